@@ -1,0 +1,31 @@
+#pragma once
+
+/// The set of actions that an action belongs to.
+enum eActionSource : int {
+    ACTSRC_NONE = 1,
+    ACTSRC_ALL = 2,         ///< Only for ClearActions.
+    ACTSRC_ID_STRING = 3,   ///< A choice that arrives as a bare ID string.
+    ACTSRC_VIEW_3D = 4,     ///< Keyed by render id.
+    ACTSRC_OBJECT_TREE = 5, ///< Keyed by SimObjectID.
+};
+
+/// The kind of a command. What it means is up to the object that receives it.
+enum eActionType : int {
+    ACTTYPE_NONE = 1,
+};
+
+/// What has to follow a command.
+enum eActionRequest : int {
+    ACTREQ_NONE = 1,
+    ACTREQ_RESIMULATE = 2,
+    ACTREQ_REDRAW_TREE = 3,
+    ACTREQ_REDRAW_3D = 4,
+};
+
+constexpr int REQ_NONE = 0;
+constexpr int REQ_RESIMULATE = 1;
+constexpr int REQ_REDRAW_3D = 2;
+constexpr int REQ_REDRAW_TREE = 4;
+
+/// An edit command or edit option; the enumerators are in EditOptions.h.
+enum eActionEditOptions : int;

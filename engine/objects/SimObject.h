@@ -1,0 +1,286 @@
+#pragma once
+
+#include "engine/base/Element.h"
+#include "engine/objects/ActionAble.h"
+#include "engine/objects/ObjectRenderData.h"
+#include "engine/objects/Renderable.h"
+#include "engine/objects/TextRenderData.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Layout;
+class SimulationResources;
+class Transformation;
+
+/// The base of everything in a scene: an id, a type and a name, owned children, a placement, and persistence.
+///
+/// Constructing and destroying an object that never took an id allocates nothing and takes no lock. One tree is changed
+/// by one thread at a time. Its objects may be destroyed in any order: a child that is deleted leaves its owner.
+class SimObject : public ActionAble, public Renderable {
+public:
+    static constexpr int noId = -1;
+
+    SimObject();
+    /// Copies type, name and flags. The copy has no id, caption, element, parent, layout or children.
+    SimObject(const SimObject& other);
+    SimObject& operator=(const SimObject&) = delete;
+    ~SimObject() override;
+
+    // Identity
+
+    /// Takes a new id (an earlier one stays valid), makes the layout and takes a render id.
+    virtual bool Initialize();
+    int GetSimObjectID() const { return simObjectId; }
+    static SimObject* GetObjectGlobally(int id);
+
+    /// The catalogue of materials, antennas and access points.
+    static SimulationResources& resources();
+    /// Empties the catalogue and the id registry. No engine object may exist.
+    static bool ClearStaticSpace();
+
+    // Names and types
+
+    bool SetName(std::string_view newName);
+    const std::string& GetName() const { return name; }
+    bool GetName(std::string& out) const;
+    const std::string& GetType() const { return objTypeStr; }
+    bool TestName(std::string_view text) const { return name == text; }
+    bool TestNameId(int id) const { return objNameId == id; }
+    bool TestType(const char* text) const { return text && objTypeStr == text; }
+    bool TestType(std::string_view text) const { return objTypeStr == text; }
+    bool TestTypeId(int id) const { return objTypeId == id; }
+    bool SetCaption(std::string caption);
+    /// False when there is none.
+    bool GetCaption(std::string& out) const;
+    bool getAutoCaption() const { return autoCaption; }
+
+    // The tree
+
+    /// Takes ownership, from an earlier owner too. False when the object is a child already, is null, or owns this one.
+    bool AddChild(SimObject* child);
+    template <class T>
+    T* AddChild(std::unique_ptr<T> child) {
+        T* observed = child.get();
+        AddChild(static_cast<SimObject*>(child.release()));
+        return observed;
+    }
+    /// Makes a T, adds it as a child and initialises it, in that order.
+    template <class T, class... Arguments>
+    T* CreateChild(Arguments&&... arguments) {
+        T* child = AddChild(std::make_unique<T>(std::forward<Arguments>(arguments)...));
+        child->Initialize();
+        return child;
+    }
+
+    /// Without deleteIt the caller becomes the owner. False when it is not a child.
+    bool RemoveChild(SimObject* child, bool deleteIt);
+    /// Removes all matching children in one pass, and returns how many.
+    int RemoveChildrenIf(const std::function<bool(SimObject*)>& matches, bool deleteThem);
+    /// These four always return false.
+    bool RemoveChildrenName(std::string_view childName, bool deleteThem);
+    bool RemoveChildrenName(int nameId, bool deleteThem);
+    bool RemoveChildrenType(std::string_view type, bool deleteThem);
+    bool RemoveChildrenType(int typeId, bool deleteThem);
+    /// Deletes the children and the actions.
+    virtual bool Empty();
+
+    const std::vector<SimObject*>& Children() const { return m_children; }
+    bool IsChild(const SimObject* object) const { return object && object->m_owner == this; }
+    int GetChildCount() const { return static_cast<int>(m_children.size()); }
+    SimObject* GetChild(int position) const;
+    SimObject* GetChildNamed(std::string_view childName) const;
+    SimObject* GetChildTyped(std::string_view type) const;
+    SimObject* GetChildWithId(int id, bool recursive) const;
+
+    /// Sets only the link upward, for an object that is placed in a parent's frame without being owned by it.
+    bool SetParent(SimObject* newParent);
+    SimObject* GetParent() const { return parent; }
+
+    // Quick set: a few values of an object, from which its children are derived
+
+    bool getQuickSet() const { return quickSet; }
+    bool setQuickSet(bool on);
+    bool GetIsQuickSet() const { return isQuickSet; }
+    virtual bool SetIsQuickSet(bool on);
+    virtual bool QuickSetToChildren(bool flag);
+    virtual bool QuickSetFromChildren();
+    virtual bool RemoveQuickSet() { return false; }
+    virtual bool LeaveOnlyQuickSet() { return false; }
+    virtual bool IsQuickSetParam(int /*simObjectId*/) { return false; }
+    virtual bool IsReSimParam(int /*parameterName*/) { return false; }
+    virtual bool SetUpdateQuickSet(bool value, bool recursive);
+    virtual bool GetUpdateQuickSet() { return updateQuickSet; }
+    virtual bool IsAlwaysQuickSet() { return alwaysQuickSet; }
+    virtual bool ShowInDataTree() { return showInDataTree; }
+
+    // Placement. Without hasLayout there are no transformations, and the getters give null.
+
+    Layout* GetLayout() const { return layout; }
+    bool UpdateLayout();
+    /// Updates the layouts of the subtree. A child may rebuild this object's children meanwhile.
+    virtual bool ApplyTransformation(bool flag);
+    Transformation* GetGlobalTransformation();
+    Transformation* GetUpperTransformation();
+    Transformation* GetLocalTransformation();
+    int GetLayoutPositionCount();
+    bool SetLayoutPosition(int position);
+
+    // Drawing. A subclass that overrides one of these brings the others back with a using-declaration.
+
+    virtual bool ToRenderData(ObjectRenderData* record);
+    /// Collects the records of the children that are drawn with their parent.
+    virtual bool ToRenderData(ObjectRenderList* records);
+    virtual bool ToRenderData(TextRenderData* record);
+    virtual bool ToRenderData(TextRenderList* records);
+
+    // Actions
+
+    Action* ReceiveAction(const std::string& idString, eActionSource source, int key) override;
+    bool ReceiveTrackEvent(TrackEvent* event) override;
+    using ActionAble::ReceivePressEvent;
+    using ActionAble::ReceiveReleaseEvent;
+    virtual bool SetActions(int /*key*/) { return false; }
+    virtual bool ReceiveEditOption(eActionEditOptions) { return false; }
+
+    // Persistence. An override of FromXml calls its base first and then loads each kind of child that it expects.
+
+    /// False when the element has no id. An id that is taken is replaced, in the element too.
+    virtual bool FromXml(CElement* element);
+    /// Updates the element in place. In quick-set mode only quick-set children are written, and `compact` leaves out
+    /// city parts and test points as well.
+    virtual bool ToXml(CElement* element, bool compact);
+    /// The element that the object was last loaded from or written to, while that exists.
+    CElement* GetBoundElement() const;
+    static bool SetAttributeDisplay(CElement* element);
+
+    /// T is a text, bool, double, float or int.
+    template <class T>
+    static Attribute* LoadAttributeToElement(CElement* element, eAttrNameId id, const T& value, bool display = true,
+                                             bool edit = false, bool textBox = false, bool dropBox = false) {
+        Attribute* attribute = element->findAttributep(id, true);
+        attribute->set(id, value);
+        return attribute->setDisplayEditTextDropBox(display, edit, textBox, dropBox);
+    }
+    /// False, leaving the value as it is, when the attribute is missing.
+    template <class T>
+    static bool LoadAttributeFromElement(const CElement* element, eAttrNameId id, T& value) {
+        const Attribute* attribute = element->findAttributep(id);
+        return attribute && attribute->get(value);
+    }
+    static bool getAttributeValue(std::string& text, const CElement* element, eAttrNameId id) {
+        return LoadAttributeFromElement(element, id, text);
+    }
+
+    /// Files the element's children by their type for the loaders below, in place of those filed before. Each filed
+    /// element is handed out once.
+    bool LoadXmlToMapping(CElement* element);
+    bool HasFiledElement(std::string_view type) const;
+    CElement* TakeFiledElement(std::string_view type);
+
+    /// Loads a new T(arguments...) from every filed element of the type; each that loads becomes a child and is
+    /// appended to the list. True when at least one did.
+    template <class T, class... Arguments>
+    bool LoadVectorFromMap(std::vector<T*>* list, std::string_view type, const Arguments&... arguments) {
+        bool loaded = false;
+        statusLog_p() << "loading from map " << type << "\n";
+        while (CElement* element = TakeFiledElement(type)) {
+            auto made = std::make_unique<T>(arguments...);
+            T* object = made.get();
+            if (LoadNewChild(element, std::move(made), type)) {
+                list->push_back(object);
+                loaded = true;
+            }
+        }
+        return loaded;
+    }
+    /// Loads an object from the element. On success it is a child, so it must not be a member or owned elsewhere.
+    bool LoadPointerFromElement(CElement* element, SimObject* object, std::string_view type);
+    /// The same with the next filed element of the type; false when there is none.
+    bool LoadPointerFromMap(SimObject* object, std::string_view type);
+    /// Makes the child first, when there is an element for it. It stays even when its load fails.
+    template <class T>
+    bool LoadPointerFromMap(T** object, std::string_view type) {
+        CElement* element = TakeFiledElement(type);
+        if (!element)
+            return false;
+        T* made = CreateChild<T>();
+        *object = made;
+        return LoadPointerFromElement(element, made, type);
+    }
+
+    // Comparison, time and printing
+
+    /// Compares type, name and, pair by pair, the children. Overrides cast `other` to their own class.
+    virtual bool CheckEq(SimObject* other);
+    static bool SetTime(double time);
+    static bool AdvanceTime(double step);
+    bool Print() override { return true; }
+
+    static inline double simTime = 0;
+
+    bool hasLayout = false;        ///< Set by the constructors of classes that are placed in space.
+    bool hasScaleBar = false;      ///< Drawn when renderScale is set too.
+    bool renderWithParent = false; ///< The parent collects this object's records with its own.
+    bool renderChanged = true;     ///< The drawing is out of date.
+    bool renderLayout = true;
+    bool renderAxes = false;
+    bool renderScale = false;
+    bool renderGrid = false;
+    bool show = true;
+
+protected:
+    /// Called after children have left this object, however that came about, and before they are deleted. A class that
+    /// keeps pointers to its children overrides it, calls its base, and passes each pointer or list to ForgetRemoved.
+    virtual void ChildrenRemoved();
+    template <class T>
+    void ForgetRemoved(T*& child) const {
+        if (!IsChild(child))
+            child = nullptr;
+    }
+    template <class T>
+    void ForgetRemoved(std::vector<T*>& list) const {
+        std::erase_if(list, [this](const T* child) { return !IsChild(child); });
+    }
+
+    /// Visits, in order, the present children that are still there when their turn comes.
+    void ForEachChild(const std::function<void(SimObject*)>& visit);
+    /// Makes the layout when the object should have one and has none. Null without hasLayout.
+    Layout* EnsureLayout();
+
+    bool autoCaption = false;
+    bool isQuickSet = false;     ///< Quick-set mode: only quick-set children are saved.
+    bool updateQuickSet = true;  ///< The quick-set values have to be passed down again.
+    bool quickSet = false;       ///< This object is itself a quick-set item.
+    bool alwaysQuickSet = false; ///< Always passes quick-set values down.
+    bool showInDataTree = true;
+    int simObjectId = noId;
+    int objTypeId = -1;
+    int objNameId = -1;
+    std::string objTypeStr = "SimObject"; ///< The tag of the object's element; each subclass sets its own.
+    std::string name = "unNamed";
+    SimObject* parent = nullptr;
+    Layout* layout = nullptr; ///< One of the children.
+
+private:
+    struct Extras;
+    struct ChildWalk;
+
+    Extras& MakeExtras();
+    void TakeId(int wantedId);
+    void ReleaseIds();
+    void Disown(SimObject* child);
+    void FollowParentArray();
+    void AddLayoutRecords(ObjectRenderData* record);
+    bool LoadNewChild(CElement* element, std::unique_ptr<SimObject> object, std::string_view type);
+    void WriteChildren(CElement* element, bool compact);
+
+    SimObject* m_owner = nullptr; ///< Whose children hold this object; the parent unless SetParent said otherwise.
+    std::vector<SimObject*> m_children; ///< Owned.
+    ChildWalk* m_walk = nullptr;
+    std::unique_ptr<Extras> m_extras; ///< What few objects need, made on demand.
+};
