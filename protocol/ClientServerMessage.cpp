@@ -1,0 +1,202 @@
+#include "protocol/ClientServerMessage.h"
+
+#include "protocol/SystemXml.h"
+
+#include <tinyxml2.h>
+
+using tinyxml2::XMLElement;
+
+namespace {
+
+constexpr const char* listName = "stringList";
+constexpr const char* itemName = "string";
+constexpr const char* systemName = "System_";
+constexpr const char* printIndent = "________";
+
+template <typename Option>
+std::vector<std::string> OptionTexts(const std::vector<Option>& options) {
+    std::vector<std::string> texts;
+    for (const Option& option : options) {
+        ObjToString(&option, texts.emplace_back());
+    }
+    return texts;
+}
+
+template <typename Option>
+void AppendOptions(const std::vector<std::string>& texts, std::vector<Option>& options) {
+    for (const std::string& text : texts) {
+        ObjFromString(&options.emplace_back(), text);
+    }
+}
+
+} // namespace
+
+bool ClientServerMessage::Reset() {
+    type = MSGTYPE_NONE;
+    msg = MSG_NONE;
+    msgString.clear();
+    msgStringList.clear();
+    msgSystem.reset();
+    serverPort = -1;
+    return true;
+}
+
+bool ClientServerMessage::SetType(eMsgType messageType) {
+    type = messageType;
+    return true;
+}
+
+bool ClientServerMessage::SetMsg(eMsg code) {
+    msg = code;
+    return true;
+}
+
+bool ClientServerMessage::SetMsg(const std::string& text) {
+    msgString = text;
+    return true;
+}
+
+bool ClientServerMessage::SetMsg(const char* text) {
+    msgString = text ? text : "";
+    return true;
+}
+
+bool ClientServerMessage::SetMsg(bool flag) {
+    return SetMsg(flag ? "true" : "false");
+}
+
+bool ClientServerMessage::SetMsg(const std::vector<std::string>& texts) {
+    msgStringList = texts;
+    return true;
+}
+
+bool ClientServerMessage::SetMsg(const std::vector<AccessPointOption>& options) {
+    return SetMsg(OptionTexts(options));
+}
+
+bool ClientServerMessage::SetMsg(const std::vector<AntennaOption>& options) {
+    return SetMsg(OptionTexts(options));
+}
+
+bool ClientServerMessage::SetMsg(e_System_* system) {
+    if (system != msgSystem.get()) {
+        msgSystem.reset(system);
+    }
+    return true;
+}
+
+bool ClientServerMessage::GetType(eMsgType& messageType) const {
+    messageType = type;
+    return true;
+}
+
+bool ClientServerMessage::GetMsg(eMsg& code) const {
+    code = msg;
+    return true;
+}
+
+bool ClientServerMessage::GetMsg(std::string& text) const {
+    text = msgString;
+    return true;
+}
+
+bool ClientServerMessage::GetMsg(bool& flag) const {
+    if (msgString != "true" && msgString != "false") {
+        return false;
+    }
+    flag = msgString == "true";
+    return true;
+}
+
+bool ClientServerMessage::GetMsg(std::vector<std::string>& texts) const {
+    texts = msgStringList;
+    return true;
+}
+
+bool ClientServerMessage::GetMsg(std::vector<AccessPointOption>& options) const {
+    AppendOptions(msgStringList, options);
+    return true;
+}
+
+bool ClientServerMessage::GetMsg(std::vector<AntennaOption>& options) const {
+    AppendOptions(msgStringList, options);
+    return true;
+}
+
+bool ClientServerMessage::GetMsg(e_System_** system) {
+    SystemPtr taken = TakeSystem();
+    if (!taken) {
+        return false;
+    }
+    *system = taken.release();
+    return true;
+}
+
+SystemPtr ClientServerMessage::TakeSystem() {
+    if (!msgSystem) {
+        Log::log(OUTPUT_ERROR) << "ClientServerMessage::GetMsg() - get system from message failed\n";
+    }
+    return std::move(msgSystem);
+}
+
+bool ClientServerMessage::PrintString(eOutputLevel level, const char* title) const {
+    Log::log(level) << (title ? title : "") << "\n" << printIndent << msgString << "\n";
+    return true;
+}
+
+bool ClientServerMessage::PrintStrings(eOutputLevel level, const char* title) const {
+    if (title) {
+        Log::log(level) << title << "\n";
+    }
+    for (const std::string& item : msgStringList) {
+        Log::log(level) << printIndent << item << "\n";
+    }
+    return true;
+}
+
+bool ClientServerMessage::ToString(std::string& text) const {
+    tinyxml2::XMLDocument document;
+    XMLElement* root = NewRoot(document, "libKestraneMessage");
+    WriteAttribute(root, "type", type);
+    WriteAttribute(root, "msg", msg);
+    WriteAttribute(root, "string", msgString);
+    if (!msgStringList.empty()) {
+        XMLElement* list = GetNewElement(root, listName);
+        for (const std::string& item : msgStringList) {
+            WriteAttribute(GetNewElement(list, itemName), "val", item);
+        }
+    }
+    if (msgSystem) {
+        ObjToXML(msgSystem.get(), GetNewElement(root, systemName));
+    }
+    text = DocumentText(document);
+    return true;
+}
+
+bool ClientServerMessage::FromString(std::string_view text) {
+    tinyxml2::XMLDocument document;
+    XMLElement* root = ParseRoot(document, text);
+    if (!root) {
+        Log::log(OUTPUT_ERROR) << "ClientServerMessage::FromString() - failed\n";
+        return false;
+    }
+    if (int number = 0; ReadAttribute(root, "type", number)) {
+        type = eMsgType(number);
+    }
+    if (int number = 0; ReadAttribute(root, "msg", number)) {
+        msg = eMsg(number);
+    }
+    ReadAttribute(root, "string", msgString);
+    if (XMLElement* list = root->FirstChildElement(listName)) {
+        for (XMLElement* item = list->FirstChildElement(itemName); item; item = GetSibling(item, itemName)) {
+            if (const char* value = item->Attribute("val")) {
+                msgStringList.emplace_back(value);
+            }
+        }
+    }
+    if (XMLElement* system = root->FirstChildElement(systemName)) {
+        msgSystem.reset(NewSystem());
+        ObjFromXML(nullptr, msgSystem.get(), system);
+    }
+    return true;
+}

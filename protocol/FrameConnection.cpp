@@ -1,0 +1,133 @@
+#include "protocol/FrameConnection.h"
+
+#include "protocol/Log.h"
+
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
+
+using namespace std::chrono;
+
+namespace {
+
+/// The buffer grows by what arrives, not by what the peer announces.
+constexpr std::size_t pieceBytes = 64 << 10;
+constexpr std::size_t longFrameBytes = 500;
+
+} // namespace
+
+FrameConnection::FrameConnection(Descriptor socket, Progress progress)
+    : m_socket(std::move(socket)), m_progress(progress) {}
+
+FrameConnection::Received FrameConnection::Receive(std::string& text, milliseconds timeout, const WakeEvent* wake) {
+    const auto deadline = steady_clock::now() + timeout;
+    std::size_t skippedBytes = 0;
+    while (true) {
+        if (InsideFrame()) {
+            if (m_length > maxFrameBytes) {
+                Log::log(OUTPUT_ERROR) << "a frame of " << m_length << " bytes exceeds the limit of " << maxFrameBytes
+                                       << "; dropping the connection\n";
+                return Received::TooLong;
+            }
+            if (m_length <= 0) {
+                m_lengthBytesRead = 0;
+                // An endless run of empty frames must not keep the caller from its other work.
+                skippedBytes += sizeof m_length;
+                if (skippedBytes > pieceBytes) {
+                    return Received::TimedOut;
+                }
+            } else if (m_text.size() == static_cast<std::size_t>(m_length)) {
+                m_lengthBytesRead = 0;
+                text = std::exchange(m_text, {});
+                return Received::Frame;
+            }
+        }
+
+        const long count = ReadPiece();
+        if (count == 0 || (count < 0 && errno == ECONNRESET)) {
+            return Received::Closed;
+        }
+        if (count > 0 || errno == EINTR) {
+            continue;
+        }
+        if (errno != EAGAIN) {
+            return Received::Failed;
+        }
+
+        const auto left = std::max(ceil<milliseconds>(deadline - steady_clock::now()), 0ms);
+        switch (WaitForSocket(m_socket, WaitFor::Reading, timeout < 0ms ? waitForever : left, wake)) {
+        case WaitResult::Ready:
+            break;
+        case WaitResult::TimedOut:
+            errno = EAGAIN;
+            return Received::TimedOut;
+        case WaitResult::Woken:
+            errno = EAGAIN;
+            return Received::Woken;
+        case WaitResult::Failed:
+            return Received::Failed;
+        }
+    }
+}
+
+long FrameConnection::ReadPiece() {
+    if (!InsideFrame()) {
+        char* missing = reinterpret_cast<char*>(&m_length) + m_lengthBytesRead;
+        const long count = recv(m_socket.Number(), missing, sizeof m_length - m_lengthBytesRead, MSG_DONTWAIT);
+        m_lengthBytesRead += std::max(count, 0L);
+        return count;
+    }
+    const std::size_t total = m_length;
+    const std::size_t before = m_text.size();
+    m_text.resize(std::min(total, before + pieceBytes));
+    const long count = recv(m_socket.Number(), m_text.data() + before, m_text.size() - before, MSG_DONTWAIT);
+    m_text.resize(before + std::max(count, 0L));
+    if (count > 0 && LogsProgress(total)) {
+        Log::log(OUTPUT_INFO) << "received " << count << " remaining " << total - m_text.size() << " total " << total
+                              << "\n";
+    }
+    return count;
+}
+
+FrameConnection::Sent FrameConnection::Send(std::string_view text, const WakeEvent* cancel) {
+    if (text.size() > static_cast<std::size_t>(maxFrameBytes)) {
+        errno = EMSGSIZE;
+        return Sent::FailedInLength;
+    }
+    const auto length = static_cast<std::int32_t>(text.size());
+    std::string frame(reinterpret_cast<const char*>(&length), sizeof length);
+    frame += text;
+
+    for (std::string_view rest = frame; !rest.empty();) {
+        const long count = send(m_socket.Number(), rest.data(), rest.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (count >= 0) {
+            const std::size_t textBefore = std::min(rest.size(), text.size());
+            rest.remove_prefix(count);
+            if (rest.size() < textBefore && LogsProgress(text.size())) {
+                Log::log(OUTPUT_INFO) << "Sent " << textBefore - rest.size() << " remaining " << rest.size()
+                                      << " total " << text.size() << "\n";
+            }
+            continue;
+        }
+        const bool mayGoOn =
+            errno == EINTR ||
+            (errno == EAGAIN && WaitForSocket(m_socket, WaitFor::Writing, waitForever, cancel) == WaitResult::Ready);
+        if (!mayGoOn) {
+            return rest.size() > text.size() ? Sent::FailedInLength : Sent::FailedInText;
+        }
+    }
+    return Sent::Whole;
+}
+
+void FrameConnection::ShutdownSending() {
+    shutdown(m_socket.Number(), SHUT_WR);
+}
+
+void FrameConnection::Shutdown() {
+    shutdown(m_socket.Number(), SHUT_RDWR);
+}
+
+bool FrameConnection::LogsProgress(std::size_t frameBytes) const {
+    return m_progress == Progress::Logged && frameBytes > longFrameBytes;
+}

@@ -1,0 +1,228 @@
+#include "protocol/SystemXml.h"
+
+#include <tinyxml2.h>
+
+#include <utility>
+
+using tinyxml2::XMLElement;
+
+namespace {
+
+constexpr const char* vectorName = "Vector_";
+constexpr const char* barrierName = "Barrier_";
+constexpr const char* accessPointName = "AP_";
+constexpr const char* samplePointName = "SP_";
+constexpr const char* furnitureName = "Furniture_";
+
+// Each record's fields are listed once, in the order of the wire, and handed to a Writer or a Reader.
+
+class Writer {
+public:
+    explicit Writer(XMLElement* element) : m_element(element) {}
+
+    template <typename Value>
+    void Attribute(const char* name, Value value) const {
+        WriteAttribute(m_element, name, value);
+    }
+    void Embedded(const char* name, const e_Vector_& vector) const { ListToXML(&vector, m_element, name); }
+    template <typename Record>
+    void List(const char* name, const Record* head) const {
+        ListToXML(head, m_element, name);
+    }
+
+private:
+    XMLElement* m_element;
+};
+
+class Reader {
+public:
+    Reader(e_System_* owner, XMLElement* element) : m_owner(owner), m_element(element) {}
+
+    template <typename Value>
+    void Attribute(const char* name, Value& value) const {
+        ReadAttribute(m_element, name, value);
+    }
+    void Attribute(const char* name, eMedium& medium) const {
+        if (int id = 0; ReadAttribute(m_element, name, id)) {
+            medium = eMedium(id);
+        }
+    }
+    void Embedded(const char* name, e_Vector_& vector) const {
+        if (XMLElement* child = m_element->FirstChildElement(name)) {
+            DeleteList(std::exchange(vector.next, nullptr));
+            ListFromXML(m_owner, &vector, name, child);
+        }
+    }
+    template <typename Record>
+    void List(const char* name, Record*& head) const {
+        DeleteList(std::exchange(head, nullptr));
+        if (XMLElement* child = m_element->FirstChildElement(name)) {
+            ListFromXML(m_owner, NewPiece(&head, nullptr), name, child);
+        }
+    }
+
+private:
+    e_System_* m_owner;
+    XMLElement* m_element;
+};
+
+void VectorFields(auto& vector, const auto& xml) {
+    xml.Attribute("x", vector.x);
+    xml.Attribute("y", vector.y);
+    xml.Attribute("z", vector.z);
+}
+
+void BarrierFields(auto& barrier, const auto& xml) {
+    xml.Attribute("height_lower", barrier.height_lower);
+    xml.Attribute("height_upper", barrier.height_upper);
+    xml.Attribute("thickness", barrier.thickness);
+    xml.Attribute("medium", barrier.medium);
+    xml.Attribute("vertical", barrier.vertical);
+    xml.Attribute("thinBarrier", barrier.thinBarrier);
+    xml.List(vectorName, barrier.points);
+}
+
+void AccessPointFields(auto& accessPoint, const auto& xml) {
+    xml.Attribute("channel", accessPoint.channel);
+    xml.Attribute("power", accessPoint.power);
+    xml.Attribute("size", accessPoint.size);
+    xml.Attribute("gain", accessPoint.gain);
+    xml.Attribute("radPattern", accessPoint.radPattern);
+    xml.Attribute("gainBeamWidth", accessPoint.gainBeamWidth);
+    xml.Attribute("gainBeamHeight", accessPoint.gainBeamHeight);
+    xml.Attribute("rotateVertical", accessPoint.rotateVertical);
+    xml.Attribute("rotateHorizontal", accessPoint.rotateHorizontal);
+    xml.Embedded("location", accessPoint.location);
+}
+
+void SamplePointFields(auto& sample, const auto& xml) {
+    xml.Attribute("size", sample.size);
+    xml.Attribute("gain", sample.gain);
+    xml.Attribute("receivedPower_dBW", sample.receivedPower_dBW);
+    xml.Attribute("receivedPower_dBm", sample.receivedPower_dBm);
+    xml.Attribute("expectedPower_dBm", sample.expectedPower_dBm);
+    xml.Attribute("simElementID", sample.simElementID);
+    xml.Embedded("location", sample.location);
+}
+
+void FurnitureFields(auto& furniture, const auto& xml) {
+    xml.Attribute("type", furniture.type);
+    xml.Attribute("length", furniture.length);
+    xml.Attribute("width", furniture.width);
+    xml.Attribute("height", furniture.height);
+    xml.Embedded("location", furniture.location);
+    xml.Embedded("forward", furniture.forward);
+    xml.Embedded("up", furniture.up);
+}
+
+void LayoutFields(auto& system, const auto& xml) {
+    xml.Attribute("xMin", system.xMin);
+    xml.Attribute("xMax", system.xMax);
+    xml.Attribute("yMin", system.yMin);
+    xml.Attribute("yMax", system.yMax);
+    xml.Attribute("height", system.height);
+    xml.Attribute("floorMaterial", system.floorMaterial);
+    xml.Attribute("floorThickness", system.floorThickness);
+    xml.Attribute("ceilingMaterial", system.ceilingMaterial);
+    xml.Attribute("ceilingThickness", system.ceilingThickness);
+    xml.Attribute("only2d", system.only2d);
+    xml.List(barrierName, system.barriers);
+    xml.List(accessPointName, system.accessPoints);
+    xml.List(samplePointName, system.samplePoints);
+    xml.List(furnitureName, system.furniture);
+}
+
+void TracingFields(auto& system, const auto& xml) {
+    xml.Attribute("pathLoss_model", system.pathLoss_model);
+    xml.Attribute("pathLoss_Exp", system.pathLoss_Exp);
+    xml.Attribute("rayGap", system.rayGap);
+    xml.Attribute("traceLimit", system.traceLimit);
+    xml.Attribute("failPowerValue", system.failPowerValue);
+}
+
+Writer NamedWriter(XMLElement* element, const char* name, const char* defaultName) {
+    element->SetName(name ? name : defaultName);
+    return Writer(element);
+}
+
+} // namespace
+
+bool ObjToXML(const e_Vector_* vector, XMLElement* element, const char* name) {
+    VectorFields(*vector, NamedWriter(element, name, vectorName));
+    return true;
+}
+
+bool ObjToXML(const e_Barrier_* barrier, XMLElement* element, const char* name) {
+    BarrierFields(*barrier, NamedWriter(element, name, barrierName));
+    return true;
+}
+
+bool ObjToXML(const e_AccessPoint_* accessPoint, XMLElement* element, const char* name) {
+    AccessPointFields(*accessPoint, NamedWriter(element, name, accessPointName));
+    return true;
+}
+
+bool ObjToXML(const e_SamplePoint_* sample, XMLElement* element, const char* name) {
+    SamplePointFields(*sample, NamedWriter(element, name, samplePointName));
+    return true;
+}
+
+bool ObjToXML(const e_Furniture_* furniture, XMLElement* element, const char* name) {
+    FurnitureFields(*furniture, NamedWriter(element, name, furnitureName));
+    return true;
+}
+
+bool ObjToXML(const e_System_* system, XMLElement* element, const char*) {
+    LayoutToXML(*system, element);
+    TracingFields(*system, Writer(element));
+    return true;
+}
+
+bool ObjFromXML(e_System_* owner, e_Vector_* vector, XMLElement* element, const char*) {
+    SetVec(vector, 0, 0, 0);
+    VectorFields(*vector, Reader(owner, element));
+    return true;
+}
+
+bool ObjFromXML(e_System_* owner, e_Barrier_* barrier, XMLElement* element, const char*) {
+    barrier->thickness = 0;
+    BarrierFields(*barrier, Reader(owner, element));
+    return true;
+}
+
+bool ObjFromXML(e_System_* owner, e_AccessPoint_* accessPoint, XMLElement* element, const char*) {
+    AccessPointFields(*accessPoint, Reader(owner, element));
+    return true;
+}
+
+bool ObjFromXML(e_System_* owner, e_SamplePoint_* sample, XMLElement* element, const char*) {
+    SamplePointFields(*sample, Reader(owner, element));
+    return true;
+}
+
+bool ObjFromXML(e_System_* owner, e_Furniture_* furniture, XMLElement* element, const char*) {
+    FurnitureFields(*furniture, Reader(owner, element));
+    return true;
+}
+
+bool ObjFromXML(e_System_*, e_System_* system, XMLElement* element) {
+    LayoutFromXML(*system, element);
+    TracingFields(*system, Reader(system, element));
+    return true;
+}
+
+bool SystemFromFile(e_System_* system, const char* path) {
+    tinyxml2::XMLDocument document;
+    if (!system || !path || document.LoadFile(path) != tinyxml2::XML_SUCCESS || !document.RootElement()) {
+        return false;
+    }
+    return ObjFromXML(system, system, document.RootElement());
+}
+
+void LayoutToXML(const e_System_& system, XMLElement* element) {
+    LayoutFields(system, Writer(element));
+}
+
+void LayoutFromXML(e_System_& system, XMLElement* element) {
+    LayoutFields(system, Reader(&system, element));
+}

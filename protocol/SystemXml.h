@@ -1,0 +1,61 @@
+#pragma once
+
+#include "protocol/SystemRecords.h"
+#include "protocol/XmlValues.h"
+
+// The XML form of the system records; docs/protocol.md lists it. Readers never reject a record: what is missing or
+// unreadable keeps its default, and what is unknown is skipped. All of these return true unless stated.
+
+/// Fills the element and names it `name`, or after the record's kind when that is null.
+bool ObjToXML(const e_Vector_* vector, tinyxml2::XMLElement* element, const char* name = nullptr);
+bool ObjToXML(const e_Barrier_* barrier, tinyxml2::XMLElement* element, const char* name = nullptr);
+bool ObjToXML(const e_AccessPoint_* accessPoint, tinyxml2::XMLElement* element, const char* name = nullptr);
+bool ObjToXML(const e_SamplePoint_* sample, tinyxml2::XMLElement* element, const char* name = nullptr);
+bool ObjToXML(const e_Furniture_* furniture, tinyxml2::XMLElement* element, const char* name = nullptr);
+/// A system leaves the element's name alone.
+bool ObjToXML(const e_System_* system, tinyxml2::XMLElement* element, const char* unused = nullptr);
+
+bool ObjFromXML(e_System_* owner, e_Vector_* vector, tinyxml2::XMLElement* element, const char* unused = nullptr);
+bool ObjFromXML(e_System_* owner, e_Barrier_* barrier, tinyxml2::XMLElement* element, const char* unused = nullptr);
+bool ObjFromXML(e_System_* owner, e_AccessPoint_* accessPoint, tinyxml2::XMLElement* element,
+                const char* unused = nullptr);
+bool ObjFromXML(e_System_* owner, e_SamplePoint_* sample, tinyxml2::XMLElement* element, const char* unused = nullptr);
+bool ObjFromXML(e_System_* owner, e_Furniture_* furniture, tinyxml2::XMLElement* element, const char* unused = nullptr);
+/// Replaces the system's four lists.
+bool ObjFromXML(e_System_* unused, e_System_* system, tinyxml2::XMLElement* element);
+
+/// False when the file can't be loaded or has no root element.
+[[nodiscard]] bool SystemFromFile(e_System_* system, const char* path);
+
+/// The part of the form that System_ uses: everything but the path-loss and tracing settings.
+void LayoutToXML(const e_System_& system, tinyxml2::XMLElement* element);
+void LayoutFromXML(e_System_& system, tinyxml2::XMLElement* element);
+
+/// Appends one child per record of the list.
+template <typename Record>
+void ListToXML(const Record* head, tinyxml2::XMLElement* parent, const char* name = nullptr) {
+    for (const Record* record = head; record; record = record->next) {
+        ObjToXML(record, GetNewElement(parent, name), name);
+    }
+}
+
+template <typename Record>
+void linkedListToXML(const Record* head, tinyxml2::XMLElement* parent) {
+    ListToXML(head, parent);
+}
+
+/// Reads `element` into `first`, and each following sibling called `name` into a new record at the end of its chain.
+template <typename Record>
+void ListFromXML(e_System_* owner, Record* first, const char* name, tinyxml2::XMLElement* element) {
+    ObjFromXML(owner, first, element);
+    ListAppender<Record> list(first->next);
+    while ((element = GetSibling(element, name))) {
+        ObjFromXML(owner, &list.Append(), element);
+    }
+}
+
+/// The same for a record in one of the owner's lists.
+template <typename Record>
+void linkedListFromXML(e_System_* owner, Record* first, tinyxml2::XMLElement* element, const char* name) {
+    ListFromXML(owner, first, name, element);
+}

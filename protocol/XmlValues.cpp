@@ -1,0 +1,162 @@
+#include "protocol/XmlValues.h"
+
+#include <tinyxml2.h>
+
+#include <array>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+using tinyxml2::XMLElement;
+
+namespace {
+
+constexpr const char* entryName = "listValue";
+
+/// from_chars takes neither the leading blanks nor the plus sign that other writers may use.
+std::string_view NumberText(const XMLElement* element, const char* name) {
+    const char* attribute = element->Attribute(name);
+    std::string_view text = attribute ? attribute : "";
+    text.remove_prefix(std::min(text.find_first_not_of(" \t\n\v\f\r"), text.size()));
+    if (text.starts_with('+') && !text.starts_with("+-")) {
+        text.remove_prefix(1);
+    }
+    return text;
+}
+
+/// from_chars doesn't say whether a number was too large or too small; this gives infinity or zero.
+double ReadBeyondRange(const char* text) {
+    static const locale_t classic = newlocale(LC_ALL_MASK, "C", nullptr);
+    return strtod_l(text, nullptr, classic);
+}
+
+XMLElement* FirstEntry(XMLElement* parent, const char* name) {
+    XMLElement* list = parent->FirstChildElement(name);
+    return list ? list->FirstChildElement(entryName) : nullptr;
+}
+
+} // namespace
+
+void WriteAttribute(XMLElement* element, const char* name, double value) {
+    std::array<char, 32> text{};
+    std::to_chars(text.data(), text.data() + text.size() - 1, value, std::chars_format::general,
+                  std::numeric_limits<double>::max_digits10);
+    element->SetAttribute(name, text.data());
+}
+
+void WriteAttribute(XMLElement* element, const char* name, int value) {
+    WriteAttribute(element, name, std::to_string(value));
+}
+
+void WriteAttribute(XMLElement* element, const char* name, bool value) {
+    element->SetAttribute(name, value ? "true" : "false");
+}
+
+void WriteAttribute(XMLElement* element, const char* name, const std::string& value) {
+    element->SetAttribute(name, value.c_str());
+}
+
+bool ReadAttribute(const XMLElement* element, const char* name, double& value) {
+    const std::string_view text = NumberText(element, name);
+    const std::errc error = std::from_chars(text.data(), text.data() + text.size(), value).ec;
+    if (error == std::errc::result_out_of_range) {
+        value = ReadBeyondRange(text.data());
+    }
+    return error != std::errc::invalid_argument;
+}
+
+bool ReadAttribute(const XMLElement* element, const char* name, int& value) {
+    const std::string_view text = NumberText(element, name);
+    const std::errc error = std::from_chars(text.data(), text.data() + text.size(), value).ec;
+    if (error == std::errc::result_out_of_range) {
+        // Keeping the default would pass an absurd value off as a sound one.
+        value = text.starts_with('-') ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+    }
+    return error != std::errc::invalid_argument;
+}
+
+bool ReadAttribute(const XMLElement* element, const char* name, bool& value) {
+    if (int number = 0; ReadAttribute(element, name, number)) {
+        value = number != 0;
+        return true;
+    }
+    const bool isTrue = element->Attribute(name, "true") != nullptr;
+    if (!isTrue && !element->Attribute(name, "false")) {
+        return false;
+    }
+    value = isTrue;
+    return true;
+}
+
+bool ReadAttribute(const XMLElement* element, const char* name, std::string& value) {
+    const char* text = element->Attribute(name);
+    if (text) {
+        value = text;
+    }
+    return text != nullptr;
+}
+
+XMLElement* GetNewElement(XMLElement* parent, const char* name) {
+    return parent->InsertNewChildElement(name ? name : "");
+}
+
+XMLElement* GetSibling(XMLElement* element, const char* name) {
+    return element->NextSiblingElement(name);
+}
+
+XMLElement* NewRoot(tinyxml2::XMLDocument& document, const char* name) {
+    return document.InsertEndChild(document.NewElement(name))->ToElement();
+}
+
+XMLElement* ParseRoot(tinyxml2::XMLDocument& document, std::string_view text) {
+    return document.Parse(text.data(), text.size()) == tinyxml2::XML_SUCCESS ? document.RootElement() : nullptr;
+}
+
+std::string DocumentText(const tinyxml2::XMLDocument& document) {
+    tinyxml2::XMLPrinter printer;
+    document.Print(&printer);
+    return printer.CStr();
+}
+
+void vectorToXML(const std::vector<double>& values, XMLElement* parent, const char* name) {
+    if (values.empty()) {
+        return;
+    }
+    XMLElement* list = GetNewElement(parent, name);
+    for (double value : values) {
+        WriteAttribute(GetNewElement(list, entryName), "val", value);
+    }
+}
+
+void vectorFromXML(std::vector<double>& values, XMLElement* parent, const char* name) {
+    for (XMLElement* entry = FirstEntry(parent, name); entry; entry = GetSibling(entry, entryName)) {
+        if (double value = 0; ReadAttribute(entry, "val", value)) {
+            values.push_back(value);
+        }
+    }
+}
+
+void mapToXML(const std::map<double, double>& values, XMLElement* parent, const char* name) {
+    if (values.empty()) {
+        return;
+    }
+    XMLElement* list = GetNewElement(parent, name);
+    for (const auto& [key, value] : values) {
+        XMLElement* entry = GetNewElement(list, entryName);
+        WriteAttribute(entry, "key", key);
+        WriteAttribute(entry, "val", value);
+    }
+}
+
+void mapFromXML(std::map<double, double>& values, XMLElement* parent, const char* name) {
+    for (XMLElement* entry = FirstEntry(parent, name); entry; entry = GetSibling(entry, entryName)) {
+        double key = 0;
+        double value = 0;
+        // A NaN has no place in the map's order.
+        if (ReadAttribute(entry, "key", key) && !std::isnan(key) && ReadAttribute(entry, "val", value)) {
+            values[key] = value;
+        }
+    }
+}
