@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/parameters/ParamDefaults.h"
+
+#include <optional>
+#include <string>
+#include <variant>
+
+/// A parameter's value, with one slot for each form. A store writes one slot; Derive fills those that the stored form
+/// yields. Any other slot keeps what it held, and callers do read such slots.
+class ParamSlots {
+public:
+    /// Declares the slot of this form, which the caller has just written, to be the value.
+    void MarkStored(eParamStoreType form);
+    void StoreText(std::string text);
+    /// Takes over the other's stored value, and nothing that was derived from it.
+    void StoreFrom(const ParamSlots& other);
+    bool StoresSameAs(const ParamSlots& other) const;
+
+    /// Converts, unless that was done since the last store; false without a value. A text yields something only when
+    /// there is a range to look it up in.
+    bool Derive(KeyRange range);
+
+    /// The text slot, or null while nothing was ever put there.
+    const std::string* Text();
+
+    eParamStoreType storeType = PS_NON;
+    eParamNumber number = NUM_NONE;
+    eParamValue value = PV_NONE;
+    int intValue = 0;
+    double doubleValue = 0;
+    float floatValue = 0;
+    bool boolValue = false;
+
+private:
+    void DeriveFromNumber(double source);
+    void DeriveFromText(KeyRange range);
+
+    std::optional<std::string> stringValue;
+    /// What the text slot stands for. Formatting costs more than all other conversions, so it waits for a reader.
+    std::variant<std::monostate, eParamValue, int, double> m_unformatted;
+    std::optional<KeyRange> m_derivedFor;
+};
