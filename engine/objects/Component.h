@@ -1,0 +1,174 @@
+#pragma once
+
+#include "engine/objects/ParameterTable.h"
+#include "engine/objects/SimObject.h"
+#include "engine/parameters/Parameter.h"
+
+/// An object whose values are Parameter children, found by name. Where a name occurs several times, the operations that
+/// take only a name mean its first occurrence.
+///
+/// The typed operations take whatever Parameter's getValue, setValue and testValue take.
+class Component : public SimObject {
+public:
+    static constexpr int noIndex = -1;
+
+    Component();
+    /// Copies the parameters too, and no other children.
+    Component(const Component& other);
+    ~Component() override;
+
+    // Finding parameters; null when there is none
+
+    Parameter* GetParameterp(eParamName parameterName) const;
+    /// By the name shown to the user. A text that is no such name finds PN_UNK.
+    Parameter* GetParameterp(std::string_view guiName) const;
+    /// Counts from 1.
+    Parameter* GetParameterOcurrencep(eParamName parameterName, int occurrence) const;
+    Parameter* GetParameterIndexp(eParamName parameterName, int index) const;
+    int GetCount(eParamName parameterName) const;
+    int GetMinIndex(eParamName parameterName) const;
+    int GetMaxIndex(eParamName parameterName) const;
+    /// Ordered by name.
+    std::span<Parameter* const> GetParameters() const { return parList.All(); }
+    const std::vector<Parameter*>* GetQuickParameters() const { return &quickParameterList; }
+
+    // Adding and removing
+
+    /// Makes it a child, and so takes ownership.
+    bool AddParameter(Parameter* parameter, bool addToList = true);
+    Parameter* AddParameter(std::unique_ptr<Parameter> parameter, bool addToList = true);
+    /// Offers a parameter that has been added already in the quick editor.
+    bool AddQuickParameter(Parameter* parameter);
+    bool RemoveParameter(Parameter* parameter);
+    bool RemoveParameter(eParamName parameterName);
+    /// Copies the value, multiplier and index into the target's parameter; where it has none, it gets a quick-set copy.
+    /// False when the source has none.
+    static bool PassParameter(eParamName parameterName, const Component* from, Component* to);
+
+    // Values
+
+    /// Scaled by the parameter's multiplier, unless the descriptor is asked for.
+    template <class T>
+    bool GetParameterValue(eParamName parameterName, T& value, sParamDesc** desc = nullptr) const {
+        Parameter* parameter = GetParameterp(parameterName);
+        if (!parameter || !parameter->getValue(value, desc))
+            return false;
+        if (desc)
+            *desc = parameter->getDesc();
+        return true;
+    }
+
+    /// The scaled value, or the fallback when there is none.
+    template <class T>
+    T GetParameterValueOr(eParamName parameterName, T fallback) const {
+        T value = fallback;
+        return GetParameterValue(parameterName, value) ? value : fallback;
+    }
+
+    template <class T>
+    bool GetParameterIndexValue(eParamName parameterName, int index, T& value, sParamDesc** desc = nullptr) const {
+        Parameter* parameter = GetParameterIndexp(parameterName, index);
+        return parameter && parameter->getValue(value, desc);
+    }
+
+    template <class T>
+    bool TestParameterValue(eParamName parameterName, T value) const {
+        Parameter* parameter = GetParameterp(parameterName);
+        return parameter && parameter->testValue(value);
+    }
+
+    /// Makes the parameter when it is missing. Always overwrites the units and the multiplier.
+    template <class T>
+    Parameter* SetParameterValue(eParamName parameterName, T value, eParamUnits units = PU_NON,
+                                 eParamMultiplier multiplier = PM_NONE, int index = noIndex) {
+        Parameter* parameter = FindOrMakeParameter(parameterName, index);
+        parameter->setValue(value);
+        return Describe(parameter, parameterName, units, multiplier, index);
+    }
+
+    /// Sets the value and offers it in the quick editor.
+    template <class T>
+    Parameter* SetQuickParameterValue(eParamName parameterName, T value, eParamUnits units = PU_NON,
+                                      eParamMultiplier multiplier = PM_NONE, int index = noIndex) {
+        Parameter* parameter = SetParameterValue(parameterName, std::move(value), units, multiplier, index);
+        AddQuickParameter(parameter);
+        return parameter;
+    }
+
+    /// With the descriptor's units and multiplier; without one, PU_NON and PM_ONE.
+    template <class T>
+    Parameter* SetQuickParameterValue(eParamName parameterName, T value, const sParamDesc* desc, int index = noIndex) {
+        return SetQuickParameterValue(parameterName, std::move(value), desc ? desc->units : PU_NON,
+                                      desc ? desc->multiplier : PM_ONE, index);
+    }
+
+    /// Changes only a parameter that exists. PU_NON and PM_NONE leave the units and the multiplier as they are.
+    template <class T>
+    Parameter* UpdateParameterValue(eParamName parameterName, T value, eParamUnits units = PU_NON,
+                                    eParamMultiplier multiplier = PM_NONE) {
+        Parameter* parameter = GetParameterp(parameterName);
+        if (!parameter)
+            return nullptr;
+        parameter->setValue(value);
+        return FinishUpdate(parameter, units, multiplier);
+    }
+
+    Parameter* UpdateParameterUnits(eParamName parameterName, eParamUnits units);
+    Parameter* UpdateParameterMult(eParamName parameterName, eParamMultiplier multiplier);
+    Parameter* UpdateParameterIndex(eParamName parameterName, int index);
+    /// Sets the range of keywords that the parameter may hold.
+    Parameter* SetParameterValRange(eParamName parameterName, int minKey, int maxKey);
+
+    bool BackupParameters();
+    /// Writes the backed-up values back by name and index, and drops the backup.
+    bool RestoreParameters();
+
+    /// Moves one coordinate to the grid; a value rounds away from zero from 0.51 gaps on. False for a bad axis.
+    static bool snapPoint(Coordinates* point, int axis, double gap);
+
+    // Hooks
+
+    /// A parameter was changed from outside.
+    virtual bool ParamUpdated() { return false; }
+    virtual bool RemoveQuickSetParams() { return false; }
+    /// Deletes every child but the layout and the quick-set items. Always false.
+    virtual bool LeaveOnlyQuickSetParams();
+    /// Recomputes what the class derives from its parameters, when paramsUpToDate is false.
+    virtual bool checkParams() { return false; }
+
+    bool Empty() override;
+    bool FromXml(CElement* element) override;
+    bool CheckEq(SimObject* other) override;
+    bool IsQuickSetParam(int id) override;
+    bool IsReSimParam(int parameterName) override;
+    bool Print() override;
+
+    // The captions and icons of edit commands and the captions of edit options; empty where there is none
+
+    static std::string_view componentEditStrings(int command);
+    static std::string_view componentEditIconBase(int command);
+    static std::string_view componentEditIconTop(int command);
+    static std::string_view componentEditOptionStrings(int option);
+    /// From then on all four read as empty.
+    static bool ClearStaticSpace();
+
+    /// Cleared by every change of a parameter through this component, and set by checkParams.
+    bool paramsUpToDate = false;
+
+protected:
+    void ChildrenRemoved() override;
+
+    ParameterTable parList;
+    std::vector<Parameter*> parameterList; ///< In order of arrival.
+    std::vector<Parameter*> quickParameterList;
+    std::unique_ptr<ObjectRenderList> renderDataCache; ///< Null until a subclass builds its records.
+
+private:
+    Parameter* FindOrMakeParameter(eParamName parameterName, int index);
+    Parameter* Describe(Parameter* parameter, eParamName parameterName, eParamUnits units, eParamMultiplier multiplier,
+                        int index);
+    Parameter* FinishUpdate(Parameter* parameter, eParamUnits units, eParamMultiplier multiplier);
+    void FileLoadedParameters(const std::vector<Parameter*>& loaded);
+
+    std::vector<std::unique_ptr<Parameter>> backupList;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/parameters/ParamName.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+class Parameter;
+
+/// A component's parameters, ordered by name and then by arrival. Finding a name takes constant time, and the table
+/// takes room only for the names that it holds: a bit per name says which those are, and the number of bits below a
+/// name's own is its place among them.
+class ParameterTable {
+public:
+    void Insert(eParamName name, Parameter* parameter);
+    void RemoveIf(const std::function<bool(Parameter*)>& matches);
+    std::span<Parameter* const> Find(eParamName name) const;
+    std::span<Parameter* const> All() const { return m_parameters; }
+
+private:
+    static constexpr int wordBits = 64;
+    static constexpr int words = lastParamName / wordBits + 1;
+
+    bool Has(unsigned name) const { return (m_present[name / wordBits] >> (name % wordBits) & 1) != 0; }
+    std::size_t NamesBelow(unsigned name) const;
+
+    std::array<std::uint64_t, words> m_present = {};
+    std::vector<std::uint32_t> m_ends; ///< Per name present, where its run in m_parameters ends.
+    std::vector<Parameter*> m_parameters;
+};
