@@ -1,0 +1,196 @@
+#include "protocol/Samples_test.h"
+#include "protocol/SystemWrapper.h"
+#include "protocol/SystemXml.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <fstream>
+#include <random>
+
+namespace {
+
+SystemPtr ReadSystem(const std::string& element) {
+    ClientServerMessage message;
+    EXPECT_TRUE(message.FromString("<m>" + element + "</m>"));
+    return message.TakeSystem();
+}
+
+TEST(Message, WritesTheAgreedBytesWhateverTheLocale) {
+    const DecimalCommaLocale german;
+    EXPECT_EQ(TextOf({MSGTYPE_STATUSQUERY, MSG_NONE}), "<libKestraneMessage type=\"7\" msg=\"0\" string=\"\"/>\n");
+    EXPECT_EQ(MessageText(MSGTYPE_CONTROL, MSG_SYSTEM, SampleSystem().release()), sampleSystemMessage);
+
+    ClientServerMessage read;
+    ASSERT_TRUE(read.FromString(sampleSystemMessage));
+    EXPECT_EQ(TextOf(read), sampleSystemMessage);
+}
+
+TEST(Message, ListsAndOptionsSurviveMarkupInTheirTexts) {
+    const std::vector<std::string> items{"a \"b\" & <c>", "", " padded "};
+    ClientServerMessage message;
+    ASSERT_TRUE(message.FromString(MessageText(MSGTYPE_GETREPLY, MSG_APNAMES, items)));
+    std::vector<std::string> readItems{"stale"};
+    message.GetMsg(readItems);
+    EXPECT_EQ(readItems, items);
+
+    message.Reset();
+    message.FromString(MessageText(MSGTYPE_GETREPLY, MSG_APDETAILS, std::vector{SampleAccessPoint()}));
+    std::vector<AccessPointOption> accessPoints;
+    message.GetMsg(accessPoints);
+    EXPECT_EQ(accessPoints, std::vector{SampleAccessPoint()});
+
+    std::string text;
+    const AntennaOption antenna = SampleAntenna();
+    ObjToString(&antenna, text);
+    EXPECT_EQ(text, R"(<ANT brand="Maker" name="Panel" description="Flat" link="">
+    <frequency>
+        <listValue val="2400"/>
+    </frequency>
+    <hBeamWidth>
+        <listValue key="2400" val="-1"/>
+    </hBeamWidth>
+    <vBeamWidth>
+        <listValue key="2400" val="30"/>
+    </vBeamWidth>
+</ANT>
+)");
+    AntennaOption readAntenna;
+    EXPECT_TRUE(ObjFromString(&readAntenna, text));
+    EXPECT_EQ(readAntenna, antenna);
+    EXPECT_FALSE(ObjFromString(&readAntenna, "<ANT"));
+}
+
+TEST(Message, KeepsWhatATextDoesNotSay) {
+    ClientServerMessage message(MSGTYPE_SET, MSG_THREADED);
+    message.SetMsg("True");
+    for (const char* broken : {"", "no xml", "<a type='1'", "<a type='1'></b>"}) {
+        EXPECT_FALSE(message.FromString(broken)) << broken;
+    }
+    EXPECT_TRUE(message.FromString("<other type='x' msg='99'/>"));
+    EXPECT_TRUE(message.TestType(MSGTYPE_SET));
+    EXPECT_TRUE(message.TestMsg(eMsg(99)));
+    bool flag = false;
+    EXPECT_FALSE(message.GetMsg(flag));
+    EXPECT_FALSE(message.TakeSystem());
+}
+
+TEST(SystemXml, MissingAndUnreadableValuesKeepTheirDefaults) {
+    const SystemPtr system = ReadSystem(R"(<System_ height="tall" rayGap=" +2.5m" traceLimit="7.9" only2d="0">
+        <SP_/><Barrier_ vertical="maybe"><Vector_ y="2"/></Barrier_><Unknown/>
+        <SP_ size="3"><location x="1"/><location x="2"/></SP_><AP_/></System_>)");
+    EXPECT_EQ(system->height, 3.0);
+    EXPECT_EQ(system->rayGap, 2.5);
+    EXPECT_EQ(system->traceLimit, 7);
+    EXPECT_FALSE(system->only2d);
+    EXPECT_EQ(system->failPowerValue, -100);
+    EXPECT_TRUE(system->barriers->vertical);
+    EXPECT_EQ(system->barriers->points->x, 0);
+    EXPECT_EQ(system->barriers->points->y, 2);
+    EXPECT_EQ(system->accessPoints->channel, 1);
+    EXPECT_EQ(system->accessPoints->power, 0.1);
+    EXPECT_EQ(system->samplePoints->simElementID, -1);
+    ASSERT_TRUE(system->samplePoints->next);
+    EXPECT_EQ(system->samplePoints->next->size, 3);
+    EXPECT_EQ(system->samplePoints->next->location.next->x, 2);
+}
+
+TEST(SystemXml, AbsurdNumbersStayAbsurdSoThatTheServerCanRefuseThem) {
+    const SystemPtr system =
+        ReadSystem(R"(<System_ xMax="1e999" yMax="nan" rayGap="1e-999"><AP_ channel="99999999999"/></System_>)");
+    EXPECT_TRUE(std::isinf(system->xMax));
+    EXPECT_TRUE(std::isnan(system->yMax));
+    EXPECT_EQ(system->rayGap, 0);
+    EXPECT_GT(system->accessPoints->channel, CHANNEL_LAST);
+}
+
+TEST(SystemXml, ReadsAFileInPlaceOfTheEarlierLists) {
+    const ScratchFolder folder;
+    std::ofstream(folder.File("system.xml")) << "<any xMax='4'><AP_ channel='6'/></any>";
+    const SystemPtr system = SampleSystem();
+    EXPECT_FALSE(SystemFromFile(system.get(), folder.File("missing.xml").c_str()));
+    ASSERT_TRUE(SystemFromFile(system.get(), folder.File("system.xml").c_str()));
+    EXPECT_EQ(system->xMax, 4);
+    EXPECT_EQ(system->accessPoints->channel, 6);
+    EXPECT_FALSE(system->accessPoints->next);
+    EXPECT_FALSE(system->barriers);
+}
+
+TEST(SystemWrapper, HoldsItsRecordAndLeavesOutTheTracingSettings) {
+    System_ wrapper(SampleSystem().release());
+    EXPECT_EQ(MessageText(MSGTYPE_CONTROL, MSG_SYSTEM, wrapper.record), sampleSystemMessage);
+
+    std::string text;
+    wrapper.ToXMLText(text);
+    EXPECT_EQ(text.find("rayGap"), std::string::npos);
+    System_ copy(NewSystem());
+    ASSERT_TRUE(copy.FromXMLText(text));
+    EXPECT_EQ(copy.record->rayGap, 1.0);
+    EXPECT_EQ(copy.record->furniture->up.z, 1);
+
+    EXPECT_FALSE(copy.FromXMLText("<System_"));
+    EXPECT_FALSE(copy.FromXMLText("<Other/>"));
+    ASSERT_TRUE(copy.FromXMLText("<System_/>"));
+    EXPECT_EQ(copy.record->height, 0);
+    EXPECT_FALSE(copy.record->only2d);
+}
+
+std::string Mutated(std::string text, std::mt19937& random) {
+    static const std::string fragments[] = {"<",    ">",         "/>",        "\"",          "&",      "&#x110000;",
+                                            "nan",  "e999",      "-",         "<location/>", "<SP_/>", "<Vector_/>",
+                                            "<!--", "<![CDATA[", "<System_>", "99999999999", {'\0'}};
+    for (unsigned edits = 1 + random() % 3; edits > 0 && !text.empty(); --edits) {
+        const std::size_t at = random() % text.size();
+        const std::size_t span = random() % 40;
+        switch (random() % 5) {
+        case 0:
+            text[at] = static_cast<char>(random());
+            break;
+        case 1:
+            text.erase(at, span);
+            break;
+        case 2:
+            text.insert(at, text.substr(random() % text.size(), span));
+            break;
+        case 3:
+            text.insert(at, fragments[random() % std::size(fragments)]);
+            break;
+        default:
+            // Between two elements, where the text most often stays well-formed.
+            text.insert(text.find('>', at) + 1, fragments[random() % std::size(fragments)]);
+        }
+    }
+    return text;
+}
+
+TEST(Mutation, ReadersSurviveAndWhatTheyAcceptIsStable) {
+    Log::setLevel(OUTPUT_NONE);
+    std::string wrapperText;
+    System_(SampleSystem().release()).ToXMLText(wrapperText);
+    const std::string seeds[] = {sampleSystemMessage, wrapperText,
+                                 MessageText(MSGTYPE_GETREPLY, MSG_APDETAILS, std::vector{SampleAccessPoint()}),
+                                 MessageText(MSGTYPE_GETREPLY, MSG_ANTDETAILS, std::vector{SampleAntenna()})};
+    std::mt19937 random(20240607);
+    System_ reused(NewSystem());
+    int accepted = 0;
+    for (int round = 0; round < 8000; ++round) {
+        const std::string text = Mutated(seeds[round % std::size(seeds)], random);
+        std::ignore = reused.FromXMLText(text);
+        ClientServerMessage message;
+        if (!message.FromString(text)) {
+            continue;
+        }
+        ++accepted;
+        std::vector<AccessPointOption> accessPoints;
+        std::vector<AntennaOption> antennas;
+        message.GetMsg(accessPoints);
+        message.GetMsg(antennas);
+
+        const std::string written = MessageText(message.Type(), message.Code(), message.TakeSystem().release());
+        ClientServerMessage again;
+        ASSERT_TRUE(again.FromString(written)) << text;
+        ASSERT_EQ(TextOf(again), written) << text;
+    }
+    EXPECT_GT(accepted, 1000);
+    Log::Reset();
+}
+
+} // namespace
