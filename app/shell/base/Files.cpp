@@ -1,0 +1,137 @@
+#include "app/shell/base/Files.h"
+
+#include "app/shell/base/CConfig.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <mutex>
+
+namespace {
+
+int LastSeparator(const QString& path) {
+    return std::max({path.lastIndexOf('/'), path.lastIndexOf('\\'), path.lastIndexOf(':')});
+}
+
+int ExtensionDot(const QString& path) {
+    const int dot = path.lastIndexOf('.');
+    return dot > LastSeparator(path) ? dot : -1;
+}
+
+/// One folder for the life of the process. It goes at exit unless a file in it is still wanted.
+class PrivateFolder {
+public:
+    ~PrivateFolder() {
+        if (!m_path.isEmpty())
+            QDir().rmdir(m_path);
+    }
+
+    QString Path() {
+        const std::lock_guard lock(m_mutex);
+        const QString chosen = CConfig::GetTempDir();
+        const QString prefix = QDir(chosen.isEmpty() ? QDir::tempPath() : chosen).absoluteFilePath("halvern-");
+        if (!m_path.startsWith(prefix) || !QFileInfo(m_path).isDir()) {
+            QTemporaryDir folder(prefix + "XXXXXX");
+            folder.setAutoRemove(false);
+            m_path = folder.isValid() ? folder.path() : QString();
+        }
+        return m_path;
+    }
+
+private:
+    std::mutex m_mutex;
+    QString m_path;
+};
+
+} // namespace
+
+QString ExtractFileDir(const QString& path) {
+    const int separator = LastSeparator(path);
+    if (separator < 0)
+        return "./";
+    return path.left(path[separator] == ':' || separator == 0 ? separator + 1 : separator);
+}
+
+QString ExtractFileName(const QString& path) {
+    return path.mid(LastSeparator(path) + 1);
+}
+
+QString ExtractFileExt(const QString& path) {
+    const int dot = ExtensionDot(path);
+    return dot < 0 ? QString() : path.mid(dot + 1);
+}
+
+QString RemoveFileExt(const QString& path) {
+    return path.left(ExtensionDot(path));
+}
+
+bool FileExists(const QString& path) {
+    return QFileInfo(path).isFile();
+}
+
+QString SafeFileName(const QString& name) {
+    static const QRegularExpression special(R"([/\\*?:"'|<>\x00-\x1f])");
+    return QString(name).replace(special, "_");
+}
+
+QString MakeUniqueFileName(const QString& folder, const QString& baseName, const QString& extension) {
+    const QDir directory(folder);
+    if (folder.isEmpty() || !directory.exists())
+        return {};
+    const QString base = SafeFileName(baseName);
+    const QRegularExpression numbered("^" + QRegularExpression::escape(base) + "([0-9]{1,18})");
+    qlonglong highest = 0;
+    for (const QString& name : directory.entryList(QDir::Files | QDir::Hidden))
+        highest = std::max(highest, numbered.match(name).captured(1).toLongLong());
+    return directory.filePath(base + QString::number(highest + 1) + extension);
+}
+
+QString MakeTempFileName(const QString& baseName, const QString& extension) {
+    static PrivateFolder folder;
+    constexpr int kAttempts = 8; // another thread may take the name first
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const QString path = MakeUniqueFileName(folder.Path(), baseName, extension);
+        if (path.isEmpty() || QFile(path).open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return path;
+    }
+    return {};
+}
+
+void DeleteAtNextStart(const QString& path) {
+    QStringList paths = CConfig::GetTempFilesToDelete().split('|', Qt::SkipEmptyParts);
+    CConfig::SetTempFilesToDelete((paths << path).join('|'));
+}
+
+void DeleteLeftoverTempFiles() {
+    for (const QString& path : CConfig::GetTempFilesToDelete().split('|', Qt::SkipEmptyParts)) {
+        QFile::remove(path);
+        const QDir folder = QFileInfo(path).dir();
+        if (folder.dirName().startsWith("halvern-"))
+            QDir().rmdir(folder.path());
+    }
+    CConfig::SetTempFilesToDelete({});
+}
+
+QString AppDataFolder() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/halvern";
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString InstalledFile(const QString& name) {
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/halvern/" + name);
+}
+
+Status WriteFileAtomically(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    // QSaveFile::commit overlooks a failure of its own last flush, so flush first.
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit())
+        return Status::Ok();
+    return Status::Failure(QObject::tr("%1 could not be written: %2.\nChoose another folder, or free some space.")
+                               .arg(path, file.errorString()));
+}
