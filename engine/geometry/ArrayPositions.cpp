@@ -1,0 +1,301 @@
+#include "engine/geometry/ArraySpacing.h"
+
+using namespace ArraySpacing;
+
+namespace {
+
+/// A run of consecutive positions that closes on itself.
+struct Ring {
+    int start;
+    int size;
+};
+
+class PositionGenerator {
+public:
+    explicit PositionGenerator(const ArrayShape& shape) : m_shape(shape), m_count(shape.count), m_size(shape.size) {}
+
+    std::optional<ArrayPositions> Generate() {
+        if (m_count > maxArrayPositions)
+            return std::nullopt;
+        if (m_shape.type == PV_SOURCE_POINT)
+            GenerateDirections();
+        else if (m_shape.type == PV_SOURCE_PLANE)
+            GeneratePlanePoints();
+        if (m_tooMany)
+            return std::nullopt;
+        return std::move(m_result);
+    }
+
+private:
+    eParamValue EffectiveShape() const { return m_count == 1 ? PV_LAYOUT_SINGLE : m_shape.shape; }
+
+    void GenerateDirections() {
+        switch (EffectiveShape()) {
+        case PV_LAYOUT_SINGLE:
+            return Single();
+        case PV_LAYOUT_LINE:
+            return Fan();
+        case PV_LAYOUT_STAR:
+            return DirectionStar();
+        case PV_LAYOUT_CIRCLE_FULL:
+            return Cap();
+        case PV_LAYOUT_CIRCLE_EMPTY:
+            return Cone();
+        case PV_LAYOUT_SQUARE_FULL:
+            return DirectionSquare(RoundedSquareSide(m_count), true);
+        case PV_LAYOUT_SQUARE_EMPTY:
+            return DirectionSquare(m_count / 4, false);
+        default:
+            return;
+        }
+    }
+
+    void GeneratePlanePoints() {
+        switch (EffectiveShape()) {
+        case PV_LAYOUT_SINGLE:
+            return Single();
+        case PV_LAYOUT_LINE:
+            return Line();
+        case PV_LAYOUT_STAR:
+            return PlaneStar();
+        case PV_LAYOUT_CIRCLE_FULL:
+            return FilledDisc();
+        case PV_LAYOUT_CIRCLE_EMPTY:
+            return Circle();
+        case PV_LAYOUT_SQUARE_FULL:
+            return PlaneSquare();
+        case PV_LAYOUT_SQUARE_EMPTY:
+            return SquareOutline();
+        default:
+            return;
+        }
+    }
+
+    /// Also stands in for every shape that has too few positions to be spaced.
+    void Single() {
+        m_result.followsAxis = m_shape.type == PV_SOURCE_POINT;
+        Add({0.0, 0.0, m_result.followsAxis ? m_size : 0.0});
+    }
+
+    void Fan() {
+        m_result.followsAxis = true;
+        for (int i = 0; i < m_count; ++i)
+            Add(FanPosition(m_shape, i));
+    }
+
+    void DirectionStar() {
+        const int arms = m_shape.armCount;
+        if (arms <= 0 || m_count / arms == 1)
+            return Single();
+        const int rings = m_count / arms;
+        Add({0.0, 0.0, 0.0});
+        for (int ring = 0; ring < rings; ++ring) {
+            for (int arm = 0; arm < arms; ++arm)
+                Add(StarArmPosition(m_shape, arm, static_cast<double>(ring) / (rings - 1)));
+        }
+        StitchStarRings(rings);
+    }
+
+    void Cap() {
+        const double gap = CapGap(m_shape);
+        if (!(gap > 0.0))
+            return Single();
+        m_result.followsAxis = true;
+        const int lastRing = Truncate(HalfOpening(m_shape) / gap);
+        double total = 0.0;
+        for (int i = 0; i <= lastRing && total <= maxArrayPositions; ++i)
+            total += CapRingSize(i, gap);
+        if (!Reserve(total))
+            return;
+
+        Ring inner{};
+        for (int i = 0; i <= lastRing; ++i) {
+            const Ring ring{Next(), CapRingSize(i, gap)};
+            for (int j = 0; j < ring.size; ++j)
+                Add(CapDirection(i * gap, TurnFraction(j, ring.size)));
+            if (i > 0)
+                ZipRings(inner, ring, i == 1);
+            inner = ring;
+        }
+    }
+
+    void Cone() {
+        if (m_count <= 0 && !(m_shape.rayGapRadians > 0.0))
+            return Single();
+        const int steps = m_count > 0 ? m_count : std::max(1, Truncate(fullTurn / m_shape.rayGapRadians));
+        if (!Reserve(steps))
+            return;
+        for (int j = 0; j < steps; ++j)
+            Add(CapDirection(HalfOpening(m_shape), TurnFraction(j, steps)));
+    }
+
+    void DirectionSquare(int side, bool filled) {
+        if (side == 1 || (filled && side < 1))
+            return Single();
+        for (int row = 0; row < side; ++row) {
+            const bool wholeRow = filled || row == 0 || row == side - 1;
+            for (int column = 0; column < side; column += wholeRow ? 1 : side - 1)
+                Add(SquareDirection(m_shape, side, row, column));
+        }
+        if (filled)
+            StitchGrid(side);
+    }
+
+    void Line() {
+        for (int i = 0; i < m_count; ++i)
+            Add({Across(i, m_count), 0.0, 0.0});
+    }
+
+    void PlaneStar() {
+        Single();
+        const int arms = m_shape.armCount;
+        const int rings = arms > 0 ? m_count / arms : 0;
+        if (rings <= 0)
+            return;
+        for (int ring = 1; ring <= rings; ++ring) {
+            const double rho = m_size * (static_cast<double>(ring) / rings) * 0.5;
+            for (int arm = 0; arm < arms; ++arm)
+                Add({rho * std::sin(TurnFraction(arm, arms)), rho * std::cos(TurnFraction(arm, arms)), 0.0});
+        }
+        for (int arm = 0; arm < arms; ++arm)
+            AddTriangle(0, 1 + arm, 1 + (arm + 1) % arms);
+        StitchStarRings(rings);
+    }
+
+    void FilledDisc() {
+        Single();
+        const Disc disc(m_shape);
+        Ring inner{0, 1};
+        for (int i = 1; i <= disc.lastRing; ++i) {
+            const Ring ring{Next(), std::max(1, Truncate(disc.RingSteps(i)))};
+            AddCircle(disc.RingRadius(i), ring.size);
+            StitchDiscRings(inner, ring, i == 1);
+            inner = ring;
+        }
+    }
+
+    void Circle() {
+        if (m_count <= 0)
+            return Single();
+        AddCircle(m_size / 2.0, m_count);
+    }
+
+    void PlaneSquare() {
+        const int side = RoundedSquareSide(m_count);
+        if (side <= 1)
+            return Single();
+        for (int row = 0; row < side; ++row) {
+            for (int column = 0; column < side; ++column)
+                Add({Across(row, side), Across(column, side), 0.0});
+        }
+        StitchGrid(side);
+    }
+
+    void SquareOutline() {
+        const int side = m_count / 4 + 1;
+        if (side <= 1)
+            return Single();
+        const double half = m_size / 2.0;
+        const auto along = [&](int step) { return -half + m_size * step / (side - 1); };
+        for (int step = 0; step < side; ++step) {
+            Add({-half, along(step), 0.0});
+            Add({half, along(step), 0.0});
+        }
+        for (int step = 1; step < side - 1; ++step) {
+            Add({along(step), -half, 0.0});
+            Add({along(step), half, 0.0});
+        }
+    }
+
+    void StitchGrid(int side) {
+        for (int row = 0; row < side - 1; ++row) {
+            for (int column = 0; column < side - 1; ++column) {
+                const int corner = row * side + column;
+                AddQuad(corner, corner + side, corner + side + 1, corner + 1);
+            }
+        }
+    }
+
+    /// The rings follow the centre, which is position 0.
+    void StitchStarRings(int rings) {
+        const int arms = m_shape.armCount;
+        for (int ring = 0; ring < rings - 1; ++ring) {
+            for (int arm = 0; arm < arms; ++arm) {
+                const int here = 1 + arms * ring + arm;
+                const int beside = 1 + arms * ring + (arm + 1) % arms;
+                AddQuad(here, here + arms, beside + arms, beside);
+            }
+        }
+    }
+
+    /// Goes round both rings at once, always stepping the one that lags.
+    void ZipRings(Ring inner, Ring outer, bool innerIsPole) {
+        int innerStep = 0;
+        int outerStep = 0;
+        bool innerDone = innerIsPole;
+        bool outerDone = false;
+        while (!innerDone || !outerDone) {
+            const int a = innerDone ? inner.start : inner.start + innerStep;
+            const int b = outerDone ? outer.start : outer.start + outerStep;
+            const bool innerLags = (outerStep + 1.5) / outer.size > (innerStep + 1.0) / inner.size;
+            if (!innerDone && (outerDone || innerLags)) {
+                innerDone = ++innerStep == inner.size;
+                AddTriangle(a, b, innerDone ? inner.start : a + 1);
+            } else {
+                outerDone = ++outerStep == outer.size;
+                AddTriangle(a, b, outerDone ? outer.start : b + 1);
+            }
+        }
+    }
+
+    /// Joins each edge of the outer ring to the inner point at the same fraction of the turn.
+    void StitchDiscRings(Ring inner, Ring outer, bool innerIsCentre) {
+        int previous = -1;
+        for (int j = 0; j < outer.size; ++j) {
+            const bool last = j == outer.size - 1;
+            const int a = outer.start + j;
+            const int b = last ? outer.start : a + 1;
+            const int c = Truncate(inner.start + inner.size * (j + 0.5) / outer.size);
+            AddTriangle(a, b, c);
+            if (previous >= 0 && previous != c)
+                AddTriangle(a, c, previous);
+            if (last)
+                AddTriangle(innerIsCentre ? outer.start : inner.start, b, c);
+            previous = c;
+        }
+    }
+
+    double Across(int step, int steps) const { return m_size * (static_cast<double>(step) / (steps - 1) - 0.5); }
+
+    void AddCircle(double radius, int steps) {
+        for (int j = 0; j < steps; ++j)
+            Add({radius * std::cos(TurnFraction(j, steps)), radius * std::sin(TurnFraction(j, steps)), 0.0});
+    }
+
+    bool Reserve(double count) {
+        m_tooMany = count > maxArrayPositions;
+        if (!m_tooMany)
+            m_result.positions.reserve(static_cast<std::size_t>(count));
+        return !m_tooMany;
+    }
+
+    int Next() const { return static_cast<int>(m_result.positions.size()); }
+    void Add(const VectorQUICK& position) { m_result.positions.push_back(position); }
+    void AddTriangle(int a, int b, int c) { m_result.triangles.emplace_back(a, b, c); }
+    void AddQuad(int a, int b, int c, int d) {
+        AddTriangle(a, b, c);
+        AddTriangle(a, d, c);
+    }
+
+    const ArrayShape& m_shape;
+    const int m_count;
+    const double m_size;
+    ArrayPositions m_result;
+    bool m_tooMany = false;
+};
+
+} // namespace
+
+std::optional<ArrayPositions> GenerateArrayPositions(const ArrayShape& shape) {
+    return PositionGenerator(shape).Generate();
+}

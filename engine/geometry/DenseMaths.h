@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+// Matrix arithmetic on plain row-major arrays, for the matrix and transformation components.
+
+/// Zeroed working values. Up to a 4 x 4 matrix they stay on the stack.
+class WorkValues {
+public:
+    explicit WorkValues(std::size_t count) : m_large(count > inlineCount ? count : 0) {}
+
+    double* data() { return m_large.empty() ? m_small.data() : m_large.data(); }
+    double& operator[](std::size_t index) { return data()[index]; }
+
+private:
+    static constexpr std::size_t inlineCount = 16;
+    std::array<double, inlineCount> m_small{};
+    std::vector<double> m_large;
+};
+
+/// product := left (rows x inner) times right (inner x columns). The product must not overlap an operand.
+inline void MultiplyMatrices(const double* left, const double* right, int rows, int inner, int columns,
+                             double* product) {
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            double sum = 0.0;
+            for (int k = 0; k < inner; ++k)
+                sum += left[row * inner + k] * right[k * columns + column];
+            product[row * columns + column] = sum;
+        }
+    }
+}
+
+void SetIdentityMatrix(double* values, int order);
+
+/// The determinant, by elimination in `values`, which are used up.
+double EliminateToDeterminant(double* values, int order);
+
+/// False for a singular matrix, leaving `inverse` undefined. The two must not overlap.
+[[nodiscard]] bool InvertMatrix(const double* values, int order, double* inverse);
