@@ -62,6 +62,6 @@ private:
     void CarryOut(const std::string& action, eActionSource source, int key);
     void RemoveParts();
 
-    int m_movingKey = noId;
+    std::optional<int> m_movingKey;
     bool m_rebuildingOwner = false;
 };
