@@ -1,0 +1,148 @@
+#include "app/mapview/MapItems.h"
+
+#include "app/document/CMapCoords.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+
+QPoint SurveyFromScene(QPointF scenePoint) {
+    return {TruncateToInt(scenePoint.x()), TruncateToInt(-scenePoint.y())};
+}
+
+MapImageItem::MapImageItem(MapLayer layer) {
+    setZValue(ZValue(layer));
+    setAcceptedMouseButtons(Qt::NoButton);
+}
+
+void MapImageItem::SetImage(const QImage& image, const QRectF& sceneRect) {
+    prepareGeometryChange();
+    if (image.cacheKey() != Image().cacheKey()) {
+        const auto fastFormat = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+        m_levels = {image.convertToFormat(fastFormat)};
+    }
+    m_rect = image.isNull() ? QRectF() : sceneRect;
+    update();
+}
+
+const QImage& MapImageItem::LevelFor(double devicePixelsWide) {
+    for (size_t level = 0;; ++level) {
+        const QSize half = m_levels[level].size() / 2;
+        if (half.width() < devicePixelsWide || std::min(half.width(), half.height()) < 2)
+            return m_levels[level];
+        if (level + 1 == m_levels.size())
+            m_levels.push_back(m_levels[level].scaled(half, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+}
+
+void MapImageItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+    if (Image().isNull())
+        return;
+    const QImage& image = LevelFor(painter->deviceTransform().mapRect(m_rect).width());
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->drawImage(m_rect, image);
+}
+
+PinnedItem::PinnedItem(MapLayer layer, QGraphicsItem* parent) : QGraphicsObject(parent) {
+    setFlag(ItemIgnoresTransformations);
+    setZValue(ZValue(layer));
+}
+
+void PinnedItem::SetMoveMode(bool on) {
+    if (on == IsInMoveMode())
+        return;
+    setFlag(ItemIsMovable, on);
+    setFlag(ItemSendsGeometryChanges, on);
+    update();
+}
+
+QVariant PinnedItem::itemChange(GraphicsItemChange change, const QVariant& value) {
+    if (change == ItemSelectedHasChanged) {
+        if (!value.toBool())
+            SetMoveMode(false);
+        emit SelectedChanged(value.toBool());
+    } else if (change == ItemPositionHasChanged) {
+        emit Moved(value.toPointF());
+    }
+    return QGraphicsObject::itemChange(change, value);
+}
+
+void PinnedItem::DrawSelectionFrame(QPainter& painter) const {
+    constexpr double PenWidth = 2;
+    painter.setPen(QPen(IsInMoveMode() ? QColor(0, 208, 0) : QColor(Qt::red), PenWidth));
+    painter.setBrush(QColor(224, 224, 224));
+    painter.drawRect(boundingRect() - QMarginsF(1, 1, 1, 1) * PenWidth / 2);
+}
+
+MarkerItem::MarkerItem(MarkerPicture picture, MapLayer layer) : PinnedItem(layer), m_picture(picture) {}
+
+void MarkerItem::SetPicture(MarkerPicture picture) {
+    if (std::exchange(m_picture, picture) != picture)
+        update();
+}
+
+void MarkerItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget* widget) {
+    // Without a widget the scene is being exported, and the selection is no part of that.
+    if (isSelected() && widget)
+        DrawSelectionFrame(*painter);
+    DrawMarker(*painter, m_picture);
+}
+
+APMarkerItem::APMarkerItem(int markerIndex)
+    : MarkerItem(MarkerPicture::UnlinkedAP, MapLayer::APMarkers), m_markerIndex(markerIndex) {
+    setFlag(ItemIsSelectable);
+    setFlag(ItemIsFocusable);
+}
+
+RefAPMarkerItem::RefAPMarkerItem() : MarkerItem(MarkerPicture::ProposedAP, MapLayer::Proposals) {
+    SetMoveMode(true);
+}
+
+void RefAPMarkerItem::mousePressEvent(QGraphicsSceneMouseEvent* event) {
+    // Selected markers would be dragged along.
+    scene()->clearSelection();
+    m_pressedAt = pos();
+    MarkerItem::mousePressEvent(event);
+}
+
+void RefAPMarkerItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
+    MarkerItem::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && pos() != m_pressedAt)
+        emit Dropped();
+}
+
+DataPointItem::DataPointItem(size_t entryIndex, QGraphicsItem* layer)
+    : PinnedItem(MapLayer::WiFiPoints, layer), m_entryIndex(entryIndex) {
+    setFlags(flags() | ItemIsSelectable | ItemIsFocusable | ItemHasNoContents);
+}
+
+void DataPointItem::SetStyle(PointStyle style) {
+    if (std::exchange(m_style, style) == style)
+        return;
+    setZValue(ZValue(style.spectrumOnly ? MapLayer::SpectrumPoints : MapLayer::WiFiPoints));
+    update();
+}
+
+QRectF DataPointItem::boundingRect() const {
+    constexpr double Half = PointSidePixels / 2.0 + 1;
+    return {-Half, -Half, 2 * Half, 2 * Half};
+}
+
+void DataPointItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget* widget) {
+    if (!widget)
+        return;
+    DrawSelectionFrame(*painter);
+    const QRectF target = boundingRect() - QMarginsF(1, 1, 1, 1);
+    painter->drawImage(target, PointImage(m_style, qRound(painter->deviceTransform().mapRect(target).width())));
+}
+
+QVariant DataPointItem::itemChange(GraphicsItemChange change, const QVariant& value) {
+    if (change == ItemSelectedHasChanged) {
+        // The scene repaints nothing for an item without contents, so the layer has to erase the frame.
+        setFlag(ItemHasNoContents, !value.toBool());
+        parentItem()->update();
+    }
+    return PinnedItem::itemChange(change, value);
+}

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "app/mapview/MarkerPictures.h"
+
+#include <QGraphicsObject>
+#include <QPixmap>
+
+#include <vector>
+
+/// The stacking order of the survey map, as z values.
+enum class MapLayer {
+    FloorPlan = 1,
+    Heatmap,
+    APLocations,
+    APMarkers,
+    Proposals,
+    ProposalArrows,
+    Trail = 8,
+    SpectrumPoints,
+    WiFiPoints = 11,
+    ScanSpinner,
+    PositionMarker,
+    GPSMarker,
+    ScaleLine,
+    ScaleEnds
+};
+
+inline qreal ZValue(MapLayer layer) {
+    return static_cast<int>(layer);
+}
+
+/// The scene is in survey millimetres with y negated, because survey y grows upward.
+inline QPointF SceneFromSurvey(int xMm, int yMm) {
+    return {double(xMm), -double(yMm)};
+}
+/// Truncates toward zero.
+QPoint SurveyFromScene(QPointF scenePoint);
+
+/// An image stretched over a rectangle of the scene: the floor plan or the heat map.
+class MapImageItem : public QGraphicsItem {
+public:
+    explicit MapImageItem(MapLayer layer);
+
+    void SetImage(const QImage& image, const QRectF& sceneRect);
+    const QImage& Image() const { return m_levels.front(); }
+
+    QRectF boundingRect() const override { return m_rect; }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+private:
+    const QImage& LevelFor(double devicePixelsWide);
+
+    /// The image, then each time half the size. Sampling a much larger image would make thin walls vanish.
+    std::vector<QImage> m_levels{1};
+    QRectF m_rect;
+};
+
+/// An item that keeps its size on the screen and is centred on its position.
+class PinnedItem : public QGraphicsObject {
+    Q_OBJECT
+
+public:
+    /// In Move mode a selected item can be dragged; deselecting it ends the mode.
+    void SetMoveMode(bool on);
+    bool IsInMoveMode() const { return flags().testFlag(ItemIsMovable); }
+
+signals:
+    void SelectedChanged(bool bSelected);
+    /// Sent while the item is movable.
+    void Moved(QPointF p);
+
+protected:
+    explicit PinnedItem(MapLayer layer, QGraphicsItem* parent = nullptr);
+
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+    void DrawSelectionFrame(QPainter& painter) const;
+};
+
+/// One of the marker pictures on the map.
+class MarkerItem : public PinnedItem {
+public:
+    MarkerItem(MarkerPicture picture, MapLayer layer);
+
+    MarkerPicture Picture() const { return m_picture; }
+    void SetPicture(MarkerPicture picture);
+
+    QRectF boundingRect() const override { return MarkerRect(m_picture); }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+private:
+    MarkerPicture m_picture;
+};
+
+/// Where an access point is mounted.
+class APMarkerItem : public MarkerItem {
+public:
+    enum { Type = UserType + 1 };
+
+    explicit APMarkerItem(int markerIndex);
+
+    /// The position in the survey's AP-marker list.
+    int MarkerIndex() const { return m_markerIndex; }
+    int type() const override { return Type; }
+
+private:
+    int m_markerIndex;
+};
+
+/// Where an access point is proposed to be moved.
+class RefAPMarkerItem : public MarkerItem {
+    Q_OBJECT
+
+public:
+    RefAPMarkerItem();
+
+signals:
+    /// The left button was released after a drag.
+    void Dropped();
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+
+private:
+    QPointF m_pressedAt;
+};
+
+/// The handle by which a data point is selected and moved. It draws only while selected; otherwise the
+/// DataPointLayer draws the point, thousands at a time.
+class DataPointItem : public PinnedItem {
+public:
+    enum { Type = UserType + 2 };
+
+    DataPointItem(size_t entryIndex, QGraphicsItem* layer);
+
+    /// The position in the survey's data-entry list.
+    size_t EntryIndex() const { return m_entryIndex; }
+    PointStyle Style() const { return m_style; }
+    void SetStyle(PointStyle style);
+
+    int type() const override { return Type; }
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+
+private:
+    size_t m_entryIndex;
+    PointStyle m_style;
+};
