@@ -1,0 +1,75 @@
+#include "engine/parameters/Parameter.h"
+
+#include "engine/objects/Component.h"
+
+Parameter::Parameter() {
+    objTypeStr = "Parameter";
+}
+
+Parameter::Parameter(const Parameter& other)
+    : SimObject(other), group(other.group), showOptions(other.showOptions), paramName(other.paramName),
+      optionsType(other.optionsType), includeZero(other.includeZero), reSimOnChange(other.reSimOnChange),
+      index(other.index), desc(other.desc), m_slots(other.m_slots) {
+    ProcessParamName();
+}
+
+bool Parameter::setParName(eParamName newName) {
+    paramName = newName;
+    return ProcessParamName();
+}
+
+bool Parameter::ProcessParamName() {
+    const ParamDefaults defaults = DefaultsOf(paramName);
+    desc.paramType = defaults.type;
+    optionsType = defaults.options;
+    group = defaults.group;
+    showOptions = defaults.showOptions;
+    includeZero = defaults.includeZero.value_or(includeZero);
+    reSimOnChange = NeedsNewSimulation(defaults.reSim);
+    if (defaults.range.IsSet()) {
+        desc.minValue = defaults.range.first;
+        desc.maxValue = defaults.range.last;
+    }
+    if (defaults.hiddenInDataTree)
+        showInDataTree = false;
+    return true;
+}
+
+bool Parameter::NeedsNewSimulation(ReSim rule) const {
+    if (rule == ReSim::Unchanged)
+        return reSimOnChange;
+    if (rule == ReSim::Always || rule == ReSim::Never)
+        return rule == ReSim::Always;
+
+    auto* element = parent && parent->TestType("OpticElement") ? dynamic_cast<Component*>(parent) : nullptr;
+    Parameter* systemType = element ? element->GetParameterp(PN_SYSTYP) : nullptr;
+    eParamValue system = PV_NONE;
+    if (!systemType || !systemType->getValue(&system))
+        return true;
+    const eParamValue lastExempt = rule == ReSim::ExceptInBuildings ? PV_TYPE_BUILDING : PV_TYPE_TUNNEL;
+    return system < PV_TYPE_BUILDING || system > lastExempt;
+}
+
+bool Parameter::Copy(const Parameter* source) {
+    m_slots.StoreFrom(source->m_slots);
+    desc.multiplier = source->desc.multiplier;
+    index = source->index;
+    return true;
+}
+
+bool Parameter::CheckEq(Parameter* other) {
+    return other && SimObject::CheckEq(other) && paramName == other->paramName &&
+           m_slots.StoresSameAs(other->m_slots) && desc == other->desc && showOptions == other->showOptions &&
+           index == other->index && options == other->options;
+}
+
+bool Parameter::Print() {
+    Logging& log = statusLog_p();
+    log << ">>>>bool Parameter::Print()\n";
+    const LogIndent indent(log);
+    if (!name.empty())
+        log << "name = " << name << "\n";
+    if (const std::string* text = m_slots.Text())
+        log << "strValue = " << *text << "\n";
+    return SimObject::Print();
+}

@@ -1,0 +1,179 @@
+// The "Parameter" element and the caption. Files name every key by its text; all that follows from the name (options,
+// group, flags, range) is left out and derived again on loading.
+
+#include "engine/objects/Component.h"
+#include "engine/parameters/KeyTable.h"
+#include "engine/parameters/Parameter.h"
+
+namespace {
+
+constexpr KeyTable<eAttrNameId, PS_BOL> valueAttributes{
+    {PS_EVA, A_VAL},    {PS_ENU, A_NUM},    {PS_STR, A_STRVAL},  {PS_DBL, A_DBLVAL},
+    {PS_FLT, A_FLTVAL}, {PS_INT, A_INTVAL}, {PS_BOL, A_BOOLVAL},
+};
+
+std::string TextOf(const CElement* element, eAttrNameId id) {
+    std::string text;
+    SimObject::LoadAttributeFromElement(element, id, text);
+    return text;
+}
+
+void WriteText(CElement* element, eAttrNameId id, std::string_view text) {
+    SimObject::LoadAttributeToElement(element, id, std::string(text));
+}
+
+/// An unknown text leaves the key as it is; the empty text is that of key 0.
+template <class Key>
+void ReadKey(const std::string& text, ParamVocabulary::TextTable table, Key lastKey, Key& key) {
+    if (const auto found = ParamVocabulary::FindFirstKey(table, text, 0, lastKey))
+        key = static_cast<Key>(*found);
+}
+
+/// Stores the key that the text has within the range, else the text itself.
+template <class Key>
+void StoreKeyword(Parameter& parameter, const std::string& text, ParamVocabulary::TextTable table, KeyRange range) {
+    if (text.empty())
+        return;
+    const bool searchable = range.first > 0 && range.last > 0;
+    if (const auto key = searchable ? Parameter::FindLastKey(table, text, range.first, range.last) : std::nullopt)
+        parameter.setValue(static_cast<Key>(*key));
+    else
+        parameter.setValue(text);
+}
+
+void HideName(CElement* element) {
+    element->setAttributeDisplayEditTextDropBox(A_NAME, false, false, false, false);
+}
+
+} // namespace
+
+std::optional<eAttrNameId> Parameter::ValueAttribute() {
+    const eAttrNameId id = valueAttributes.Find(m_slots.storeType);
+    if (id == eAttrNameId{} || (id == A_STRVAL && !m_slots.Text()))
+        return std::nullopt;
+    return id;
+}
+
+bool Parameter::ToXml(CElement* element, bool compact) {
+    statusLog_p() << "Parameter::ToXml\n";
+    SimObject::ToXml(element, compact);
+    HideName(element);
+
+    // The element may have been written before, and whatever stayed in it would be applied by the next load.
+    for (const eAttrNameId id :
+         {A_VAL, A_NUM, A_STRVAL, A_DBLVAL, A_FLTVAL, A_INTVAL, A_BOOLVAL, A_UNITS, A_MULT, A_INDEX})
+        element->removeAttribute(id);
+
+    WriteText(element, A_STOTYPE, paramStoreTypFILEStrings(m_slots.storeType));
+    WriteText(element, A_PARNAME, paramNameFILEStrings(paramName));
+    WriteValue(element);
+    WriteText(element, A_PARTYPE, paramTypFILEStrings(desc.paramType));
+    if (desc.units != PU_NON)
+        WriteText(element, A_UNITS, paramUnitFILEStrings(desc.units));
+    if (desc.multiplier != PM_NONE)
+        WriteText(element, A_MULT, paramMultiplierFILEStrings(desc.multiplier));
+    if (index != -1)
+        LoadAttributeToElement(element, A_INDEX, index);
+
+    UpdateCaption(element);
+    SetAttributeDisplay(element);
+    if (parent)
+        parent->renderChanged = true;
+    return true;
+}
+
+void Parameter::WriteValue(CElement* element) {
+    const std::optional<eAttrNameId> id = ValueAttribute();
+    if (id == A_VAL)
+        WriteText(element, A_VAL, paramValStrings(m_slots.value));
+    else if (id == A_NUM)
+        WriteText(element, A_NUM, paramNumStrings(m_slots.number));
+    else if (id == A_STRVAL)
+        WriteText(element, A_STRVAL, *m_slots.Text());
+    else if (id == A_DBLVAL)
+        LoadAttributeToElement(element, A_DBLVAL, m_slots.doubleValue);
+    else if (id == A_FLTVAL)
+        LoadAttributeToElement(element, A_FLTVAL, m_slots.floatValue);
+    else if (id == A_INTVAL)
+        LoadAttributeToElement(element, A_INTVAL, m_slots.intValue);
+    else if (id == A_BOOLVAL)
+        LoadAttributeToElement(element, A_BOOLVAL, m_slots.boolValue);
+}
+
+bool Parameter::FromXml(CElement* element) {
+    if (!SimObject::FromXml(element))
+        return false;
+    HideName(element);
+
+    eParamStoreType form = m_slots.storeType;
+    ReadKey(TextOf(element, A_STOTYPE), paramStoreTypFILEStrings, PS_BOL, form);
+    m_slots.MarkStored(form);
+    ReadKey(TextOf(element, A_PARNAME), paramNameFILEStrings, lastParamName, paramName);
+    ProcessParamName();
+    ReadValue(element);
+
+    ReadKey(TextOf(element, A_PARTYPE), paramTypFILEStrings, PT_OTH, desc.paramType);
+    if (const std::string units = TextOf(element, A_UNITS); !units.empty())
+        ReadKey(units, paramUnitFILEStrings, PU_DBI, desc.units);
+    if (const std::string multiplier = TextOf(element, A_MULT); !multiplier.empty())
+        ReadKey(multiplier, paramMultiplierFILEStrings, PM_PETA, desc.multiplier);
+    LoadAttributeFromElement(element, A_INDEX, index);
+
+    if (parent)
+        parent->renderChanged = true;
+    UpdateCaption(element);
+    SetAttributeDisplay(element);
+    if (auto* component = dynamic_cast<Component*>(parent))
+        component->ParamUpdated();
+    return true;
+}
+
+void Parameter::ReadValue(CElement* element) {
+    switch (m_slots.storeType) {
+    case PS_EVA:
+        StoreKeyword<eParamValue>(*this, TextOf(element, A_VAL), paramValStrings,
+                                  Range().IsSet() ? Range() : FallbackKeywordRange(paramName));
+        break;
+    case PS_ENU:
+        StoreKeyword<eParamNumber>(*this, TextOf(element, A_NUM), paramNumStrings, Range());
+        break;
+    case PS_STR:
+        if (element->findAttributep(A_STRVAL))
+            setValue(TextOf(element, A_STRVAL));
+        break;
+    case PS_DBL:
+        LoadAttributeFromElement(element, A_DBLVAL, m_slots.doubleValue);
+        break;
+    case PS_FLT:
+        LoadAttributeFromElement(element, A_FLTVAL, m_slots.floatValue);
+        break;
+    case PS_INT:
+        LoadAttributeFromElement(element, A_INTVAL, m_slots.intValue);
+        break;
+    case PS_BOL:
+        LoadAttributeFromElement(element, A_BOOLVAL, m_slots.boolValue);
+        break;
+    default:
+        break;
+    }
+}
+
+bool Parameter::UpdateCaption(CElement* element) {
+    std::string caption(paramNameGUIStrings(paramName));
+    passThroughStoreTypes();
+    if (getValue())
+        caption += " = " + captionVal() + " " + captionUnit();
+    element->setAttribute(A_CAPT, caption);
+    return SetCaption(std::move(caption));
+}
+
+std::string Parameter::captionVal() {
+    std::string text;
+    getValue(&text);
+    const std::size_t lastSlash = text.rfind('/');
+    return paramName == PN_FNAM && lastSlash != std::string::npos ? text.substr(lastSlash + 1) : text;
+}
+
+std::string Parameter::captionUnit() const {
+    return std::string(paramMultiplierStrings(desc.multiplier)).append(paramUnitGUIStrings(desc.units));
+}

@@ -1,0 +1,189 @@
+#pragma once
+
+#include "engine/geometry/VectorQUICK.h"
+#include "engine/parameters/ParamValue.h"
+#include "engine/propagation/PathLoss.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+/// What a volume tells the rays that travel in it. Without a model or an exponent a ray keeps its own.
+struct RayMedium {
+    double refractiveIndex = 1;
+    std::optional<eParamValue> propagationModel;
+    std::optional<double> pathLossExponent;
+};
+
+/// One straight segment of a traced ray. Lengths are in metres and powers in dBW; losses are negative and are added.
+///
+/// `new Ray` draws on a pool, which like the beam table belongs to one thread at a time.
+class Ray final {
+public:
+    /// As a distance along the ray: its whole length.
+    static constexpr double wholeLength = -1;
+    static constexpr int noLimit = -1;
+
+    Ray() = default;
+    /// Leaves out the hit normal, the success distance, the diffuse flag and all that comes from the volume.
+    Ray(const Ray& other);
+    Ray& operator=(const Ray&) = delete;
+    /// Leaves the beam that took the ray last.
+    ~Ray();
+
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory);
+
+    /// Takes over geometry, wave, power, counts and ancestry; not the beam, the hit normal or the success.
+    bool Copy(const Ray* other);
+
+    // Each Set starts a new segment: wavelength, phases, interfaces, counts and limits are reset.
+    bool Set(const VectorQUICK& start, const VectorQUICK& finish);
+    bool Set(const VectorQUICK& start, const VectorQUICK& heading, double newLength);
+    bool Set(const MatrixTemplate<double>& start, const MatrixTemplate<double>& finish);
+    bool Set(const MatrixTemplate<double>& start, const MatrixTemplate<double>& heading, double newLength);
+    bool SetLength(double newLength) {
+        length = newLength;
+        end = PointAt(length);
+        return true;
+    }
+    double GetLength() const { return length; }
+    CoordQUICK PointAt(double distance) const {
+        return {origin.x + distance * direction.x, origin.y + distance * direction.y,
+                origin.z + distance * direction.z};
+    }
+
+    /// Whether the point lies strictly ahead of the origin.
+    bool IsForward(const VectorQUICK& point) const { return direction.DotDiff(point, origin) > 0; }
+    bool Close(const Ray& other, double tolerance) const;
+    bool equals(const Ray* other) const;
+    /// Whether the origins or the end points differ.
+    bool printDifference(const Ray* other) const;
+    bool Print() const { return true; }
+    /// Only makes sure that `progressPoints` exists.
+    bool AddProgressPoint(const MatrixTemplate<double>& point);
+
+    /// A positive distance, along the parent, becomes the parent's success distance.
+    bool setPrevRay(Ray* parent, double distance = -1) {
+        prevRay = parent;
+        if (parent && distance > 0)
+            parent->successDist = distance;
+        return true;
+    }
+    Ray* getPrevRay() const { return prevRay; }
+    /// The segment that left the source; null when the chain is broken.
+    const Ray* getOriginalRay() const;
+
+    bool ReflectAgePastLimit() const { return PastLimit(reflectCount, reflectLimit); }
+    bool TransmitAgePastLimit() const { return PastLimit(transmitCount, transmitLimit); }
+    bool TraceAgePastLimit() const {
+        return traceLimit == noLimit ? TransmitAgePastLimit() && ReflectAgePastLimit() : traceCount > traceLimit;
+    }
+
+    /// Also clears the phases, so set those afterwards.
+    bool SetWavelength(double metres) {
+        wavelength = metres;
+        startPhase = startPhaseDist = 0;
+        return true;
+    }
+    double GetFrequency() const { return speedOfLight / wavelength; } ///< Hz
+    /// The phase, in wavelengths, at a distance along the ray.
+    double GetEndPhase(double distance = wholeLength) const { return startPhase + Resolve(distance) / wavelength; }
+    /// The optical path from the source to a distance along the ray.
+    double GetEndPhaseDist(double distance = wholeLength) {
+        if (volumeStale)
+            checkVolume();
+        return startPhaseDist + Resolve(distance) * refractiveIndex;
+    }
+    /// Takes the refractive index and the path-loss model from the ray's volume.
+    bool checkVolume();
+    /// The path loss from the source to a distance along the ray, with the knife-edge loss of a diffracted ray.
+    double GetPowerLossFromDistDB(double distance = wholeLength);
+    double getPowerAtDistDB(double distance, double offsetDb = 0) {
+        return sourcePowerDB + powerLossDB + GetPowerLossFromDistDB(distance) + offsetDb;
+    }
+    bool HasKnifeEdgeLoss() const { return isDiffractSource && prevRay && diffractModel == PV_DIFFRACT_KNIFE_EDGE; }
+
+    // clang-format off
+    int GetTraceCount() const { return traceCount; }
+    int GetTraceLimit() const { return traceLimit; }
+    int GetReflectCount() const { return reflectCount; }
+    int GetReflectLimit() const { return reflectLimit; }
+    int GetTransmitCount() const { return transmitCount; }
+    int GetTransmitLimit() const { return transmitLimit; }
+    int GetBeamRayId() const { return beamRayId; }
+    int GetVolumeID() const { return volumeId; }
+    bool getRaySuccess() const { return raySuccess; }
+    bool GetIsDiffractSource() const { return isDiffractSource; }
+    bool GetIsDiffuseSource() const { return isDiffuseSource; }
+    double GetPower() const { return power; }
+    double GetSourcePowerDB() const { return sourcePowerDB; }
+    double GetPowerLossDB() const { return powerLossDB; }
+    double GetStartPhase() const { return startPhase; }
+    double GetStartPhaseDist() const { return startPhaseDist; }
+    double GetWavelength() const { return wavelength; }
+
+    Ray* SetTraceCount(int count) { traceCount = count; return this; }
+    Ray* SetTraceLimit(int limit) { traceLimit = limit; return this; }
+    Ray* SetReflectCount(int count) { reflectCount = count; return this; }
+    Ray* SetReflectLimit(int limit) { reflectLimit = limit; return this; }
+    Ray* SetTransmitCount(int count) { transmitCount = count; return this; }
+    Ray* SetTransmitLimit(int limit) { transmitLimit = limit; return this; }
+    bool SetBeamRayId(int id) { beamRayId = id; return true; }
+    bool SetVolumeID(int id) { volumeId = id; volumeStale = true; return true; }
+    bool setRaySuccess(bool reached) { raySuccess = reached; return true; }
+    bool SetDiffractSource(bool on) { isDiffractSource = on; return true; }
+    bool SetDiffuseSource(bool on) { isDiffuseSource = on; return true; }
+    bool SetPower(double watts) { power = watts; return true; }
+    bool SetSourcePowerDB(double dbw) { sourcePowerDB = dbw; return true; }
+    bool SetPowerLossDB(double db) { powerLossDB = db; return true; }
+    bool AddPowerLossDB(double db) { powerLossDB += db; return true; }
+    bool SetStartPhase(double wavelengths) { startPhase = wavelengths; return true; }
+    bool SetStartPhaseDist(double metres) { startPhaseDist = metres; return true; }
+    // clang-format on
+
+    // What the test points read comes first, so that it shares as few cache lines as possible.
+    CoordQUICK origin{3};
+    DirQUICK direction{3};
+    double length = 0;
+    double sourcePowerDB = -1; ///< Transmit power plus the antenna's gain in this ray's direction.
+    double powerLossDB = 0;    ///< Of all reflections and transmissions so far.
+    double startPhaseDist = 0; ///< Optical path from the source to the origin.
+    double wavelength = -1;
+    double successDist = -1; ///< Where along the ray a test point or a continuation lies.
+    Ray* prevRay = nullptr;  ///< The segment that this one continues.
+    int volumeId = -1;       ///< A SimObjectID, as are the interface ids.
+    bool raySuccess = false; ///< This ray, or one that continues it, reached a test point.
+    bool isDiffractSource = false;
+    bool isDiffuseSource = false;
+    bool tested = false;
+
+    bool volumeStale = true; ///< The next three have to be fetched from the volume again.
+    eParamValue propagationModel = PV_NONE;
+    double pathLossExponent = -1;
+    double refractiveIndex = 1;
+
+    CoordQUICK end{3};
+    DirQUICK hitNormal{3};
+    double startPhase = 0; ///< In wavelengths.
+    double power = -1;     ///< In watts; only the ratios of the interfaces change it.
+    std::unique_ptr<std::vector<CoordQUICK>> progressPoints;
+    eParamValue diffractModel = PV_DIFFRACT_OFF;
+    int fromInterfaceId = -1;
+    int hitInterfaceId = -1;
+    int traceCount = 0; ///< Interactions since the source.
+    int traceLimit = noLimit;
+    int transmitCount = 0;
+    int transmitLimit = noLimit; ///< 0 means none too, as for the reflections.
+    int reflectCount = 0;
+    int reflectLimit = noLimit;
+    int beamId = -1;    ///< The beam that took the ray last.
+    int beamRayId = -1; ///< The ray's key in that beam.
+
+private:
+    static bool PastLimit(int count, int limit) { return limit != noLimit && limit != 0 && count > limit; }
+    double Resolve(double distance) const { return distance == wholeLength ? length : distance; }
+    void StartSegment();
+    void CopyShared(const Ray& other);
+    double KnifeEdgeLossDb(double distance) const;
+};
