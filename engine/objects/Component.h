@@ -51,7 +51,7 @@ public:
     template <class T>
     bool GetParameterValue(eParamName parameterName, T& value, sParamDesc** desc = nullptr) const {
         Parameter* parameter = GetParameterp(parameterName);
-        if (!parameter || !parameter->getValue(value, desc))
+        if (!parameter || !parameter->getValue(&value, desc))
             return false;
         if (desc)
             *desc = parameter->getDesc();
@@ -68,7 +68,7 @@ public:
     template <class T>
     bool GetParameterIndexValue(eParamName parameterName, int index, T& value, sParamDesc** desc = nullptr) const {
         Parameter* parameter = GetParameterIndexp(parameterName, index);
-        return parameter && parameter->getValue(value, desc);
+        return parameter && parameter->getValue(&value, desc);
     }
 
     template <class T>

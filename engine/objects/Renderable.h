@@ -56,7 +56,7 @@ public:
     static inline std::shared_ptr<TrackingLine> targetLine;
     static inline std::shared_ptr<TrackingPlane> targetPlane;
     static inline Renderable* trackingObject = nullptr;
-    static inline Coordinates* trackingPoint = nullptr;
+    static inline std::shared_ptr<Coordinates> trackingPoint;
 
     /// What the last pick selected, and which of its responses.
     static inline Renderable* selectedObject = nullptr;
