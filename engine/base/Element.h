@@ -108,6 +108,8 @@ private:
     friend class ElementRef;
     enum class Kind { Element, Comment, Text };
 
+    void AddTextAttribute(eAttrNameId id, const char* text);
+
     ElementMap m_children;
     AttributeMap m_attributes;
     CElement* m_parent = nullptr;

@@ -167,6 +167,7 @@ private:
     Parameter* FindOrMakeParameter(eParamName parameterName, int index);
     Parameter* Describe(Parameter* parameter, eParamName parameterName, eParamUnits units, eParamMultiplier multiplier,
                         int index);
+    Parameter* ParameterToChange(eParamName parameterName);
     Parameter* FinishUpdate(Parameter* parameter, eParamUnits units, eParamMultiplier multiplier);
     void FileLoadedParameters(const std::vector<Parameter*>& loaded);
 

@@ -69,6 +69,9 @@ public:
         AddChild(static_cast<SimObject*>(child.release()));
         return observed;
     }
+    /// Makes one of this object's data members a child, so that it is saved and placed. It is never deleted from here,
+    /// and Empty leaves it in place.
+    bool AddMemberChild(SimObject& member);
     /// Makes a T, adds it as a child and initialises it, in that order.
     template <class T, class... Arguments>
     T* CreateChild(Arguments&&... arguments) {
@@ -247,7 +250,7 @@ protected:
         std::erase_if(list, [this](const T* child) { return !IsChild(child); });
     }
 
-    /// Visits, in order, the present children that are still there when their turn comes.
+    /// Visits the children in order. The visit may remove children, and add some, which are then visited too.
     void ForEachChild(const std::function<void(SimObject*)>& visit);
     /// Makes the layout when the object should have one and has none. Null without hasLayout.
     Layout* EnsureLayout();
@@ -268,19 +271,21 @@ protected:
 
 private:
     struct Extras;
-    struct ChildWalk;
 
     Extras& MakeExtras();
+    /// Registers the wanted id or, when that is taken or not positive, a new one.
     void TakeId(int wantedId);
     void ReleaseIds();
-    void Disown(SimObject* child);
+    void Disown(SimObject* child, std::size_t position);
+    void RemoveFromChildren(SimObject* child);
+    void DestroyChildren();
     void FollowParentArray();
     void AddLayoutRecords(ObjectRenderData* record);
     bool LoadNewChild(CElement* element, std::unique_ptr<SimObject> object, std::string_view type);
     void WriteChildren(CElement* element, bool compact);
 
+    bool m_isMember = false;
     SimObject* m_owner = nullptr; ///< Whose children hold this object; the parent unless SetParent said otherwise.
     std::vector<SimObject*> m_children; ///< Owned.
-    ChildWalk* m_walk = nullptr;
-    std::unique_ptr<Extras> m_extras; ///< What few objects need, made on demand.
+    std::unique_ptr<Extras> m_extras;   ///< What few objects need, made on demand.
 };

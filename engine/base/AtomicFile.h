@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+/// Writes the bytes to a temporary file beside the target and moves that into place, so that the target is either
+/// untouched or complete. A file that is replaced keeps its permissions. After a failure errno says why.
+[[nodiscard]] bool ReplaceFile(const std::string& path, std::string_view bytes);

@@ -1,0 +1,301 @@
+#include "engine/objects/Component.h"
+
+#include "engine/geometry/Coordinates.h"
+
+#include <cmath>
+#include <set>
+
+namespace {
+
+/// The least or the greatest index. A parameter without one starts the search anew.
+template <class Better>
+int ExtremeIndex(std::span<Parameter* const> parameters, Better better) {
+    int extreme = Component::noIndex;
+    for (const Parameter* parameter : parameters) {
+        if (extreme == Component::noIndex || better(parameter->GetIndex(), extreme))
+            extreme = parameter->GetIndex();
+    }
+    return extreme;
+}
+
+} // namespace
+
+Component::Component() {
+    objTypeStr = "Component";
+}
+
+Component::Component(const Component& other) : ParvoBase(), SimObject(other) {
+    for (const Parameter* source : other.parList.All()) {
+        Parameter* copy = AddParameter(std::make_unique<Parameter>(*source));
+        if (copy->getQuickSet())
+            AddQuickParameter(copy);
+    }
+}
+
+Component::~Component() = default;
+
+Parameter* Component::GetParameterp(eParamName parameterName) const {
+    return GetParameterOcurrencep(parameterName, 1);
+}
+
+Parameter* Component::GetParameterp(std::string_view guiName) const {
+    const auto key = Parameter::FindFirstKey(Parameter::paramNameGUIStrings, guiName, 0, lastParamName);
+    return GetParameterp(static_cast<eParamName>(key.value_or(PN_UNK)));
+}
+
+Parameter* Component::GetParameterOcurrencep(eParamName parameterName, int occurrence) const {
+    const auto named = parList.Find(parameterName);
+    return occurrence >= 1 && occurrence <= std::ssize(named) ? named[occurrence - 1] : nullptr;
+}
+
+Parameter* Component::GetParameterIndexp(eParamName parameterName, int index) const {
+    const auto named = parList.Find(parameterName);
+    const auto found = std::ranges::find(named, index, &Parameter::GetIndex);
+    return found == named.end() ? nullptr : *found;
+}
+
+int Component::GetCount(eParamName parameterName) const {
+    const int count = static_cast<int>(parList.Find(parameterName).size());
+    statusLog_p() << "parList::size() = " << parList.All().size() << "\n";
+    statusLog_p() << "parList::count(param) = " << count << "\n";
+    return count;
+}
+
+int Component::GetMinIndex(eParamName parameterName) const {
+    return ExtremeIndex(parList.Find(parameterName), std::less());
+}
+
+int Component::GetMaxIndex(eParamName parameterName) const {
+    return ExtremeIndex(parList.Find(parameterName), std::greater());
+}
+
+bool Component::AddParameter(Parameter* parameter, bool addToList) {
+    if (!parameter)
+        return false;
+    if (!AddChild(parameter)) {
+        const auto named = parList.Find(parameter->getName());
+        if (std::ranges::find(named, parameter) != named.end())
+            return true;
+    }
+    parList.Insert(parameter->getName(), parameter);
+    if (addToList)
+        parameterList.push_back(parameter);
+    paramsUpToDate = false;
+    return true;
+}
+
+Parameter* Component::AddParameter(std::unique_ptr<Parameter> parameter, bool addToList) {
+    Parameter* added = parameter.release();
+    AddParameter(added, addToList);
+    return added;
+}
+
+bool Component::AddQuickParameter(Parameter* parameter) {
+    if (!parameter)
+        return false;
+    if (std::ranges::find(quickParameterList, parameter) == quickParameterList.end())
+        quickParameterList.push_back(parameter);
+    parameter->setQuickSet(true);
+    isQuickSet = true;
+    updateQuickSet = true;
+    paramsUpToDate = false;
+    return true;
+}
+
+bool Component::RemoveParameter(Parameter* parameter) {
+    return RemoveChild(parameter, true);
+}
+
+bool Component::RemoveParameter(eParamName parameterName) {
+    const auto named = parList.Find(parameterName);
+    if (!named.empty()) {
+        const std::set<const SimObject*> doomed(named.begin(), named.end());
+        RemoveChildrenIf([&](const SimObject* child) { return doomed.contains(child); }, true);
+    }
+    return true;
+}
+
+void Component::ChildrenRemoved() {
+    SimObject::ChildrenRemoved();
+    const std::size_t countBefore = parList.All().size();
+    parList.RemoveIf([this](const Parameter* parameter) { return !IsChild(parameter); });
+    ForgetRemoved(parameterList);
+    ForgetRemoved(quickParameterList);
+    if (parList.All().size() != countBefore)
+        paramsUpToDate = false;
+}
+
+bool Component::LeaveOnlyQuickSetParams() {
+    RemoveChildrenIf([](const SimObject* child) { return !child->TestType("Layout") && !child->getQuickSet(); }, true);
+    updateQuickSet = true;
+    return false;
+}
+
+bool Component::PassParameter(eParamName parameterName, const Component* from, Component* to) {
+    const Parameter* source = from->GetParameterp(parameterName);
+    if (!source)
+        return false;
+    if (Parameter* target = to->GetParameterp(parameterName)) {
+        target->Copy(source);
+        to->paramsUpToDate = false;
+        return true;
+    }
+    Parameter* copy = to->AddParameter(std::make_unique<Parameter>(*source));
+    copy->Initialize();
+    to->AddQuickParameter(copy);
+    copy->ProcessParamName();
+    return true;
+}
+
+Parameter* Component::FindOrMakeParameter(eParamName parameterName, int index) {
+    if (Parameter* found = index == noIndex ? GetParameterp(parameterName) : GetParameterIndexp(parameterName, index))
+        return found;
+    auto made = std::make_unique<Parameter>();
+    made->setParName(parameterName);
+    made->SetIndex(index);
+    Parameter* added = AddParameter(std::move(made));
+    added->Initialize();
+    return added;
+}
+
+Parameter* Component::Describe(Parameter* parameter, eParamName parameterName, eParamUnits units,
+                               eParamMultiplier multiplier, int index) {
+    parameter->setParName(parameterName);
+    parameter->SetIndex(index);
+    parameter->setUnits(units);
+    parameter->setMult(multiplier);
+    paramsUpToDate = false;
+    return parameter;
+}
+
+Parameter* Component::FinishUpdate(Parameter* parameter, eParamUnits units, eParamMultiplier multiplier) {
+    if (units != PU_NON)
+        parameter->setUnits(units);
+    if (multiplier != PM_NONE)
+        parameter->setMult(multiplier);
+    paramsUpToDate = false;
+    updateQuickSet = true;
+    return parameter;
+}
+
+Parameter* Component::ParameterToChange(eParamName parameterName) {
+    Parameter* parameter = GetParameterp(parameterName);
+    if (parameter)
+        paramsUpToDate = false;
+    return parameter;
+}
+
+Parameter* Component::UpdateParameterUnits(eParamName parameterName, eParamUnits units) {
+    Parameter* parameter = ParameterToChange(parameterName);
+    if (parameter)
+        parameter->setUnits(units);
+    return parameter;
+}
+
+Parameter* Component::UpdateParameterMult(eParamName parameterName, eParamMultiplier multiplier) {
+    Parameter* parameter = ParameterToChange(parameterName);
+    if (parameter)
+        parameter->setMult(multiplier);
+    return parameter;
+}
+
+Parameter* Component::UpdateParameterIndex(eParamName parameterName, int index) {
+    Parameter* parameter = ParameterToChange(parameterName);
+    if (parameter)
+        parameter->SetIndex(index);
+    return parameter;
+}
+
+Parameter* Component::SetParameterValRange(eParamName parameterName, int minKey, int maxKey) {
+    Parameter* parameter = GetParameterp(parameterName);
+    if (parameter) {
+        parameter->getDesc()->minValue = minKey;
+        parameter->getDesc()->maxValue = maxKey;
+    }
+    return parameter;
+}
+
+bool Component::BackupParameters() {
+    for (const Parameter* parameter : parList.All())
+        backupList.push_back(std::make_unique<Parameter>(*parameter));
+    return true;
+}
+
+bool Component::RestoreParameters() {
+    for (const auto& saved : backupList) {
+        Parameter* target = FindOrMakeParameter(saved->getName(), saved->GetIndex());
+        target->Copy(saved.get());
+        Describe(target, saved->getName(), saved->getUnits(), saved->getMult(), saved->GetIndex());
+    }
+    backupList.clear();
+    return true;
+}
+
+bool Component::snapPoint(Coordinates* point, int axis, double gap) {
+    if (axis < 0 || axis >= point->Rows())
+        return false;
+    if (gap == 0)
+        return true;
+    constexpr double roundingBias = 0.49;
+    const double gaps = (*point)[axis] / gap;
+    // Adding zero turns a negative zero into a plain one.
+    point->SetValue(axis, std::trunc(gaps + std::copysign(roundingBias, gaps)) * gap + 0.0);
+    return true;
+}
+
+bool Component::Empty() {
+    SimObject::Empty();
+    renderDataCache.reset();
+    backupList.clear();
+    return true;
+}
+
+bool Component::FromXml(CElement* element) {
+    if (!SimObject::FromXml(element))
+        return false;
+    if (std::vector<Parameter*> loaded; LoadVectorFromMap(&loaded, "Parameter"))
+        FileLoadedParameters(loaded);
+    return true;
+}
+
+void Component::FileLoadedParameters(const std::vector<Parameter*>& loaded) {
+    std::set<const SimObject*> replaced;
+    for (const Parameter* parameter : loaded) {
+        for (const Parameter* earlier : parList.Find(parameter->getName())) {
+            if (earlier->GetIndex() == parameter->GetIndex())
+                replaced.insert(earlier);
+        }
+    }
+    RemoveChildrenIf([&](const SimObject* child) { return replaced.contains(child); }, true);
+
+    for (Parameter* parameter : loaded) {
+        parList.Insert(parameter->getName(), parameter);
+        parameterList.push_back(parameter);
+        if (parameter->getQuickSet())
+            AddQuickParameter(parameter);
+    }
+    paramsUpToDate = false;
+}
+
+bool Component::CheckEq(SimObject* other) {
+    const auto* component = dynamic_cast<const Component*>(other);
+    return component && parameterList.size() == component->parameterList.size() &&
+           parList.All().size() == component->parList.All().size() && SimObject::CheckEq(other);
+}
+
+bool Component::IsQuickSetParam(int id) {
+    return std::ranges::find(quickParameterList, id, &Parameter::GetSimObjectID) != quickParameterList.end();
+}
+
+bool Component::IsReSimParam(int parameterName) {
+    const Parameter* parameter = GetParameterp(static_cast<eParamName>(parameterName));
+    return parameter && parameter->ReSimOnChange();
+}
+
+bool Component::Print() {
+    for (Parameter* parameter : parList.All()) {
+        statusLog_p() << "Parameter ...\n";
+        parameter->Print();
+    }
+    return true;
+}

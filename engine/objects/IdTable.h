@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <climits>
+#include <memory>
+#include <unordered_map>
+
+/// Finds objects by id. Ids are issued in sequence, so neighbours share a page: a scene of many objects is registered
+/// and unregistered with few allocations, and a page goes when its last entry does. Not locked.
+template <class T>
+class IdTable {
+public:
+    T* Find(int id) {
+        const Page* page = FindPage(id);
+        return page ? page->entries[Slot(id)] : nullptr;
+    }
+
+    void Insert(int id, T* object) {
+        Page* page = FindPage(id);
+        if (!page)
+            page = m_pages.emplace(PageNumber(id), std::make_unique<Page>()).first->second.get();
+        T*& entry = page->entries[Slot(id)];
+        page->used += entry ? 0 : 1;
+        entry = object;
+    }
+
+    void Erase(int id) {
+        Page* page = FindPage(id);
+        if (!page || !page->entries[Slot(id)])
+            return;
+        page->entries[Slot(id)] = nullptr;
+        if (--page->used == 0) {
+            m_pages.erase(PageNumber(id));
+            m_lastPage = nullptr;
+        }
+    }
+
+    void Clear() {
+        m_pages.clear();
+        m_lastPage = nullptr;
+    }
+
+    /// The first free id from `start` on; after the largest int the search goes on at 1.
+    int FirstFree(int start) {
+        while (Find(start))
+            start = Following(start);
+        return start;
+    }
+
+    static int Following(int id) { return id == INT_MAX ? 1 : id + 1; }
+
+private:
+    static constexpr unsigned pageSize = 256;
+
+    struct Page {
+        std::array<T*, pageSize> entries = {};
+        unsigned used = 0;
+    };
+
+    static unsigned PageNumber(int id) { return static_cast<unsigned>(id) / pageSize; }
+    static unsigned Slot(int id) { return static_cast<unsigned>(id) % pageSize; }
+
+    Page* FindPage(int id) {
+        if (!m_lastPage || m_lastPageNumber != PageNumber(id)) {
+            const auto found = m_pages.find(PageNumber(id));
+            m_lastPage = found == m_pages.end() ? nullptr : found->second.get();
+            m_lastPageNumber = PageNumber(id);
+        }
+        return m_lastPage;
+    }
+
+    std::unordered_map<unsigned, std::unique_ptr<Page>> m_pages;
+    Page* m_lastPage = nullptr;
+    unsigned m_lastPageNumber = 0;
+};

@@ -1,0 +1,46 @@
+#include "engine/objects/ParameterTable.h"
+
+#include <algorithm>
+#include <bit>
+
+std::size_t ParameterTable::NamesBelow(unsigned name) const {
+    const std::uint64_t lowerBits = (std::uint64_t{1} << (name % wordBits)) - 1;
+    int count = std::popcount(m_present[name / wordBits] & lowerBits);
+    for (unsigned word = 0; word < name / wordBits; ++word)
+        count += std::popcount(m_present[word]);
+    return static_cast<std::size_t>(count);
+}
+
+std::span<Parameter* const> ParameterTable::Find(eParamName name) const {
+    if (name < 0 || name > lastParamName || !Has(name))
+        return {};
+    const std::size_t run = NamesBelow(name);
+    return {m_parameters.data() + (run == 0 ? 0 : m_ends[run - 1]), m_parameters.data() + m_ends[run]};
+}
+
+void ParameterTable::Insert(eParamName name, Parameter* parameter) {
+    if (name < 0 || name > lastParamName)
+        name = PN_UNK;
+    const auto run = static_cast<std::ptrdiff_t>(NamesBelow(name));
+    if (!Has(name)) {
+        m_present[name / wordBits] |= std::uint64_t{1} << (name % wordBits);
+        m_ends.insert(m_ends.begin() + run, run == 0 ? 0 : m_ends[run - 1]);
+    }
+    m_parameters.insert(m_parameters.begin() + m_ends[run], parameter);
+    for (auto end = m_ends.begin() + run; end != m_ends.end(); ++end)
+        ++*end;
+}
+
+void ParameterTable::RemoveIf(const std::function<bool(Parameter*)>& matches) {
+    if (std::ranges::none_of(m_parameters, matches))
+        return;
+    ParameterTable kept;
+    for (int key = 0; key <= lastParamName; ++key) {
+        const auto name = static_cast<eParamName>(key);
+        for (Parameter* parameter : Find(name)) {
+            if (!matches(parameter))
+                kept.Insert(name, parameter);
+        }
+    }
+    *this = std::move(kept);
+}

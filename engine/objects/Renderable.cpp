@@ -1,0 +1,139 @@
+#include "engine/objects/Renderable.h"
+
+#include "engine/base/Element.h"
+#include "engine/base/Lockable.h"
+#include "engine/objects/IdTable.h"
+#include "engine/objects/ObjectRenderData.h"
+
+namespace {
+
+constexpr int noRenderId = -1;
+
+struct RenderIds {
+    /// The search starts at the id issued last, so that one alone is issued again once it is free.
+    int TakeFree() {
+        nextRenderObjectID = inUse.FirstFree(nextRenderObjectID);
+        return Take(nextRenderObjectID);
+    }
+
+    int Take(int id) {
+        inUse.Insert(id, this);
+        return id;
+    }
+
+    Lockable rendableLock;
+    IdTable<RenderIds> inUse; ///< Used as a set: copies share an id, so it has no single holder.
+    int nextRenderObjectID = 0;
+};
+
+RenderIds& Ids() {
+    static auto* const ids = new RenderIds;
+    return *ids;
+}
+
+} // namespace
+
+Renderable::Renderable(const Renderable& other)
+    : ParvoBase(), willRender(other.willRender), highlighted(other.highlighted), filled(other.filled),
+      renderId(other.renderId), pointThickness(other.pointThickness), lineThickness(other.lineThickness) {}
+
+Renderable::~Renderable() {
+    if (renderId == noRenderId)
+        return;
+    const std::lock_guard lock(Ids().rendableLock);
+    Ids().inUse.Erase(renderId);
+    if (trackingObject == this)
+        trackingObject = nullptr;
+    if (selectedObject == this)
+        selectedObject = nullptr;
+}
+
+bool Renderable::Initialize() {
+    {
+        const std::lock_guard lock(Ids().rendableLock);
+        if (renderId != noRenderId && Ids().inUse.Find(renderId))
+            return false;
+        renderId = Ids().TakeFree();
+    }
+    willRender = true;
+    highlighted = false;
+    pointThickness = 1.0F;
+    lineThickness = 1.0F;
+    filled = false;
+    return true;
+}
+
+bool Renderable::FromXml(CElement* element) {
+    const CElement* settings = element->findElementp("RenderData");
+    if (!settings)
+        return false;
+
+    bool complete = true;
+    const auto load = [&](eAttrNameId id, auto& value) {
+        const Attribute* attribute = settings->findAttributep(id);
+        complete = attribute && attribute->get(value) && complete;
+    };
+    int wantedId = renderId;
+    load(A_WILREND, willRender);
+    load(A_RENDID, wantedId);
+    load(A_HILIGHT, highlighted);
+    load(A_PNTTHICK, pointThickness);
+    load(A_LINTHICK, lineThickness);
+    load(A_FILL, filled);
+
+    const std::lock_guard lock(Ids().rendableLock);
+    const int earlierId = renderId;
+    renderId = wantedId < 0 || Ids().inUse.Find(wantedId) ? Ids().TakeFree() : Ids().Take(wantedId);
+    if (earlierId != renderId)
+        Ids().inUse.Erase(earlierId);
+    return complete;
+}
+
+bool Renderable::ToRenderData(ObjectRenderData* record) {
+    record->SetWillRender(willRender);
+    record->SetHighlighted(highlighted);
+    record->SetSimRenderID(renderId);
+    record->SetLineThickness(lineThickness);
+    record->SetPointThickness(pointThickness);
+    record->SetFilled(filled);
+    return true;
+}
+
+bool Renderable::ReceiveTrackEvent(TrackEvent*) {
+    return false;
+}
+
+bool Renderable::ReceivePressEvent(TrackEvent*) {
+    statusLog_p() << "Renderable::ReceivePressEvent() .. \n";
+    return false;
+}
+
+bool Renderable::ReceiveReleaseEvent(TrackEvent*) {
+    statusLog_p() << "Renderable::ReceiveReleaseEvent() .. \n";
+    return false;
+}
+
+bool Renderable::Print() {
+    Logging& log = statusLog_p();
+    log << "bool Renderable::Print()\n";
+    const LogIndent indent(log);
+    log << "WillRender = " << willRender << "\n";
+    log << "RenderID = " << renderId << "\n";
+    log << "HighLighted = " << highlighted << "\n";
+    log << "PointThickness = " << pointThickness << "\n";
+    log << "LineThickness = " << lineThickness << "\n";
+    log << "Filled = " << filled << "\n";
+    return true;
+}
+
+void Renderable::ClearRenderIDs() {
+    const std::lock_guard lock(Ids().rendableLock);
+    Ids().inUse.Clear();
+}
+
+void Renderable::ClearTracking() {
+    targetLine.reset();
+    targetPlane.reset();
+    trackingObject = nullptr;
+    trackingPoint = nullptr;
+}

@@ -1,0 +1,204 @@
+// Identity, names, quick-set flags and actions.
+
+#include "engine/objects/SimObject.h"
+
+#include "engine/base/Lockable.h"
+#include "engine/objects/IdTable.h"
+#include "engine/objects/SimObjectExtras.h"
+
+namespace {
+
+struct Registry {
+    Lockable simObjLock;
+    IdTable<SimObject> objects;
+    int nextSimObjectID = 1;
+};
+
+Registry& TheRegistry() {
+    static auto* const registry = new Registry;
+    return *registry;
+}
+
+} // namespace
+
+SimObject::SimObject() = default;
+
+SimObject::SimObject(const SimObject& other)
+    : ParvoBase(), ActionAble(other), Renderable(other), hasLayout(other.hasLayout), hasScaleBar(other.hasScaleBar),
+      renderWithParent(other.renderWithParent), renderLayout(other.renderLayout), renderAxes(other.renderAxes),
+      renderScale(other.renderScale), renderGrid(other.renderGrid), show(other.show), autoCaption(other.autoCaption),
+      updateQuickSet(other.updateQuickSet), quickSet(other.quickSet), alwaysQuickSet(other.alwaysQuickSet),
+      showInDataTree(other.showInDataTree), objTypeId(other.objTypeId), objNameId(other.objNameId),
+      objTypeStr(other.objTypeStr), name(other.name) {}
+
+SimObject::~SimObject() {
+    if (m_owner)
+        m_owner->RemoveFromChildren(this);
+    DestroyChildren();
+    ReleaseIds();
+}
+
+SimObject::Extras& SimObject::MakeExtras() {
+    if (!m_extras)
+        m_extras = std::make_unique<Extras>();
+    return *m_extras;
+}
+
+bool SimObject::Initialize() {
+    if (m_extras)
+        m_extras->boundElement = nullptr;
+    TakeId(noId);
+    if (hasLayout) {
+        UpdateLayout();
+        FollowParentArray();
+    }
+    Renderable::Initialize();
+    return true;
+}
+
+void SimObject::TakeId(int wantedId) {
+    const int earlierId = simObjectId;
+    {
+        Registry& registry = TheRegistry();
+        const std::lock_guard lock(registry.simObjLock);
+        const SimObject* holder = registry.objects.Find(wantedId);
+        if (wantedId > 0 && (!holder || holder == this)) {
+            simObjectId = wantedId;
+        } else {
+            simObjectId = registry.objects.FirstFree(registry.nextSimObjectID);
+            registry.nextSimObjectID = IdTable<SimObject>::Following(simObjectId);
+        }
+        registry.objects.Insert(simObjectId, this);
+    }
+    if (earlierId != noId && earlierId != simObjectId)
+        MakeExtras().earlierIds.push_back(earlierId);
+}
+
+void SimObject::ReleaseIds() {
+    if (simObjectId == noId)
+        return;
+    Registry& registry = TheRegistry();
+    const std::lock_guard lock(registry.simObjLock);
+    const auto release = [&](int id) {
+        if (registry.objects.Find(id) == this)
+            registry.objects.Erase(id);
+    };
+    release(simObjectId);
+    if (m_extras)
+        std::ranges::for_each(m_extras->earlierIds, release);
+}
+
+SimObject* SimObject::GetObjectGlobally(int id) {
+    const std::lock_guard lock(TheRegistry().simObjLock);
+    return TheRegistry().objects.Find(id);
+}
+
+bool SimObject::ClearStaticSpace() {
+    const std::lock_guard lock(TheRegistry().simObjLock);
+    TheRegistry().objects.Clear();
+    TheRegistry().nextSimObjectID = 1;
+    return true;
+}
+
+bool SimObject::SetName(std::string_view newName) {
+    name = newName;
+    return true;
+}
+
+bool SimObject::GetName(std::string& out) const {
+    out = name;
+    return true;
+}
+
+bool SimObject::SetCaption(std::string caption) {
+    MakeExtras().caption = std::move(caption);
+    return true;
+}
+
+bool SimObject::GetCaption(std::string& out) const {
+    if (!m_extras || !m_extras->caption)
+        return false;
+    out = *m_extras->caption;
+    return true;
+}
+
+bool SimObject::setQuickSet(bool on) {
+    quickSet = on;
+    return true;
+}
+
+bool SimObject::SetIsQuickSet(bool on) {
+    isQuickSet = on;
+    return true;
+}
+
+bool SimObject::SetUpdateQuickSet(bool value, bool recursive) {
+    updateQuickSet = value;
+    if (recursive)
+        ForEachChild([value](SimObject* child) { child->SetUpdateQuickSet(value, true); });
+    return true;
+}
+
+bool SimObject::QuickSetToChildren(bool flag) {
+    ForEachChild([flag](SimObject* child) {
+        if (child->GetUpdateQuickSet() || child->IsAlwaysQuickSet() || child->getQuickSet()) {
+            child->QuickSetToChildren(flag);
+            child->SetUpdateQuickSet(false, true);
+        }
+    });
+    return true;
+}
+
+bool SimObject::QuickSetFromChildren() {
+    ForEachChild([](SimObject* child) { child->QuickSetFromChildren(); });
+    return true;
+}
+
+Action* SimObject::ReceiveAction(const std::string& idString, eActionSource source, int key) {
+    Action* found = ActionAble::ReceiveAction(idString, source, key);
+    if (source != ACTSRC_OBJECT_TREE)
+        return nullptr;
+    if (idString == "moveUpElement" || idString == "cutElement" || idString == "copyElement" ||
+        idString == "pasteElement")
+        return found;
+    const bool remove = idString == "removeElement";
+    if (!remove && idString != "duplicateElement")
+        return nullptr;
+
+    if (CElement* element = GetBoundElement(); element && element->getParent() && !element->isRoot()) {
+        CElement* container = element->getParent();
+        if (remove) {
+            container->removeElement(element);
+        } else {
+            auto copy = std::make_unique<CElement>();
+            copy->duplicate(element);
+            container->addElement(std::move(copy));
+        }
+    }
+    if (!parent)
+        return found;
+    // This deletes the present object. The parent is to be loaded again from its changed element.
+    parent->Empty();
+    return nullptr;
+}
+
+bool SimObject::ReceiveTrackEvent(TrackEvent* event) {
+    ActionAble::ReceiveTrackEvent(event);
+    Renderable::ReceiveTrackEvent(event);
+    return false;
+}
+
+bool SimObject::CheckEq(SimObject* other) {
+    return other && objTypeStr == other->objTypeStr && name == other->name && autoCaption == other->autoCaption &&
+           std::ranges::equal(m_children, other->m_children,
+                              [](SimObject* own, SimObject* theirs) { return own->CheckEq(theirs); });
+}
+
+bool SimObject::SetTime(double time) {
+    simTime = time;
+    return true;
+}
+
+bool SimObject::AdvanceTime(double step) {
+    return SetTime(simTime + step);
+}

@@ -1,0 +1,119 @@
+// The layout, the transformations and the render records.
+
+#include "engine/objects/SimObject.h"
+
+#include "engine/geometry/Layout.h"
+#include "engine/geometry/Scale.h"
+#include "engine/objects/SimObjectExtras.h"
+
+Layout* SimObject::EnsureLayout() {
+    if (!hasLayout)
+        return nullptr;
+    if (!layout) {
+        layout = AddChild(std::make_unique<Layout>(3));
+        layout->Initialize();
+    }
+    return layout;
+}
+
+bool SimObject::UpdateLayout() {
+    if (!EnsureLayout())
+        return true;
+    Transformation& global = layout->globalTransformation;
+    global.Initialize();
+    global.Add(layout->localTransformation);
+    if (parent && parent->layout)
+        global.Add(parent->layout->globalTransformation);
+    return true;
+}
+
+/// The children of an arrayed object are made once per array position, and start out at the current one.
+void SimObject::FollowParentArray() {
+    if (!parent || !parent->layout || !parent->layout->array)
+        return;
+    if (const auto& position = parent->layout->array->translation)
+        layout->setToTranslation(*position);
+}
+
+bool SimObject::ApplyTransformation(bool flag) {
+    renderChanged = true;
+    if (EnsureLayout()) {
+        layout->Update();
+        ForEachChild([flag](SimObject* child) { child->ApplyTransformation(flag); });
+    }
+    return true;
+}
+
+Transformation* SimObject::GetGlobalTransformation() {
+    if (!EnsureLayout())
+        return nullptr;
+    layout->Update();
+    return &layout->globalTransformation;
+}
+
+Transformation* SimObject::GetUpperTransformation() {
+    return parent ? parent->GetGlobalTransformation() : nullptr;
+}
+
+Transformation* SimObject::GetLocalTransformation() {
+    if (!hasLayout || !layout)
+        return nullptr;
+    layout->Update();
+    return &layout->localTransformation;
+}
+
+int SimObject::GetLayoutPositionCount() {
+    return layout && layout->array ? layout->array->GetPositionCount() : 1;
+}
+
+bool SimObject::SetLayoutPosition(int position) {
+    return !layout || !layout->array || layout->array->SetPositionNumber(this, position);
+}
+
+bool SimObject::ToRenderData(ObjectRenderData* record) {
+    Renderable::Initialize();
+    Renderable::ToRenderData(record);
+    record->simObjectId = simObjectId;
+    if (hasLayout && layout)
+        AddLayoutRecords(record);
+    if (hasScaleBar && renderScale) {
+        std::unique_ptr<SimObject>& scaleBar = MakeExtras().scaleBar;
+        if (!scaleBar) {
+            scaleBar = std::make_unique<Scale>();
+            scaleBar->SetParent(this);
+        }
+        record->attachedData = std::make_unique<ObjectRenderData>();
+        scaleBar->ToRenderData(record->attachedData.get());
+    }
+    return true;
+}
+
+void SimObject::AddLayoutRecords(ObjectRenderData* record) {
+    layout->SetSize(record->scaleSize);
+    layout->Update();
+    ObjectRenderList axes;
+    if (renderLayout)
+        layout->ToRenderData(&axes);
+    record->SetAxesRenderData(std::move(axes));
+    record->SetType(RenderType::Points);
+}
+
+bool SimObject::ToRenderData(ObjectRenderList* records) {
+    ForEachChild([records](SimObject* child) {
+        if (child->renderWithParent)
+            child->ToRenderData(records);
+    });
+    return true;
+}
+
+bool SimObject::ToRenderData(TextRenderData* record) {
+    return Renderable::ToRenderData(record);
+}
+
+bool SimObject::ToRenderData(TextRenderList* records) {
+    ForEachChild([records](SimObject* child) {
+        if (child->renderWithParent)
+            child->ToRenderData(records);
+    });
+    return true;
+}

@@ -1,0 +1,155 @@
+// Saving to and loading from the XML tree.
+
+#include "engine/objects/SimObject.h"
+
+#include "engine/geometry/Layout.h"
+#include "engine/objects/SimObjectExtras.h"
+
+#include <unordered_map>
+
+namespace {
+
+/// These look at their parent while they load.
+bool NeedsParentToLoad(const SimObject& object) {
+    constexpr std::string_view types[] = {"Barrier", "CityPart", "EMSource", "FreqResponse", "Coordinates"};
+    return std::ranges::find(types, object.GetType()) != std::end(types);
+}
+
+} // namespace
+
+CElement* SimObject::GetBoundElement() const {
+    return m_extras ? m_extras->boundElement.get() : nullptr;
+}
+
+bool SimObject::SetAttributeDisplay(CElement* element) {
+    for (const eAttrNameId id : {A_SIMOBJID, A_OBJTYP, A_OBJTYPID, A_OBJNAMEID, A_CAPT, A_QIKSET})
+        element->setAttributeDisplayEditTextDropBox(id, false, false, false, false);
+    element->setAttributeDisplayEditTextDropBox(A_NAME, true, true, false, false);
+    return true;
+}
+
+bool SimObject::FromXml(CElement* element) {
+    int savedId = noId;
+    const bool hasId = LoadAttributeFromElement(element, A_SIMOBJID, savedId);
+    LoadAttributeFromElement(element, A_OBJTYP, objTypeStr);
+    LoadAttributeFromElement(element, A_OBJTYPID, objTypeId);
+    LoadAttributeFromElement(element, A_NAME, name);
+    LoadAttributeFromElement(element, A_OBJNAMEID, objNameId);
+    if (m_extras && m_extras->caption)
+        LoadAttributeFromElement(element, A_CAPT, *m_extras->caption);
+    LoadAttributeFromElement(element, A_QIKSET, quickSet);
+
+    if (hasId) {
+        TakeId(savedId);
+        if (simObjectId != savedId)
+            LoadAttributeToElement(element, A_SIMOBJID, simObjectId);
+    }
+    SetAttributeDisplay(element);
+    LoadXmlToMapping(element);
+    if (!hasId) {
+        errorLog_p() << "The element \"" << element->getName() << "\" has no " << AttributeFileName(A_SIMOBJID) << "\n";
+        return false;
+    }
+
+    MakeExtras().boundElement = element;
+    if (EnsureLayout()) {
+        LoadPointerFromMap(layout, "Layout");
+        UpdateLayout();
+    }
+    Renderable::FromXml(element);
+    return true;
+}
+
+bool SimObject::ToXml(CElement* element, bool compact) {
+    statusLog_p() << "SimObject::ToXml\n";
+    MakeExtras().boundElement = element;
+    element->setName(objTypeStr);
+    if (name == "unNamed")
+        name = objTypeStr;
+    LoadAttributeToElement(element, A_SIMOBJID, simObjectId);
+    LoadAttributeToElement(element, A_OBJTYP, objTypeStr);
+    LoadAttributeToElement(element, A_OBJTYPID, objTypeId);
+    LoadAttributeToElement(element, A_NAME, name);
+    LoadAttributeToElement(element, A_OBJNAMEID, objNameId);
+    LoadAttributeToElement(element, A_QIKSET, quickSet);
+    SetAttributeDisplay(element);
+    WriteChildren(element, compact);
+    return true;
+}
+
+void SimObject::WriteChildren(CElement* element, bool compact) {
+    std::unordered_map<int, CElement*> writtenBefore;
+    for (const auto& [tag, childElement] : element->Children()) {
+        childElement->setOld(true);
+        if (int id = noId; LoadAttributeFromElement(childElement.get(), A_SIMOBJID, id) && id != noId)
+            writtenBefore.emplace(id, childElement.get());
+    }
+
+    ForEachChild([&](SimObject* child) {
+        const bool bulky = child->TestType("CityPart") || child->TestType("TestPoint");
+        if (isQuickSet && (!child->quickSet || (compact && bulky)))
+            return;
+        const auto earlier = writtenBefore.find(child->simObjectId);
+        if (earlier != writtenBefore.end() && earlier->second->testName(child->objTypeStr)) {
+            child->ToXml(earlier->second, compact);
+            earlier->second->setOld(false);
+            return;
+        }
+        // The child names the element, and that name decides where it is filed.
+        auto made = std::make_unique<CElement>();
+        child->ToXml(made.get(), compact);
+        element->addElement(std::move(made))->setParent(element);
+    });
+    element->removeOldElements();
+}
+
+bool SimObject::LoadXmlToMapping(CElement* element) {
+    auto& filed = MakeExtras().filedElements;
+    filed.clear();
+    for (const auto& [tag, child] : element->Children()) {
+        if (std::string type; getAttributeValue(type, child.get(), A_OBJTYP))
+            filed.emplace(std::move(type), child.get());
+    }
+    return true;
+}
+
+bool SimObject::HasFiledElement(std::string_view type) const {
+    return m_extras && m_extras->filedElements.contains(type);
+}
+
+CElement* SimObject::TakeFiledElement(std::string_view type) {
+    while (HasFiledElement(type)) {
+        auto& filed = m_extras->filedElements;
+        if (CElement* element = filed.extract(filed.lower_bound(type)).mapped().get())
+            return element;
+    }
+    return nullptr;
+}
+
+bool SimObject::LoadNewChild(CElement* element, std::unique_ptr<SimObject> object, std::string_view type) {
+    SimObject* child = NeedsParentToLoad(*object) ? AddChild(std::move(object)) : object.get();
+    if (!LoadPointerFromElement(element, child, type))
+        return false;
+    // Loading has made it a child.
+    static_cast<void>(object.release());
+    return true;
+}
+
+bool SimObject::LoadPointerFromElement(CElement* element, SimObject* object, std::string_view type) {
+    statusLog_p() << "bool " << object->objTypeStr << "::FromXml()\n";
+    const LogIndent indent(statusLog_p());
+    const bool loaded = object->FromXml(element);
+    if (object->m_extras)
+        object->m_extras->filedElements.clear();
+    if (!loaded) {
+        statusLog_p() << "loadFromXml() .. " << type << "->FromXml( element) failed\n";
+        return false;
+    }
+    AddChild(object);
+    return true;
+}
+
+bool SimObject::LoadPointerFromMap(SimObject* object, std::string_view type) {
+    CElement* element = TakeFiledElement(type);
+    return element && LoadPointerFromElement(element, object, type);
+}
