@@ -11,7 +11,16 @@ enum eActionSource : int {
 
 /// The kind of a command. What it means is up to the object that receives it.
 enum eActionType : int {
-    ACTTYPE_NONE = 1,
+    ACTTYPE_NONE = 1,                 ///< A menu header.
+    ACTTYPE_RENDER_REQUEST = 2,       ///< For the renderer. Value 1 is the request.
+    ACTTYPE_NEW_ELEMENT = 3,          ///< Value 1 is the preset.
+    ACTTYPE_CENTRE_VIEW = 4,          ///< For the renderer. From here on value 1 is a SimObjectID.
+    ACTTYPE_POSITION = 5,             ///< Value 2 is the step.
+    ACTTYPE_PARAMETER_CHOICE = 6,     ///< Value 2 is the parameter, value 3 a keyword or the number of an option.
+    ACTTYPE_PARAMETER_MULTIPLIER = 7, ///< Value 2 is the parameter, value 3 the multiplier.
+    ACTTYPE_PARAMETER_VALUE = 8,      ///< Value 2 is the parameter, value 3 a keyword.
+    ACTTYPE_EDIT = 9,                 ///< Value 3 is the edit command.
+    ACTTYPE_REMOVE_ELEMENT = 10,
 };
 
 /// What has to follow a command.

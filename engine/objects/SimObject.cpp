@@ -9,6 +9,12 @@
 namespace {
 
 struct Registry {
+    int IssueId() {
+        const int id = objects.FirstFree(nextSimObjectID);
+        nextSimObjectID = IdTable<SimObject>::Following(id);
+        return id;
+    }
+
     Lockable simObjLock;
     IdTable<SimObject> objects;
     int nextSimObjectID = 1;
@@ -18,6 +24,8 @@ Registry& TheRegistry() {
     static auto* const registry = new Registry;
     return *registry;
 }
+
+std::atomic<unsigned> namingCount = 0;
 
 } // namespace
 
@@ -62,12 +70,7 @@ void SimObject::TakeId(int wantedId) {
         Registry& registry = TheRegistry();
         const std::lock_guard lock(registry.simObjLock);
         const SimObject* holder = registry.objects.Find(wantedId);
-        if (wantedId > 0 && (!holder || holder == this)) {
-            simObjectId = wantedId;
-        } else {
-            simObjectId = registry.objects.FirstFree(registry.nextSimObjectID);
-            registry.nextSimObjectID = IdTable<SimObject>::Following(simObjectId);
-        }
+        simObjectId = wantedId > 0 && (!holder || holder == this) ? wantedId : registry.IssueId();
         registry.objects.Insert(simObjectId, this);
     }
     if (earlierId != noId && earlierId != simObjectId)
@@ -93,6 +96,11 @@ SimObject* SimObject::GetObjectGlobally(int id) {
     return TheRegistry().objects.Find(id);
 }
 
+int SimObject::ReserveId() {
+    const std::lock_guard lock(TheRegistry().simObjLock);
+    return TheRegistry().IssueId();
+}
+
 bool SimObject::ClearStaticSpace() {
     const std::lock_guard lock(TheRegistry().simObjLock);
     TheRegistry().objects.Clear();
@@ -102,7 +110,12 @@ bool SimObject::ClearStaticSpace() {
 
 bool SimObject::SetName(std::string_view newName) {
     name = newName;
+    ++namingCount;
     return true;
+}
+
+unsigned SimObject::NamingCount() {
+    return namingCount;
 }
 
 bool SimObject::GetName(std::string& out) const {

@@ -37,6 +37,8 @@ public:
     virtual bool Initialize();
     int GetSimObjectID() const { return simObjectId; }
     static SimObject* GetObjectGlobally(int id);
+    /// An id that no object has, and that Initialize will not issue.
+    static int ReserveId();
 
     /// The catalogue of materials, antennas and access points.
     static SimulationResources& resources();
@@ -46,6 +48,8 @@ public:
     // Names and types
 
     bool SetName(std::string_view newName);
+    /// Changes whenever any object is named, so that a cache of names can tell whether it still holds.
+    static unsigned NamingCount();
     const std::string& GetName() const { return name; }
     bool GetName(std::string& out) const;
     const std::string& GetType() const { return objTypeStr; }
@@ -235,6 +239,7 @@ public:
     bool renderScale = false;
     bool renderGrid = false;
     bool show = true;
+    bool transient = false; ///< Never saved, because loading builds it anew.
 
 protected:
     /// Called after children have left this object, however that came about, and before they are deleted. A class that

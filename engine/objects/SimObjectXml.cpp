@@ -33,7 +33,8 @@ bool SimObject::FromXml(CElement* element) {
     const bool hasId = LoadAttributeFromElement(element, A_SIMOBJID, savedId);
     LoadAttributeFromElement(element, A_OBJTYP, objTypeStr);
     LoadAttributeFromElement(element, A_OBJTYPID, objTypeId);
-    LoadAttributeFromElement(element, A_NAME, name);
+    if (std::string savedName; LoadAttributeFromElement(element, A_NAME, savedName))
+        SetName(savedName);
     LoadAttributeFromElement(element, A_OBJNAMEID, objNameId);
     if (m_extras && m_extras->caption)
         LoadAttributeFromElement(element, A_CAPT, *m_extras->caption);
@@ -87,7 +88,7 @@ void SimObject::WriteChildren(CElement* element, bool compact) {
 
     ForEachChild([&](SimObject* child) {
         const bool bulky = child->TestType("CityPart") || child->TestType("TestPoint");
-        if (isQuickSet && (!child->quickSet || (compact && bulky)))
+        if (child->transient || (isQuickSet && (!child->quickSet || (compact && bulky))))
             return;
         const auto earlier = writtenBefore.find(child->simObjectId);
         if (earlier != writtenBefore.end() && earlier->second->testName(child->objTypeStr)) {

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "engine/objects/Component.h"
+
+#include <string_view>
+#include <vector>
+
+class EMRadiation;
+class OpticElement;
+
+/// The container of a scene: its elements, nested groups, and the radiations that a calculation left. The calculation
+/// reaches the scene through the group's stages, and a client through its actions.
+class ElementGroup : public Component {
+public:
+    ElementGroup();
+
+    /// The captions of the presets, the position steps and the rendering requests; empty for any other number.
+    static std::string_view newElementNames(int preset);
+    static std::string_view actPositionNames(int step);
+    static std::string_view actRenderReqNames(int request);
+
+    bool Empty() override;
+    bool FromXml(CElement* element) override;
+    bool ToXml(CElement* element, bool compact) override;
+    virtual bool print() { return Print(); }
+
+    bool ToRenderData(ObjectRenderData* record) override;
+    bool ToRenderData(ObjectRenderList* records) override;
+    bool ToRenderData(TextRenderData* record) override;
+    bool ToRenderData(TextRenderList* records) override;
+
+    /// Finds one of the group's own actions and carries it out.
+    Action* ReceiveAction(const std::string& idString, eActionSource source, int key) override;
+    /// Carries an action out; what it made is left in its createdObject. False only without an action.
+    bool ForceSelected(Action* action, eActionSource source) override;
+    /// Makes the element or group of a preset. Null for a number that is no preset.
+    Component* CreateFromPreset(int preset);
+    /// Deletes one of the group's own elements; false for any other.
+    virtual bool RemoveElement(const SimObject* element);
+
+    // The stages of ray tracing. Each reaches the elements in order, and then the nested groups.
+
+    virtual bool ResetDetection();
+    virtual bool TransmitSourceToVolume();
+    /// True when any radiation moved. The radiations that are made are appended to the list.
+    virtual bool TransmitVolumeToInterface(std::vector<EMRadiation*>* radiations);
+    virtual bool TransmitInterfaceToVolume();
+    virtual bool ClearReceivedRadiation();
+    virtual bool InitialTransmit(bool pending);
+
+    // The children by kind. A child that is deleted leaves its list.
+    std::vector<ElementGroup*> childGroups;
+    std::vector<OpticElement*> opticElements;
+    std::vector<EMRadiation*> emRadiations;
+
+protected:
+    void ChildrenRemoved() override;
+
+private:
+    /// Runs the stage everywhere, and tells whether it was true anywhere.
+    template <class Stage>
+    bool RunStage(Stage stage);
+};
+
+/// A scene of a simulation document.
+class SimulationData : public ElementGroup {
+public:
+    SimulationData() { objTypeStr = "SimulationData"; }
+};
+
+/// The radiations of one ray-tracing pass.
+class SimulationResults : public ElementGroup {
+public:
+    SimulationResults() { objTypeStr = "SimulationResults"; }
+};

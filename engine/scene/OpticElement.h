@@ -1,0 +1,115 @@
+#pragma once
+
+#include "engine/objects/Component.h"
+#include "engine/objects/EditOptions.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class Barrier;
+class EMRadiation;
+class EMReceiver;
+class EMSource;
+class FreqResponseArray;
+class Interface;
+class Ray;
+class SnapGrid;
+class TestPoint;
+class Volume;
+struct APIEvent;
+
+/// The unit of a scene. Its parameters say what it is, and from them it builds the surfaces, volumes, walls, sources
+/// and test points that it consists of. They also serve as the template of each wall, source and test point that is
+/// added to it. Nothing may change an element while a calculation runs.
+class OpticElement : public Component {
+public:
+    OpticElement();
+    ~OpticElement() override;
+
+    /// Every element that has an id, by that id. Not locked.
+    static std::map<int, OpticElement*>& opticElementMap();
+    static bool ClearStaticSpace();
+    static bool Update() { return true; }
+
+    bool Initialize() override;
+    bool Empty() override;
+    bool FromXml(CElement* element) override;
+    bool ToXml(CElement* element, bool compact) override;
+    bool SetActions(int key) override;
+    bool Print() override;
+
+    /// With `rebuild`, makes the children anew from the parameters; without, only refreshes how they are shown.
+    bool QuickSetToChildren(bool rebuild) override;
+
+    // Adding to the scene. Each gives the new object's id, or -1 when it made nothing.
+
+    /// A source event without a point gives 0.
+    int ReceiveAPIEvent(const APIEvent* event);
+    int NewBarrier(const std::vector<Coordinates>& corners);
+    int NewEMSource(const Coordinates* position);
+    int NewTestPoint(const Coordinates* position);
+    /// The next point that is drawn starts a new wall.
+    bool processPointSet();
+
+    /// For a wall or another structure that builds its parts into this element. The part is listed, owned and
+    /// initialised, and it is not saved, since loading the structure builds it again. Deleting a part, with
+    /// RemoveChild, takes it off the list.
+    Interface* NewStructureFace();
+    Volume* NewStructureVolume();
+    /// Takes an interface off the list only; it stays a child.
+    bool RemoveElement(const SimObject* interface);
+
+    // Ready-made settings
+
+    /// Takes an eEditOption.
+    bool ReceiveEditOption(eActionEditOptions option) override;
+    /// Writes a material's constants into the target and its losses into the table.
+    static bool setLossValues(eEditOption material, Component* target, FreqResponseArray* losses);
+    /// Copies the losses frequency by frequency. A missing source table counts as empty.
+    static void passLossValues(const FreqResponseArray* from, FreqResponseArray* to);
+
+    // The stages of ray tracing. The two that pass radiation on tell whether any moved.
+
+    bool ResetDetection();
+    bool TransmitSourceToVolume();
+    bool TransmitVolumeToInterface(std::vector<EMRadiation*>* radiations);
+    bool TransmitInterfaceToVolume();
+    bool ClearReceivedRadiation();
+    bool InitialTransmit(bool pending);
+    bool TransmitRadiation(std::vector<EMRadiation*>* radiations);
+    /// The distance to the nearest interface along the ray, or -1.
+    double TestRay(Ray* ray);
+
+    eParamValue GetElementType() const { return elementType; }
+
+    // The children by kind, in order of creation. A child that is deleted leaves its list.
+    std::vector<Interface*> interfaces;
+    std::vector<EMSource*> sources;
+    std::vector<EMReceiver*> receivers;
+    std::vector<TestPoint*> testPoints;
+    /// An element that is not a network also lists the catalogue's default volume, which it does not own.
+    std::vector<Volume*> volumes;
+    std::vector<Barrier*> barriers;
+
+    /// Losses by frequency, for new walls, the floor and the ceiling. Null where the element has none.
+    std::unique_ptr<FreqResponseArray> wallResponses;
+    std::unique_ptr<FreqResponseArray> floorResponses;
+    std::unique_ptr<FreqResponseArray> ceilingResponses;
+
+    Barrier* currentBarrier = nullptr; ///< The wall made last, while it may still get points.
+    SnapGrid* snapGrid = nullptr;
+
+protected:
+    void ChildrenRemoved() override;
+
+private:
+    void Register();
+    void ListDefaultVolume();
+    void RemoveBuiltChildren();
+    void RefreshRenderFlags();
+    void RefreshSnapGrid();
+
+    eParamValue elementType = PV_NONE;
+    Volume* m_listedDefaultVolume = nullptr;
+};
