@@ -18,20 +18,17 @@ void Point::Copy(const Point& other) {
 
 bool Point::Initialize() {
     SimObject::Initialize();
-    AddChild(&coords);
+    AddMemberChild(coords);
     return coords.Initialize();
-}
-
-bool Point::Empty() {
-    // The position is a member, so it must not be deleted with the other children.
-    RemoveChild(&coords, false);
-    return Component::Empty();
 }
 
 bool Point::FromXml(CElement* element) {
     if (!Component::FromXml(element))
         return false;
-    LoadPointerFromMap(&coords, "Coordinates");
+    if (CElement* position = TakeFiledElement("Coordinates")) {
+        AddMemberChild(coords);
+        coords.FromXml(position);
+    }
     return color.SetValues(1.0, 1.0, 1.0);
 }
 

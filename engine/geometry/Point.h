@@ -15,7 +15,6 @@ public:
 
     /// Makes the position a child, so that it is saved.
     bool Initialize() override;
-    bool Empty() override;
     /// The colour is not saved, and loads as white.
     bool FromXml(CElement* element) override;
     bool SetActions(int key) override;

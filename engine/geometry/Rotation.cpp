@@ -25,8 +25,8 @@ Rotation::Rotation(const Coordinates& centre, const Direction& axis, double star
     dir.CopyTr(axis);
     coord.SetName("coord");
     dir.SetName("dir");
-    AddChild(&coord);
-    AddChild(&dir);
+    AddMemberChild(coord);
+    AddMemberChild(dir);
     coord.Initialize();
     dir.Initialize();
     buildTrans();

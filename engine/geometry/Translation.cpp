@@ -19,8 +19,8 @@ Translation::Translation(const Coordinates& offset)
     renderWithParent = true;
     coord.SetName("coord");
     dir.SetName("dir");
-    AddChild(&coord);
-    AddChild(&dir);
+    AddMemberChild(coord);
+    AddMemberChild(dir);
     coord.Initialize();
     dir.Initialize();
     Set(offset);
