@@ -1,6 +1,6 @@
 # Parsing the standard library and Qt takes longer than compiling most of our files, so each tier is parsed once.
 set(empty ${PROJECT_BINARY_DIR}/empty.cpp)
-file(CONFIGURE OUTPUT ${empty} CONTENT "")
+file(CONFIGURE OUTPUT ${empty} CONTENT "// A target needs a source file.\n")
 
 function(halvern_tier tier)
     cmake_parse_arguments(ARG "" "" "HEADERS;LINK" ${ARGN})

@@ -60,6 +60,7 @@ public:
     /// local file into a report.
     QImage GetFileImage(const QString& imageFile) const;
     void RemoveFileImageIfUnused(const QString& imageFile);
+    static QSet<QString> UsedImageNames(const CXMarkup& report);
 
     /// The file is deleted when the survey is replaced or closed.
     void AddTempFile(const QString& path) { m_tempFiles.append(path); }
@@ -84,6 +85,7 @@ signals:
 private:
     void Install(SurveyData data, const QString& path, bool open);
     void DeleteTempFiles();
+    std::vector<_DataEntry*> PlacedPoints();
 
     QString m_path;
     bool m_open = false;

@@ -1,0 +1,74 @@
+#include "app/document/file/SurveyFile.h"
+
+#include "app/document/CZubDoc.h"
+#include "app/document/file/SurveyXml.h"
+#include "app/document/file/Zip.h"
+#include "app/shell/base/Files.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr const char* kSurveyEntry = "SurveyData.xml";
+constexpr const char* kReportEntry = "ReportData.xml";
+constexpr const char* kPngPlanEntry = "SurveyMap1.png";
+constexpr const char* kJpegPlanEntry = "SurveyMap1.jpg";
+constexpr QLatin1String kImageFolder("images/", 7);
+constexpr qint64 kLargestFile = qint64{1} << 30;
+
+Status ReadArchive(const QString& path, ZipEntries& entries) {
+    QFile file(path);
+    if (!FileExists(path))
+        return Status::Failure(QObject::tr("there is no such file"));
+    if (!file.open(QIODevice::ReadOnly))
+        return Status::Failure(file.errorString());
+    if (file.size() > kLargestFile)
+        return Status::Failure(QObject::tr("it is too large to be a survey"));
+    const QByteArray bytes = file.readAll();
+    if (bytes.startsWith("Product:") || bytes.startsWith("FileType"))
+        return Status::Failure(QObject::tr("it is in the old text format, which this version does not read"));
+    if (!bytes.startsWith("PK"))
+        return Status::Failure(QObject::tr("it is not a survey file"));
+    return Unzip(bytes, entries);
+}
+
+} // namespace
+
+Status ReadSurveyFile(const QString& path, SurveyData& survey, QString* warning) {
+    const auto refuse = [&path](const QString& fault) {
+        return Status::Failure(QObject::tr("%1 could not be opened: %2.").arg(path, fault));
+    };
+    ZipEntries entries;
+    if (const Status status = ReadArchive(path, entries); !status)
+        return refuse(status.Message());
+    if (!entries.contains(kSurveyEntry))
+        return refuse(QObject::tr("it holds no %1").arg(kSurveyEntry));
+    if (const Status status = ReadSurveyXml(entries[kSurveyEntry], survey); !status)
+        return refuse(QString("%1, %2").arg(kSurveyEntry, status.Message()));
+
+    if (entries.contains(kReportEntry) && !survey.report.SetDoc(entries[kReportEntry]) && warning)
+        *warning = QObject::tr("The report definition in %1 is damaged, so the survey was opened with an empty report. "
+                               "Saving over this file will drop the damaged one.")
+                       .arg(path);
+    for (const auto& [name, bytes] : entries) {
+        if (name == kPngPlanEntry || name == kJpegPlanEntry)
+            survey.mapImage = bytes;
+        else if (name.startsWith(kImageFolder) && !name.endsWith('/'))
+            survey.reportImages[name.mid(kImageFolder.size())] = bytes;
+    }
+    return Status::Ok();
+}
+
+Status WriteSurveyFile(const QString& path, const SurveyData& survey) {
+    CXMarkup report = survey.report;
+    RemoveEmptyElements(report);
+
+    ZipEntries entries{{kSurveyEntry, WriteSurveyXml(survey)}, {kReportEntry, report.GetDoc()}};
+    if (!survey.mapImage.isEmpty())
+        entries[survey.mapImage.startsWith("\xFF\xD8") ? kJpegPlanEntry : kPngPlanEntry] = survey.mapImage;
+    const QSet<QString> used = CZubDoc::UsedImageNames(report);
+    for (const auto& [name, bytes] : survey.reportImages)
+        if (used.contains(name))
+            entries[kImageFolder + name] = bytes;
+    return WriteFileAtomically(path, Zip(entries));
+}

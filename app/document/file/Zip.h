@@ -1,0 +1,14 @@
+#pragma once
+
+#include "app/shell/base/Status.h"
+
+#include <map>
+
+/// The files of a ZIP archive, by name.
+using ZipEntries = std::map<QString, QByteArray>;
+
+/// Unpacks all of an archive into memory, or nothing. Qt's own reader won't do for files from outside: it checks no
+/// checksum, and inflates an entry to whatever size its data asks for.
+Status Unzip(const QByteArray& archive, ZipEntries& entries);
+
+QByteArray Zip(const ZipEntries& entries);
