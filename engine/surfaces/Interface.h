@@ -1,0 +1,250 @@
+#pragma once
+
+#include "engine/base/Lockable.h"
+#include "engine/geometry/Coordinates.h"
+#include "engine/propagation/LiveList.h"
+#include "engine/surfaces/ApertureOutline.h"
+#include "engine/surfaces/InterfaceSettings.h"
+#include "engine/surfaces/MediumMemo.h"
+#include "engine/surfaces/MeshGroup.h"
+
+#include <cstdint>
+
+class Aperture;
+class Array;
+class BeamQUICK;
+class Detection;
+class EMRadiation;
+class FreqResponseArray;
+class NewRays;
+class RayTable;
+class SurfaceModel;
+class SurfaceShape;
+class TriRayList;
+class Volume;
+struct ContinuedRays;
+
+/// The name of a scene's outer boundary, which takes no part in diffraction.
+constexpr const char* outerLimitName = "outerLimit";
+
+/// A surface between two volumes, or within one. Its PN_TYP says how it is given:
+///
+/// - PV_TYPE_POINT_POINT_HEIGHT: upright faces on the closed line `pointList`, from PN_BASE to PN_BASE + PN_HEIGHT
+/// - PV_TYPE_POINT_POINT_WIDTH: a strip along `pointList`, which is only drawn
+/// - PV_TYPE_APERTURE_FUNCTION: an analytic shape bounded by an aperture
+/// - PV_TYPE_POLYGON_FACE: the level polygon `pointList`, raised by PN_HEIGHT
+/// - PV_TYPE_APERTURE_EXTEND: the band between the apertures of the two outer guides
+/// - PV_TYPE_CLOSED_SURFACE: an ellipsoid, or a cube about the origin of the scene
+/// - PV_TYPE_3D_MODEL: the triangles of `model`
+///
+/// Make it a child, initialise it, set its parameters and fields, and call QuickSetToChildren. Whatever has flat faces
+/// becomes a triangle mesh when the first ray asks; the rest is hit analytically.
+///
+/// In a run, volumes hand the interface the rays that hit it, and on its own turn it sends them on.
+class Interface : public Component, public Lockable {
+public:
+    Interface();
+    /// Copies the parameters, switches and factors. The copy needs its own points, volumes and QuickSetToChildren.
+    Interface(const Interface& other);
+    ~Interface() override;
+
+    /// Every living interface, oldest first.
+    static const std::vector<Interface*>& interfaceList() { return LiveList<Interface>::Items(); }
+
+    // Building (Interface.cpp)
+
+    bool Initialize() override;
+    /// Makes a new shape and aperture from the parameters. False only for a band without PN_EXTLENGTH.
+    bool QuickSetToChildren(bool flag) override;
+    bool QuickSetFromChildren() override { return true; }
+    bool checkParams() override;
+    const InterfaceSettings& Settings() {
+        if (!paramsUpToDate)
+            checkParams();
+        return m_settings;
+    }
+    /// Also puts the mesh out of date.
+    bool ApplyTransformation(bool flag) override;
+    bool SetModel(SurfaceModel* imported);
+
+    /// Takes a free side. True when the volume is attached afterwards.
+    bool AddVolume(Volume* volume);
+    /// By its volId.
+    void AddVolume(int volId);
+    /// Null removes both. With `tell` the volume forgets this interface too.
+    bool RemoveVolume(Volume* volume, bool tell);
+    bool SetAvailableVolumes(std::vector<Volume*>* volumes);
+    bool SetGuideInterfaces_outer(Interface* first, Interface* second);
+    bool SetGuideInterfaces_inner(Interface* first, Interface* second);
+    Aperture* getAperture() const { return aperture; }
+
+    // The mesh (InterfaceMesh.cpp)
+
+    /// Builds the mesh of a surface with flat faces, in place of any earlier one. After false the next test tries
+    /// again.
+    bool CheckForExactPointSet();
+    /// Builds the mesh anew from the present geometry; a curved surface is approximated. False leaves no mesh.
+    bool GenerateMesh();
+    bool NeedGenerateMesh();
+    /// Does whichever of the two is due. True when rays are tested against the mesh.
+    bool PrepareMesh();
+    bool HasExactPointSet() const { return exactPointSet; }
+    /// Differs for every mesh that any interface has had.
+    std::uint64_t MeshRevision() const { return m_meshRevision; }
+    /// Up for `pointList` running clockwise seen from above, else down; nothing without points.
+    std::optional<Vec3> getOutlineNormal() const;
+    /// A sphere around the mesh. Always 0.
+    int getCentreAndSize(CoordQUICK& middle, double& size);
+
+    // Geometric questions (InterfaceHits.cpp). Distances are noHit when there is none; a limit may be noLimit.
+
+    /// A mesh writes the ray's hitNormal. Hits beyond the limit may be left out.
+    double TestRayHit(Ray* ray, double limit);
+    /// Ignores hitTestOff. Only a mesh writes the normal.
+    double TestHitDistance(const Vec3& start, const Vec3& direction, DirQUICK* normal = nullptr,
+                           double limit = noLimit);
+    /// Shortens the rays from `first` up to `end` that have no hit yet or a farther one, and sets their hitNormal and
+    /// hitInterfaceId. Several threads may each run a slice. Always noHit.
+    double TestHitDistance(const std::vector<Ray*>& rays, int first, int end);
+    double TestRaysHit(const std::vector<Ray*>& rays, int first, int end);
+    /// How far the point lies outside a sphere; -1 for every other surface.
+    double TestHitDistance(const Vec3& point);
+    bool Contains(const Vec3& point) { return TestHitDistance(point) < 0; }
+    bool GetNormal(const Vec3& point, DirQUICK& normal);
+
+    /// Appends the ray's near misses. 1 when the list then holds any, 0 when not, -1 when the test cannot run.
+    int TestRayMiss(Ray* ray, std::vector<RayFaceMiss>& records, double window);
+    int TestMissDistance(Ray* ray, std::vector<RayFaceMiss>& records, double window);
+    /// A point has no near misses: writes an error and gives -1.
+    int TestMissDistance(const Vec3& point);
+
+    /// The nearest hit of the test rays.
+    double TestRadiation(EMRadiation* radiation);
+    double TestRadiation(BeamQUICK* beam);
+    /// The same against the mesh alone; `fallback` when no ray hits.
+    double TestRad(EMRadiation* radiation, double fallback);
+    double TestRad(BeamQUICK* beam, double fallback);
+    bool CanTestRad() { return exactPointSet || Settings().type == PV_TYPE_3D_MODEL; }
+
+    // Collecting rays and sending them on (InterfaceBeams.cpp)
+
+    /// Null ends the collecting beam. Otherwise starts one for the incoming beam; false when one is being filled.
+    bool NextBeam(BeamQUICK* incoming);
+    bool NextRadiation(int /*radId*/) { return true; }
+    /// The rays stay their beam's.
+    bool ReceiveRay(Ray* ray);
+    bool ReceiveTestRay(Ray* ray);
+    bool ReceiveTriRays(const TriRayList& triRays);
+    /// Sends on, once, each collected beam and the diffraction sources. True when a volume got a new beam.
+    bool TransmitRadiation();
+    /// Forgets the last run. Always false.
+    bool ClearReceivedRadiation(bool unused = false);
+    bool SetDetection(bool on);
+    bool ClearDetection();
+
+    // Reflection, transmission (RayContinuation.cpp) and diffraction (Diffraction.cpp)
+
+    /// Appends the continuations of rays that arrive from the near volume.
+    bool TransmitRays(const RayTable& rays, ContinuedRays& out, Volume* nearVolume, Volume* farVolume);
+    /// The same for one ray, whatever its power. False when nothing could come of it.
+    bool TransmitRay(Ray* ray, ContinuedRays& out, Volume* nearVolume, Volume* farVolume);
+    /// The share of the power that is reflected. The angle is that between the ray and the surface.
+    double getReflectPowerLossREL(eParamValue lossModel, const Ray* ray, double grazingDegrees,
+                                  double relativePermittivity) const;
+    /// Uses the diffraction sources up.
+    NewRays transmitDiffractSources();
+
+    // As an object of the scene (Interface.cpp, InterfaceDrawing.cpp)
+
+    /// False unless there is both a shape and an aperture.
+    bool FromXml(CElement* element) override;
+    using Component::ToRenderData;
+    bool ToRenderData(ObjectRenderData* record) override;
+    bool ToRenderData(ObjectRenderList* records) override;
+    bool SetActions(int key) override;
+    Action* ReceiveAction(const std::string& idString, eActionSource source, int key) override;
+    bool ReceiveTrackEvent(TrackEvent* event) override;
+    bool Print() override;
+
+    // Geometry
+    std::vector<Vec3> pointList;   ///< In the scene's frame; no transformation moves them.
+    SurfaceShape* shape = nullptr; ///< A child.
+    Aperture* aperture = nullptr;  ///< A child.
+    bool hasShape = false;         ///< These two tell what FromXml found.
+    bool hasAperture = false;
+    Coordinates centre;
+    SurfaceModel* model = nullptr;
+    Interface* outerGuide1 = nullptr; ///< Null again once the guide is gone.
+    Interface* outerGuide2 = nullptr;
+    Interface* innerGuide1 = nullptr;
+    Interface* innerGuide2 = nullptr;
+    std::unique_ptr<Array> surfaceArray; ///< The points by which a closed surface is drawn.
+    std::vector<MeshGroup> meshGroups;
+    bool exactPointSet = false; ///< meshGroups stands for the surface.
+    bool pointSetChecked = false;
+    bool needMesh = true;
+
+    // The two sides, in no particular order
+    Volume* volume1 = nullptr;
+    Volume* volume2 = nullptr;
+    std::vector<Volume*>* availableVolumes = nullptr;
+
+    // What happens to rays
+    bool reflectOn = true;
+    bool transmitOn = true;
+    double reflectRatio = 1.0;
+    double transmitRatio = 1.0;
+    double minTransmitPower = -1.0; ///< Watts; weaker rays end here. -1 lets all pass.
+    bool halfReflection = false;    ///< One of two faces that share the loss table's reflection.
+    bool hitTestOff = false;
+    FreqResponseArray* lossTable = nullptr;
+    Detection* detection = nullptr; ///< A child; null while detection is off.
+
+    // The run
+    std::vector<int> beamIds; ///< Of the collecting beams, which the interface owns.
+    BeamQUICK* currentBeam = nullptr;
+    std::vector<DiffractSource> diffractSources;
+
+protected:
+    void ChildrenRemoved() override;
+
+private:
+    friend class RayContinuation;
+    enum class MeshResult { None, Built, Failed };
+
+    void BuildPolygonShape();
+    void BuildBoundedShape();
+    bool BuildBandShape();
+    void BuildClosedShape();
+    void LinkShapeAndAperture();
+    void SetCentre(const Vec3& point);
+    void SetGuide(Interface*& slot, Interface* guide, eApertureEdge edge);
+    void LeaveGuides();
+
+    void ClearMesh();
+    MeshResult BuildExactMesh();
+    MeshResult BuildApertureFan();
+    MeshResult BuildApertureCells();
+    MeshResult BuildBand(bool inRings);
+
+    double MeshDistance(const Vec3& start, const Vec3& direction, DirQUICK* normal, double limit);
+    double BoundedDistance(const Vec3& start, const Vec3& direction, double limit);
+    double BandDistance(const Vec3& start, const Vec3& direction, double limit);
+
+    void StartCollecting(Volume* volume, const std::string& sourceName);
+    void StartCollecting(const Ray& ray);
+    bool SendOn(BeamQUICK& collected, ContinuedRays& rays);
+    void MarkParentChanged();
+
+    LiveList<Interface>::Entry m_listEntry{this};
+    InterfaceSettings m_settings;
+    const Medium* m_medium = nullptr; ///< The one that the settings name.
+    MediumMemo m_mediumMemo;
+    std::uint64_t m_meshRevision = 0;
+    std::vector<Interface*> m_guided; ///< The interfaces that have this one as a guide.
+    std::unique_ptr<Array> scatterArray;
+    std::size_t m_beamsSent = 0;
+    bool m_missErrorShown = false;
+    /// The rays that diffracted rays name as their prevRay.
+    std::vector<std::shared_ptr<Ray>> m_diffractedRays;
+};

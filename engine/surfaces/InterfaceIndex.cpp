@@ -1,0 +1,134 @@
+#include "engine/surfaces/InterfaceIndex.h"
+
+#include "engine/propagation/Ray.h"
+#include "engine/surfaces/Interface.h"
+
+#include <utility>
+
+namespace {
+
+/// Metres. The tie rule compares each hit with the best before it, so a hit can matter through a chain of near ties.
+/// This is room for a thousand links.
+constexpr double tieWindow = 1000 * surfaceEpsilon;
+
+/// True when the interface has taken the lead.
+bool Ask(Interface& interface, Ray& ray, InterfaceHit& best) {
+    ray.hitNormal = DirQUICK(3);
+    const double distance = interface.TestRayHit(&ray, best.distance);
+    if (!IsNearerThan(distance, best.distance))
+        return false;
+    best.interface = &interface;
+    best.distance = distance;
+    best.normal = ray.hitNormal;
+    return true;
+}
+
+bool Diffracts(Interface& interface) {
+    return interface.Settings().diffractModel.value_or(PV_DIFFRACT_OFF) != PV_DIFFRACT_OFF &&
+           !interface.TestName(outerLimitName);
+}
+
+} // namespace
+
+InterfaceHit NearestHitPlain(std::span<Interface* const> interfaces, Ray& ray) {
+    InterfaceHit best;
+    for (Interface* interface : interfaces) {
+        if (interface)
+            Ask(*interface, ray, best);
+    }
+    ray.hitNormal = best.normal;
+    return best;
+}
+
+void InterfaceIndex::Refresh(std::span<Interface* const> interfaces) {
+    std::vector<Interface*> present;
+    std::vector<State> states;
+    m_diffractionOn = false;
+    for (Interface* interface : interfaces) {
+        if (!interface)
+            continue;
+        const Role role = interface->hitTestOff      ? Role::Ignored
+                          : interface->PrepareMesh() ? Role::Mesh
+                                                     : Role::Analytic;
+        present.push_back(interface);
+        states.push_back({role, role == Role::Mesh ? interface->MeshRevision() : 0});
+        m_diffractionOn = m_diffractionOn || Diffracts(*interface);
+    }
+    m_interfaces = std::move(present);
+    m_reached.clear();
+    m_isReached.assign(m_interfaces.size(), false);
+    if (states != m_states) {
+        m_states = std::move(states);
+        Rebuild();
+    }
+}
+
+void InterfaceIndex::Rebuild() {
+    m_faces.clear();
+    m_analytic.clear();
+    m_hasMeshes = false;
+    std::vector<Triangle> triangles;
+    for (int position = 0; position < std::ssize(m_interfaces); ++position) {
+        if (m_states[position].role == Role::Analytic)
+            m_analytic.push_back(position);
+        if (m_states[position].role != Role::Mesh)
+            continue;
+        m_hasMeshes = true;
+        for (const MeshGroup& group : m_interfaces[position]->meshGroups) {
+            for (const MeshElement& element : group.Elements()) {
+                if (element.repeatsFace || element.IsDegenerate())
+                    continue;
+                triangles.push_back(element);
+                m_faces.push_back({position, element.normal.AsDirection()});
+            }
+        }
+    }
+    m_tree = TriangleTree(triangles);
+}
+
+InterfaceHit InterfaceIndex::Nearest(Ray& ray) {
+    InterfaceHit best;
+    if (ray.TraceAgePastLimit())
+        return best;
+    m_tree.NearestHits(ray.origin, ray.direction, tieWindow, m_hits);
+
+    // The candidates from the tree and the analytic surfaces take their turns in the order of the list.
+    int winner = -1;
+    auto analytic = m_analytic.begin();
+    const auto askAnalyticBefore = [&](int position) {
+        for (; analytic != m_analytic.end() && *analytic < position; ++analytic) {
+            if (Ask(*m_interfaces[*analytic], ray, best))
+                winner = *analytic;
+        }
+    };
+    for (auto hit = m_hits.begin(); hit != m_hits.end();) {
+        const int owner = m_faces[hit->triangle].owner;
+        auto nearest = hit;
+        for (++hit; hit != m_hits.end() && m_faces[hit->triangle].owner == owner; ++hit) {
+            if (hit->distance < nearest->distance)
+                nearest = hit;
+        }
+        askAnalyticBefore(owner);
+        if (IsNearerThan(nearest->distance, best.distance)) {
+            winner = owner;
+            best.interface = m_interfaces[owner];
+            best.distance = nearest->distance;
+            best.normal = m_faces[nearest->triangle].normal;
+        }
+    }
+    askAnalyticBefore(static_cast<int>(m_interfaces.size()));
+
+    ray.hitNormal = best.normal;
+    ray.tested = ray.tested || m_hasMeshes;
+    if (best && !std::exchange(m_isReached[winner], true))
+        m_reached.push_back(winner);
+    return best;
+}
+
+void InterfaceIndex::ResetReached() {
+    for (const int position : m_reached) {
+        m_interfaces[position]->NextBeam(nullptr);
+        m_isReached[position] = false;
+    }
+    m_reached.clear();
+}

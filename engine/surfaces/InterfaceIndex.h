@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/surfaces/TriangleTree.h"
+
+#include <cstdint>
+
+struct InterfaceHit {
+    explicit operator bool() const { return interface != nullptr; }
+
+    Interface* interface = nullptr;
+    double distance = noHit;
+    DirQUICK normal{3}; ///< Zero on an analytic surface.
+};
+
+/// The tie rule: a hit beats the best so far (noHit at first) only by being clearly nearer.
+constexpr bool IsNearerThan(double distance, double best) {
+    return distance > surfaceEpsilon && (best == noHit || best - surfaceEpsilon > distance);
+}
+
+/// The nearest hit of a ray, found by asking each interface in turn; null entries are skipped. The ray's hitNormal
+/// becomes the hit's.
+InterfaceHit NearestHitPlain(std::span<Interface* const> interfaces, Ray& ray);
+
+/// Finds what NearestHitPlain finds, without asking every interface and without allocating. For one thread at a time.
+class InterfaceIndex {
+public:
+    InterfaceIndex() = default;
+    explicit InterfaceIndex(std::span<Interface* const> interfaces) { Refresh(interfaces); }
+
+    /// Catches up with the interfaces, which must then stay as they are while rays are traced. Builds the meshes that
+    /// are due, and a new tree only if the list or a mesh has changed.
+    void Refresh(std::span<Interface* const> interfaces);
+
+    InterfaceHit Nearest(Ray& ray);
+    /// Ends the collecting beams of the interfaces that Nearest has named since the last call.
+    void ResetReached();
+
+    /// Without null entries.
+    std::span<Interface* const> Interfaces() const { return m_interfaces; }
+    /// Whether any interface but the outer limit has a diffraction model.
+    bool DiffractionOn() const { return m_diffractionOn; }
+
+private:
+    enum class Role { Ignored, Analytic, Mesh };
+    struct State {
+        bool operator==(const State&) const = default;
+
+        Role role;
+        std::uint64_t meshRevision;
+    };
+    struct Face {
+        int owner; ///< Interfaces are named by their position in m_interfaces.
+        DirQUICK normal;
+    };
+
+    void Rebuild();
+
+    std::vector<Interface*> m_interfaces;
+    std::vector<State> m_states;
+    bool m_diffractionOn = false;
+
+    TriangleTree m_tree;
+    std::vector<Face> m_faces; ///< One per triangle of the tree.
+    std::vector<int> m_analytic;
+    bool m_hasMeshes = false;
+
+    std::vector<TriangleTree::Hit> m_hits;
+    std::vector<int> m_reached;
+    std::vector<char> m_isReached;
+};

@@ -1,0 +1,231 @@
+#include "engine/surfaces/Interface.h"
+
+#include "engine/surfaces/Aperture.h"
+#include "engine/surfaces/Box.h"
+#include "engine/surfaces/EarClipping.h"
+#include "engine/surfaces/GuideBand.h"
+#include "engine/surfaces/SurfaceModel.h"
+#include "engine/surfaces/SurfaceShape.h"
+
+#include <atomic>
+
+namespace {
+
+/// Small groups let the bounding spheres skip most of a large model.
+constexpr int modelGroupSize = 51;
+
+enum class Diagonal { Smooth, Diffracts };
+
+/// The quadrilateral with the diagonal from `start` to `opposite`.
+void AddQuad(MeshGroup& group, int owner, const Vec3& start, const Vec3& side1, const Vec3& opposite, const Vec3& side2,
+             Diagonal diagonal, bool repeatsFace = false) {
+    for (const Vec3& side : {side1, side2}) {
+        MeshElement triangle(owner, start, side, opposite);
+        triangle.setDiffEdge(true, true, diagonal == Diagonal::Diffracts);
+        triangle.repeatsFace = repeatsFace;
+        group.addElement(triangle);
+    }
+}
+
+MeshGroup WallMesh(int owner, const std::vector<Vec3>& line, double base, double height) {
+    const Vec3 toFoot = base * unitZ;
+    const Vec3 toTop = (base + height) * unitZ;
+    MeshGroup group;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const Vec3& from = line[i];
+        const Vec3& to = line[(i + 1) % line.size()];
+        const bool wayBack = line.size() == 2 && i == 1;
+        AddQuad(group, owner, from + toTop, to + toTop, to + toFoot, from + toFoot, Diagonal::Smooth, wayBack);
+    }
+    return group;
+}
+
+MeshGroup PolygonMesh(int owner, const std::vector<Vec3>& outline, double height) {
+    const Vec3 raise = height * unitZ;
+    MeshGroup group;
+    for (const auto& [a, b, c] : ClipEars(outline, OutlineNormal(outline)))
+        group.addElement({owner, a + raise, b + raise, c + raise});
+    return group;
+}
+
+MeshGroup CubeMesh(int owner, double side) {
+    // A corner's number has a bit for each of x, y and z that is negative.
+    constexpr int triangles[][3] = {{0, 1, 2}, {3, 1, 2}, {4, 5, 6}, {7, 5, 6}, {0, 1, 4}, {5, 1, 4},
+                                    {2, 3, 6}, {7, 3, 6}, {0, 4, 2}, {6, 4, 2}, {1, 5, 3}, {7, 5, 3}};
+    const auto corner = [side](int number) {
+        return side / 2 * Vec3(number & 4 ? -1 : 1, number & 2 ? -1 : 1, number & 1 ? -1 : 1);
+    };
+    MeshGroup group;
+    for (const auto& [a, b, c] : triangles)
+        group.addElement({owner, corner(a), corner(b), corner(c)});
+    return group;
+}
+
+std::vector<MeshGroup> ModelMesh(int owner, SurfaceModel& model) {
+    std::vector<MeshGroup> groups;
+    for (const SurfaceModel::Object& object : model.PlacedObjects()) {
+        groups.emplace_back();
+        for (const auto& [a, b, c] : object) {
+            groups.back().addElement({owner, a, b, c});
+            if (groups.back().count() == modelGroupSize)
+                groups.emplace_back();
+        }
+    }
+    return groups;
+}
+
+} // namespace
+
+bool Interface::NeedGenerateMesh() {
+    needMesh = true;
+    return true;
+}
+
+bool Interface::PrepareMesh() {
+    if (!pointSetChecked)
+        CheckForExactPointSet();
+    if (!CanTestRad())
+        return false;
+    if (needMesh)
+        GenerateMesh();
+    return true;
+}
+
+void Interface::ClearMesh() {
+    static std::atomic<std::uint64_t> revisions = 0;
+    meshGroups.clear();
+    m_meshRevision = ++revisions;
+}
+
+bool Interface::CheckForExactPointSet() {
+    ClearMesh();
+    const MeshResult result = BuildExactMesh();
+    if (result == MeshResult::Failed)
+        return false;
+    exactPointSet = result == MeshResult::Built;
+    needMesh = !exactPointSet;
+    pointSetChecked = true;
+    return true;
+}
+
+bool Interface::GenerateMesh() {
+    needMesh = false;
+    ClearMesh();
+    MeshResult result = MeshResult::None;
+    switch (Settings().type) {
+    case PV_TYPE_APERTURE_FUNCTION:
+        result = BuildApertureCells();
+        break;
+    case PV_TYPE_APERTURE_EXTEND:
+        result = BuildBand(true);
+        break;
+    case PV_TYPE_3D_MODEL:
+        if (model)
+            meshGroups = ModelMesh(GetSimObjectID(), *model);
+        result = MeshResult::Built;
+        break;
+    default:
+        result = BuildExactMesh();
+    }
+    // An ellipsoid has no mesh, and stays analytic.
+    if (result == MeshResult::Built)
+        exactPointSet = true;
+    return result != MeshResult::Failed;
+}
+
+Interface::MeshResult Interface::BuildExactMesh() {
+    const int owner = GetSimObjectID();
+    switch (Settings().type) {
+    case PV_TYPE_POINT_POINT_HEIGHT:
+        if (pointList.size() < 2)
+            return MeshResult::None;
+        meshGroups.push_back(
+            WallMesh(owner, pointList, GetParameterValueOr(PN_BASE, 0.0), GetParameterValueOr(PN_HEIGHT, 0.1)));
+        return MeshResult::Built;
+    case PV_TYPE_APERTURE_FUNCTION:
+        if (!aperture || !shape || !aperture->HasExactPointSet() || !shape->HasExactPointSet())
+            return MeshResult::None;
+        return BuildApertureFan();
+    case PV_TYPE_POLYGON_FACE:
+        meshGroups.push_back(PolygonMesh(owner, pointList, GetParameterValueOr(PN_HEIGHT, 0.0)));
+        return MeshResult::Built;
+    case PV_TYPE_APERTURE_EXTEND:
+        return BuildBand(false);
+    case PV_TYPE_CLOSED_SURFACE:
+        if (!TestParameterValue(PN_SURFSHAP, PV_SURFACE_CUBE))
+            return MeshResult::None;
+        meshGroups.push_back(CubeMesh(owner, GetParameterValueOr(PN_SIZ, 0.1)));
+        return MeshResult::Built;
+    default:
+        return MeshResult::None;
+    }
+}
+
+Interface::MeshResult Interface::BuildApertureFan() {
+    // A fan would close the hole of a ring.
+    if (const ApertureOutline outline = aperture->Outline(); outline.shape == PV_APERTURE_SQUARE_3D && outline.IsRing())
+        return BuildApertureCells();
+    std::vector<Vec3> outline;
+    if (!aperture->GetOutlinePointSet(outline))
+        return MeshResult::Built;
+    const auto rim = ProjectOntoSurface(*aperture, outline);
+    if (!rim)
+        return MeshResult::Failed;
+    MeshGroup& group = meshGroups.emplace_back();
+    for (std::size_t i = 2; i < rim->size(); ++i)
+        group.addElement({GetSimObjectID(), rim->front(), (*rim)[i - 1], (*rim)[i]});
+    return MeshResult::Built;
+}
+
+Interface::MeshResult Interface::BuildApertureCells() {
+    if (!aperture || !aperture->axisDir) {
+        statusLog_p() << "aperture->GetChild(axisName); failed\n";
+        return MeshResult::Failed;
+    }
+    std::vector<Vec3> flat;
+    // A polygon has no cells, only its outline.
+    if (!aperture->GetMeshPointSet(flat))
+        return BuildApertureFan();
+    const auto corners = ProjectOntoSurface(*aperture, flat);
+    if (!corners)
+        return MeshResult::Failed;
+    MeshGroup& group = meshGroups.emplace_back();
+    for (std::size_t i = 2; i < corners->size(); i += 3)
+        group.addElement({GetSimObjectID(), (*corners)[i - 2], (*corners)[i - 1], (*corners)[i]});
+    return MeshResult::Built;
+}
+
+Interface::MeshResult Interface::BuildBand(bool inRings) {
+    const GuideBand band = GuideBand::Between(outerGuide1, outerGuide2);
+    if (band.state != GuideBand::State::Complete)
+        return band.state == GuideBand::State::Failed ? MeshResult::Failed : MeshResult::Built;
+    const int owner = GetSimObjectID();
+    MeshGroup& group = meshGroups.emplace_back();
+    // The guides of a thick wall have no size to measure rings by; its sides stay in one piece.
+    const int rings = inRings ? band.RingCount(2) : 0;
+    for (std::size_t q = 0; rings == 0 && q < band.firstRim.size(); ++q)
+        AddQuad(group, owner, band.At(1, q), band.At(1, q + 1), band.At(0, q + 1), band.At(0, q), Diagonal::Smooth);
+    for (int ring = 0; ring < rings; ++ring) {
+        const double from = static_cast<double>(ring) / rings;
+        const double to = static_cast<double>(ring + 1) / rings;
+        for (std::size_t q = 0; q < band.firstRim.size(); ++q)
+            AddQuad(group, owner, band.At(from, q), band.At(to, q), band.At(to, q + 1), band.At(from, q + 1),
+                    Diagonal::Diffracts);
+    }
+    return MeshResult::Built;
+}
+
+std::optional<Vec3> Interface::getOutlineNormal() const {
+    return pointList.empty() ? std::nullopt : std::optional(OutlineNormal(pointList));
+}
+
+int Interface::getCentreAndSize(CoordQUICK& middle, double& size) {
+    Box box;
+    for (MeshGroup& group : meshGroups) {
+        group.update();
+        box.Add(Box{group.boundCentre, group.boundCentre}.Grown(group.boundRadius));
+    }
+    middle = box.Centre().AsPoint();
+    size = Length(box.Extent()) / 2;
+    return 0;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/surfaces/MeshElement.h"
+
+/// Triangles within one bounding sphere. Once the bounds are up to date, the tests change nothing.
+class MeshGroup {
+public:
+    bool addElement(const MeshElement& element);
+    int count() const { return static_cast<int>(elements.size()); }
+    const std::vector<MeshElement>& Elements() const { return elements; }
+    /// Recomputes the bounds; the tests do so when a triangle has been added.
+    void update();
+    void UpdateIfStale() {
+        if (boundsStale)
+            update();
+    }
+
+    /// The nearest hit; of equal ones the earlier triangle's, with its own normal. A group wholly beyond `reach` is
+    /// skipped, but a hit beyond it is not. False writes nothing.
+    bool distance(double& nearest, const Vec3& origin, const Vec3& direction, DirQUICK* normal, double reach);
+    void missDistance(Ray* ray, std::vector<RayFaceMiss>& records, double window) const;
+
+    Vec3 boundCentre;
+    double boundRadius = -1.0;
+
+private:
+    bool MayBeHit(const Vec3& origin, const Vec3& direction, double reach) const;
+
+    std::vector<MeshElement> elements;
+    bool boundsStale = true;
+};

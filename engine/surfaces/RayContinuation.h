@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/surfaces/ContinuedRays.h"
+#include "engine/surfaces/PlacedSurface.h"
+
+class Interface;
+class Volume;
+struct InterfaceSettings;
+
+/// The share of the power that a plane reflects: the mean of Fresnel's two polarisations, and 1 beyond the critical
+/// angle. `sinGrazing` is the sine of the angle between the ray and the plane.
+double FresnelReflectance(double sinGrazing, double relativePermittivity);
+
+/// A ray that leaves an interface where `incident` met it, with that ray's wave, power, key and trace count plus one.
+/// Its phase distance, its volume and the count of its own kind of interaction are the caller's to set.
+std::unique_ptr<Ray> StartContinuation(Ray& incident, const Vec3& origin, const Vec3& direction, int interfaceId);
+
+/// Whether the ray, where it starts, is stronger than the floor.
+inline bool IsAboveFloor(Ray& ray, double floorDB) {
+    return ray.getPowerAtDistDB(0, 0) > floorDB;
+}
+
+/// Reflects and transmits the rays of one beam. Whatever is the same for all of them is worked out once.
+class RayContinuation {
+public:
+    /// The permittivities on the two sides are taken at this wavelength.
+    RayContinuation(Interface& interface, Volume* nearVolume, Volume* farVolume, double wavelength);
+
+    /// False when a side has no refractive index, which ends every ray.
+    bool IsPossible() const { return m_possible; }
+    /// Appends what becomes of the ray. False when the interface is switched off for it.
+    bool Continue(Ray& incident, ContinuedRays& out);
+
+private:
+    /// A ray at the surface.
+    struct Arrival {
+        Vec3 Mirrored() const { return direction + 2 * sinGrazing * normal; }
+
+        Ray& ray;
+        Vec3 direction;
+        Vec3 normal; ///< Faces the ray.
+        double sinGrazing;
+    };
+
+    Arrival Arrive(Ray& incident) const;
+    std::unique_ptr<Ray> Start(const Arrival& arrival, const Vec3& direction, int volumeId) const;
+    std::unique_ptr<Ray> StartReflected(const Arrival& arrival, const Vec3& direction) const;
+    double Reflectance(const Arrival& arrival) const;
+    bool SurvivesReflection(Ray& ray, bool heedOwnFloor) const;
+
+    bool ReflectTotally(const Arrival& arrival, NewRays& out) const;
+    void ReflectSpecularly(const Arrival& arrival, NewRays& out) const;
+    NewRays ReflectDiffusely(const Arrival& arrival) const;
+    void Transmit(const Arrival& arrival, const Vec3& direction, NewRays& out) const;
+    double TransmissionGainDB(const Ray& incident) const;
+
+    std::vector<Vec3> ScatterCone(const Vec3& axis) const;
+    std::vector<Vec3> ScatterFan(const Vec3& mirrored) const;
+    double LobeFactor(const Arrival& arrival, const Vec3& scattered) const;
+
+    Interface& m_interface;
+    const InterfaceSettings& m_settings;
+    Volume* m_nearVolume;
+    int m_nearId;
+    int m_farId;
+    double m_floorDB;
+    bool m_possible = true;
+    double m_indexRatio = 1.0;        ///< Near over far.
+    double m_permittivityRatio = 1.0; ///< Far over near.
+    PlacedSurface m_surface;          ///< Of the types that take their normal from their shape.
+};
