@@ -9,6 +9,8 @@
 #include <functional>
 #include <thread>
 
+class Volume;
+
 /// The passes of a calculation, in the order in which they run.
 enum eEvalReq : int {
     EVALREQ_NONE = 0,
@@ -100,12 +102,12 @@ private:
     SimulationData* EnsureScene();
     /// Null when the scene cannot be changed now.
     SimulationData* EmptiedScene();
-    void RunPasses();
-    /// Whether to stop. Asking, and being told yes, is what marks the calculation as cut short.
-    bool MustStop();
+    /// False when a pass was requested that cannot be run.
+    bool RunPasses();
+    void AbandonRadiations();
     /// Runs a stage on every data group, and tells whether it was true for any.
     bool RunStage(const std::function<bool(SimulationData&)>& stage);
-    void Propagate();
+    void Propagate(Volume* openSpace);
     void CollectRadiations();
 
     std::thread calcThread;
@@ -116,7 +118,6 @@ private:
     SimulationDocument* simDoc = nullptr;
     SimulationDocument* resultsDoc = nullptr;
     bool m_parallel = false;
-    bool m_cutShort = false;
     SharedValue stopFlag{true};
     std::atomic<CalculationOutcome> m_outcome = CalculationOutcome::NotStarted;
     std::function<void()> m_finishedCallback;

@@ -124,6 +124,7 @@ public:
     virtual bool GetUpdateQuickSet() { return updateQuickSet; }
     virtual bool IsAlwaysQuickSet() { return alwaysQuickSet; }
     virtual bool ShowInDataTree() { return showInDataTree; }
+    void SetShowInDataTree(bool on) { showInDataTree = on; }
 
     // Placement. Without hasLayout there are no transformations, and the getters give null.
 

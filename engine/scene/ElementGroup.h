@@ -34,7 +34,7 @@ public:
     /// Carries an action out; what it made is left in its createdObject. False only without an action.
     bool ForceSelected(Action* action, eActionSource source) override;
     /// Makes the element or group of a preset. Null for a number that is no preset.
-    Component* CreateFromPreset(int preset);
+    Component* CreateFromPreset(int number);
     /// Deletes one of the group's own elements; false for any other.
     virtual bool RemoveElement(const SimObject* element);
 

@@ -105,8 +105,9 @@ protected:
 
 private:
     void Register();
-    void ListDefaultVolume();
+    void Unregister();
     void RemoveBuiltChildren();
+    void BuildForType();
     void RefreshRenderFlags();
     void RefreshSnapGrid();
 

@@ -1,0 +1,52 @@
+#include "engine/evaluation/CatchGrid.h"
+
+#include <cmath>
+#include <numeric>
+
+CatchGrid::CatchGrid(std::vector<CatchSphere> spheres) : m_spheres(std::move(spheres)) {
+    std::erase_if(m_spheres, [](const CatchSphere& sphere) {
+        return !(sphere.radius > 0) || !std::isfinite(sphere.x + sphere.y + sphere.z + sphere.radius);
+    });
+    if (m_spheres.empty())
+        return;
+
+    constexpr double roundingAllowance = 1e-9;
+    for (const CatchSphere& sphere : m_spheres) {
+        const double scale = std::abs(sphere.x) + std::abs(sphere.y) + std::abs(sphere.z) + sphere.radius + 1;
+        m_reach = std::max(m_reach, sphere.radius + roundingAllowance * scale);
+    }
+    for (const CatchSphere& sphere : m_spheres) {
+        m_xBounds.Include(sphere.x, m_reach);
+        m_yBounds.Include(sphere.y, m_reach);
+        m_zBounds.Include(sphere.z, m_reach);
+    }
+    ChooseCells();
+
+    std::ranges::stable_sort(m_spheres, {}, [this](const CatchSphere& sphere) { return CellOf(sphere); });
+    m_rowBounds.resize(m_rows.count);
+    m_cellStarts.resize(static_cast<std::size_t>(m_rows.count) * m_columns.count + 1);
+    for (const CatchSphere& sphere : m_spheres) {
+        m_rowBounds[m_rows.CellOf(sphere.y)].Include(sphere.y, m_reach);
+        ++m_cellStarts[CellOf(sphere) + 1];
+    }
+    std::partial_sum(m_cellStarts.begin(), m_cellStarts.end(), m_cellStarts.begin());
+}
+
+void CatchGrid::ChooseCells() {
+    const auto sphereCount = static_cast<double>(m_spheres.size());
+    const auto divide = [sphereCount](const Interval& bounds, double cellSize) {
+        const double extent = bounds.high - bounds.low;
+        const double cells = extent / cellSize;
+        const int count = cells > 1 ? static_cast<int>(std::min(cells, sphereCount)) : 1;
+        return Axis{bounds.low, count / extent, count};
+    };
+    // A ray pays for each row that it crosses, but not for each column. So rows are no thinner than the spheres are
+    // apart or wide, while narrow columns keep the run of candidates in each row short.
+    const double spacing = std::sqrt((m_xBounds.high - m_xBounds.low) * (m_yBounds.high - m_yBounds.low) / sphereCount);
+    m_rows = divide(m_yBounds, std::max(spacing, m_reach));
+    m_columns = divide(m_xBounds, spacing / 2);
+}
+
+std::size_t CatchGrid::CellOf(const CatchSphere& sphere) const {
+    return static_cast<std::size_t>(m_rows.CellOf(sphere.y)) * m_columns.count + m_columns.CellOf(sphere.x);
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "engine/geometry/VectorQUICK.h"
+
+#include <algorithm>
+#include <vector>
+
+/// The ball about a test point within which it catches rays.
+struct CatchSphere {
+    /// Whether the ray heads for the centre, ends less than a radius short of it, and passes within the radius.
+    /// `direction` is a unit vector.
+    bool Catches(const VectorQUICK& origin, const VectorQUICK& direction, double length) const {
+        const double toX = x - origin.x;
+        const double toY = y - origin.y;
+        const double toZ = z - origin.z;
+        const double crossX = direction.y * toZ - direction.z * toY;
+        const double crossY = direction.z * toX - direction.x * toZ;
+        const double crossZ = direction.x * toY - direction.y * toX;
+        const double reach = radius + length;
+        return crossX * crossX + crossY * crossY + crossZ * crossZ < radius * radius &&
+               direction.Dot(toX, toY, toZ) > 0 && reach > 0 && toX * toX + toY * toY + toZ * toZ < reach * reach;
+    }
+
+    double x = 0;
+    double y = 0;
+    double z = 0;
+    double radius = 0;
+    std::size_t index = 0; ///< The caller's own number for the sphere.
+};
+
+/// Sorts spheres into a uniform grid over x and y, so that a ray is tested only against those along its way. Once built
+/// it may be read by many threads.
+class CatchGrid {
+public:
+    /// Spheres that can catch nothing, having no radius or no finite place, are left out.
+    explicit CatchGrid(std::vector<CatchSphere> spheres);
+
+    /// Calls `caught(sphere)` once for each sphere that catches the ray.
+    template <class Caught>
+    void ForEachCatch(const VectorQUICK& origin, const VectorQUICK& direction, double length, Caught caught) const {
+        // The stretch of the ray on which it can come nearest to a centre that catches it.
+        Interval along = {0, length + m_reach};
+        if (m_spheres.empty() || !along.Clip(origin.z, direction.z, m_zBounds) ||
+            !along.Clip(origin.x, direction.x, m_xBounds) || !along.Clip(origin.y, direction.y, m_yBounds))
+            return;
+
+        const Interval ys = along.Swept(origin.y, direction.y, m_reach);
+        const int lastRow = m_rows.CellOf(ys.high);
+        for (int row = m_rows.CellOf(ys.low); row <= lastRow; ++row) {
+            Interval nearRow = along;
+            if (!nearRow.Clip(origin.y, direction.y, m_rowBounds[row]))
+                continue;
+            const Interval xs = nearRow.Swept(origin.x, direction.x, m_reach);
+            // The cells of a row lie one after the other.
+            const std::size_t* starts = &m_cellStarts[static_cast<std::size_t>(row) * m_columns.count];
+            const std::size_t end = starts[m_columns.CellOf(xs.high) + 1];
+            for (std::size_t next = starts[m_columns.CellOf(xs.low)]; next < end; ++next) {
+                if (m_spheres[next].Catches(origin, direction, length))
+                    caught(m_spheres[next]);
+            }
+        }
+    }
+
+private:
+    struct Interval {
+        /// Keeps the t for which start + t x step lies within the bounds; false when none is left.
+        bool Clip(double start, double step, const Interval& bounds) {
+            if (step == 0)
+                return start >= bounds.low && start <= bounds.high;
+            const double atLow = (bounds.low - start) / step;
+            const double atHigh = (bounds.high - start) / step;
+            low = std::max(low, step > 0 ? atLow : atHigh);
+            high = std::min(high, step > 0 ? atHigh : atLow);
+            return low <= high;
+        }
+
+        /// The values that start + t x step takes, widened by the margin.
+        Interval Swept(double start, double step, double margin) const {
+            const double first = start + low * step;
+            const double last = start + high * step;
+            return {std::min(first, last) - margin, std::max(first, last) + margin};
+        }
+
+        void Include(double value, double margin) {
+            low = std::min(low, value - margin);
+            high = std::max(high, value + margin);
+        }
+
+        double low = HUGE_VAL;
+        double high = -HUGE_VAL;
+    };
+
+    struct Axis {
+        /// Values beyond the grid, and NaN, fall into an outermost cell.
+        int CellOf(double value) const {
+            const double cell = (value - start) * cellsPerMetre;
+            return cell > 0 ? static_cast<int>(std::min<double>(cell, count - 1)) : 0;
+        }
+
+        double start = 0;
+        double cellsPerMetre = 0;
+        int count = 1;
+    };
+
+    void ChooseCells();
+    std::size_t CellOf(const CatchSphere& sphere) const;
+
+    std::vector<CatchSphere> m_spheres; ///< By row, then by column.
+    double m_reach = 0;                 ///< The largest radius, and a little against rounding.
+    Interval m_xBounds;                 ///< All bounds are those of the centres, widened by m_reach.
+    Interval m_yBounds;
+    Interval m_zBounds;
+    std::vector<Interval> m_rowBounds;
+    Axis m_columns;
+    Axis m_rows;
+    std::vector<std::size_t> m_cellStarts;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/objects/Component.h"
+
+#include <variant>
+#include <vector>
+
+/// One row of a table of parameter values.
+struct ParameterSetting {
+    eParamName name;
+    std::variant<eParamValue, eParamNumber, int, double, const char*> value;
+    eParamUnits units = PU_NON;
+    eParamMultiplier multiplier = PM_ONE;
+};
+
+using ParameterSettings = std::vector<ParameterSetting>;
+
+/// Sets them in order, as quick-set parameters.
+inline void ApplySettings(Component& target, const ParameterSettings& settings) {
+    for (const ParameterSetting& setting : settings) {
+        std::visit(
+            [&](auto value) { target.SetQuickParameterValue(setting.name, value, setting.units, setting.multiplier); },
+            setting.value);
+    }
+}
+
+/// Copies, in order, those of the parameters that the source has.
+inline void PassParameters(const Component& from, Component& to, std::initializer_list<eParamName> names) {
+    for (const eParamName name : names)
+        Component::PassParameter(name, &from, &to);
+}

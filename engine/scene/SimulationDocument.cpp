@@ -1,0 +1,175 @@
+#include "engine/scene/SimulationDocument.h"
+
+#include <ctime>
+#include <iomanip>
+#include <sstream>
+
+namespace {
+
+/// Readers of our files know the engine by this text, on every platform.
+constexpr const char* softwareDescription = "Kestrane_Voxtra_00_10_05_win_64";
+constexpr const char* dataGroupType = "SimulationData";
+
+/// In the form of asctime, line feed included.
+std::string LocalTimeNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local = {};
+    localtime_r(&now, &local);
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << std::put_time(&local, "%a %b %e %H:%M:%S %Y\n");
+    return text.str();
+}
+
+/// An editor offers a multiplier by its description, and the file holds its code.
+void StoreEdit(Attribute& attribute, const std::string& value) {
+    if (attribute.getNameId() != A_MULT)
+        attribute.set(attribute.getNameId(), value);
+    else if (const auto key = Parameter::FindFirstKey(Parameter::paramMultiplierDesc, value, 0, PM_PETA))
+        attribute.set(A_MULT, std::string(Parameter::paramMultiplierFILEStrings(*key)));
+}
+
+void Rename(SimObject& object, CElement* element, const std::string& newName) {
+    object.SetName(newName);
+    if (!object.getAutoCaption())
+        object.SetCaption(newName);
+    SimObject::LoadAttributeToElement(element, A_CAPT, newName);
+}
+
+bool Reload(SimObject& object, CElement* element) {
+    if (!object.FromXml(element))
+        return false;
+    if (SimObject* owner = object.GetParent(); owner && owner->IsQuickSetParam(object.GetSimObjectID())) {
+        owner->SetUpdateQuickSet(true, false);
+        if (auto* component = dynamic_cast<Component*>(owner))
+            component->paramsUpToDate = false;
+    }
+    return true;
+}
+
+} // namespace
+
+SimulationDocument::SimulationDocument() {
+    objTypeStr = "SimulationDocument";
+    renderWithParent = true;
+    alwaysQuickSet = true;
+}
+
+bool SimulationDocument::Initialize() {
+    Empty();
+    return SimObject::Initialize();
+}
+
+bool SimulationDocument::Empty() {
+    SimObject::Empty();
+    CElement::Empty();
+    return true;
+}
+
+void SimulationDocument::ChildrenRemoved() {
+    SimObject::ChildrenRemoved();
+    ForgetRemoved(dataGroups);
+    ForgetRemoved(resultGroups);
+}
+
+void SimulationDocument::HideStamps() {
+    for (int id = A_INITSWDESC; id <= A_LASTSAVETSMP; ++id)
+        setAttributeDisplayEditTextDropBox(static_cast<eAttrNameId>(id), false, false, false, false);
+}
+
+bool SimulationDocument::LoadFileToDocument() {
+    CElement::Empty();
+    const bool wasRead = read(Path());
+    HideStamps();
+    return wasRead;
+}
+
+bool SimulationDocument::LoadDocumentToFile() {
+    const std::string now = LocalTimeNow();
+    if (!findAttributep(A_INITSWDESC)) {
+        setAttribute(A_INITSWDESC, softwareDescription);
+        setAttribute(A_INITBUILDTSMP, GetBuildTimeStamp());
+        setAttribute(A_INITSAVETSMP, now);
+    }
+    setAttribute(A_LASTSWDESC, softwareDescription);
+    setAttribute(A_LASTBUILDTSMP, GetBuildTimeStamp());
+    setAttribute(A_LASTSAVETSMP, now);
+    HideStamps();
+    // A root that has never been filled has no tag, and would make an ill-formed file.
+    if (testName(""))
+        setName(objTypeStr);
+    return write(Path());
+}
+
+bool SimulationDocument::LoadDataToDocument(bool compact) {
+    clearXmlOut();
+    return SimObject::ToXml(this, compact);
+}
+
+bool SimulationDocument::LoadDocumentToData() {
+    RemoveChildrenType(dataGroupType, true);
+    LoadXmlToMapping(this);
+    return LoadVectorFromMap(&dataGroups, dataGroupType);
+}
+
+bool SimulationDocument::FromXml(CElement* element) {
+    statusLog_p() << "SimulationDocument::FromXml\n";
+    if (element == GetBoundElement())
+        RemoveChildrenType(dataGroupType, true);
+    if (!SimObject::FromXml(element))
+        return false;
+    LoadVectorFromMap(&dataGroups, dataGroupType);
+    return true;
+}
+
+bool SimulationDocument::ToXml(CElement* element) {
+    statusLog_p() << "SimulationDocument::FromXml\n";
+    return SimObject::ToXml(element, false);
+}
+
+bool SimulationDocument::CheckSimObjectID(CElement* element) {
+    if (!element)
+        element = this;
+    if (Attribute* id = element->findAttributep(A_SIMOBJID))
+        id->set(A_SIMOBJID, ReserveId());
+    for (const auto& [tag, child] : element->Children())
+        CheckSimObjectID(child.get());
+    return true;
+}
+
+CElement* SimulationDocument::GetSimObject(int id) {
+    return findElementWithAttribute(A_SIMOBJID, std::to_string(id).c_str());
+}
+
+bool SimulationDocument::ProcessChange(const DocumentChange* change, SimObject** changed) {
+    return TryChange(this, change, changed);
+}
+
+bool SimulationDocument::TryChange(CElement* element, const DocumentChange* change, SimObject** changed) {
+    if (!element || !change)
+        return false;
+    const Attribute* id = element->findAttributep(A_SIMOBJID);
+    if (!element->testName(change->elementName) || !id || !id->testValue(change->objectId)) {
+        return std::ranges::any_of(element->Children(),
+                                   [&](const auto& child) { return TryChange(child.second.get(), change, changed); });
+    }
+
+    const auto attributeId = AttributeFromGuiName(change->attributeName);
+    Attribute* attribute = attributeId && *attributeId != A_UNK ? element->findAttributep(*attributeId) : nullptr;
+    if (!attribute)
+        return false;
+    StoreEdit(*attribute, change->newValue);
+    element->print(4);
+
+    SimObject* object = GetObjectGlobally(change->objectId);
+    // The id in an element that was never loaded may belong to a stranger.
+    if (!object || !object->TestType(change->elementName))
+        return true;
+    if (*attributeId == A_NAME)
+        Rename(*object, element, change->newValue);
+    else if (!Reload(*object, element))
+        return true;
+    if (changed)
+        *changed = object;
+    return true;
+}
