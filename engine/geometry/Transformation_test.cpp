@@ -1,0 +1,152 @@
+#include "engine/geometry/Layout.h"
+#include "engine/geometry/Vectors_test.h"
+
+namespace {
+
+TEST(Rotation, TurnsCounterClockwiseAboutItsCentre) {
+    const struct {
+        VectorQUICK centre;
+        VectorQUICK axis;
+        double degrees;
+        VectorQUICK point;
+        Values turned;
+    } cases[] = {
+        {{0, 0, 0}, {0, 0, 1}, 90, {1, 0, 0}, {0, 1, 0}},   {{1, 0, 0}, {0, 0, 2}, 90, {2, 0, 0}, {1, 1, 0}},
+        {{0, 0, 5}, {1, 0, 0}, 180, {0, 0, 0}, {0, 0, 10}}, {{0, 0, 0}, {1, 1, 1}, 120, {1, 2, 3}, {3, 1, 2}},
+        {{0, 0, 0}, {0, 1, 0}, -450, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 0}, {0, 0, 1}, 360e15, {1, 0, 0}, {1, 0, 0}},
+    };
+    for (const auto& [centre, axis, degrees, point, turned] : cases) {
+        const Rotation rotation(Coordinates{centre}, Direction{axis}, degrees);
+        Coordinates inPlace(point);
+        rotation.Transform(&inPlace);
+        EXPECT_TRUE(Holds(inPlace, turned)) << degrees;
+    }
+}
+
+TEST(Transformation, AlwaysStartsFromTheRawValues) {
+    Transformation worldFromLocal(3);
+    worldFromLocal.AddScale(2);
+    worldFromLocal.Add(Translation(Coordinates(1, 0, 0)));
+    Coordinates point(1, 1, 1);
+    worldFromLocal.Transform(point);
+    worldFromLocal.Transform(point);
+    EXPECT_TRUE(Holds(point, {3, 2, 2}));
+    Coordinates out(3);
+    worldFromLocal.Transform(point, out);
+    EXPECT_TRUE(Holds(out, {3, 2, 2}));
+
+    Coordinates homogeneous(1, 1, 1, 0);
+    worldFromLocal.Transform(homogeneous, out);
+    EXPECT_TRUE(Holds(out, {2, 2, 2, 0}));
+
+    float columns[16];
+    worldFromLocal.ToMatrix(columns);
+    EXPECT_EQ(columns[12], 1);
+    Transformation copy(3);
+    copy.FromMatrix(columns);
+    EXPECT_TRUE(Holds(copy.TransformPoint({1, 1, 1}), {3, 2, 2}));
+}
+
+TEST(Transformation, TheInverseFollowsTheMatrixAndRefusesASingularOne) {
+    Transformation scale(3);
+    scale.AddScale(0.01);
+    Coordinates point(1, 1, 1);
+    ASSERT_TRUE(scale.TransformInv(point));
+    EXPECT_TRUE(Holds(point, {100, 100, 100}));
+    scale.AddScale(-1000);
+    ASSERT_TRUE(scale.TransformInv(point));
+    EXPECT_TRUE(Holds(point, {-10, -10, -10}));
+    scale.AddScale(0);
+    EXPECT_FALSE(scale.TransformInv(point));
+    EXPECT_TRUE(Holds(point, {-10, -10, -10}));
+}
+
+TEST(Transformation, TheGeographicFrameStandsOnTheSurface) {
+    EXPECT_TRUE(Holds(Transformation::getTransGPS2XYZ(0, 0, 0, 0)->TransformPoint({6371001, 0, 0}), {0, 0, 1}, 1e-6));
+    // 100 m above 90 degrees east, 30 degrees north; the frame itself is placed with floats.
+    const double radius = 6371100;
+    EXPECT_TRUE(Holds(
+        Transformation::getTransGPS2XYZ(80, 100, 20, 40)->TransformPoint({0, radius * std::sqrt(0.75), radius / 2}),
+        {0, 0, 100}, 1));
+}
+
+class PlacedTree : public testing::Test {
+protected:
+    PlacedTree() {
+        root.Initialize();
+        root.GetLayout()->setToCentre(Coordinates(0, 0, 2));
+        child = root.CreateChild<PlacedObject>();
+        Layout& layout = *child->GetLayout();
+        layout.setToTranslation(Translation(Coordinates(1, 0, 0)));
+        layout.ReceiveAction("rotate", {}, -1);
+        layout.rotation->SetStartAngle(90);
+    }
+    ~PlacedTree() override { SimObject::SetTime(0); }
+
+    PlacedObject* Reloaded() {
+        CElement element;
+        child->ToXml(&element, false);
+        auto* loaded = root.AddChild(std::make_unique<PlacedObject>());
+        EXPECT_TRUE(loaded->FromXml(&element));
+        return loaded;
+    }
+
+    PlacedObject root;
+    PlacedObject* child;
+};
+
+TEST_F(PlacedTree, RotatesThenTranslatesThenFollowsTheParentAlsoAfterLoading) {
+    for (PlacedObject* object : {child, Reloaded()}) {
+        auto* point = object->CreateChild<Coordinates>(1, 0, 0);
+        auto* direction = object->CreateChild<Direction>(1, 0, 0);
+        root.ApplyTransformation(true);
+        EXPECT_TRUE(Holds(*point, {1, 1, 2}));
+        EXPECT_TRUE(Holds(*direction, {0, 1, 0}));
+        EXPECT_TRUE(point->ApplyTransformation(false) && direction->ApplyTransformation(false));
+        EXPECT_TRUE(Holds(*point, {1, 0, 0}));
+        EXPECT_TRUE(Holds(*direction, {1, 0, 0}));
+    }
+}
+
+TEST_F(PlacedTree, SavingAPlacedPointDoesNotMoveIt) {
+    auto* point = child->CreateChild<Coordinates>(1, 0, 0);
+    root.ApplyTransformation(true);
+    CElement element;
+    point->ToXml(&element, false);
+    ASSERT_TRUE(point->FromXml(&element));
+    root.ApplyTransformation(true);
+    EXPECT_TRUE(Holds(*point, {1, 1, 2}));
+}
+
+TEST_F(PlacedTree, ALoadedSpeedMovesTheLayoutWithTime) {
+    child->GetLayout()->translation->speed = 2;
+    child->GetLayout()->rotation->angleSpeed = 180;
+    PlacedObject* loaded = Reloaded();
+    ASSERT_EQ(Layout::movingLayouts().size(), 1U);
+    EXPECT_EQ(Layout::movingLayouts().begin()->second, loaded->GetLayout());
+    SimObject::SetTime(0.5);
+    EXPECT_TRUE(Holds(loaded->GetGlobalTransformation()->TransformPoint({1, 0, 0}), {1, 0, 2}));
+    root.RemoveChild(loaded, true);
+    EXPECT_TRUE(Layout::movingLayouts().empty());
+}
+
+TEST(Layout, AnElementThatRebuildsWhileItIsWalkedSurvives) {
+    struct Rebuilding : PlacedObject {
+        Rebuilding() { objTypeStr = "OpticElement"; }
+        bool QuickSetToChildren(bool) override {
+            ++builds;
+            RemoveChildrenType("Coordinates", true);
+            CreateChild<Coordinates>(1, 0, 0);
+            return ApplyTransformation(true);
+        }
+        int builds = 0;
+    } element;
+    element.Initialize();
+    element.CreateChild<Coordinates>(1, 0, 0);
+    element.GetLayout()->ReceiveAction("arrayLine", {}, -1);
+    element.ApplyTransformation(true);
+    EXPECT_EQ(element.builds, 1);
+    EXPECT_EQ(element.GetLayoutPositionCount(), 5);
+}
+
+} // namespace
