@@ -1,0 +1,198 @@
+#include "engine/structures/Barrier.h"
+
+#include "engine/geometry/PointList.h"
+#include "engine/scene/OpticElement.h"
+#include "engine/structures/BarrierBuilder.h"
+#include "engine/structures/HeldObjects.h"
+#include "engine/surfaces/Interface.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int floatsPerVector = 3;
+
+struct SlabVertex {
+    VectorQUICK position;
+    VectorQUICK normal;
+};
+
+std::vector<SlabVertex> BoxVertices(double xMin, double yMin, double xMax, double yMax, double bottom, double top) {
+    const VectorQUICK xNormal(1.0, 0.0, 0.0);
+    const VectorQUICK yNormal(0.0, 1.0, 0.0);
+    const VectorQUICK zNormal(0.0, 0.0, 1.0);
+    std::vector<SlabVertex> vertices;
+    const auto addQuad = [&](std::initializer_list<VectorQUICK> corners, const VectorQUICK& normal) {
+        for (const VectorQUICK& corner : corners)
+            vertices.push_back({corner, normal});
+    };
+    for (const double z : {top, bottom})
+        addQuad({{xMin, yMin, z}, {xMin, yMax, z}, {xMax, yMax, z}, {xMax, yMin, z}}, zNormal);
+    for (const auto& [x, y] : {std::pair{xMax, yMax}, std::pair{xMin, yMin}}) {
+        addQuad({{x, yMin, bottom}, {x, yMax, bottom}, {x, yMax, top}, {x, yMin, top}}, xNormal);
+        addQuad({{xMin, y, bottom}, {xMax, y, bottom}, {xMax, y, top}, {xMin, y, top}}, yNormal);
+    }
+    return vertices;
+}
+
+} // namespace
+
+Barrier::Barrier() {
+    objTypeStr = "Barrier";
+    hasLayout = true;
+    renderWithParent = true;
+    setQuickSet(true);
+}
+
+Barrier::Barrier(const Barrier& other)
+    : Component(other), FreqResponseArray(), reflect(other.reflect), transmit(other.transmit),
+      reflectRatio(other.reflectRatio), transmitRatio(other.transmitRatio), thickness(other.thickness),
+      barrierHeight(other.barrierHeight) {}
+
+Barrier::~Barrier() {
+    RemovePieces();
+}
+
+void Barrier::AddPoint(const Coordinates& corner) {
+    points.emplace_back(std::make_unique<Coordinates>(corner.Rows()))->CopyTr(corner);
+}
+
+void Barrier::RemovePieces() {
+    // Faces before the volumes that they bound, and bands before their guides. A piece without a parent is one that
+    // the element is deleting right now, along with this barrier.
+    while (!m_pieces.empty()) {
+        SimObject* piece = m_pieces.back().Alive();
+        m_pieces.pop_back();
+        if (piece && piece->GetParent())
+            piece->GetParent()->RemoveChild(piece, true);
+    }
+}
+
+bool Barrier::QuickSetToChildren(bool rebuild) {
+    if (!rebuild)
+        return true;
+    RemovePieces();
+    if (auto* owner = dynamic_cast<OpticElement*>(parent))
+        BarrierBuilder(*this, *owner).Build();
+    return true;
+}
+
+std::vector<Interface*> Barrier::interfaces() const {
+    std::vector<Interface*> faces;
+    for (const Piece& piece : m_pieces) {
+        if (auto* face = dynamic_cast<Interface*>(piece.Alive()))
+            faces.push_back(face);
+    }
+    return faces;
+}
+
+bool Barrier::HasLostPieces() const {
+    return !std::ranges::all_of(m_pieces, &Piece::Alive);
+}
+
+bool Barrier::FromXml(CElement* element) {
+    if (!Component::FromXml(element))
+        return false;
+    LoadHeldObjects(*this, "Coordinates", points);
+    LoadResponses(*this);
+    return QuickSetToChildren(true);
+}
+
+bool Barrier::ToXml(CElement* element, bool compact) {
+    // A wall's parameters are all that it is built from, whether or not they came as quick-set ones.
+    for (Parameter* parameter : GetParameters()) {
+        if (isQuickSet && !parameter->getQuickSet())
+            AddQuickParameter(parameter);
+    }
+    LentChildren saved(*this);
+    saved.Lend(points);
+    saved.Lend(responses());
+    return Component::ToXml(element, compact);
+}
+
+bool Barrier::Print() {
+    statusLog_p() << "bool Barrier::Print()\n";
+    return Component::Print();
+}
+
+bool Barrier::SetActions(int) {
+    SetActionableName("Barrier");
+    return true;
+}
+
+Action* Barrier::ReceiveAction(const std::string& action, eActionSource source, int key) {
+    return ActionAble::ReceiveAction(action, source, key);
+}
+
+void Barrier::DrawWall(ObjectRenderData& record) const {
+    if (points.size() < 2)
+        return;
+    const int vertexCount = 2 * (static_cast<int>(points.size()) - 1);
+    record.InitQuickLoadPoints(vertexCount, floatsPerVector, floatsPerVector, 0);
+    record.InitRenderIndices(vertexCount, true);
+    for (int vertex = 0; vertex < vertexCount; ++vertex) {
+        const Coordinates& corner = *points[(vertex + 1) / 2];
+        record.QuickSetCoord(vertex, corner[0], corner[1], corner[2]);
+    }
+    record.QuickSetAllColors(0.0F, 1.0F, 0.0F);
+    record.SetType(RenderType::Lines);
+    record.SetLineThickness(2.0);
+}
+
+void Barrier::DrawSlab(ObjectRenderData& record) const {
+    const eParamNumber brightness = GetParameterValueOr(PN_BRGHT, NUM_TENTHS_0_5);
+    const bool inTenths = brightness >= NUM_TENTHS_0 && brightness <= NUM_TENTHS_1;
+    const auto grey = static_cast<float>(0.5 * (inTenths ? Parameter::paramNumValues(brightness) : 1.0));
+
+    // A floor hangs below its level; any other slab lies on it.
+    const double level = GetParameterValueOr(PN_HEIGHT, 0.0);
+    const double depth = GetParameterValueOr(PN_THICKNESS, BarrierBuilder::defaultLength);
+    const double bottom = level == 0.0 ? -depth : level;
+    const double top = level == 0.0 ? 0.0 : level + depth;
+
+    std::vector<SlabVertex> vertices;
+    if (points.size() >= 3) {
+        for (const auto& corner : points)
+            vertices.push_back({{(*corner)[0], (*corner)[1], top}, {0.0, 0.0, 1.0}});
+    } else if (double side = 0.0; GetParameterValue(PN_SIZ, side)) {
+        vertices = BoxVertices(-side / 2.0, -side / 2.0, side / 2.0, side / 2.0, bottom, top);
+    } else {
+        vertices = BoxVertices(GetParameterValueOr(PN_XMIN, 0.0), GetParameterValueOr(PN_YMIN, 0.0),
+                               GetParameterValueOr(PN_XMAX, 0.0), GetParameterValueOr(PN_YMAX, 0.0), bottom, top);
+    }
+
+    const int vertexCount = static_cast<int>(vertices.size());
+    record.InitQuickLoadPoints(vertexCount, floatsPerVector, floatsPerVector, floatsPerVector);
+    record.InitRenderIndices(vertexCount, true);
+    for (int i = 0; i < vertexCount; ++i) {
+        const auto& [position, normal] = vertices[i];
+        record.QuickSetCoord(i, position.x, position.y, position.z);
+        record.QuickSetNormal(i, static_cast<float>(normal.x), static_cast<float>(normal.y),
+                              static_cast<float>(normal.z));
+    }
+    record.QuickSetAllColors(grey, grey, grey);
+    record.SetType(RenderType::Quads);
+    record.SetFilled(true);
+    record.SetBlended(false);
+}
+
+bool Barrier::ToRenderData(ObjectRenderData* record) {
+    if (!renderWithParent)
+        return false;
+    SimObject::ToRenderData(record);
+    record->renderGroup = RenderGroup::Structures;
+    const eParamValue orientation = GetParameterValueOr(PN_ORIENTATION, PV_ORIENTATION_VERTICAL);
+    if (orientation == PV_ORIENTATION_VERTICAL)
+        DrawWall(*record);
+    else if (orientation == PV_ORIENTATION_HORIZONTAL)
+        DrawSlab(*record);
+    record->SetSimRenderID(renderId);
+    record->SetMouseSensitive(true);
+    record->SetUnderMouse(false);
+    return true;
+}
+
+bool Barrier::ToRenderData(ObjectRenderList* records) {
+    AppendOwnRecord(*this, *records);
+    return SimObject::ToRenderData(records);
+}
