@@ -145,13 +145,10 @@ bool XmlWrapper::readCharArray(const char* text, const char** end) {
     if (scan.depth > maxDepth)
         return RefuseDepth();
     if (scan.rootEnd == 0) {
-        errorLog_p() << "The XML has no complete root element\n";
+        errorLog_p() << "The XML is malformed or cut short\n";
         return false;
     }
-    // TinyXML steps over a whole multi-byte character without looking, so the text is padded.
-    std::string padded(text, scan.rootEnd);
-    padded.append(sizeof(char32_t), '\0');
-    m_xmlDocument->Parse(padded.c_str());
+    m_xmlDocument->Parse(std::string(text, scan.rootEnd).c_str());
     if (m_xmlDocument->Error()) {
         errorLog_p() << m_xmlDocument->ErrorDesc() << "\n";
         return false;

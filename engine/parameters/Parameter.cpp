@@ -57,7 +57,8 @@ bool Parameter::Copy(const Parameter* source) {
     return true;
 }
 
-bool Parameter::CheckEq(Parameter* other) {
+bool Parameter::CheckEq(SimObject* object) {
+    auto* other = dynamic_cast<Parameter*>(object);
     return other && SimObject::CheckEq(other) && paramName == other->paramName &&
            m_slots.StoresSameAs(other->m_slots) && desc == other->desc && showOptions == other->showOptions &&
            index == other->index && options == other->options;

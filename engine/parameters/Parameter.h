@@ -67,9 +67,8 @@ public:
     /// Takes over the source's value in its stored form, its multiplier and its index.
     bool Copy(const Parameter* source);
 
-    using SimObject::CheckEq;
     /// Compares the name, the stored value, the descriptor, the index and the options.
-    bool CheckEq(Parameter* other);
+    bool CheckEq(SimObject* object) override;
 
     /// The parameter's own choices, which take the place of those in paramStringOptions.
     bool AddOption(std::string option);

@@ -1,0 +1,212 @@
+#include "engine/base/Document.h"
+#include "engine/base/ErrorLog_test.h"
+#include "engine/geometry/Coordinates.h"
+#include "engine/objects/Component.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// A component that loads components of its own type.
+class Node : public Component {
+public:
+    Node() { objTypeStr = "Node"; }
+    Node* Add() { return nodes.emplace_back(CreateChild<Node>()); }
+
+    bool FromXml(CElement* element) override {
+        if (!Component::FromXml(element))
+            return false;
+        LoadVectorFromMap(&nodes, "Node");
+        return true;
+    }
+
+    std::vector<Node*> nodes;
+};
+
+/// By way of the text, so that nothing but what a file holds is carried over.
+void SaveAndLoad(SimObject& source, SimObject& target) {
+    Document saved;
+    source.ToXml(&saved, false);
+    std::string text;
+    saved.writeToString(text);
+    Document loaded;
+    ASSERT_TRUE(loaded.readFromCharArray(text.c_str()));
+    ASSERT_TRUE(target.FromXml(&loaded));
+}
+
+} // namespace
+
+TEST(Component, FindsParametersByNameOccurrenceAndIndex) {
+    Component component;
+    Parameter* last = component.SetParameterValue(PN_SHOWFPLAN, PV_TRUE);
+    std::vector<Parameter*> values;
+    for (const int index : {3, 1, 2})
+        values.push_back(component.SetParameterValue(PN_VAL, 10.0 * index, PU_NON, PM_NONE, index));
+    Parameter* first = component.SetParameterValue(PN_SIZ, 20, PU_M, PM_MILLI);
+
+    EXPECT_TRUE(
+        std::ranges::equal(component.GetParameters(), std::vector{first, values[0], values[1], values[2], last}));
+    EXPECT_EQ(component.GetParameterOcurrencep(PN_VAL, 2), values[1]);
+    EXPECT_EQ(component.GetParameterIndexp(PN_VAL, 2), values[2]);
+    EXPECT_EQ(component.GetParameterp("size"), first);
+    EXPECT_EQ(component.GetMinIndex(PN_VAL), 1);
+    EXPECT_EQ(component.GetMaxIndex(PN_VAL), 3);
+    EXPECT_EQ(component.GetParameterp(static_cast<eParamName>(5000)), nullptr);
+
+    component.RemoveParameter(PN_VAL);
+    EXPECT_EQ(component.GetCount(PN_VAL), 0);
+    EXPECT_EQ(component.GetChildCount(), 2);
+    EXPECT_EQ(component.GetParameterp(PN_SHOWFPLAN), last);
+}
+
+TEST(Component, UpdatingKeepsTheMultiplierAndSettingReplacesIt) {
+    Component component;
+    EXPECT_EQ(component.UpdateParameterValue(PN_THICKNESS, 1.0), nullptr);
+    component.SetParameterValue(PN_THICKNESS, 200.0, PU_M, PM_MILLI);
+    component.UpdateParameterValue(PN_THICKNESS, 500.0);
+    EXPECT_DOUBLE_EQ(component.GetParameterValueOr(PN_THICKNESS, 0.0), 0.5);
+    component.SetParameterValue(PN_THICKNESS, 0.25, PU_NON, PM_ONE);
+    EXPECT_EQ(component.GetParameterValueOr(PN_THICKNESS, 0.0), 0.25);
+}
+
+TEST(Component, PassingAndRestoringKeepEveryBit) {
+    constexpr double permittivity = 8.854187817e-12;
+    Component source, target;
+    source.SetParameterValue(PN_RELPERM, permittivity);
+    target.SetParameterValue(PN_RELPERM, 1.0);
+    target.paramsUpToDate = true;
+    ASSERT_TRUE(Component::PassParameter(PN_RELPERM, &source, &target));
+    EXPECT_FALSE(target.paramsUpToDate);
+    EXPECT_EQ(target.GetParameterValueOr(PN_RELPERM, 0.0), permittivity);
+
+    target.BackupParameters();
+    target.RemoveParameter(PN_RELPERM);
+    target.RestoreParameters();
+    EXPECT_EQ(target.GetParameterValueOr(PN_RELPERM, 0.0), permittivity);
+}
+
+TEST(Component, SnapsFromJustOverHalfAGap) {
+    const std::tuple<double, double, double> cases[] = {
+        {1.5, 1, 1}, {1.52, 1, 2}, {-1.52, 1, -2}, {1.3, 0.5, 1.5}, {1.3, 0, 1.3}};
+    for (const auto& [value, gap, snapped] : cases) {
+        Coordinates point(0, value, 0);
+        EXPECT_TRUE(Component::snapPoint(&point, 1, gap));
+        EXPECT_EQ(point[1], snapped);
+        EXPECT_FALSE(Component::snapPoint(&point, 3, gap));
+    }
+}
+
+TEST(Component, KnowsTheCaptionsAndIconsOfEditCommands) {
+    EXPECT_EQ(Component::componentEditStrings(5), "Add Barrier");
+    EXPECT_EQ(Component::componentEditIconBase(5), ":/new/icons/icons/barrier_final.png");
+    EXPECT_EQ(Component::componentEditIconTop(14), "selectionToScratch");
+    EXPECT_EQ(Component::componentEditStrings(46), "");
+    EXPECT_EQ(Component::componentEditOptionStrings(42), "5GHz 100mW ch52");
+}
+
+TEST(Persistence, ATreeWithEveryTypeOfParameterLoadsEqualUnderADecimalComma) {
+    const DecimalCommaLocale german;
+    Node root;
+    root.SetParameterValue(PN_FREQ, 1.0 / 3, PU_HZ, PM_MEGA);
+    Node* inner = root.Add()->Add();
+    inner->SetParameterValue(PN_SYSTYP, PV_TYPE_BUILDING);
+    inner->SetParameterValue(PN_TRACEDIM, NUM_DIM_3D);
+    inner->SetParameterValue(PN_MED, "Glass <\"1,5\"> & \xC3\xA4");
+    inner->SetParameterValue(PN_VAL, 8.854187817e-12, PU_NON, PM_NONE, 0);
+    inner->SetParameterValue(PN_VAL, 1e-7F, PU_NON, PM_NONE, 1);
+    inner->SetParameterValue(PN_TRLIM, -6);
+    inner->SetParameterValue(PN_SHOW, PV_FALSE);
+
+    Node loaded;
+    SaveAndLoad(root, loaded);
+    ASSERT_TRUE(root.CheckEq(&loaded));
+    Node& loadedInner = *loaded.nodes[0]->nodes[0];
+    double value = 0;
+    loadedInner.GetParameterIndexValue(PN_VAL, 0, value);
+    EXPECT_EQ(value, 8.854187817e-12);
+
+    loadedInner.SetParameterValue(PN_VAL, std::nextafter(value, 1), PU_NON, PM_NONE, 0);
+    EXPECT_FALSE(root.CheckEq(&loaded));
+}
+
+TEST(Persistence, EachObjectLoadsOnlyItsOwnChildren) {
+    Node root;
+    root.SetParameterValue(PN_SIZ, 1);
+    root.Add()->SetParameterValue(PN_WID, 2);
+    root.Add()->SetParameterValue(PN_LEN, 3);
+    root.Add();
+    Node loaded;
+    SaveAndLoad(root, loaded);
+    ASSERT_EQ(loaded.nodes.size(), 3U);
+    EXPECT_EQ(loaded.nodes[1]->GetParameterValueOr(PN_LEN, 0), 3);
+    EXPECT_EQ(loaded.nodes[2]->GetChildCount(), 0);
+
+    Node empty, loadedNext;
+    SaveAndLoad(empty, loadedNext);
+    EXPECT_EQ(loadedNext.GetChildCount(), 0);
+}
+
+TEST(Persistence, ACopyWithoutIdsSavesEveryParameterAndLoadedOnesReplaceDefaults) {
+    Component original;
+    original.SetParameterValue(PN_SIZ, 1);
+    original.SetParameterValue(PN_WID, 2);
+    original.SetParameterValue(PN_LEN, 3);
+    Component copy(original);
+    Document document;
+    copy.ToXml(&document, false);
+    copy.ToXml(&document, false);
+    EXPECT_EQ(document.Children().count("Parameter"), 3U);
+
+    Component loaded;
+    loaded.SetParameterValue(PN_WID, 99);
+    ASSERT_TRUE(loaded.FromXml(&document));
+    EXPECT_TRUE(loaded.CheckEq(&copy));
+    EXPECT_EQ(SimObject::GetObjectGlobally(-1), nullptr);
+    EXPECT_EQ(document.findAttributep(A_SIMOBJID)->getInt(), loaded.GetSimObjectID());
+}
+
+TEST(Persistence, AFreeIdIsKeptAndATakenOneReplaced) {
+    SimObject holder;
+    holder.Initialize();
+    const int free = holder.GetSimObjectID() + 2;
+    for (const int saved : {free, holder.GetSimObjectID(), 0}) {
+        CElement element;
+        element.setAttribute(A_SIMOBJID, saved);
+        SimObject loaded;
+        ASSERT_TRUE(loaded.FromXml(&element));
+        EXPECT_EQ(loaded.GetSimObjectID() == saved, saved == free);
+        EXPECT_EQ(SimObject::GetObjectGlobally(element.findAttributep(A_SIMOBJID)->getInt()), &loaded);
+    }
+    EXPECT_EQ(SimObject::GetObjectGlobally(holder.GetSimObjectID()), &holder);
+}
+
+TEST(Persistence, SavingAgainUpdatesInPlaceAndUnbindsWhatItDrops) {
+    Component component;
+    Parameter* plain = component.SetParameterValue(PN_SIZ, 1);
+    Parameter* quick = component.SetParameterValue(PN_WID, 2);
+    Document document;
+    component.ToXml(&document, false);
+    const CElement* quickElement = quick->GetBoundElement();
+
+    component.AddQuickParameter(quick);
+    component.ToXml(&document, false);
+    EXPECT_EQ(document.Children().size(), 1U);
+    EXPECT_EQ(quick->GetBoundElement(), quickElement);
+    EXPECT_EQ(plain->GetBoundElement(), nullptr);
+
+    EXPECT_EQ(quick->ReceiveAction("duplicateElement", ACTSRC_OBJECT_TREE, 0), nullptr);
+    EXPECT_EQ(document.Children().size(), 2U);
+    EXPECT_EQ(component.GetChildCount(), 0);
+}
+
+TEST(Persistence, AChildWithoutAnIdIsReportedAndLeftOut) {
+    Document document;
+    ASSERT_TRUE(document.readFromCharArray(
+        R"(<Node A_SIMOBJID="0"><Node A_OBJTYP="Node"/><Node A_SIMOBJID="0" A_OBJTYP="Node"/><Node A_SIMOBJID="0"/></Node>)"));
+    const CapturedErrors errors;
+    Node loaded;
+    EXPECT_TRUE(loaded.FromXml(&document));
+    EXPECT_EQ(loaded.GetChildCount(), 1);
+    EXPECT_NE(errors.Text(), "");
+}

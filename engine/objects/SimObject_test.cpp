@@ -1,0 +1,190 @@
+#include "engine/geometry/Layout.h"
+#include "engine/objects/Action.h"
+#include "engine/objects/Component.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+class Walker : public SimObject {
+public:
+    using SimObject::ForEachChild;
+};
+
+SimObject* AddNamed(SimObject& parent, const char* name) {
+    SimObject* child = parent.CreateChild<SimObject>();
+    child->SetName(name);
+    return child;
+}
+
+} // namespace
+
+TEST(SimObject, AnswersToEveryIdItTookUntilItIsDestroyed) {
+    auto object = std::make_unique<SimObject>();
+    object->Initialize();
+    const int first = object->GetSimObjectID();
+    object->Initialize();
+    const int second = object->GetSimObjectID();
+    EXPECT_EQ(second, first + 1);
+    EXPECT_EQ(SimObject::GetObjectGlobally(first), object.get());
+    EXPECT_EQ(SimObject(*object).GetSimObjectID(), -1);
+    EXPECT_EQ(SimObject::GetObjectGlobally(second), object.get());
+
+    object.reset();
+    EXPECT_EQ(SimObject::GetObjectGlobally(first), nullptr);
+    EXPECT_EQ(SimObject::GetObjectGlobally(second), nullptr);
+}
+
+TEST(SimObject, AChildHasOneOwner) {
+    SimObject root, other;
+    SimObject* child = AddNamed(root, "child");
+    SimObject* grandchild = AddNamed(*child, "grandchild");
+    EXPECT_FALSE(root.AddChild(child));
+    EXPECT_FALSE(grandchild->AddChild(child));
+    EXPECT_EQ(root.GetChildWithId(grandchild->GetSimObjectID(), true), grandchild);
+    EXPECT_EQ(root.GetChildWithId(grandchild->GetSimObjectID(), false), nullptr);
+
+    EXPECT_TRUE(other.AddChild(child));
+    EXPECT_EQ(root.GetChildCount(), 0);
+    EXPECT_EQ(root.GetChildWithId(grandchild->GetSimObjectID(), true), nullptr);
+    EXPECT_FALSE(root.RemoveChild(child, true));
+}
+
+TEST(SimObject, ATreeMayBeDestroyedInAnyOrder) {
+    std::mt19937 random(3);
+    for (int trial = 0; trial < 20; ++trial) {
+        Component root;
+        std::vector<Component*> components = {&root};
+        std::vector<int> ids;
+        for (int count = 0; count < 60; ++count) {
+            Component* made = components[random() % components.size()]->CreateChild<Component>();
+            made->hasLayout = true;
+            made->UpdateLayout();
+            components.push_back(made);
+            ids.insert(ids.end(), {made->GetSimObjectID(), made->GetLayout()->GetSimObjectID(),
+                                   made->SetQuickParameterValue(PN_SIZ, 1.0)->GetSimObjectID()});
+        }
+        std::ranges::shuffle(ids, random);
+        for (const int id : ids) {
+            SimObject* object = SimObject::GetObjectGlobally(id);
+            if (!object)
+                continue;
+            auto* owner = static_cast<Component*>(object->GetParent());
+            const bool isParameter = object->TestType("Parameter");
+            const bool isLayout = object->TestType("Layout");
+            delete object;
+            EXPECT_EQ(SimObject::GetObjectGlobally(id), nullptr);
+            EXPECT_FALSE(isParameter && (owner->GetParameterp(PN_SIZ) || !owner->GetQuickParameters()->empty()));
+            EXPECT_FALSE(isLayout && owner->GetLayout());
+            root.SetUpdateQuickSet(false, true); // touches all that is left
+        }
+        EXPECT_EQ(root.GetChildCount(), 0);
+    }
+}
+
+TEST(SimObject, AWalkSurvivesTheRebuildingOfTheChildren) {
+    Walker root;
+    for (const char* name : {"a", "b", "c", "b", "d"})
+        AddNamed(root, name);
+    std::string visited;
+    root.ForEachChild([&](SimObject* child) {
+        visited += child->GetName();
+        if (child->TestName("c")) {
+            EXPECT_FALSE(root.RemoveChildrenName("b", true));
+            root.RemoveChild(child, true);
+            AddNamed(root, "e");
+        }
+    });
+    EXPECT_EQ(visited, "abcde");
+}
+
+TEST(SimObject, AChildIsPlacedInItsParentsFrame) {
+    SimObject root;
+    root.hasLayout = true;
+    root.Initialize();
+    root.GetLayout()->setToCentre({0, 0, 2});
+    SimObject* child = root.CreateChild<SimObject>();
+    EXPECT_EQ(child->GetGlobalTransformation(), nullptr);
+    child->hasLayout = true;
+    child->UpdateLayout();
+    child->GetLayout()->setToCentre({1, 0, 0});
+    child->UpdateLayout();
+    child->UpdateLayout();
+
+    const CoordQUICK placed = child->GetLayout()->globalTransformation.TransformPoint({0, 1, 0});
+    EXPECT_EQ(std::tuple(placed.x, placed.y, placed.z), std::tuple(1.0, 1.0, 2.0));
+}
+
+TEST(Renderable, OnlyTheLastIdIsIssuedAgainAndACopySharesItsSources) {
+    Renderable first;
+    first.Initialize();
+    int freed = 0;
+    {
+        Renderable second;
+        second.Initialize();
+        freed = second.renderId;
+    }
+    Renderable third;
+    third.Initialize();
+    EXPECT_EQ(third.renderId, freed);
+
+    first.highlighted = true;
+    EXPECT_FALSE(first.Initialize());
+    EXPECT_EQ(Renderable(first).renderId, first.renderId);
+    EXPECT_TRUE(first.Initialize()) << "the copy took the id with it";
+    EXPECT_FALSE(first.highlighted);
+}
+
+TEST(Action, TheIdStringHoldsEveryFieldAndMalformedOnesAreRefused) {
+    const std::string text = "actionBegin_6_4_12_0_1_1_1_0_37_55_290_actionEnd";
+    Action action;
+    ASSERT_TRUE(action.FromIDString(text));
+    EXPECT_EQ(action.GetValueID3(), 290);
+    EXPECT_FALSE(action.GetRequest(ACTREQ_RESIMULATE));
+    for (const char* bad : {"", "actionBegin", "actionBegin_1_1_1", "x actionBegin_1_1_1_1_1_1_1_1_1_1_1_actionEnd"})
+        EXPECT_FALSE(action.FromIDString(bad)) << bad;
+    action.BuildIDString();
+    EXPECT_EQ(action.GetIDString(), text);
+}
+
+TEST(ActionAble, AChoiceReachesTheRegisteredObjectWhileThatLives) {
+    SimObject object;
+    object.renderId = 7;
+    ActionAble client;
+    const std::string idString = "actionBegin_9_4_7_0_0_0_1_0_-1_-1_-1_actionEnd";
+    {
+        ActionAble receiver;
+        Action* menu = receiver.AddAction(ACTSRC_VIEW_3D, std::make_unique<Action>());
+        Action* entry = menu->AddChild(std::make_unique<Action>(&object, ACTTYPE_EDIT, ACTSRC_VIEW_3D));
+        EXPECT_EQ(entry->GetIDString(), idString);
+        ASSERT_TRUE(receiver.RegisterForActions(ACTSRC_VIEW_3D, 7));
+        EXPECT_FALSE(object.RegisterForActions(ACTSRC_VIEW_3D, 7));
+        object.Empty(); // has the same render id, but not the registration
+        EXPECT_EQ(client.SelectedAction(idString, ACTSRC_ID_STRING, nullptr), entry);
+    }
+    EXPECT_EQ(client.SelectedAction(idString, ACTSRC_ID_STRING, nullptr), nullptr);
+}
+
+TEST(ObjectRenderData, LaysVerticesOutColourFirstAndIndexesOnlyThoseThatExist) {
+    ObjectRenderData record;
+    record.InitQuickLoadPoints(4, 3, 4, 3);
+    record.SetCentre({1, 1, 1});
+    record.QuickSetCoord(2, 2, 3, 4);
+    record.QuickSetCoord(4, 9, 9, 9);
+    record.InitRenderIndices(2, false);
+    for (const unsigned vertex : {4, 3, 1, 2})
+        record.AddRenderIndex(vertex);
+    record.attachedData = std::make_unique<ObjectRenderData>();
+    record.textureLoaded = true;
+
+    const ObjectRenderData copy(record);
+    std::vector<float> expected(40);
+    expected[24] = 1;
+    expected[25] = 2;
+    expected[26] = 3;
+    EXPECT_EQ(copy.vertexData, expected);
+    EXPECT_EQ(copy.indexData, (std::vector<unsigned>{3, 1}));
+    EXPECT_TRUE(copy.attachedData && !copy.textureLoaded);
+}
