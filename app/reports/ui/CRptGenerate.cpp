@@ -1,0 +1,207 @@
+#include "app/reports/ui/CRptGenerate.h"
+
+#include "app/document/CZubDoc.h"
+#include "app/reports/model/ReportModel.h"
+#include "app/reports/output/ReportGenerator.h"
+#include "app/reports/ui/BusyProgress.h"
+#include "app/shell/base/CConfig.h"
+#include "app/shell/widgets/Messages.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QUrl>
+
+namespace {
+
+struct FormatChoice {
+    const char* label;
+    const char* shortName;
+    const char* fileFilter;
+    QString (*fileName)();
+    void (*setFileName)(const QString&);
+};
+
+/// In the order of ReportFormat.
+constexpr FormatChoice FormatChoices[] = {
+    {"PDF", "PDF", "PDF Files (*.pdf)", CConfig::GetRptGenReportFilePDF, CConfig::SetRptGenReportFilePDF},
+    {"HTML", "HTML", "HTML Files (*.html *.htm)", CConfig::GetRptGenReportFileHTML, CConfig::SetRptGenReportFileHTML},
+    {"Self-Contained HTML (not supported by IE8 or earlier)", "HTML", "HTML Files (*.html *.htm)",
+     CConfig::GetRptGenReportFileHTML, CConfig::SetRptGenReportFileHTML},
+    {"Google Earth (KML)", "Google Earth", "Google Earth Files (*.kmz)", CConfig::GetRptGenReportFileKML,
+     CConfig::SetRptGenReportFileKML},
+};
+
+const FormatChoice& ChoiceOf(ReportFormat format) {
+    return FormatChoices[static_cast<int>(format)];
+}
+
+constexpr std::pair<const char*, int> ResolutionPixels[] = {
+    {"Low", 700}, {"Medium", 1000}, {"High", 1300}, {"Maximum", 2000}};
+constexpr int PaperNeverChosen = 99;
+
+QComboBox* Combo(const char* name, const QStringList& entries) {
+    auto* combo = new QComboBox;
+    combo->setObjectName(name);
+    combo->addItems(entries);
+    return combo;
+}
+
+QLayout* WithNote(QComboBox* combo, const QString& note = {}) {
+    auto* label = new QLabel(note);
+    label->setWordWrap(true);
+    combo->setMinimumWidth(combo->fontMetrics().horizontalAdvance("Landscape") * 2);
+    auto* row = new QHBoxLayout;
+    row->addWidget(combo);
+    row->addWidget(label, 1);
+    return row;
+}
+
+} // namespace
+
+CRptGenerate::CRptGenerate(CZubDoc& survey, QWidget* parent)
+    : QDialog(parent), m_survey(survey), m_fileName(new QLineEdit), m_browse(new QPushButton("...")),
+      m_viewAfter(new QCheckBox("View After Completion")), m_formats(new QButtonGroup(this)),
+      m_resolution(Combo("resolution", {})), m_colors(Combo("colors", {"256", "16 Million"})),
+      m_orientation(Combo("orientation", {"Portrait", "Landscape"})),
+      m_paperSize(Combo("paperSize", {"A4", "A3", "US Letter", "US Legal", "US Ledger"})) {
+    setWindowTitle("Generate Report");
+    for (const auto& [name, pixels] : ResolutionPixels)
+        m_resolution->addItem(name, pixels);
+    BuildForm();
+    LoadSettings();
+    UpdateControls();
+
+    connect(m_formats, &QButtonGroup::idClicked, this, [this](int id) { OnReportType(static_cast<ReportFormat>(id)); });
+    connect(m_browse, &QPushButton::clicked, this, &CRptGenerate::OnBrowse);
+    connect(m_fileName, &QLineEdit::textChanged, this, &CRptGenerate::UpdateControls);
+    new QShortcut(QKeySequence::HelpContents, this, [this] { ShowHelp(this, "GenReport"); });
+}
+
+void CRptGenerate::BuildForm() {
+    m_browse->setFixedWidth(m_browse->sizeHint().height() * 3 / 2);
+    m_browse->setAutoDefault(false);
+    auto* file = new QHBoxLayout;
+    file->addWidget(m_fileName);
+    file->addWidget(m_browse);
+    auto* formats = new QVBoxLayout;
+    for (int id = 0; id < std::ssize(FormatChoices); ++id) {
+        m_formats->addButton(new QRadioButton(FormatChoices[id].label), id);
+        formats->addWidget(m_formats->button(id));
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    m_ok = buttons->button(QDialogButtonBox::Ok);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CRptGenerate::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* form = new QFormLayout(this);
+    form->addRow("Save to:", file);
+    form->addRow("", m_viewAfter);
+    form->addRow("Type of Report:", formats);
+    form->addRow("Image Resolution:", WithNote(m_resolution, "Size of the report images"));
+    form->addRow("Number of Colors:",
+                 WithNote(m_colors, "Color depth of graph images: 256 results in much smaller reports"));
+    form->addRow("Page Orientation:", WithNote(m_orientation));
+    form->addRow("Paper Size:", WithNote(m_paperSize));
+    form->addRow(buttons);
+    form->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void CRptGenerate::LoadSettings() {
+    m_viewAfter->setChecked(CConfig::GetRptGenView());
+    m_formats->button(static_cast<int>(ReportFormat::Kmz))->setEnabled(m_survey.gps.IsSet());
+    if (QAbstractButton* stored = m_formats->button(CConfig::GetRptGenType()); stored && stored->isEnabled()) {
+        stored->setChecked(true);
+        OnReportType(static_cast<ReportFormat>(m_formats->checkedId()));
+    }
+    m_resolution->setCurrentText("Medium");
+    m_resolution->setCurrentText(CConfig::GetRptGenImageResolution());
+    m_colors->setCurrentIndex(CConfig::GetRptGenNumColors() == "256" ? 0 : 1);
+    m_orientation->setCurrentIndex(CConfig::GetRptGenPageOrientation() == 1 ? 1 : 0);
+
+    int paper = CConfig::GetRptGenPaperSize();
+    if (paper == PaperNeverChosen && CConfig::GetUnits() == Unit::Feet)
+        paper = static_cast<int>(PaperSize::Letter);
+    m_paperSize->setCurrentIndex(paper >= 0 && paper < m_paperSize->count() ? paper : static_cast<int>(PaperSize::A4));
+}
+
+void CRptGenerate::StoreSettings() const {
+    CConfig::SetRptGenView(m_viewAfter->isChecked());
+    CConfig::SetRptGenType(static_cast<int>(*m_format));
+    ChoiceOf(*m_format).setFileName(m_fileName->text());
+    CConfig::SetRptGenImageResolution(m_resolution->currentText());
+    CConfig::SetRptGenNumColors(m_colors->currentText());
+    CConfig::SetRptGenPageOrientation(m_orientation->currentIndex());
+    CConfig::SetRptGenPaperSize(m_paperSize->currentIndex());
+}
+
+void CRptGenerate::OnReportType(ReportFormat format) {
+    if (m_format)
+        ChoiceOf(*m_format).setFileName(m_chosenName);
+    m_format = format;
+    m_chosenName = ChoiceOf(format).fileName();
+    m_fileName->setText(m_chosenName);
+    UpdateControls();
+}
+
+void CRptGenerate::OnBrowse() {
+    QFileDialog dialog(this, "Save As", ResolveReportPath(m_fileName->text(), *m_format, m_survey.FilePath()),
+                       ChoiceOf(*m_format).fileFilter + QString(";;All Files (*)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite); // OK asks.
+    dialog.setDefaultSuffix(ReportExtension(*m_format));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_chosenName = dialog.selectedFiles().first();
+    m_fileName->setText(m_chosenName);
+}
+
+void CRptGenerate::UpdateControls() {
+    m_orientation->setEnabled(m_format == ReportFormat::Pdf);
+    m_paperSize->setEnabled(m_format == ReportFormat::Pdf);
+    m_browse->setEnabled(m_format.has_value());
+    m_ok->setEnabled(m_format && !m_fileName->text().trimmed().isEmpty());
+}
+
+void CRptGenerate::accept() {
+    if (!m_ok->isEnabled())
+        return;
+    StoreSettings();
+    const ReportSettings settings{.path = ResolveReportPath(m_fileName->text(), *m_format, m_survey.FilePath()),
+                                  .format = *m_format,
+                                  .imageSize = m_resolution->currentData().toInt(),
+                                  .reduceColors = m_colors->currentText() == "256",
+                                  .paper = static_cast<PaperSize>(m_paperSize->currentIndex()),
+                                  .landscape = m_orientation->currentIndex() == 1};
+    if (QFileInfo(settings.path).isFile() &&
+        ShowMessageBoxAt(this, kNoMessagePoint, settings.path + " already exists.  Do you want to replace it?",
+                         QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
+    Generate(settings);
+    QDialog::accept();
+}
+
+void CRptGenerate::Generate(const ReportSettings& settings) {
+    const Status generated = [&] {
+        RenderContext context(m_survey);
+        context.confirm = [this](const QString& question) { return AskYesNo(this, question); };
+        const int itemCount = static_cast<int>(CheckedReportItems(m_survey.report).size());
+        BusyProgress progress(context, this, "Generating report...", 0, itemCount);
+        progress.SetStepsDone(0);
+        return GenReport(context, settings, [&](int done) { progress.SetStepsDone(done); });
+    }();
+
+    if (!generated) {
+        if (!generated.Message().isEmpty())
+            ShowWarning(this, generated.Message());
+    } else if (m_viewAfter->isChecked() && !QDesktopServices::openUrl(QUrl::fromLocalFile(settings.path))) {
+        ShowWarning(this, QString("An attempt was made to view the generated %1 report, but no program seems to exist "
+                                  "to view this type of file.")
+                              .arg(ChoiceOf(settings.format).shortName));
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/reports/output/ReportWriter.h"
+
+#include <QDialog>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+/// The "Generate Report" dialog: asks for the file and its format, remembers them, and on OK writes the report.
+class CRptGenerate : public QDialog {
+    Q_OBJECT
+
+public:
+    CRptGenerate(CZubDoc& survey, QWidget* parent);
+
+    void accept() override;
+
+private:
+    void BuildForm();
+    void LoadSettings();
+    void StoreSettings() const;
+    void OnReportType(ReportFormat format);
+    void OnBrowse();
+    void UpdateControls();
+    void Generate(const ReportSettings& settings);
+
+    CZubDoc& m_survey;
+    std::optional<ReportFormat> m_format;
+    QString m_chosenName; ///< The name last loaded or browsed for, which is kept when the format changes.
+    QLineEdit* m_fileName;
+    QPushButton* m_browse;
+    QCheckBox* m_viewAfter;
+    QButtonGroup* m_formats;
+    QComboBox* m_resolution;
+    QComboBox* m_colors;
+    QComboBox* m_orientation;
+    QComboBox* m_paperSize;
+    QPushButton* m_ok = nullptr;
+};

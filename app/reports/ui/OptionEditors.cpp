@@ -1,0 +1,114 @@
+#include "app/reports/ui/OptionEditors.h"
+
+#include <QFile>
+#include <QRegularExpressionValidator>
+#include <QSlider>
+#include <QSpinBox>
+#include <QToolButton>
+
+OptionEditorWidget::OptionEditorWidget(const OptionSpec& option, QWidget* parent) : QWidget(parent) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins({});
+    layout->setSpacing(2);
+    setAutoFillBackground(true);
+
+    switch (option.editor) {
+    case OptionEditor::List:
+    case OptionEditor::Bool:
+    case OptionEditor::ImageList:
+        AddChoiceEditor(option);
+        break;
+    case OptionEditor::Spin:
+    case OptionEditor::Slider:
+    case OptionEditor::Int:
+        AddNumberEditor(option);
+        break;
+    default:
+        AddTextEditor(option);
+    }
+}
+
+void OptionEditorWidget::SetValue(const QString& value) {
+    const QSignalBlocker notAnEdit(this);
+    m_write(value);
+}
+
+void OptionEditorWidget::AddTextEditor(const OptionSpec& option) {
+    auto* edit = new QLineEdit;
+    edit->setFrame(false);
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    edit->setReadOnly(option.editor == OptionEditor::SecondaryAPFilter);
+    if (option.editor == OptionEditor::Float)
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(R"(\d{0,4}([.,]\d*)?)"), edit));
+    layout()->addWidget(edit);
+    setFocusProxy(edit);
+    connect(edit, &QLineEdit::editingFinished, this, &OptionEditorWidget::Committed);
+    m_write = [edit](const QString& value) { edit->setText(value); };
+    m_read = [edit, isNumber = option.editor == OptionEditor::Float] {
+        return isNumber ? edit->text().replace(',', '.') : edit->text();
+    };
+
+    if (option.editor == OptionEditor::String || option.editor == OptionEditor::Float)
+        return;
+    auto* button = new QToolButton;
+    button->setText("...");
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setShortcut(QKeySequence("Alt+Down"));
+    layout()->addWidget(button);
+    connect(button, &QToolButton::clicked, this, [this] {
+        emit Committed();
+        emit ButtonClicked();
+    });
+}
+
+void OptionEditorWidget::AddChoiceEditor(const OptionSpec& option) {
+    auto* combo = new QComboBox;
+    combo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    combo->setIconSize(LayoutPictureSize);
+    for (const QString& choice : option.choices)
+        combo->addItem(option.editor == OptionEditor::ImageList ? LayoutPicture(choice) : QIcon(), choice);
+    combo->view()->setMinimumWidth(combo->sizeHint().width());
+    layout()->addWidget(combo);
+    setFocusProxy(combo);
+    connect(combo, qOverload<int>(&QComboBox::activated), this, &OptionEditorWidget::Committed);
+    m_write = [combo](const QString& value) {
+        // A stored value that is none of the choices stays until the user picks one.
+        combo->setPlaceholderText(value);
+        combo->setCurrentIndex(combo->findText(value));
+    };
+    m_read = [combo] { return combo->currentIndex() < 0 ? combo->placeholderText() : combo->currentText(); };
+}
+
+void OptionEditorWidget::AddNumberEditor(const OptionSpec& option) {
+    auto* spin = new QSpinBox;
+    spin->setKeyboardTracking(false);
+    if (option.editor == OptionEditor::Int)
+        spin->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    else
+        spin->setRange(option.minimum, option.maximum);
+    if (option.editor != OptionEditor::Spin)
+        spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    layout()->addWidget(spin);
+    setFocusProxy(spin);
+
+    if (option.editor == OptionEditor::Slider) {
+        auto* slider = new QSlider(Qt::Horizontal);
+        slider->setRange(option.minimum, option.maximum);
+        slider->setFocusPolicy(Qt::NoFocus);
+        layout()->addWidget(slider);
+        connect(slider, &QSlider::valueChanged, spin, &QSpinBox::setValue);
+        connect(spin, qOverload<int>(&QSpinBox::valueChanged), slider, &QSlider::setValue);
+    }
+    connect(spin, qOverload<int>(&QSpinBox::valueChanged), this, &OptionEditorWidget::Committed);
+    m_write = [spin](const QString& value) { spin->setValue(value.toInt()); };
+    m_read = [this, spin] {
+        const QSignalBlocker alreadyCommitting(this);
+        spin->interpretText();
+        return QString::number(spin->value());
+    };
+}
+
+QIcon LayoutPicture(const QString& layout) {
+    const QString file = ":/icons/report/layout-" + layout.toLower().replace(' ', '-') + ".svg";
+    return QFile::exists(file) ? QIcon(file) : QIcon();
+}
