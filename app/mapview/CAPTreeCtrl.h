@@ -68,20 +68,24 @@ signals:
     void APLabelEdited(int apIndex, const QString& typedText);
 
 protected:
+    bool event(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     class Delegate;
+    class Item;
 
     void OnCheckChanged(QTreeWidgetItem* item);
     void OnSelectComboChanged();
+    bool ComboShows(ComboEntry entry) const;
+    void ShowInCombo(ComboEntry entry);
+    void FollowChecksWithCombo();
     bool SelectsOnlyOne() const;
     void SetChecks(const std::function<bool(const QTreeWidgetItem&)>& isChecked);
     void SelectBand(QTreeWidgetItem* network, bool fiveGHz);
     QTreeWidgetItem* NetworkRoot(const QString& ssid);
     void AddAPItem(int apIndex);
-    void LabelAPItem(int apIndex);
     void AddSpectrumRoots();
     QString DetailsText(const QTreeWidgetItem& item, bool withWidth) const;
 
@@ -92,5 +96,4 @@ private:
     bool m_suppress = false;                 ///< Set while the tree changes its own items.
     bool m_showSpectrum = true;
     bool m_selectOnlyOne = false;
-    bool m_renamingAllowed = false;
 };

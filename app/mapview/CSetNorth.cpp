@@ -1,6 +1,6 @@
 #include "app/mapview/CSetNorth.h"
 
-#include "app/mapview/MarkerPictures.h"
+#include "app/mapview/scene/MarkerPictures.h"
 
 #include <QBoxLayout>
 #include <QDialogButtonBox>

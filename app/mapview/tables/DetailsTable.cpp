@@ -1,4 +1,4 @@
-#include "app/mapview/DetailsTable.h"
+#include "app/mapview/tables/DetailsTable.h"
 
 #include <QHeaderView>
 #include <QRegularExpression>

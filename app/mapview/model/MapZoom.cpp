@@ -1,4 +1,4 @@
-#include "app/mapview/MapZoom.h"
+#include "app/mapview/model/MapZoom.h"
 
 #include <algorithm>
 #include <array>
@@ -20,8 +20,7 @@ double MapZoom::FitFactor(QSizeF scenePixels, QSize view, int rulerWidth) {
         return 1;
     constexpr int FramePixels = 3;
     const auto room = [rulerWidth](int side) { return std::max(1, side - rulerWidth - FramePixels); };
-    const bool wider = scenePixels.width() / scenePixels.height() > double(view.width()) / view.height();
-    return wider ? room(view.width()) / scenePixels.width() : room(view.height()) / scenePixels.height();
+    return std::min(room(view.width()) / scenePixels.width(), room(view.height()) / scenePixels.height());
 }
 
 double MapZoom::Factor(double fitFactor) const {

@@ -1,4 +1,4 @@
-#include "app/mapview/FloorPlanImage.h"
+#include "app/mapview/model/FloorPlanImage.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -81,6 +81,13 @@ FloorPlanImage RenderPdfPage(const QString& path, int pageIndex) {
 
 FloorPlanImage ReadFloorPlanFile(const QString& path, int pdfPage) {
     return HasSuffix(path, "pdf") ? RenderPdfPage(path, pdfPage) : ReadRaster(path);
+}
+
+QImage DecodeStoredPlan(const QByteArray& encoded) {
+    QBuffer buffer;
+    buffer.setData(encoded);
+    QImageReader reader(&buffer);
+    return CanBeDecoded(reader.size()) ? reader.read() : QImage();
 }
 
 int CountPdfPages(const QString& path) {

@@ -1,4 +1,4 @@
-#include "app/mapview/MapItems.h"
+#include "app/mapview/scene/MapItems.h"
 
 #include "app/document/CMapCoords.h"
 

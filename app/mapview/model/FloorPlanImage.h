@@ -14,6 +14,9 @@ struct FloorPlanImage {
 /// Reads a raster image, reduced if it is too large to work with, or renders a page (from 0) of a PDF file.
 [[nodiscard]] FloorPlanImage ReadFloorPlanFile(const QString& path, int pdfPage = 0);
 
+/// The plan that a survey stores; null if there is none or it can't be decoded.
+QImage DecodeStoredPlan(const QByteArray& encoded);
+
 /// 0 unless `path` names a PDF file that can be opened.
 int CountPdfPages(const QString& path);
 

@@ -1,4 +1,4 @@
-#include "app/mapview/UpdatePackage.h"
+#include "app/mapview/model/UpdatePackage.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/mapview/MarkerPictures.h"
+#include "app/mapview/scene/MarkerPictures.h"
 
 #include <QGraphicsObject>
 #include <QPixmap>

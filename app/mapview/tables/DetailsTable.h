@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/document/SurveyRecords.h"
+#include "app/document/Records.h"
 
 #include <QTimer>
 #include <QTreeView>

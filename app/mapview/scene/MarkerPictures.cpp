@@ -1,4 +1,4 @@
-#include "app/mapview/MarkerPictures.h"
+#include "app/mapview/scene/MarkerPictures.h"
 
 #include "app/document/DataEntryStats.h"
 
