@@ -13,6 +13,7 @@
 
 class BeamQUICK;
 class Interface;
+class InterfaceIndex;
 class Volume;
 
 /// The beam with this id, or null. The table of beams has no lock: one thread at a time makes and deletes them.
@@ -27,6 +28,9 @@ struct BeamLimits {
     double spanX = 0, spanY = 0, spanZ = 0, maxSpan = 0;
     double minIntensity = 0, maxIntensity = 0, midIntensity = 0;
 };
+
+/// Widens a range to take in a value. A range whose ends are both 0 counts as not yet set.
+void WidenFromZero(double value, double& low, double& high);
 
 /// The tracer's unit of work: rays that left the same place at the same step, in the same volume. A beam is known by
 /// its id for as long as it lives, and whoever lists that id as its own deletes it with DELETEBEAM.
@@ -88,6 +92,8 @@ public:
     auto TriRaysBeginIt() const { return triRays.begin(); }
     auto TriRaysEndIt() const { return triRays.end(); }
     std::vector<const TriRay*> getTriRays(int key) const { return triRays.WithCorner(key); }
+    /// Nothing unless the beam holds all three.
+    std::optional<std::array<const Ray*, 3>> CornersOf(const TriRay& triRay) const;
     /// The keys of the rays that share a tri-ray with this one, ascending.
     std::vector<int> getConnectedRays(int key) const;
 
@@ -102,7 +108,7 @@ public:
     /// Ends each ray at its nearest interface and hands it to that interface; true when any ray hit. Null stands for
     /// the beam's own list, which is then used up.
     bool TransmitToInterfaces(const std::vector<Interface*>* candidates);
-    bool TransmitToInterfaces(TraceTargets& targets);
+    bool TransmitToInterfaces(InterfaceIndex& index);
     /// Gives a ray to the interface that it hit. `triRaysSent` starts false for each beam: only the first interface
     /// gets the tri-rays.
     void HandOver(Ray* ray, Interface* interface, bool& triRaysSent);
@@ -170,6 +176,8 @@ private:
     };
     Extras& EditExtras();
     const Extras& ReadExtras() const;
+    /// Only while the beam has no room yet; from then on its lists grow by themselves.
+    void Reserve(std::size_t count);
     void UpdateIntensityLimits();
 
     std::vector<Ray*> raysVec;

@@ -5,15 +5,7 @@
 #include "engine/propagation/PathLoss.h"
 
 #include <memory>
-#include <optional>
 #include <vector>
-
-/// What a volume tells the rays that travel in it. Without a model or an exponent a ray keeps its own.
-struct RayMedium {
-    double refractiveIndex = 1;
-    std::optional<eParamValue> propagationModel;
-    std::optional<double> pathLossExponent;
-};
 
 /// One straight segment of a traced ray. Lengths are in metres and powers in dBW; losses are negative and are added.
 ///
@@ -55,6 +47,9 @@ public:
 
     /// Whether the point lies strictly ahead of the origin.
     bool IsForward(const VectorQUICK& point) const { return direction.DotDiff(point, origin) > 0; }
+    /// From +x towards +y, 0 to 360.
+    double AzimuthDegrees() const;
+    double ElevationRadians() const;
     bool Close(const Ray& other, double tolerance) const;
     bool equals(const Ray* other) const;
     /// Whether the origins or the end points differ.
@@ -97,12 +92,13 @@ public:
     }
     /// Takes the refractive index and the path-loss model from the ray's volume.
     bool checkVolume();
+    /// Rays remember the volume that they looked up last; a volume calls this when it is destroyed.
+    static void ForgetVolumes();
     /// The path loss from the source to a distance along the ray, with the knife-edge loss of a diffracted ray.
     double GetPowerLossFromDistDB(double distance = wholeLength);
     double getPowerAtDistDB(double distance, double offsetDb = 0) {
         return sourcePowerDB + powerLossDB + GetPowerLossFromDistDB(distance) + offsetDb;
     }
-    bool HasKnifeEdgeLoss() const { return isDiffractSource && prevRay && diffractModel == PV_DIFFRACT_KNIFE_EDGE; }
 
     // clang-format off
     int GetTraceCount() const { return traceCount; }
@@ -185,5 +181,5 @@ private:
     double Resolve(double distance) const { return distance == wholeLength ? length : distance; }
     void StartSegment();
     void CopyShared(const Ray& other);
-    double KnifeEdgeLossDb(double distance) const;
+    double EdgeLossDb(double distance) const;
 };

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 RayTable::const_iterator RayTable::LowerBound(int key) const {
+    // The keys of a beam that has just left its source are their own positions.
+    if (static_cast<std::size_t>(key) < size() && m_entries[key].first == key)
+        return begin() + key;
     return std::ranges::lower_bound(m_entries, key, {}, &Entry::first);
 }
 

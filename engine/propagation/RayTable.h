@@ -20,6 +20,8 @@ public:
             AddOutOfOrder(ray);
     }
     Ray* Find(int key) const;
+    /// Where the key is, or would go.
+    std::size_t PositionOf(int key) const { return LowerBound(key) - begin(); }
     void Remove(int key);
     void clear() { m_entries.clear(); }
     void reserve(std::size_t count) { m_entries.reserve(count); }

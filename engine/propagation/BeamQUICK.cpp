@@ -1,0 +1,191 @@
+#include "engine/propagation/BeamQUICK.h"
+
+#include "engine/propagation/BeamTable.h"
+#include "engine/surfaces/Volume.h"
+
+#include <ranges>
+#include <utility>
+
+BeamQUICK* GETBEAM(int beamId) {
+    return BeamTable::Instance().Find(beamId);
+}
+
+bool DELETEBEAM(int beamId) {
+    const std::unique_ptr<BeamQUICK> beam(GETBEAM(beamId));
+    return beam != nullptr;
+}
+
+BeamQUICK::BeamQUICK() : beamId(BeamTable::Instance().Add(this)) {}
+
+BeamQUICK::~BeamQUICK() {
+    Empty();
+    BeamTable::Instance().Remove(beamId);
+}
+
+int BeamQUICK::LiveCount() {
+    return BeamTable::Instance().Count();
+}
+
+BeamQUICK::Extras& BeamQUICK::EditExtras() {
+    if (!m_extras)
+        m_extras = std::make_unique<Extras>();
+    return *m_extras;
+}
+
+const BeamQUICK::Extras& BeamQUICK::ReadExtras() const {
+    static const Extras none;
+    return m_extras ? *m_extras : none;
+}
+
+bool BeamQUICK::Copy(const BeamQUICK& other) {
+    rayOrigin = other.rayOrigin;
+    rayOwn = true;
+    radiationTraced = interfaceTransmitted = hasTestRays = false;
+    hasTriRays = other.hasTriRays;
+    volume = other.volume;
+    sourceName = other.sourceName;
+    Reserve(other.rays.size());
+    for (const auto& [key, ray] : other.rays)
+        AddRay(new Ray(*ray));
+    for (const auto& [key, ray] : *other.GetTestRaysp())
+        AddTestRay(new Ray(*ray));
+    if (hasTriRays)
+        AddTriRays(other.triRays);
+    return true;
+}
+
+bool BeamQUICK::Empty() {
+    ClearRays();
+    return ClearTestRays();
+}
+
+void BeamQUICK::Reserve(std::size_t count) {
+    if (raysVec.capacity() == 0) {
+        raysVec.reserve(count);
+        rays.reserve(count);
+    }
+}
+
+bool BeamQUICK::AddRay(Ray* ray) {
+    constexpr std::size_t usualSize = 4;
+    Reserve(usualSize);
+    raysVec.push_back(ray);
+    rays.Add(ray);
+    ray->beamId = beamId;
+    return true;
+}
+
+bool BeamQUICK::AddRays(std::span<Ray* const> newRays) {
+    Reserve(newRays.size());
+    for (Ray* ray : newRays)
+        AddRay(ray);
+    return true;
+}
+
+bool BeamQUICK::RemoveRay(int key) {
+    rays.Remove(key);
+    return true;
+}
+
+void BeamQUICK::ForgetRay(const Ray* ray) {
+    if (rays.Find(ray->beamRayId) != ray)
+        return;
+    rays.Remove(ray->beamRayId);
+    if (const auto listed = std::find(raysVec.rbegin(), raysVec.rend(), ray); listed != raysVec.rend())
+        raysVec.erase(std::next(listed).base());
+}
+
+bool BeamQUICK::ClearRays() {
+    rays.clear();
+    const std::vector<Ray*> cleared = std::exchange(raysVec, {});
+    if (rayOwn) {
+        // Last first: each then leaves the beam that collected it from the end of that beam's lists.
+        for (const Ray* ray : cleared | std::views::reverse)
+            delete ray;
+    }
+    return true;
+}
+
+Ray* BeamQUICK::getRayFromSeq(int position) const {
+    return position >= 0 && position < GetRaysCount() ? rays[position].second : nullptr;
+}
+
+bool BeamQUICK::AddTestRay(Ray* ray) {
+    EditExtras().ownedTestRays.emplace_back(ray);
+    return BorrowTestRay(ray);
+}
+
+bool BeamQUICK::AddTestRays(std::span<Ray* const> newRays) {
+    for (Ray* ray : newRays)
+        AddTestRay(ray);
+    return true;
+}
+
+bool BeamQUICK::BorrowTestRay(Ray* ray) {
+    EditExtras().testRays.Add(ray);
+    hasTestRays = true;
+    return true;
+}
+
+bool BeamQUICK::ClearTestRays() {
+    if (m_extras) {
+        m_extras->testRays.clear();
+        m_extras->ownedTestRays.clear();
+    }
+    return true;
+}
+
+const RayTable* BeamQUICK::GetTestRaysp() const {
+    return &ReadExtras().testRays;
+}
+
+bool BeamQUICK::AddTriRays(const TriRayList& newTriRays) {
+    triRays = newTriRays;
+    hasTriRays = true;
+    return true;
+}
+
+bool BeamQUICK::ClearTriRays() {
+    triRays = {};
+    return true;
+}
+
+std::vector<int> BeamQUICK::getConnectedRays(int key) const {
+    std::vector<int> keys;
+    for (const TriRay* triRay : getTriRays(key))
+        std::ranges::remove_copy(triRay->rayIds, std::back_inserter(keys), key);
+    std::ranges::sort(keys);
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
+}
+
+bool BeamQUICK::SetVolume(Volume* newVolume) {
+    volume = newVolume;
+    const int volumeId = volume ? volume->GetSimObjectID() : -1;
+    for (const RayTable* table : {GetTestRaysp(), GetRaysp()}) {
+        for (const auto& [key, ray] : *table)
+            ray->SetVolumeID(volumeId);
+    }
+    return true;
+}
+
+std::vector<Interface*>& BeamQUICK::interfaces() {
+    return EditExtras().interfaces;
+}
+
+bool BeamQUICK::CheckRayLimits() {
+    if (raysVec.empty())
+        return true;
+    minX = maxX = raysVec.front()->origin.x;
+    minY = maxY = raysVec.front()->origin.y;
+    minZ = maxZ = raysVec.front()->origin.z;
+    for (const Ray* ray : raysVec) {
+        minX = std::min({minX, ray->origin.x, ray->end.x});
+        maxX = std::max({maxX, ray->origin.x, ray->end.x});
+        minY = std::min({minY, ray->origin.y, ray->end.y});
+        maxY = std::max({maxY, ray->origin.y, ray->end.y});
+        minZ = std::min({minZ, ray->origin.z, ray->end.z});
+        maxZ = std::max({maxZ, ray->origin.z, ray->end.z});
+    }
+    return true;
+}

@@ -1,0 +1,35 @@
+#include "engine/propagation/BeamTable.h"
+
+#include <limits>
+
+BeamTable& BeamTable::Instance() {
+    static BeamTable* const table = new BeamTable; // outlives objects of static lifetime
+    return *table;
+}
+
+int BeamTable::Add(BeamQUICK* beam) {
+    // A server that stays up uses all the ids in some ten thousand runs, and then goes round again.
+    const auto advance = [this] { m_nextId = m_nextId == std::numeric_limits<int>::max() ? 0 : m_nextId + 1; };
+    while (Find(m_nextId))
+        advance();
+    const int id = m_nextId;
+    advance();
+
+    const std::size_t number = id / pageSize;
+    if (number >= m_pages.size())
+        m_pages.resize(number + 1);
+    if (!m_pages[number])
+        m_pages[number] = std::make_unique<Page>();
+    m_pages[number]->beams[id % pageSize] = beam;
+    ++m_pages[number]->count;
+    ++m_count;
+    return id;
+}
+
+void BeamTable::Remove(int id) {
+    std::unique_ptr<Page>& page = m_pages[id / pageSize];
+    page->beams[id % pageSize] = nullptr;
+    --m_count;
+    if (--page->count == 0)
+        page.reset();
+}

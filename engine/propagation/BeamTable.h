@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class BeamQUICK;
+
+/// Every beam of the process by its id. Ids count up from 0, so a look-up is two array accesses; the pages of ids that
+/// are no longer in use are released. Not locked.
+class BeamTable {
+public:
+    static BeamTable& Instance();
+
+    int Add(BeamQUICK* beam);
+    void Remove(int id);
+    BeamQUICK* Find(int id) const {
+        const std::size_t number = static_cast<std::size_t>(id) / pageSize;
+        return number < m_pages.size() && m_pages[number] ? m_pages[number]->beams[id % pageSize] : nullptr;
+    }
+    int Count() const { return m_count; }
+
+private:
+    static constexpr int pageSize = 4096;
+    struct Page {
+        std::array<BeamQUICK*, pageSize> beams{};
+        int count = 0;
+    };
+
+    std::vector<std::unique_ptr<Page>> m_pages;
+    int m_nextId = 0;
+    int m_count = 0;
+};

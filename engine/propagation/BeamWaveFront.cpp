@@ -1,0 +1,306 @@
+// Phase and intensity over the surface that the ends of a beam's rays and its tri-rays make up.
+
+#include "engine/geometry/MatrixTemplate.h"
+#include "engine/propagation/BeamQUICK.h"
+
+namespace {
+
+using Corners = std::array<const Ray*, 3>;
+
+VectorQUICK Between(const VectorQUICK& from, const VectorQUICK& to, double fraction = 1) {
+    return {(to.x - from.x) * fraction, (to.y - from.y) * fraction, (to.z - from.z) * fraction};
+}
+
+VectorQUICK Cross(const VectorQUICK& a, const VectorQUICK& b) {
+    VectorQUICK product(3);
+    product.SetCross(a, b);
+    return product;
+}
+
+double Area(const VectorQUICK& a, const VectorQUICK& b, const VectorQUICK& c) {
+    return 0.5 * Cross(Between(a, b), Between(a, c)).GetLength();
+}
+
+CoordQUICK Centroid(const Corners& corners) {
+    const auto& [a, b, c] = corners;
+    return {(a->end.x + b->end.x + c->end.x) / 3, (a->end.y + b->end.y + c->end.y) / 3,
+            (a->end.z + b->end.z + c->end.z) / 3};
+}
+
+/// A weighted mean of the tri-rays' shares around one ray; NaN when there are none.
+struct ShareMean {
+    double Value() const { return weightedShares / weights; }
+
+    double weightedShares = 0;
+    double weights = 0;
+};
+
+/// Gives each ray the mean share of its tri-rays. `weigh(corner, centroid, halfEdge)` measures the part of a tri-ray
+/// between a corner, its centroid and the middle of one of the corner's edges.
+template <class Weigh>
+std::vector<ShareMean> MeanShares(const BeamQUICK& beam, Weigh weigh) {
+    const RayTable& rays = *beam.GetRaysp();
+    std::vector<ShareMean> means(rays.size());
+    for (const TriRay& triRay : *beam.GetTriRaysp()) {
+        const auto corners = beam.CornersOf(triRay);
+        if (!corners || triRay.rayIds[0] == triRay.rayIds[1])
+            continue;
+        const CoordQUICK centroid = Centroid(*corners);
+        for (int i = 0; i < 3; ++i) {
+            const CoordQUICK& corner = (*corners)[i]->end;
+            ShareMean& mean = means[rays.PositionOf(triRay.rayIds[i])];
+            for (const int neighbour : {(i + 1) % 3, (i + 2) % 3}) {
+                const double weight = weigh(corner, centroid, Between(corner, (*corners)[neighbour]->end, 0.5));
+                mean.weightedShares += triRay.share * std::abs(weight);
+                mean.weights += weight;
+            }
+        }
+    }
+    return means;
+}
+
+/// The plane through a point that fits its neighbours best.
+class GradientFit {
+public:
+    void Add(double dx, double dy, double rise) {
+        m_xx += dx * dx;
+        m_xy += dx * dy;
+        m_yy += dy * dy;
+        m_xRise += dx * rise;
+        m_yRise += dy * rise;
+    }
+
+    /// Level where the neighbours lie on one line.
+    CoordQUICK Gradient() const {
+        const double determinant = m_xx * m_yy - m_xy * m_xy;
+        if (!(determinant > 1e-12 * m_xx * m_yy))
+            return {0, 0, 0};
+        return {(m_xRise * m_yy - m_yRise * m_xy) / determinant, (m_yRise * m_xx - m_xRise * m_xy) / determinant, 0};
+    }
+
+private:
+    double m_xx = 0, m_xy = 0, m_yy = 0, m_xRise = 0, m_yRise = 0;
+};
+
+double Unchanged(double weight) {
+    return weight;
+}
+
+double SmoothStep(double weight) {
+    return 3 * weight * weight - 2 * weight * weight * weight;
+}
+
+/// Blends the corners' values, each weighted by the area opposite it, in the first tri-ray that covers the point and
+/// has a value at each corner. `valueAt(key, ray)` gives an optional.
+template <class ValueAt>
+bool Interpolate(const BeamQUICK& beam, const VectorQUICK& point, double (*shape)(double), ValueAt valueAt,
+                 double& result) {
+    for (const TriRay& triRay : *beam.GetTriRaysp()) {
+        if (!BeamQUICK::pointInTriRay(point, beam, triRay))
+            continue;
+        const Corners corners = *beam.CornersOf(triRay);
+        std::array<std::optional<double>, 3> values;
+        std::array<double, 3> areas;
+        for (int i = 0; i < 3; ++i) {
+            values[i] = valueAt(triRay.rayIds[i], *corners[i]);
+            areas[i] = Area(corners[(i + 1) % 3]->end, corners[(i + 2) % 3]->end, point);
+        }
+        const double totalArea = areas[0] + areas[1] + areas[2];
+        if (!values[0] || !values[1] || !values[2] || totalArea == 0)
+            continue;
+
+        double sum = 0;
+        double weights = 0;
+        for (int i = 0; i < 3; ++i) {
+            const double weight = shape(areas[i] / totalArea);
+            sum += *values[i] * weight;
+            weights += weight;
+        }
+        result = sum / weights;
+        return true;
+    }
+    return false;
+}
+
+std::optional<double> Extrapolate(double value, const CoordQUICK* gradient, const Ray& ray, const VectorQUICK& point) {
+    return gradient ? std::optional(value + gradient->DotDiff(point, ray.end)) : std::nullopt;
+}
+
+const CoordQUICK* FindGradient(const std::map<int, CoordQUICK>& gradients, int key) {
+    const auto found = gradients.find(key);
+    return found == gradients.end() ? nullptr : &found->second;
+}
+
+} // namespace
+
+void WidenFromZero(double value, double& low, double& high) {
+    const bool unset = low == 0 && high == 0;
+    low = unset ? value : std::min(low, value);
+    high = unset ? value : std::max(high, value);
+}
+
+std::optional<Corners> BeamQUICK::CornersOf(const TriRay& triRay) const {
+    const Corners corners{rays.Find(triRay.rayIds[0]), rays.Find(triRay.rayIds[1]), rays.Find(triRay.rayIds[2])};
+    return corners[0] && corners[1] && corners[2] ? std::optional(corners) : std::nullopt;
+}
+
+BeamLimits* BeamQUICK::GetLimits() {
+    return &EditExtras().limits;
+}
+
+double BeamQUICK::GetEndIntensity(int key) const {
+    const auto found = ReadExtras().endIntensities.find(key);
+    return found == ReadExtras().endIntensities.end() ? 0 : found->second;
+}
+
+const CoordQUICK* BeamQUICK::GetPhaseGradient(int key) const {
+    return FindGradient(ReadExtras().phaseGradients, key);
+}
+
+const CoordQUICK* BeamQUICK::GetIntensityGradient(int key) const {
+    return FindGradient(ReadExtras().intensityGradients, key);
+}
+
+void BeamQUICK::UpdateIntensityLimits() {
+    BeamLimits& limits = *GetLimits();
+    limits.minIntensity = limits.maxIntensity = 0;
+    bool first = true;
+    for (const auto& [key, intensity] : ReadExtras().endIntensities) {
+        if (std::isnan(intensity))
+            continue;
+        limits.minIntensity = first ? intensity : std::min(limits.minIntensity, intensity);
+        limits.maxIntensity = first ? intensity : std::max(limits.maxIntensity, intensity);
+        first = false;
+    }
+    limits.midIntensity = (limits.maxIntensity + limits.minIntensity) / 2;
+}
+
+bool BeamQUICK::intensityTriraysToRays() {
+    const auto means = MeanShares(*this, [](const auto& corner, const auto& centroid, const auto& halfEdge) {
+        return MatrixTemplate<double>::GetSolidAngle(corner, centroid, halfEdge);
+    });
+    auto& intensities = EditExtras().endIntensities;
+    for (std::size_t i = 0; i < rays.size(); ++i)
+        intensities.insert_or_assign(intensities.end(), rays[i].first, means[i].Value());
+    UpdateIntensityLimits();
+    return true;
+}
+
+bool BeamQUICK::EvaluateIntensity() {
+    for (TriRay& triRay : triRays.Edit()) {
+        const auto corners = CornersOf(triRay);
+        if (!corners)
+            continue;
+        const auto& [a, b, c] = *corners;
+        if (a == b || b == c || c == a)
+            continue;
+        const double area = Area(a->end, b->end, c->end);
+        triRay.centre = Centroid(*corners);
+        triRay.share = area > 0 ? triRay.baseWeight / area : 0;
+    }
+
+    const auto means = MeanShares(*this, [](const auto& corner, const auto& centroid, const auto& halfEdge) {
+        return 0.5 * Cross(Between(corner, centroid), halfEdge).GetLength();
+    });
+    for (std::size_t i = 0; i < rays.size(); ++i)
+        EditExtras().endIntensities[rays[i].first] = rays[i].second->power * means[i].Value();
+    UpdateIntensityLimits();
+    return true;
+}
+
+bool BeamQUICK::EvaluateLimits() {
+    BeamLimits& limits = *GetLimits();
+    limits.meanPhase = limits.minPhase = limits.maxPhase = 0;
+    bool first = true;
+    const auto widen = [&first](double value, double& low, double& high) {
+        low = first ? value : std::min(low, value);
+        high = first ? value : std::max(high, value);
+    };
+    for (const auto& [key, ray] : rays) {
+        limits.meanPhase += ray->GetEndPhase();
+        WidenFromZero(ray->GetEndPhase(), limits.minPhase, limits.maxPhase);
+        widen(ray->end.x, limits.minX, limits.maxX);
+        widen(ray->end.y, limits.minY, limits.maxY);
+        widen(ray->end.z, limits.minZ, limits.maxZ);
+        first = false;
+    }
+    limits.meanPhase /= std::max(1, GetRaysCount());
+    limits.midPhase = (limits.maxPhase + limits.minPhase) / 2;
+    limits.phaseSpan = limits.maxPhase - limits.minPhase;
+    limits.spanX = limits.maxX - limits.minX;
+    limits.spanY = limits.maxY - limits.minY;
+    limits.spanZ = limits.maxZ - limits.minZ;
+    limits.maxSpan = std::max({limits.spanX, limits.spanY, limits.spanZ});
+    return true;
+}
+
+bool BeamQUICK::EvaluateGradients() {
+    for (const auto& [key, ray] : rays) {
+        GradientFit phase;
+        GradientFit intensity;
+        for (const int neighbourKey : getConnectedRays(key)) {
+            const Ray* neighbour = rays.Find(neighbourKey);
+            if (!neighbour)
+                continue;
+            const double dx = neighbour->end.x - ray->end.x;
+            const double dy = neighbour->end.y - ray->end.y;
+            intensity.Add(dx, dy, GetEndIntensity(neighbourKey) - GetEndIntensity(key));
+            if (const double distance = std::hypot(dx, dy); distance > 0) {
+                phase.Add(dx * std::abs(dx) / distance, dy * std::abs(dy) / distance,
+                          neighbour->GetEndPhase() - ray->GetEndPhase());
+            }
+        }
+        EditExtras().phaseGradients.emplace(key, phase.Gradient());
+        EditExtras().intensityGradients.emplace(key, intensity.Gradient());
+    }
+    return true;
+}
+
+bool BeamQUICK::pointInTriRay(const VectorQUICK& point, const BeamQUICK& beam, const TriRay& triRay) {
+    const auto corners = beam.CornersOf(triRay);
+    if (!corners)
+        return false;
+    const auto& [a, b, c] = *corners;
+    const CoordQUICK centroid = Centroid(*corners);
+    const double radius = std::max({centroid.diff(a->end), centroid.diff(b->end), centroid.diff(c->end)});
+    if (centroid.diff(point) > radius)
+        return false;
+    if (std::min({a->end.diff(point), b->end.diff(point), c->end.diff(point)}) < radius / 1e5)
+        return true;
+
+    // Inside, the three triangles around the point all face the same way.
+    const std::array normals{Cross(Between(point, a->end), Between(point, b->end)),
+                             Cross(Between(point, b->end), Between(point, c->end)),
+                             Cross(Between(point, c->end), Between(point, a->end))};
+    for (int i = 0; i < 3; ++i) {
+        const VectorQUICK& next = normals[(i + 1) % 3];
+        const double lengths = normals[i].GetLength() * next.GetLength();
+        if (lengths == 0 || normals[i].Dot(next) / lengths < -1e-6)
+            return false;
+    }
+    return true;
+}
+
+bool BeamQUICK::InterpolatePhaseFlat(const VectorQUICK& point, double& phase) const {
+    const auto valueAt = [](int, const Ray& ray) { return std::optional(ray.GetEndPhase()); };
+    return Interpolate(*this, point, Unchanged, valueAt, phase);
+}
+
+bool BeamQUICK::InterpolateIntensityFlat(const VectorQUICK& point, double& intensity) const {
+    const auto valueAt = [this](int key, const Ray&) { return std::optional(GetEndIntensity(key)); };
+    return Interpolate(*this, point, Unchanged, valueAt, intensity);
+}
+
+bool BeamQUICK::InterpolatePhaseSmooth(const VectorQUICK& point, double& phase) const {
+    const auto valueAt = [&](int key, const Ray& ray) {
+        return Extrapolate(ray.GetEndPhase(), GetPhaseGradient(key), ray, point);
+    };
+    return Interpolate(*this, point, SmoothStep, valueAt, phase);
+}
+
+bool BeamQUICK::InterpolateIntensitySmooth(const VectorQUICK& point, double& intensity) const {
+    const auto valueAt = [&](int key, const Ray& ray) {
+        return Extrapolate(GetEndIntensity(key), GetIntensityGradient(key), ray, point);
+    };
+    return Interpolate(*this, point, Unchanged, valueAt, intensity);
+}

@@ -1,0 +1,176 @@
+#include "engine/propagation/Ray.h"
+
+#include "engine/geometry/MatrixTemplate.h"
+#include "engine/propagation/BeamQUICK.h"
+#include "engine/surfaces/Volume.h"
+
+#include <atomic>
+
+namespace {
+
+/// Counts the volumes destroyed; what was remembered before the last of them is void.
+std::atomic<unsigned> volumeGeneration = 1;
+
+/// Every power query needs the ray's volume, and the registry of ids takes a lock.
+Volume* FindVolume(int simObjectId) {
+    struct Remembered {
+        unsigned generation = 0;
+        int id = 0;
+        Volume* volume = nullptr;
+    };
+    thread_local std::array<Remembered, 64> remembered;
+
+    Remembered& entry = remembered[static_cast<unsigned>(simObjectId) % remembered.size()];
+    const unsigned generation = volumeGeneration.load(std::memory_order_relaxed);
+    if (entry.generation != generation || entry.id != simObjectId || !entry.volume)
+        entry = {generation, simObjectId, dynamic_cast<Volume*>(SimObject::GetObjectGlobally(simObjectId))};
+    return entry.volume;
+}
+
+} // namespace
+
+void Ray::ForgetVolumes() {
+    ++volumeGeneration;
+}
+
+Ray::Ray(const Ray& other) : raySuccess(other.raySuccess), beamId(other.beamId) {
+    CopyShared(other);
+    if (other.progressPoints)
+        progressPoints = std::make_unique<std::vector<CoordQUICK>>(*other.progressPoints);
+}
+
+Ray::~Ray() {
+    if (BeamQUICK* beam = GETBEAM(beamId))
+        beam->ForgetRay(this);
+}
+
+void Ray::CopyShared(const Ray& other) {
+    origin = other.origin;
+    end = other.end;
+    direction = other.direction;
+    length = other.length;
+    wavelength = other.wavelength;
+    startPhase = other.startPhase;
+    startPhaseDist = other.startPhaseDist;
+    volumeId = other.volumeId;
+    power = other.power;
+    sourcePowerDB = other.sourcePowerDB;
+    powerLossDB = other.powerLossDB;
+    isDiffractSource = other.isDiffractSource;
+    diffractModel = other.diffractModel;
+    tested = other.tested;
+    fromInterfaceId = other.fromInterfaceId;
+    hitInterfaceId = other.hitInterfaceId;
+    traceCount = other.traceCount;
+    traceLimit = other.traceLimit;
+    transmitCount = other.transmitCount;
+    transmitLimit = other.transmitLimit;
+    reflectCount = other.reflectCount;
+    reflectLimit = other.reflectLimit;
+    beamRayId = other.beamRayId;
+    prevRay = other.prevRay;
+}
+
+bool Ray::Copy(const Ray* other) {
+    CopyShared(*other);
+    refractiveIndex = other->refractiveIndex;
+    return true;
+}
+
+void Ray::StartSegment() {
+    wavelength = startPhase = startPhaseDist = -1;
+    tested = false;
+    fromInterfaceId = hitInterfaceId = -1;
+    traceCount = transmitCount = reflectCount = 0;
+    traceLimit = transmitLimit = reflectLimit = noLimit;
+}
+
+bool Ray::Set(const VectorQUICK& start, const VectorQUICK& finish) {
+    const CoordQUICK last(finish.x, finish.y, finish.z); // `finish` may be this ray's own origin
+    origin.Copy(start);
+    end = last;
+    direction.CopyDiff(origin, end);
+    length = origin.diff(end);
+    StartSegment();
+    return true;
+}
+
+bool Ray::Set(const VectorQUICK& start, const VectorQUICK& heading, double newLength) {
+    origin.Copy(start);
+    direction.Copy(heading);
+    StartSegment();
+    return SetLength(newLength);
+}
+
+bool Ray::Set(const MatrixTemplate<double>& start, const MatrixTemplate<double>& finish) {
+    return Set(CoordQUICK(start), CoordQUICK(finish));
+}
+
+bool Ray::Set(const MatrixTemplate<double>& start, const MatrixTemplate<double>& heading, double newLength) {
+    return Set(CoordQUICK(start), CoordQUICK(heading), newLength);
+}
+
+double Ray::AzimuthDegrees() const {
+    const double degrees = RadiansToDegrees(std::atan2(direction.y, direction.x));
+    return degrees < 0 ? degrees + 360 : std::abs(degrees); // never -0
+}
+
+double Ray::ElevationRadians() const {
+    return std::asin(std::clamp(direction.z, -1.0, 1.0));
+}
+
+bool Ray::Close(const Ray& other, double tolerance) const {
+    return origin.diff(other.origin) < tolerance && end.diff(other.end) < tolerance &&
+           direction.diff(other.direction) < tolerance;
+}
+
+bool Ray::equals(const Ray* other) const {
+    constexpr double toleranceM = 0.01;
+    return !printDifference(other) && direction.equals(other->direction) && hitNormal.equals(other->hitNormal) &&
+           std::abs(length - other->length) < toleranceM;
+}
+
+bool Ray::printDifference(const Ray* other) const {
+    return !origin.equals(other->origin) || !end.equals(other->end);
+}
+
+bool Ray::AddProgressPoint(const MatrixTemplate<double>&) {
+    if (!progressPoints)
+        progressPoints = std::make_unique<std::vector<CoordQUICK>>();
+    return true;
+}
+
+const Ray* Ray::getOriginalRay() const {
+    const Ray* ray = this;
+    while (ray && ray->traceCount != 0)
+        ray = ray->prevRay;
+    return ray;
+}
+
+bool Ray::checkVolume() {
+    refractiveIndex = 1;
+    volumeStale = false;
+    if (Volume* volume = volumeId == -1 ? nullptr : FindVolume(volumeId)) {
+        const VolumeOptics& optics = volume->Optics();
+        refractiveIndex = optics.refractiveIndex;
+        propagationModel = optics.propagationModel.value_or(propagationModel);
+        pathLossExponent = optics.pathLossExponent.value_or(pathLossExponent);
+    }
+    return true;
+}
+
+double Ray::EdgeLossDb(double distance) const {
+    if (!isDiffractSource || !prevRay || diffractModel != PV_DIFFRACT_KNIFE_EDGE)
+        return 0;
+    CoordQUICK straight = PointAt(distance);
+    straight -= prevRay->origin;
+    const double behindEdge = DegreesToRadians(straight.Angle(direction));
+    const double beforeEdge = DegreesToRadians(straight.Angle(prevRay->direction));
+    return KnifeEdgeLossDb(std::sqrt(2 * straight.GetLength() / wavelength * behindEdge * beforeEdge));
+}
+
+double Ray::GetPowerLossFromDistDB(double distance) {
+    checkVolume();
+    const double along = Resolve(distance);
+    return PathGainDb(propagationModel, pathLossExponent, GetEndPhaseDist(along), wavelength) - EdgeLossDb(along);
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "engine/base/Lockable.h"
+#include "engine/geometry/Coordinates.h"
+#include "engine/propagation/LiveList.h"
+#include "engine/propagation/Ray.h"
+#include "engine/propagation/RayPlot.h"
+
+#include <iosfwd>
+#include <vector>
+
+/// A place where the received power is wanted. It catches the rays that pass within PN_RXSIZ of its centre, and the
+/// strongest of them is the prediction.
+///
+/// The caught rays belong to their beams: once those are deleted, only ClearRays may touch them.
+class TestPoint : public Component, public Lockable {
+public:
+    TestPoint();
+    TestPoint(const TestPoint&) = delete;
+
+    /// Every test point, oldest first.
+    static const std::vector<TestPoint*>& testPointList() { return LiveList<TestPoint>::Items(); }
+
+    /// Whether a point with this centre and radius catches the ray: it heads towards the centre, passes within the
+    /// radius, and ends less than the radius short of it. Nothing is asked about walls in between.
+    static bool Catches(const Ray& ray, const VectorQUICK& centre, double radius) {
+        const VectorQUICK toCentre(centre.x - ray.origin.x, centre.y - ray.origin.y, centre.z - ray.origin.z);
+        VectorQUICK offLine(3);
+        offLine.SetCross(ray.direction, toCentre);
+        const double reach = radius + ray.length;
+        return offLine.Dot(offLine) < radius * radius && ray.direction.Dot(toCentre) > 0 &&
+               reach * reach > toCentre.Dot(toCentre) && radius > 0;
+    }
+
+    /// Takes the centre from the placement and reads the parameters, after any of them has changed.
+    bool checkParams() override;
+    /// In the scene's frame.
+    Coordinates& GetCentre();
+    double GetRayCatchSize();
+
+    /// Takes no lock; threads that catch in parallel hold the test point's own.
+    bool AddRay(Ray* ray) {
+        caughtRays.push_back(ray);
+        return true;
+    }
+    bool ClearRays();
+    const std::vector<Ray*>& GetCaughtRays() const { return caughtRays; }
+    /// Marks the caught rays, and the segments that led to them, as successful.
+    bool tracebackRaySuccess();
+    /// The strongest power in dBW, receiver gain included, of the caught rays that reach past the centre. False,
+    /// leaving the argument alone, when there is none.
+    bool GetMaxPowerdB(double& powerDbw);
+    double GetFieldValue(const Coordinates*, double) const { return 0; }
+
+    bool FromXml(CElement* element) override;
+    using Component::ToXml;
+    bool ToXml(CElement* element) { return ToXml(element, false); }
+    /// Has the next checkParams read everything again.
+    bool QuickSetToChildren(bool flag) override;
+    /// The parameters and children stay.
+    bool Empty() override { return true; }
+    bool SetActions(int key) override;
+    Action* ReceiveAction(const std::string& action, eActionSource source, int key) override;
+    bool Print() override { return true; }
+
+    // Drawing: a marker, and plots of the impulse response and the directions of arrival. Their ranges only widen.
+    using Component::ToRenderData;
+    bool ToRenderData(ObjectRenderData* record) override;
+    bool ToRenderData(ObjectRenderList* records) override;
+    bool ToIRRenderData(ObjectRenderData* record);
+    bool ToIRRenderOutline(ObjectRenderData* record);
+    bool ToDOARenderData(ObjectRenderData* record);
+    bool ToDOARenderOutline(ObjectRenderData* record);
+    bool ToIRRenderData(ObjectRenderList* records) { return ToIRRenderData(NewRecord(records)); }
+    bool ToIRRenderOutline(ObjectRenderList* records) { return ToIRRenderOutline(NewRecord(records)); }
+    bool ToDOARenderData(ObjectRenderList* records) { return ToDOARenderData(NewRecord(records)); }
+    bool ToDOARenderOutline(ObjectRenderList* records) { return ToDOARenderOutline(NewRecord(records)); }
+
+    // Comma-separated results
+
+    /// The header and a line for each caught ray.
+    [[nodiscard]] bool Export(const std::string& fileName);
+    static bool writeLineHeader(std::ostream& out);
+    bool writeLine(std::ostream& out, Ray* ray);
+    /// The line of the strongest caught ray, whether or not it reaches past the centre.
+    bool writeMaxLine(std::ostream& out);
+    static bool writeSumHeader(std::ostream& out);
+    /// The sum over the strongest ray of each beam. False, writing nothing, without caught rays.
+    bool writeSumRayPowerLine(std::ostream& out);
+
+    /// Where the scene element placed the test point.
+    CoordQUICK startPoint{3};
+
+private:
+    static ObjectRenderData* NewRecord(ObjectRenderList* records);
+    void PlaceCentre();
+    /// As of the last checkParams or transformation.
+    CoordQUICK Centre() const { return CoordQUICK(centrePoint); }
+    double PowerAtCentreDb(Ray& ray, double offsetDb) const;
+    std::vector<PlotSample> ImpulseResponse();
+    std::vector<PlotSample> ArrivalDirections();
+
+    Coordinates centrePoint; ///< A child, so that it follows the scene's transformations.
+    std::vector<Ray*> caughtRays;
+    double rayCatchSize = 1;
+    double rxTargetPower = 0;
+    double gainRx = 0;
+    RayPlot m_impulsePlot;
+    RayPlot m_arrivalPlot;
+    LiveList<TestPoint>::Entry m_listed{this};
+};
