@@ -1,0 +1,201 @@
+#include "engine/surfaces/Interface.h"
+
+#include "engine/base/StopRequest.h"
+#include "engine/propagation/BeamQUICK.h"
+#include "engine/propagation/Detection.h"
+#include "engine/structures/SimulationResources.h"
+#include "engine/surfaces/ContinuedRays.h"
+#include "engine/surfaces/Volume.h"
+
+#include <utility>
+
+namespace {
+
+/// The test rays of one direction. Several beams may list them; the first becomes their owner.
+class SharedTestRays {
+public:
+    explicit SharedTestRays(NewRays& rays) : m_unowned(rays), m_all(rays.All().begin(), rays.All().end()) {}
+
+    void AddTo(BeamQUICK& beam) {
+        for (Ray* ray : m_all) {
+            if (m_unowned.empty())
+                beam.BorrowTestRay(ray);
+            else
+                beam.AddTestRay(ray);
+        }
+        m_unowned.Release();
+    }
+
+private:
+    NewRays& m_unowned;
+    std::vector<Ray*> m_all;
+};
+
+/// The volume's radiation record owns the beam, and the beam its rays.
+void Launch(std::unique_ptr<BeamQUICK> beam, NewRays& rays, Volume& volume) {
+    beam->AddRays(rays.All());
+    rays.Release();
+    volume.ReceiveBeam(beam.get());
+    beam.release()->setRayOwn(true);
+}
+
+bool LaunchContinuation(const BeamQUICK& collected, NewRays& rays, SharedTestRays& testRays, Volume& volume) {
+    if (rays.empty())
+        return false;
+    auto beam = std::make_unique<BeamQUICK>();
+    beam->sourceName = collected.sourceName;
+    testRays.AddTo(*beam);
+    beam->AddTriRays(*collected.GetTriRaysp());
+    Launch(std::move(beam), rays, volume);
+    return true;
+}
+
+} // namespace
+
+bool Interface::NextBeam(BeamQUICK* incoming) {
+    if (!incoming) {
+        currentBeam = nullptr;
+        return true;
+    }
+    if (currentBeam && (currentBeam->GetRaysCount() > 0 || currentBeam->GetTestRaysCount() > 0))
+        return false;
+    if (detection)
+        detection->NextBeam(incoming);
+    if (!currentBeam)
+        StartCollecting(incoming->volume, incoming->sourceName);
+    return true;
+}
+
+void Interface::StartCollecting(Volume* volume, const std::string& sourceName) {
+    currentBeam = new BeamQUICK; // owned through its id
+    beamIds.push_back(currentBeam->beamId);
+    currentBeam->setRayOrigin(false);
+    currentBeam->setRayOwn(false);
+    currentBeam->volume = volume;
+    currentBeam->sourceName = sourceName;
+}
+
+void Interface::StartCollecting(const Ray& ray) {
+    const BeamQUICK* beam = GETBEAM(ray.beamId);
+    StartCollecting(dynamic_cast<Volume*>(GetObjectGlobally(ray.volumeId)), beam ? beam->sourceName : std::string());
+}
+
+bool Interface::ReceiveRay(Ray* ray) {
+    if (!currentBeam)
+        StartCollecting(*ray);
+    currentBeam->AddRay(ray);
+    if (detection) {
+        detection->DetectRay(ray);
+        MarkParentChanged();
+    }
+    return true;
+}
+
+bool Interface::ReceiveTestRay(Ray* ray) {
+    if (!currentBeam)
+        StartCollecting(*ray);
+    return currentBeam->BorrowTestRay(ray);
+}
+
+bool Interface::ReceiveTriRays(const TriRayList& triRays) {
+    if (!currentBeam)
+        return true;
+    currentBeam->AddTriRays(triRays);
+    if (detection)
+        detection->copyTriRays(triRays);
+    return true;
+}
+
+bool Interface::TransmitRadiation() {
+    bool moved = false;
+    ContinuedRays rays;
+    while (m_beamsSent < beamIds.size() && !StopRequest::Pending()) {
+        BeamQUICK* collected = GETBEAM(beamIds[m_beamsSent++]);
+        if (collected && !std::exchange(collected->interfaceTransmitted, true))
+            moved = SendOn(*collected, rays) || moved;
+    }
+    if (diffractSources.empty())
+        return moved;
+
+    NewRays diffracted = transmitDiffractSources();
+    Volume* openSpace = Volume::Default();
+    if (diffracted.empty() || !openSpace)
+        return moved;
+    auto beam = std::make_unique<BeamQUICK>();
+    beam->setRayOrigin(false);
+    Launch(std::move(beam), diffracted, *openSpace);
+    return true;
+}
+
+/// `rays` comes and goes empty; it is passed in for the sake of its capacity.
+bool Interface::SendOn(BeamQUICK& collected, ContinuedRays& rays) {
+    if (!collected.volume)
+        collected.SetVolume(Volume::Default());
+    Volume* nearVolume = collected.volume;
+    if (!nearVolume)
+        return false;
+    if (!nearVolume->GetMedium())
+        nearVolume->SetMedium(resources().defaultMedium);
+    Volume* farVolume = nearVolume;
+    if (volume1 && volume2 && (nearVolume == volume1 || nearVolume == volume2))
+        farVolume = nearVolume == volume2 ? volume1 : volume2;
+
+    ContinuedRays testRays;
+    testRays.wantsDiffuseGroups = false;
+    if (collected.GetTestRaysCount() > 0) {
+        TransmitRays(*collected.GetTestRaysp(), testRays, nearVolume, farVolume);
+        if (testRays.reflected.empty() && testRays.transmitted.empty())
+            return false;
+    }
+    TransmitRays(*collected.GetRaysp(), rays, nearVolume, farVolume);
+
+    SharedTestRays reflectedTests(testRays.reflected);
+    SharedTestRays transmittedTests(testRays.transmitted);
+    bool moved = LaunchContinuation(collected, rays.reflected, reflectedTests, *nearVolume);
+    for (NewRays& group : rays.diffuseGroups)
+        moved = LaunchContinuation(collected, group, reflectedTests, *nearVolume) || moved;
+    rays.diffuseGroups.clear();
+    return LaunchContinuation(collected, rays.transmitted, transmittedTests, *farVolume) || moved;
+}
+
+bool Interface::ClearReceivedRadiation(bool) {
+    for (const int id : beamIds)
+        DELETEBEAM(id);
+    beamIds.clear();
+    m_beamsSent = 0;
+    currentBeam = nullptr;
+    diffractSources.clear();
+    m_diffractedRays.clear();
+    m_missErrorShown = false;
+    // The next run reads the parameters and the catalogue afresh.
+    paramsUpToDate = false;
+    return false;
+}
+
+bool Interface::SetDetection(bool on) {
+    if (!on) {
+        if (detection)
+            RemoveChild(detection, true);
+        return true;
+    }
+    if (!detection)
+        detection = CreateChild<Detection>();
+    for (const eParamName passed : {PN_PROFTYP, PN_PROFRES, PN_PROFHGHTRAT, PN_PROFCOL, PN_COLSCA}) {
+        if (eParamValue value = PV_NONE; GetParameterValue(passed, value))
+            detection->SetParameterValue(passed, value, PU_NON, PM_ONE);
+    }
+    return true;
+}
+
+bool Interface::ClearDetection() {
+    if (detection) {
+        detection->ClearDetected();
+        MarkParentChanged();
+    }
+    return true;
+}
+
+void Interface::MarkParentChanged() {
+    if (parent)
+        parent->renderChanged = true;
+}

@@ -1,0 +1,204 @@
+#include "engine/geometry/Layout.h"
+#include "engine/surfaces/Aperture.h"
+#include "engine/surfaces/Near_test.h"
+#include "engine/surfaces/Scene_test.h"
+#include "engine/surfaces/SurfaceModel.h"
+
+namespace {
+
+class InterfaceTest : public testing::Test, protected SurfaceScene {
+protected:
+    /// The top or bottom face of a wall 0.2 m thick along the x axis from 0 to 4.
+    Interface& AddFootprint(double level) {
+        Interface& face = Add(PV_TYPE_APERTURE_FUNCTION, {{0, 0, 0}, {4, 0, 0}});
+        Set(face, PN_APSHAP, PV_APERTURE_POINTS_WIDTH);
+        Set(face, PN_WID, 0.2);
+        Set(face, PN_SURFSHAP, PV_SURFACE_FLAT);
+        Set(face, PN_SURFOFFSET, level);
+        face.QuickSetToChildren(true);
+        return face;
+    }
+
+    Interface& AddSlabFace(double level) {
+        Interface& face = Add(PV_TYPE_POLYGON_FACE, {{0, 0, level}, {0, 2, level}, {2, 2, level}, {2, 0, level}});
+        Set(face, PN_SURFOFFSET, level);
+        face.QuickSetToChildren(true);
+        return face;
+    }
+
+    Interface& AddSquareRing() {
+        Interface& ring = AddPlate(PV_APERTURE_SQUARE, 4, 1);
+        Set(ring, PN_APSIZEIN, 2.0);
+        Set(ring, PN_APSIZEOUT, 4.0);
+        ring.QuickSetToChildren(true);
+        return ring;
+    }
+};
+
+TEST_F(InterfaceTest, EveryKindIsHitWhereItIsAlsoAfterATransformation) {
+    Interface& window = AddWall({5, -2, 0}, {5, 2, 0}, 1.0, 1.2);
+    Interface& ell = Add(PV_TYPE_POLYGON_FACE, {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}});
+    Set(ell, PN_HEIGHT, 2.0);
+    Interface& square = AddPlate(PV_APERTURE_SQUARE, 2, 3);
+    Interface& disc = AddPlate(PV_APERTURE_CIRCLE, 2, 3);
+    Interface& ring = AddSquareRing();
+    Interface& thickWall = AddBand(AddFootprint(3), AddFootprint(0));
+    Interface& slabSide = AddBand(AddSlabFace(2), AddSlabFace(2.3));
+    Interface& tube = AddBand(AddPlate(PV_APERTURE_SQUARE, 2, 0), AddPlate(PV_APERTURE_SQUARE, 2, 5));
+    Interface& cube = AddClosed(PV_SURFACE_CUBE, 10);
+    Interface& sphere = AddClosed(PV_SURFACE_SPHERICAL, 10);
+    const struct {
+        Interface& interface;
+        Vec3 from;
+        Vec3 along;
+        double distance;
+    } cases[] = {
+        {window, {0, 0, 1.1}, unitX, 5},
+        {window, {0, 0, 2.1}, unitX, 5},
+        {window, {0, 0, 0.9}, unitX, noHit},
+        {window, {0, 0, 2.3}, unitX, noHit},
+        {window, {5, 0, 1.5}, unitX, noHit},
+        {window, {5, -3, 1.5}, unitY, noHit},
+        {ell, {0.5, 1.5, 0}, unitZ, 2},
+        {ell, {1.5, 0.5, 0}, unitZ, 2},
+        {ell, {1.2, 1.2, 0}, unitZ, noHit},
+        {square, {0.9, 0.9, 0}, unitZ, 3},
+        {disc, {0.9, 0.9, 0}, unitZ, noHit},
+        {disc, {0.7, 0.7, 0}, unitZ, 3},
+        {ring, {1.5, 0, 0}, unitZ, 1},
+        {ring, {0.5, 0, 0}, unitZ, noHit},
+        {thickWall, {2, -1, 1}, unitY, 0.9},
+        {thickWall, {-1, 0, 0}, unitX, 0.9},
+        {thickWall, {2, -1, 3.1}, unitY, noHit},
+        {slabSide, {-1, 1, 2.1}, unitX, 1},
+        {tube, {0, 0.3, 4}, unitX, 1},
+        {cube, {1, 1, 1}, -unitY, 6},
+        {sphere, {0, 3, 0}, unitX, 4},
+        {AddWall({1, 0, 0}, {1, 0, 0}), {0, 0, 1}, unitX, noHit},
+        {Add(PV_TYPE_POINT_POINT_HEIGHT), {0, 0, 0}, unitX, noHit},
+        {Add(PV_TYPE_APERTURE_EXTEND), {0, 0, 0}, unitX, noHit},
+    };
+    for (int run = 0; run < 2; ++run) {
+        for (const auto& each : cases) {
+            EXPECT_NEAR(each.interface.TestRayHit(MakeRay(each.from, each.along).get(), noLimit), each.distance, 1e-9)
+                << "case " << &each - cases << " in run " << run;
+        }
+        root.ApplyTransformation(true);
+    }
+    EXPECT_TRUE(window.CheckForExactPointSet());
+    EXPECT_EQ(window.meshGroups.size(), 1u);
+}
+
+TEST_F(InterfaceTest, APlateMovesWithItsLayout) {
+    Interface& square = AddPlate(PV_APERTURE_SQUARE, 2, 3);
+    EXPECT_NEAR(square.TestHitDistance({0, 0, 0}, unitZ), 3, 1e-9);
+    square.GetLayout()->setToCentre(Coordinates(10, 0, 1));
+    square.ApplyTransformation(true);
+    EXPECT_EQ(square.TestHitDistance({0, 0, 0}, unitZ), noHit);
+    EXPECT_NEAR(square.TestHitDistance({10, 0, 0}, unitZ), 4, 1e-9);
+}
+
+TEST_F(InterfaceTest, SomeRaysAreNotTested) {
+    Interface& disc = AddPlate(PV_APERTURE_CIRCLE, 2, 3);
+    const auto ray = MakeRay({}, unitZ);
+    EXPECT_EQ(disc.TestRayHit(ray.get(), 3), noHit);
+    ray->fromInterfaceId = disc.GetSimObjectID();
+    EXPECT_EQ(disc.TestRayHit(ray.get(), noLimit), noHit);
+
+    Interface& square = AddPlate(PV_APERTURE_SQUARE, 2, 3);
+    ray->traceCount = 7;
+    EXPECT_EQ(square.TestRayHit(ray.get(), noLimit), noHit);
+    ray->traceCount = 6;
+    square.hitTestOff = true;
+    EXPECT_EQ(square.TestRayHit(ray.get(), noLimit), noHit);
+    square.hitTestOff = false;
+    square.TestRaysHit({ray.get()}, 0, 1);
+    EXPECT_EQ(ray->hitInterfaceId, square.GetSimObjectID());
+    EXPECT_TRUE(Near(ray->end, {0, 0, 3}));
+}
+
+TEST_F(InterfaceTest, AModelIsSplitIntoSmallGroups) {
+    struct Stairs : SurfaceModel {
+        std::vector<Object> PlacedObjects() override {
+            Object steps;
+            for (double z = 1; z <= 120; ++z)
+                steps.push_back({{{0, 0, z}, {1, 0, z}, {0, 1, z}}});
+            return {steps};
+        }
+        bool ToRenderData(ObjectRenderData*) override { return true; }
+    } stairs;
+    Interface& imported = Add(PV_NONE);
+    imported.SetModel(&stairs);
+    EXPECT_NEAR(imported.TestHitDistance({0.2, 0.2, 130}, -unitZ), 10, 1e-9);
+    ASSERT_EQ(imported.meshGroups.size(), 3u);
+    EXPECT_EQ(imported.meshGroups[2].count(), 18);
+}
+
+TEST_F(InterfaceTest, NeighboursForgetAnInterfaceThatIsDeleted) {
+    Interface& top = AddFootprint(3);
+    Interface& band = AddBand(top, AddFootprint(0));
+    EXPECT_TRUE(top.AddVolume(&AddVolume()));
+    EXPECT_FALSE(top.AddVolume(&AddVolume()));
+    std::erase(interfaces, &top);
+    root.RemoveChild(&top, true);
+    EXPECT_TRUE(volumes[1]->interfaces.empty());
+    EXPECT_EQ(air->interfaces.size(), 2u);
+    EXPECT_EQ(std::ranges::count(Interface::interfaceList(), &band), 1);
+    EXPECT_EQ(band.TestHitDistance({2, -1, 1}, unitY), noHit);
+}
+
+TEST_F(InterfaceTest, ASavedSurfaceLoadsAndIsHitAgain) {
+    CElement saved;
+    ASSERT_TRUE(AddPlate(PV_APERTURE_CIRCLE, 2, 3).ToXml(&saved, false));
+    Interface& loaded = *root.CreateChild<Interface>();
+    ASSERT_TRUE(loaded.FromXml(&saved));
+    loaded.aperture->QuickSetToChildren(true);
+    EXPECT_NEAR(loaded.TestHitDistance({0.5, 0, 0}, unitZ), 3, 1e-9);
+
+    CElement wall;
+    AddWall({0, 0, 0}, {1, 0, 0}).ToXml(&wall, false);
+    EXPECT_FALSE(root.CreateChild<Interface>()->FromXml(&wall));
+}
+
+TEST_F(InterfaceTest, EveryKindDrawsItself) {
+    Interface& solid = AddPlate(PV_APERTURE_SQUARE, 2, 0);
+    Set(solid, PN_WHOWAS, PV_SHOW_SOLID);
+    const struct {
+        Interface& interface;
+        RenderType type;
+        int vertices;
+    } cases[] = {
+        {AddWall({0, 0, 0}, {1, 0, 0}), RenderType::Quads, 8},
+        {Add(PV_TYPE_POINT_POINT_WIDTH, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}), RenderType::Quads, 8},
+        {solid, RenderType::Triangles, 6},
+        {AddPlate(PV_APERTURE_CIRCLE, 2, 0), RenderType::Lines, 12},
+        {AddSlabFace(1), RenderType::Triangles, 6},
+        {AddBand(AddFootprint(3), AddFootprint(0)), RenderType::AdditiveQuads, 8},
+    };
+    Set(root, PN_SYSTYP, PV_TYPE_BUILDING);
+    for (const auto& each : cases) {
+        ObjectRenderData record;
+        ASSERT_TRUE(each.interface.ToRenderData(&record)) << &each - cases;
+        EXPECT_EQ(record.type, each.type) << &each - cases;
+        EXPECT_EQ(record.pointCount, each.vertices) << &each - cases;
+        EXPECT_LT(std::ranges::max(record.indexData), unsigned(each.vertices)) << &each - cases;
+    }
+
+    ObjectRenderData sphere;
+    ASSERT_TRUE(AddClosed(PV_SURFACE_SPHERICAL, 10).ToRenderData(&sphere));
+    ASSERT_GT(sphere.pointCount, 600);
+    EXPECT_NEAR(Length({sphere.vertexData[3], sphere.vertexData[4], sphere.vertexData[5]}), 5, 1e-5);
+
+    Interface& ring = AddSquareRing();
+    ring.AddVolume(&AddVolume());
+    air->setRefIndex(1.25);
+    Set(ring, PN_COLOR, PV_COLOR_ORANGE);
+    ObjectRenderData record;
+    ASSERT_TRUE(ring.ToRenderData(&record));
+    EXPECT_TRUE(Near({record.vertexData[0], record.vertexData[1], record.vertexData[2]}, {0.7, 0.35, 0}, 1e-6));
+    EXPECT_EQ(record.labelTexts, std::vector<std::string>{"n = 1.25"});
+    Set(ring, PN_SHOW, PV_FALSE);
+    EXPECT_FALSE(ring.ToRenderData(&record));
+}
+
+} // namespace

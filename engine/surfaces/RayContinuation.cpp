@@ -1,0 +1,309 @@
+#include "engine/surfaces/RayContinuation.h"
+
+#include "engine/base/StopRequest.h"
+#include "engine/geometry/Array.h"
+#include "engine/propagation/RayTable.h"
+#include "engine/structures/FreqResponse.h"
+#include "engine/surfaces/Interface.h"
+#include "engine/surfaces/SurfaceShape.h"
+#include "engine/surfaces/Volume.h"
+
+namespace {
+
+/// Metres. A new ray has this length until it is traced.
+constexpr double untracedLength = 0.01;
+/// What a surface reflects when nothing better is known.
+constexpr double defaultReflectance = 0.5;
+constexpr double defaultFanGapDegrees = 1.0;
+/// Bounds the memory that a tiny ray gap can claim.
+constexpr double maxFanSteps = 36000;
+
+bool UsesMaterial(eParamValue lossModel) {
+    return lossModel == PV_LOSS_CONDUCT_PERMITTIVITY || lossModel == PV_LOSS_CONDUCT_THICKNESS;
+}
+
+std::optional<double> TableLossDB(const FreqResponseArray* table, eParamName loss, const Ray& ray) {
+    if (!table || !table->hasParamAtFreq(loss, ray.GetFrequency()))
+        return std::nullopt;
+    return table->getParamAtFreq(loss, ray.GetFrequency());
+}
+
+double ReflectanceOf(const Interface& interface, eParamValue lossModel, const Ray& ray, double sinGrazing,
+                     double relativePermittivity) {
+    if (UsesMaterial(lossModel))
+        return FresnelReflectance(sinGrazing, relativePermittivity);
+    const auto lossDB = lossModel == PV_LOSS_DB ? TableLossDB(interface.lossTable, PN_REFLOSS, ray) : std::nullopt;
+    return lossDB ? FromDecibels(-*lossDB) / (interface.halfReflection ? 2 : 1) : defaultReflectance;
+}
+
+int IdOf(const Volume* volume) {
+    return volume ? volume->GetSimObjectID() : SimObject::noId;
+}
+
+} // namespace
+
+double FresnelReflectance(double sinGrazing, double relativePermittivity) {
+    const double radicand = relativePermittivity - 1 + sinGrazing * sinGrazing;
+    if (radicand <= 0)
+        return 1.0;
+    const double root = std::sqrt(radicand);
+    const double vertical = (relativePermittivity * sinGrazing - root) / (relativePermittivity * sinGrazing + root);
+    const double horizontal = (sinGrazing - root) / (sinGrazing + root);
+    return (vertical * vertical + horizontal * horizontal) / 2;
+}
+
+std::unique_ptr<Ray> StartContinuation(Ray& incident, const Vec3& origin, const Vec3& direction, int interfaceId) {
+    auto ray = std::make_unique<Ray>();
+    ray->Set(origin.AsPoint(), direction.AsPoint(), untracedLength);
+    ray->wavelength = incident.wavelength;
+    ray->startPhase = incident.GetEndPhase();
+    ray->fromInterfaceId = interfaceId;
+    ray->traceCount = incident.traceCount + 1;
+    ray->traceLimit = incident.traceLimit;
+    ray->beamRayId = incident.beamRayId;
+    ray->power = incident.power;
+    ray->sourcePowerDB = incident.sourcePowerDB;
+    ray->powerLossDB = incident.powerLossDB;
+    ray->prevRay = &incident;
+    return ray;
+}
+
+RayContinuation::RayContinuation(Interface& interface, Volume* nearVolume, Volume* farVolume, double wavelength)
+    : m_interface(interface), m_settings(interface.Settings()), m_nearVolume(nearVolume), m_nearId(IdOf(nearVolume)),
+      m_farId(IdOf(farVolume)), m_floorDB(m_settings.traceFloorDB.value_or(defaultTraceFloorDB)) {
+    if (nearVolume && farVolume) {
+        const std::optional<double> nearIndex = nearVolume->BendingIndex();
+        const std::optional<double> farIndex = farVolume->BendingIndex();
+        m_possible = nearIndex && farIndex;
+        m_indexRatio = m_possible ? *nearIndex / *farIndex : 1.0;
+    }
+    const auto permittivityOf = [wavelength](Volume* volume) {
+        return volume ? volume->MediumAt(wavelength).permittivity : 1.0;
+    };
+    // A wall that is a single surface has the same volume on both sides, and reflects by its own material.
+    const bool ownMaterial = nearVolume == farVolume && interface.m_medium;
+    const double farPermittivity = ownMaterial ? interface.m_mediumMemo.At(interface.m_medium, wavelength).permittivity
+                                               : permittivityOf(farVolume);
+    m_permittivityRatio = farPermittivity / permittivityOf(nearVolume);
+
+    if (interface.shape && (m_settings.type == PV_TYPE_APERTURE_FUNCTION || m_settings.type == PV_TYPE_CLOSED_SURFACE))
+        m_surface = interface.shape->Placed();
+}
+
+RayContinuation::Arrival RayContinuation::Arrive(Ray& incident) const {
+    Vec3 normal;
+    switch (m_settings.type) {
+    case PV_TYPE_POINT_POINT_HEIGHT:
+    case PV_TYPE_POLYGON_FACE:
+    case PV_TYPE_3D_MODEL:
+        normal = incident.hitNormal;
+        break;
+    case PV_TYPE_APERTURE_EXTEND:
+        normal = incident.hitNormal;
+        if (DirQUICK ofGuide(3); normal == Vec3() && m_interface.GetNormal(incident.end, ofGuide))
+            normal = ofGuide;
+        break;
+    case PV_TYPE_APERTURE_FUNCTION:
+    case PV_TYPE_CLOSED_SURFACE:
+        normal = m_surface.Normal(incident.end).value_or(incident.hitNormal);
+        break;
+    default:
+        break;
+    }
+    const double alongNormal = Dot(incident.direction, normal);
+    return {incident, incident.direction, alongNormal > 0 ? -normal : normal, std::abs(alongNormal)};
+}
+
+bool RayContinuation::Continue(Ray& incident, ContinuedRays& out) {
+    const Arrival arrival = Arrive(incident);
+    const Vec3 tangential = arrival.direction + arrival.sinGrazing * arrival.normal;
+    const double sinRefracted = std::abs(Length(tangential) * m_indexRatio);
+    if (sinRefracted >= 1 && m_settings.Reflects())
+        return ReflectTotally(arrival, out.reflected);
+
+    if (m_interface.transmitOn && m_settings.Transmits() && !incident.TransmitAgePastLimit()) {
+        // Snell's law. Beyond the critical angle a surface that cannot reflect lets the ray through all the same.
+        const double cosRefracted = sinRefracted < 1 ? std::sqrt(1 - sinRefracted * sinRefracted) : arrival.sinGrazing;
+        const Vec3 refracted =
+            m_indexRatio == 1.0 ? arrival.direction : m_indexRatio * tangential - cosRefracted * arrival.normal;
+        if (!m_settings.ReflectsDiffusely()) {
+            Transmit(arrival, refracted, out.transmitted);
+        } else {
+            for (const Vec3& scattered : ScatterCone(refracted)) {
+                if (Dot(arrival.normal, scattered) <= 0)
+                    Transmit(arrival, scattered, out.transmitted);
+            }
+        }
+    }
+    if (m_interface.reflectOn && m_settings.Reflects() && !incident.ReflectAgePastLimit()) {
+        if (!m_settings.ReflectsDiffusely())
+            ReflectSpecularly(arrival, out.reflected);
+        else if (out.wantsDiffuseGroups)
+            out.diffuseGroups.push_back(ReflectDiffusely(arrival));
+    }
+    return m_interface.reflectOn || m_interface.transmitOn;
+}
+
+std::unique_ptr<Ray> RayContinuation::Start(const Arrival& arrival, const Vec3& direction, int volumeId) const {
+    auto ray = StartContinuation(arrival.ray, arrival.ray.end, direction, m_interface.GetSimObjectID());
+    ray->startPhaseDist = arrival.ray.GetEndPhaseDist();
+    ray->SetVolumeID(volumeId);
+    return ray;
+}
+
+std::unique_ptr<Ray> RayContinuation::StartReflected(const Arrival& arrival, const Vec3& direction) const {
+    auto ray = Start(arrival, direction, m_nearId);
+    ray->reflectCount = arrival.ray.reflectCount + 1;
+    ray->reflectLimit = arrival.ray.reflectLimit;
+    return ray;
+}
+
+double RayContinuation::Reflectance(const Arrival& arrival) const {
+    return ReflectanceOf(m_interface, m_settings.lossModel, arrival.ray, arrival.sinGrazing, m_permittivityRatio);
+}
+
+/// A ray without a trace limit always has a floor, or it would go round a closed room for ever.
+bool RayContinuation::SurvivesReflection(Ray& ray, bool heedOwnFloor) const {
+    const bool hasFloor = ray.traceLimit == Ray::noLimit || (heedOwnFloor && m_settings.traceFloorDB);
+    return !hasFloor || IsAboveFloor(ray, m_floorDB);
+}
+
+bool RayContinuation::ReflectTotally(const Arrival& arrival, NewRays& out) const {
+    if (arrival.ray.ReflectAgePastLimit())
+        return false;
+    auto ray = StartReflected(arrival, arrival.Mirrored());
+    if (const double reflectance = Reflectance(arrival); reflectance >= floorRatio)
+        ray->power /= reflectance;
+    if (IsAboveFloor(*ray, m_floorDB))
+        out.Add(std::move(ray));
+    return true;
+}
+
+void RayContinuation::ReflectSpecularly(const Arrival& arrival, NewRays& out) const {
+    auto ray = StartReflected(arrival, arrival.Mirrored());
+    ray->power *= m_interface.reflectRatio;
+    ray->powerLossDB += ToDecibels(Reflectance(arrival));
+    if (SurvivesReflection(*ray, true))
+        out.Add(std::move(ray));
+}
+
+NewRays RayContinuation::ReflectDiffusely(const Arrival& arrival) const {
+    const auto* element = dynamic_cast<const Component*>(m_interface.GetParent());
+    const bool spatial = element && element->GetParameterValueOr(PN_TRACEDIM, 0.0) == 3;
+    const double reflectionDB = ToDecibels(Reflectance(arrival));
+    NewRays group;
+    for (const Vec3& scattered : spatial ? ScatterCone(arrival.normal) : ScatterFan(arrival.Mirrored())) {
+        if (Dot(arrival.normal, scattered) < 0)
+            continue;
+        auto ray = StartReflected(arrival, scattered);
+        ray->isDiffuseSource = spatial;
+        ray->power *= m_interface.reflectRatio;
+        ray->powerLossDB += reflectionDB;
+        if (!spatial && !IsAboveFloor(*ray, m_floorDB))
+            continue;
+        ray->powerLossDB += ToDecibels(LobeFactor(arrival, scattered));
+        if (SurvivesReflection(*ray, false))
+            group.Add(std::move(ray));
+    }
+    return group;
+}
+
+double RayContinuation::LobeFactor(const Arrival& arrival, const Vec3& scattered) const {
+    const double projection = Dot(scattered, arrival.normal) * arrival.sinGrazing;
+    switch (m_settings.reflectModel) {
+    case PV_REFLECT_LAMBERTIAN:
+        return projection / std::numbers::pi;
+    case PV_REFLECT_DIRECTIVE:
+        return std::pow((1 + Dot(scattered, arrival.Mirrored())) / 2, 3) * arrival.sinGrazing;
+    case PV_REFLECT_SCATTERING:
+        return projection / 2;
+    default:
+        return 1 / std::numbers::pi;
+    }
+}
+
+void RayContinuation::Transmit(const Arrival& arrival, const Vec3& direction, NewRays& out) const {
+    auto ray = Start(arrival, direction, m_farId);
+    ray->transmitCount = arrival.ray.transmitCount + 1;
+    ray->transmitLimit = arrival.ray.transmitLimit;
+    ray->power *= m_interface.transmitRatio;
+    ray->powerLossDB += TransmissionGainDB(arrival.ray);
+    if (IsAboveFloor(*ray, m_floorDB))
+        out.Add(std::move(ray));
+}
+
+/// A material's loss takes the place of the interface's ratio; a table's loss comes on top of it.
+double RayContinuation::TransmissionGainDB(const Ray& incident) const {
+    if (m_settings.lossModel == PV_LOSS_CONDUCT_THICKNESS && m_interface.m_medium)
+        return -m_interface.m_mediumMemo.At(m_interface.m_medium, incident.wavelength).lossDBPerM *
+               m_settings.thickness;
+    if (m_settings.lossModel == PV_LOSS_CONDUCT_PERMITTIVITY)
+        return m_nearVolume ? -m_nearVolume->MediumAt(incident.wavelength).lossDBPerM * incident.length : 0.0;
+    const double ratioDB = ToDecibels(m_interface.transmitRatio);
+    if (m_settings.lossModel == PV_LOSS_DB)
+        return ratioDB - TableLossDB(m_interface.lossTable, PN_TRANSLOSS, incident).value_or(0.0);
+    return ratioDB;
+}
+
+std::vector<Vec3> RayContinuation::ScatterCone(const Vec3& axis) const {
+    std::unique_ptr<Array>& array = m_interface.scatterArray;
+    if (!array) {
+        array = std::make_unique<Array>();
+        array->Initialize();
+        array->SetParameterValue(PN_ARRTYP, PV_SOURCE_POINT, PU_NON, PM_ONE);
+        array->SetParameterValue(PN_ARRSHA, PV_LAYOUT_CIRCLE_FULL, PU_NON, PM_ONE);
+        array->SetParameterValue(PN_ANG, std::trunc(m_settings.diffuseAngleDegrees), PU_NON, PM_ONE);
+        Component::PassParameter(PN_RAYGAP, &m_interface, array.get());
+    }
+    array->setDirection(axis.AsPoint());
+    std::vector<Vec3> directions;
+    if (const auto made = array->MakePositions()) {
+        for (const VectorQUICK& position : made->positions)
+            directions.push_back(Normalized(position));
+    }
+    return directions;
+}
+
+std::vector<Vec3> RayContinuation::ScatterFan(const Vec3& mirrored) const {
+    // For a level ray this turns the fan within the level plane. The axis must not lie along the ray.
+    constexpr double nearlyAcrossX = 0.2;
+    const Vec3 axis = std::abs(mirrored.x) < nearlyAcrossX ? unitX : unitY;
+    const Vec3 sideways = Normalized(Cross(Normalized(Cross(mirrored, axis)), mirrored));
+
+    const double span = m_settings.diffuseAngleDegrees;
+    const double gap = m_settings.rayGapDegrees.value_or(defaultFanGapDegrees);
+    const int steps = gap > 0 && span >= gap ? static_cast<int>(std::fmin(span / gap, maxFanSteps)) : 0;
+    if (steps == 0)
+        return {mirrored};
+    std::vector<Vec3> directions;
+    for (int step = 0; step <= steps; ++step) {
+        const double angle = DegreesToRadians(-span / 2 + span * step / steps);
+        directions.push_back(Normalized(std::cos(angle) * mirrored + std::sin(angle) * sideways));
+    }
+    return directions;
+}
+
+bool Interface::TransmitRays(const RayTable& rays, ContinuedRays& out, Volume* nearVolume, Volume* farVolume) {
+    if (rays.empty())
+        return true;
+    RayContinuation continuation(*this, nearVolume, farVolume, rays[0].second->wavelength);
+    if (!continuation.IsPossible())
+        return false;
+    for (const auto& [key, ray] : rays) {
+        if (StopRequest::Pending())
+            return false;
+        if (minTransmitPower == -1.0 || ray->power >= minTransmitPower)
+            continuation.Continue(*ray, out);
+    }
+    return true;
+}
+
+bool Interface::TransmitRay(Ray* ray, ContinuedRays& out, Volume* nearVolume, Volume* farVolume) {
+    RayContinuation continuation(*this, nearVolume, farVolume, ray->wavelength);
+    return continuation.IsPossible() && continuation.Continue(*ray, out);
+}
+
+double Interface::getReflectPowerLossREL(eParamValue lossModel, const Ray* ray, double grazingDegrees,
+                                         double relativePermittivity) const {
+    return ReflectanceOf(*this, lossModel, *ray, std::sin(DegreesToRadians(grazingDegrees)), relativePermittivity);
+}

@@ -1,0 +1,208 @@
+#include "engine/base/StopRequest.h"
+#include "engine/structures/FreqResponse.h"
+#include "engine/surfaces/InterfaceIndex.h"
+#include "engine/surfaces/Near_test.h"
+#include "engine/surfaces/RayContinuation.h"
+#include "engine/surfaces/Scene_test.h"
+
+namespace {
+
+constexpr const char* concrete = "Concrete (ITU)";
+
+/// Towards +x, at an angle to that normal.
+Vec3 Heading(double degrees) {
+    return {std::cos(DegreesToRadians(degrees)), std::sin(DegreesToRadians(degrees)), 0};
+}
+
+class ContinuationTest : public testing::Test, protected SurfaceScene {
+protected:
+    /// What the wall in the plane x = 1 makes of a ray from the z axis.
+    ContinuedRays Meet(const Vec3& direction, Volume* nearVolume = nullptr, Volume* farVolume = nullptr,
+                       double wavelength = channel6Wavelength) {
+        m_incident = MakeRay({0, 0, 1}, direction);
+        m_incident->SetWavelength(wavelength);
+        m_incident->SetLength(NearestHitPlain(interfaces, *m_incident).distance);
+        ContinuedRays out;
+        m_wall.TransmitRay(m_incident.get(), out, nearVolume ? nearVolume : air, farVolume ? farVolume : air);
+        return out;
+    }
+
+    Volume& Glass() {
+        Volume& glass = AddVolume();
+        glass.setRefIndex(1.5);
+        return glass;
+    }
+
+    Interface& m_wall = AddWall({1, -100, 0}, {1, 100, 0});
+    std::unique_ptr<Ray> m_incident;
+};
+
+TEST_F(ContinuationTest, ARayIsMirroredAndPassesStraightThroughAThinWall) {
+    MadeOf(m_wall, concrete, 0.2);
+    const ContinuedRays out = Meet({2, 2, 1});
+    ASSERT_EQ(out.reflected.size() + out.transmitted.size(), 2u);
+    EXPECT_TRUE(Near(out.reflected[0].direction, Vec3(-2, 2, 1) / 3));
+    EXPECT_TRUE(Near(out.transmitted[0].direction, Vec3(2, 2, 1) / 3));
+    for (const Ray* ray : {&out.reflected[0], &out.transmitted[0]}) {
+        EXPECT_TRUE(Near(ray->origin, {1, 1, 1.5}));
+        EXPECT_NEAR(ray->startPhaseDist, 1.5, 1e-12);
+        EXPECT_NEAR(ray->startPhase, 1.5 / channel6Wavelength, 1e-9);
+        EXPECT_EQ(ray->prevRay, m_incident.get());
+        EXPECT_EQ(ray->traceCount, 1);
+        EXPECT_EQ(ray->reflectCount + ray->transmitCount, 1);
+    }
+}
+
+TEST_F(ContinuationTest, MaterialsReflectAfterFresnelAndAbsorbByThickness) {
+    MadeOf(m_wall, concrete, 0.2);
+    EXPECT_NEAR(Meet(Heading(0)).reflected[0].powerLossDB, -8.05, 0.005);
+    EXPECT_NEAR(Meet(Heading(80)).reflected[0].powerLossDB, -3.64, 0.005);
+    EXPECT_NEAR(Meet(Heading(80)).transmitted[0].powerLossDB, -4.11, 0.005);
+    EXPECT_NEAR(Meet(unitX, air, air, 3e8 / 5.18e9).transmitted[0].powerLossDB, -7.58, 0.005);
+    MadeOf(m_wall, "Plasterboard (ITU)", 0.1);
+    EXPECT_NEAR(Meet(unitX).transmitted[0].powerLossDB, -1.21, 0.005);
+    MadeOf(m_wall, "", 0.1);
+    EXPECT_EQ(Meet(unitX).transmitted[0].powerLossDB, 0);
+    EXPECT_EQ(Meet(unitX).reflected[0].powerLossDB, -120);
+
+    // Glass of index 1.5 reflects 4 % head-on. At Brewster's angle only one polarisation is left, with 14.8 %.
+    EXPECT_NEAR(FresnelReflectance(1, 2.25), 0.04, 1e-12);
+    EXPECT_NEAR(FresnelReflectance(std::cos(std::atan(1.5)), 2.25), 0.1479 / 2, 1e-4);
+    EXPECT_EQ(m_wall.getReflectPowerLossREL(PV_LOSS_CONDUCT_THICKNESS, m_incident.get(), 30, 1 / 2.25), 1);
+}
+
+TEST_F(ContinuationTest, RaysBendBySnellsLawAndAreTotallyReflectedBeyondTheCriticalAngle) {
+    Volume& glass = Glass();
+    EXPECT_TRUE(Near(Meet(Heading(45), air, &glass).transmitted[0].direction, Heading(28.1255), 1e-6));
+    EXPECT_TRUE(Near(Meet(Heading(28.1255), &glass, air).transmitted[0].direction, Heading(45), 1e-5));
+    EXPECT_EQ(Meet(Heading(45), air, &glass).transmitted[0].volumeId, glass.GetSimObjectID());
+
+    // The critical angle is 41.81 degrees.
+    m_wall.reflectOn = false;
+    Set(m_wall, PN_BARLOSMDL, PV_LOSS_CONDUCT_PERMITTIVITY);
+    EXPECT_EQ(Meet(Heading(41.8), &glass, air).transmitted.size(), 1u);
+    const ContinuedRays total = Meet(Heading(41.82), &glass, air);
+    EXPECT_TRUE(total.transmitted.empty());
+    ASSERT_EQ(total.reflected.size(), 1u);
+    EXPECT_TRUE(Near(total.reflected[0].direction, Heading(180 - 41.82)));
+    EXPECT_EQ(total.reflected[0].powerLossDB, 0);
+    EXPECT_EQ(total.reflected[0].power, 1);
+
+    Set(m_wall, PN_BARREFMDL, PV_REFLECT_OFF);
+    EXPECT_EQ(Meet(Heading(45), &glass, air).transmitted.size(), 1u);
+    EXPECT_TRUE(Meet(unitX, air, &AddVolume()).transmitted.empty());
+}
+
+TEST_F(ContinuationTest, AThickWallChargesThePathWithinIt) {
+    Volume& body = AddVolume();
+    body.SetMedium(SimObject::resources().GetMedium(concrete));
+    Interface& back = AddWall({1.2, -100, 0}, {1.2, 100, 0});
+    for (Interface* face : {&m_wall, &back}) {
+        Set(*face, PN_BARLOSMDL, PV_LOSS_CONDUCT_PERMITTIVITY);
+        face->AddVolume(&body);
+        face->reflectOn = false;
+    }
+    Emit({0, 0, 1}, {unitX});
+    Propagate();
+    ASSERT_EQ(RaysIn(body).size(), 1u);
+    ASSERT_EQ(RaysIn(*air).size(), 2u);
+    EXPECT_NEAR(RaysIn(*air)[1]->powerLossDB, -4.11, 0.005);
+    EXPECT_NEAR(RaysIn(*air)[1]->startPhaseDist, 1 + 0.2 * 2.31133, 1e-5);
+}
+
+TEST_F(ContinuationTest, ALossTableGivesTheLossesAndWeakRaysEnd) {
+    EXPECT_NEAR(Meet(unitX).reflected[0].powerLossDB, -3.01, 0.005);
+    FreqResponseArray table;
+    const auto mhz2400 = eParamNumber(238);
+    Set(*table.getResponse(mhz2400, PM_MEGA, true), PN_REFLOSS, 6.0);
+    Set(*table.getResponse(mhz2400, PM_MEGA, true), PN_TRANSLOSS, 10.0);
+    m_wall.lossTable = &table;
+    m_wall.halfReflection = true;
+    m_wall.transmitRatio = 0.1;
+    EXPECT_NEAR(Meet(unitX).reflected[0].powerLossDB, -9.01, 0.005);
+    EXPECT_NEAR(Meet(unitX).transmitted[0].powerLossDB, -20, 1e-9);
+
+    // One metre of free space takes 40.2 dB.
+    Set(m_wall, PN_TRCMIN, -55.0);
+    EXPECT_EQ(Meet(unitX).reflected.size(), 1u);
+    EXPECT_TRUE(Meet(unitX).transmitted.empty());
+    Set(m_wall, PN_TRCMIN, -45.0);
+    EXPECT_TRUE(Meet(unitX).reflected.empty());
+}
+
+TEST_F(ContinuationTest, DiffuseReflectionSpreadsOverAFanOrACone) {
+    m_wall.transmitOn = false;
+    const std::pair<eParamValue, double> lobesHeadOn[] = {{PV_REFLECT_UNIFORM_DIFFUSE, 0.3183},
+                                                          {PV_REFLECT_LAMBERTIAN, 0.2941},
+                                                          {PV_REFLECT_DIRECTIVE, 0.8901},
+                                                          {PV_REFLECT_SCATTERING, 0.4619}};
+    for (const auto& [model, lobeAtRim] : lobesHeadOn) {
+        Set(m_wall, PN_BARREFMDL, model);
+        const ContinuedRays out = Meet(unitX);
+        ASSERT_EQ(out.diffuseGroups.at(0).size(), 46u);
+        EXPECT_TRUE(Near(out.diffuseGroups[0][0].direction, Heading(180 + 22.5)));
+        EXPECT_NEAR(FromDecibels(out.diffuseGroups[0][0].powerLossDB), 0.5 * lobeAtRim, 1e-4) << model;
+    }
+    EXPECT_EQ(Meet(Heading(80)).diffuseGroups.at(0).size(), 33u);
+    for (const double gap : {50.0, 0.0}) {
+        Set(m_wall, PN_RAYGAP, gap);
+        EXPECT_EQ(Meet(unitX).diffuseGroups.at(0).size(), 1u);
+    }
+
+    Set(root, PN_TRACEDIM, NUM_DIM_3D);
+    Set(m_wall, PN_RAYGAP, 10.0);
+    m_wall.transmitOn = true;
+    const ContinuedRays out = Meet(Heading(30));
+    ASSERT_GT(out.diffuseGroups.at(0).size(), 5u);
+    ASSERT_GT(out.transmitted.size(), 5u);
+    for (const Ray* ray : out.diffuseGroups[0].All())
+        EXPECT_LE(AngleDegrees(ray->direction, -unitX), 22.51);
+    for (const Ray* ray : out.transmitted.All())
+        EXPECT_LE(AngleDegrees(ray->direction, Heading(30)), 22.51);
+}
+
+TEST_F(ContinuationTest, ARayWithoutATraceLimitEndsBetweenTwoMirrors) {
+    m_wall.transmitOn = AddWall({-1, -100, 0}, {-1, 100, 0}).transmitOn = false;
+    Emit({0, 0, 1}, {unitX}, Ray::noLimit);
+    Propagate();
+    // After 40 bounces: 40 x 3.01 dB, and 78.1 dB for 79 m. The next is below -200 dB.
+    EXPECT_EQ(RaysIn(*air).size(), 41u);
+}
+
+TEST_F(ContinuationTest, EachBeamIsCollectedAndSentOnOnceAndNothingOutlivesTheRun) {
+    const int beamsBefore = BeamQUICK::LiveCount();
+    Set(m_wall, PN_BARREFMDL, PV_REFLECT_SPECULAR);
+    Emit({0, 0, 1}, {Heading(0), Heading(10), Heading(180)}).sourceName = "tx1";
+    Emit({0, 0, 1}, {Heading(20)});
+    EXPECT_TRUE(air->TransmitRadiation(nullptr));
+    ASSERT_EQ(m_wall.beamIds.size(), 2u);
+    EXPECT_EQ(GETBEAM(m_wall.beamIds[0])->GetRaysCount(), 2);
+    EXPECT_TRUE(m_wall.TransmitRadiation());
+    EXPECT_FALSE(m_wall.TransmitRadiation());
+    ASSERT_EQ(air->CountReceivedRadiation(), 4);
+    EXPECT_EQ(GETBEAM(air->beamIds[1])->sourceName, "tx1");
+
+    const SharedValue stop(true);
+    const StopRequest::Scope scope(stop);
+    EXPECT_FALSE(Turn());
+    Clear();
+    EXPECT_EQ(BeamQUICK::LiveCount(), beamsBefore);
+}
+
+TEST_F(ContinuationTest, ABeamGoesOnOnlyIfOneOfItsTestRaysDoes) {
+    Set(m_wall, PN_BARREFMDL, PV_REFLECT_UNIFORM_DIFFUSE);
+    Set(m_wall, PN_RAYGAP, 20.0);
+    for (const double testPowerDB : {-300.0, 0.0}) {
+        const auto testRay = MakeRay({0, 0, 1}, unitX);
+        testRay->sourcePowerDB = testPowerDB;
+        testRay->SetLength(m_wall.TestRayHit(testRay.get(), noLimit));
+        Emit({0, 0, 1}, {Heading(0), Heading(5)});
+        air->TransmitRadiation(nullptr);
+        m_wall.ReceiveTestRay(testRay.get());
+        EXPECT_EQ(m_wall.TransmitRadiation(), testPowerDB == 0);
+        EXPECT_EQ(air->CountReceivedRadiation(), testPowerDB == 0 ? 3 : 0);
+        Clear();
+    }
+}
+
+} // namespace

@@ -1,0 +1,105 @@
+#include "engine/surfaces/GradedIndex.h"
+#include "engine/surfaces/Near_test.h"
+#include "engine/surfaces/Scene_test.h"
+
+namespace {
+
+class VolumeTest : public testing::Test, protected SurfaceScene {};
+
+TEST_F(VolumeTest, IsKnownByItsIdUntilItEndsAndThenLeavesItsInterfaces) {
+    Interface& wall = AddWall({1, -1, 0}, {1, 1, 0});
+    auto volume = std::make_unique<Volume>();
+    const int id = volume->volId;
+    wall.AddVolume(id);
+    EXPECT_EQ(wall.volume2, volume.get());
+    EXPECT_TRUE(Volume(*volume).interfaces.empty());
+    volume.reset();
+    EXPECT_EQ(wall.volume2, nullptr);
+    EXPECT_EQ(Volume::GetVolumeFromId(id), nullptr);
+    EXPECT_GT(Volume().volId, id);
+}
+
+TEST_F(VolumeTest, HandsOverOneRecordForAllItsBeamsUnlessItIsGraded) {
+    AddWall({1, -1, 0}, {1, 1, 0});
+    Emit({0, 0, 1}, {unitX});
+    Emit({0, 0, 1}, {unitX});
+    std::vector<EMRadiation*> collected;
+    Set(*air, PN_VOLTYP, PV_VOLUME_STEPPED);
+    EXPECT_FALSE(air->TransmitRadiation(&collected));
+    EXPECT_EQ(air->CountReceivedRadiation(), 2);
+
+    Set(*air, PN_VOLTYP, PV_VOLUME_HOMOGENEOUS);
+    EXPECT_TRUE(air->TransmitRadiation(&collected));
+    interfaces[0]->TransmitRadiation();
+    air->TransmitRadiation(&collected);
+    ASSERT_EQ(collected.size(), 1u);
+    Clear();
+    const std::unique_ptr<EMRadiation> record(collected[0]);
+    EXPECT_EQ(record->GetRayCount(), 6);
+}
+
+TEST_F(VolumeTest, TellsInsideFromOutsideByItsBoundary) {
+    EXPECT_EQ(air->DistanceOutside({}), 0);
+    AddClosed(PV_SURFACE_CUBE, 4);
+    EXPECT_NEAR(air->DistanceOutside({1, 0, 0}), -1, 1e-9);
+    EXPECT_NEAR(air->DistanceOutside({-5, 0, 0}), 3, 1e-9);
+    EXPECT_EQ(air->DistanceOutside({5, 0, 0}), 1);
+
+    // Now a shell between the cube and a sphere.
+    AddClosed(PV_SURFACE_SPHERICAL, 20);
+    EXPECT_FALSE(air->Contains({1, 0, 0}));
+    EXPECT_TRUE(air->Contains({-5, 0, 0}));
+    EXPECT_FALSE(air->Contains({-11, 0, 0}));
+    DirQUICK normal;
+    ASSERT_TRUE(air->GetNormal({0, 9.9, 0.1}, normal));
+    EXPECT_TRUE(Near(normal, Normalized({0, 9.9, 0.1})));
+}
+
+TEST_F(VolumeTest, MeasuresSimpleShapesFromTheirSizes) {
+    Set(*air, PN_SIZ, 2.0);
+    Set(*air, PN_WID, 0.2);
+    Set(*air, PN_HEIGHT, 3.0);
+    air->UpdateSize();
+    air->UpdateCentre();
+    const struct {
+        eParamValue shape;
+        Vec3 point;
+        double distance;
+    } cases[] = {
+        {PV_OBJECT_CYLINDER, {0, 0, 1.5}, 0.5},         {PV_OBJECT_CYLINDER, {0.2, 0, 0.9}, -0.8},
+        {PV_OBJECT_BLOCK, {0.7, 0.9, 0}, -0.1},         {PV_OBJECT_BLOCK, {1.4, 1.2, 0}, 0.2},
+        {PV_OBJECT_BLOCK, {0.7, 1.2, 0}, 0.2},          {PV_OBJECT_SEGMENT_BLOCK, {1.05, 0, 1.4}, -0.05},
+        {PV_OBJECT_SEGMENT_BLOCK, {0, 0, -1.75}, 0.25},
+    };
+    for (const auto& each : cases) {
+        Set(*air, PN_OBJSHAP, each.shape);
+        EXPECT_NEAR(air->DistanceOutside(each.point), each.distance, 1e-12) << &each - cases;
+    }
+}
+
+TEST(GradedIndex, EachSlopeIsTheDerivativeOfItsIndex) {
+    for (const eParamValue profile : {PV_INDEX_FLAT, PV_INDEX_CONE, PV_INDEX_GAUSSIAN, PV_INDEX_POWER_LAW}) {
+        const GradedIndex graded = {.profile = profile, .radius = 2};
+        const double numeric = (graded.At(1.5001).index - graded.At(1.4999).index) / 0.0002;
+        EXPECT_NEAR(graded.At(1.5).slope, numeric, 0.004 * std::abs(numeric)) << profile;
+    }
+}
+
+TEST_F(VolumeTest, AParabolicIndexFocusesARayAfterAQuarterPitch) {
+    // For n = 2 - 0.2 r^2 a ray near the axis swings with the period 2 pi / sqrt(0.2).
+    const double quarterPitch = std::numbers::pi / 2 / std::sqrt(0.2);
+    Interface& screen = AddPlate(PV_APERTURE_SQUARE, 2, quarterPitch);
+    Set(*air, PN_RINDPROF, PV_INDEX_POWER_LAW);
+    Set(*air, PN_RINDMIN, 1.9);
+    air->radius = 1;
+    const BeamQUICK& beam = Emit({0.1, 0, 0}, {unitZ});
+    EXPECT_FALSE(air->stepTransmit(beam.GetRaysp(), false));
+    Set(*air, PN_VOLSTEPDIST, 0.005);
+    ASSERT_TRUE(air->stepTransmit(beam.GetRaysp(), false));
+    const Ray& ray = *beam.getRayFromSeq(0);
+    EXPECT_TRUE(Near(ray.end, {0, 0, quarterPitch}, 0.001));
+    EXPECT_NEAR(ray.progressPoints->size(), quarterPitch / 0.005, 2);
+    EXPECT_EQ(screen.currentBeam->getRayFromSeq(0), &ray);
+}
+
+} // namespace
