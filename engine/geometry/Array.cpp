@@ -1,6 +1,7 @@
 #include "engine/geometry/Array.h"
 
 #include "engine/geometry/Layout.h"
+#include "engine/propagation/RadiationPattern.h"
 
 #include <algorithm>
 
@@ -21,9 +22,10 @@ constexpr AxisKeyword axisKeywords[] = {
 
 } // namespace
 
-Array::Array() {
+Array::Array() : pattern(std::make_unique<RadiationPattern>()) {
     objTypeStr = "Array";
     renderWithParent = true;
+    pattern->setRadPatternArray(this);
 }
 
 Array::~Array() = default;

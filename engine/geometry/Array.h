@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+class RadiationPattern;
+
 /// A regular set of positions, shaped by parameters. It spreads rays (directions about an axis, or points in a plane,
 /// with triangles over them), and it places the copies of an arrayed scene element's children.
 ///
@@ -56,6 +58,8 @@ public:
     std::unique_ptr<Translation> translation;
     /// Turns +z onto the axis; null without one.
     std::unique_ptr<Rotation> rotation;
+    /// An antenna pattern whose array factor comes from these positions.
+    const std::unique_ptr<RadiationPattern> pattern;
     int positionNumber = 0;
 
 protected:
