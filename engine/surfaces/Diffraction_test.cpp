@@ -57,7 +57,7 @@ TEST_F(DiffractionTest, AnEdgeSendsAFanIntoItsShadowOnce) {
     EXPECT_TRUE(Near(rays[0].direction, {0, 0.5, std::sqrt(0.75)}));
     EXPECT_TRUE(Near(rays[1].direction, {0, std::sqrt(0.75), 0.5}));
     EXPECT_TRUE(Near(rays[0].origin, {5, 0, 0}));
-    EXPECT_TRUE(rays[0].HasKnifeEdgeLoss());
+    EXPECT_TRUE(rays[0].isDiffractSource);
     // The path loss is charged once, over the unfolded path.
     EXPECT_EQ(rays[0].powerLossDB, 0);
     EXPECT_NEAR(rays[0].startPhaseDist, std::sqrt(400.25), 1e-12);
