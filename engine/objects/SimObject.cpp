@@ -5,6 +5,7 @@
 #include "engine/base/Lockable.h"
 #include "engine/objects/IdTable.h"
 #include "engine/objects/SimObjectExtras.h"
+#include "engine/structures/SimulationResources.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ int SimObject::ReserveId() {
 }
 
 bool SimObject::ClearStaticSpace() {
+    resources().Clear();
     const std::lock_guard lock(TheRegistry().simObjLock);
     TheRegistry().objects.Clear();
     TheRegistry().nextSimObjectID = 1;

@@ -27,6 +27,7 @@ void AddTurn(Transformation& transformation, const Direction& axis, double degre
 
 Beam::Beam() {
     objTypeStr = "Beam";
+    hasLayout = true; // Passes the source's frame on to the ray layout.
 }
 
 void Beam::ChildrenRemoved() {

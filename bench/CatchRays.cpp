@@ -1,0 +1,31 @@
+#include "engine/evaluation/TestFloor_test.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+/// A whole run, from tracing to reading the powers, on 50 m x 30 m of rooms in 3-D at a gap of 3 degrees, with a square
+/// number of test points spread evenly over the floor.
+void CatchRays(benchmark::State& state) {
+    ParvoBase::statusLog_p().Disable();
+    TestFloor floor({.widthM = 50, .depthM = 30, .in3d = true, .rayGapDegrees = 3});
+    floor.AddRooms(10, 6);
+    floor.AddSource(26.7, -17.1, 2.5);
+    const int perSide = static_cast<int>(std::sqrt(state.range(0)));
+    for (int row = 0; row < perSide; ++row) {
+        for (int column = 0; column < perSide; ++column)
+            floor.AddPoint(50 * (column + 0.5) / perSide, -30 * (row + 0.5) / perSide, 1);
+    }
+
+    for (auto _ : state) {
+        floor.Run();
+        for (TestPoint* point : floor.building.testPoints)
+            benchmark::DoNotOptimize(TestFloor::PowerDbm(point));
+    }
+
+    for (const TestPoint* point : floor.building.testPoints)
+        state.counters["catches"] += static_cast<double>(point->GetCaughtRays().size());
+}
+BENCHMARK(CatchRays)->Arg(21 * 21)->Arg(67 * 67)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,140 @@
+// Letting radiation travel between volumes and interfaces until nothing moves.
+
+#include "engine/evaluation/SimEvaluation.h"
+
+#include "engine/geometry/Transformation.h"
+#include "engine/propagation/EMRadiation.h"
+#include "engine/propagation/EMSource.h"
+#include "engine/propagation/TestPoint.h"
+#include "engine/surfaces/Interface.h"
+#include "engine/surfaces/Tolerances.h"
+#include "engine/surfaces/Volume.h"
+
+#include <utility>
+
+namespace {
+
+/// Of equally near interfaces, the oldest.
+Interface* NearestInterface(const CoordQUICK& from, const DirQUICK& direction) {
+    Interface* nearest = nullptr;
+    double nearestDistance = 0;
+    for (Interface* interface : Interface::interfaceList()) {
+        const std::lock_guard lock(*interface);
+        const double distance = interface->TestHitDistance(from, direction);
+        if (distance > surfaceEpsilon && (!nearest || distance < nearestDistance)) {
+            nearest = interface;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
+/// The volume of the surface below the point that the surface above, if there is one, bounds too.
+Volume* VolumeAround(const CoordQUICK& point, Volume* openSpace) {
+    const Interface* below = NearestInterface(point, {0, 0, -1});
+    if (!below)
+        return openSpace;
+    const Interface* above = NearestInterface(point, {0, 0, 1});
+    if (!above)
+        above = below;
+    Volume* around = openSpace;
+    for (Volume* side : {above->volume1, above->volume2}) {
+        if (side && side != openSpace && (side == below->volume1 || side == below->volume2))
+            around = side;
+    }
+    return around;
+}
+
+} // namespace
+
+bool SimEvaluation::AssignSourcesToVolumes() {
+    for (EMSource* source : EMSource::sourceList()) {
+        const CoordQUICK position = source->GetGlobalTransformation()->TransformPoint({0, 0, 0});
+        source->SetVolume(VolumeAround(position, Volume::Default()));
+    }
+    return true;
+}
+
+bool SimEvaluation::ClearEvaluated() {
+    // The test points refer to the rays that are about to go.
+    for (TestPoint* point : TestPoint::testPointList())
+        point->ClearRays();
+    for (SimulationDocument* document : documents) {
+        document->RemoveChildrenType("SimulationResults", true);
+        for (SimulationData* scene : document->dataGroups)
+            scene->ClearReceivedRadiation();
+    }
+    if (Volume* openSpace = Volume::Default())
+        openSpace->ClearReceivedRadiation();
+    radiations.clear();
+    return true;
+}
+
+bool SimEvaluation::RunStage(const std::function<bool(SimulationData&)>& stage) {
+    bool any = false;
+    for (const SimulationDocument* document : documents) {
+        for (SimulationData* scene : document->dataGroups) {
+            if (stopFlag.Get())
+                return any;
+            any = stage(*scene) || any;
+        }
+    }
+    return any;
+}
+
+bool SimEvaluation::UpdateRayTracing() {
+    statusLog_p().ClearLog();
+    errorLog_p().ClearLog();
+    ClearEvaluated();
+    if (!simDoc)
+        return true;
+    if (!resultsDoc)
+        resultsDoc = simDoc;
+
+    // The driver and its documents are not placed in space, so the update starts at the scenes.
+    RunStage([](SimulationData& scene) { return scene.ApplyTransformation(true); });
+    AssignSourcesToVolumes();
+    RunStage(&SimulationData::ResetDetection);
+    RunStage(&SimulationData::TransmitSourceToVolume);
+    Propagate(Volume::Default());
+    CollectRadiations();
+    return true;
+}
+
+void SimEvaluation::Propagate(Volume* openSpace) {
+    for (bool moved = true; moved && !stopFlag.Get();) {
+        moved = RunStage(&SimulationData::TransmitInterfaceToVolume);
+        moved =
+            RunStage([this](SimulationData& scene) { return scene.TransmitVolumeToInterface(&radiations); }) || moved;
+        if (openSpace && !stopFlag.Get())
+            moved = openSpace->TransmitRadiation(&radiations) || moved;
+    }
+}
+
+void SimEvaluation::CollectRadiations() {
+    SimulationResults* results = resultsDoc->resultGroups.emplace_back(resultsDoc->CreateChild<SimulationResults>());
+    results->SetName("evaluated data");
+    for (EMRadiation* radiation : std::exchange(radiations, {})) {
+        results->AddChild(radiation);
+        results->emRadiations.push_back(radiation);
+    }
+
+    Logging& log = statusLog_p();
+    if (!log.IsEnabled())
+        return;
+    long rayCount = 0;
+    for (EMRadiation* radiation : results->emRadiations) {
+        log << "radp->GetBeamRaysCount() = " << radiation->GetBeamRaysCount() << "\n";
+        rayCount += radiation->GetRayCount();
+    }
+    log << "rayCount = " << rayCount << "\n";
+    log << "evalData->std::vector<EMRadiation*>::size() = " << results->emRadiations.size() << "\n";
+}
+
+/// After a failure, which is most likely a lack of memory: frees what the run has made.
+void SimEvaluation::AbandonRadiations() {
+    const std::vector<EMRadiation*> orphans = std::exchange(radiations, {});
+    ClearEvaluated();
+    for (EMRadiation* radiation : orphans)
+        delete radiation;
+}

@@ -1,0 +1,299 @@
+#include "engine/base/ErrorLog_test.h"
+#include "engine/evaluation/CatchGrid.h"
+#include "engine/evaluation/SimControl.h"
+#include "engine/evaluation/TestFloor_test.h"
+#include "engine/geometry/Layout.h"
+#include "engine/propagation/BeamQUICK.h"
+#include "engine/propagation/EMRadiation.h"
+#include "engine/propagation/EMSource.h"
+#include "engine/scene/ElementPresets.h"
+#include "engine/structures/Barrier.h"
+#include "engine/surfaces/Volume.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <future>
+#include <numbers>
+#include <random>
+
+namespace {
+
+constexpr double noPower = 1000;
+
+double Dbm(TestPoint* point) {
+    return TestFloor::PowerDbm(point).value_or(noPower);
+}
+
+/// The rays of a point found the slow way: every ray of every beam, with an angle and a sine.
+std::vector<Ray*> CatchPlainly(const SimulationResults& results, TestPoint& point) {
+    const CoordQUICK centre(point.GetCentre());
+    const double radius = point.GetRayCatchSize();
+    std::vector<Ray*> caught;
+    for (const EMRadiation* radiation : results.emRadiations) {
+        for (const int id : radiation->beamIds) {
+            BeamQUICK* beam = GETBEAM(id);
+            if (!beam || !beam->containsPoint(&centre, radius))
+                continue;
+            for (Ray* ray : *beam->GetRaysVecp()) {
+                const double distance = ray->origin.diff(centre);
+                const double angle = ray->direction.AngleDiff(centre, ray->origin) * std::numbers::pi / 180;
+                if (ray->IsForward(centre) && radius + ray->length > distance && distance * std::sin(angle) < radius)
+                    caught.push_back(ray);
+            }
+        }
+    }
+    return caught;
+}
+
+/// A calculation that cannot pass its first stage until the test lets it.
+class Gate : public ElementGroup {
+public:
+    bool ResetDetection() override {
+        reached.set_value();
+        open.get_future().get();
+        return true;
+    }
+
+    std::promise<void> reached;
+    std::promise<void> open;
+};
+
+Gate& AddGate(TestFloor& floor) {
+    SimulationData* scene = floor.driver.GetWorkingDocument()->GetTopActionable();
+    Gate* gate = scene->CreateChild<Gate>();
+    scene->childGroups.push_back(gate);
+    return *gate;
+}
+
+} // namespace
+
+TEST(SimEvaluation, GivesFriisInTheOpenAndTheWallsLossBehindIt) {
+    for (const bool in3d : {false, true}) {
+        TestFloor floor({.in3d = in3d, .rayGapDegrees = in3d ? 3.0 : 2.0});
+        const double height = in3d ? 1.5 : 0;
+        floor.AddWall(9, -10, 9, 0);
+        floor.AddSource(2, -5, height);
+        TestPoint* inFront = floor.AddPoint(7, -5, height);
+        TestPoint* behind = floor.AddPoint(12, -5, height);
+        for (int run = 0; run < 2; ++run) {
+            ASSERT_EQ(floor.Run(), CalculationOutcome::Complete);
+            EXPECT_NEAR(Dbm(inFront), -34.16, 0.01) << in3d;
+            EXPECT_NEAR(Dbm(behind), -40.18 - 4.11, 0.02) << in3d;
+        }
+    }
+}
+
+TEST(SimEvaluation, ARunFollowsObjectsThatHaveMoved) {
+    TestFloor floor;
+    floor.AddSource(2, -5);
+    TestPoint* point = floor.AddPoint(7, -5);
+    floor.Run();
+    point->GetLayout()->setToCentre({12, -5, 0});
+    floor.Run();
+    EXPECT_NEAR(Dbm(point), -40.18, 0.01);
+}
+
+TEST(SimEvaluation, EveryStageReachesNestedGroups) {
+    TestFloor floor;
+    floor.AddWall(9, -10, 9, 0);
+    floor.AddSource(2, -5);
+    TestPoint* behind = floor.AddPoint(12, -5);
+    auto* group =
+        static_cast<ElementGroup*>(floor.driver.GetWorkingDocument()->GetTopActionable()->CreateFromPreset(NEW_GROUP));
+    group->AddChild(&floor.building);
+    group->opticElements.push_back(&floor.building);
+
+    floor.Run();
+    const int beamsAfterOneRun = BeamQUICK::LiveCount();
+    floor.Run();
+    EXPECT_NEAR(Dbm(behind), -44.29, 0.02);
+    EXPECT_EQ(BeamQUICK::LiveCount(), beamsAfterOneRun);
+}
+
+TEST(SimEvaluation, ASourceStartsInTheVolumeThatTheSurfacesAboveAndBelowShare) {
+    TestFloor floor;
+    Barrier& slab = *floor.building.CreateChild<Barrier>();
+    ApplySettings(slab, {{PN_ORIENTATION, PV_ORIENTATION_HORIZONTAL},
+                         {PN_MED, "Brick (ITU)"},
+                         {PN_HEIGHT, 1.0},
+                         {PN_THICKNESS, 1.0},
+                         {PN_XMIN, 0.0},
+                         {PN_XMAX, 10.0},
+                         {PN_YMIN, -10.0},
+                         {PN_YMAX, 0.0}});
+    slab.QuickSetToChildren(true);
+    for (const double height : {0.5, 1.5, 2.5})
+        floor.AddSource(2, -5, height);
+    SimEvaluation::AssignSourcesToVolumes();
+    EXPECT_EQ(floor.building.sources[0]->GetVolume(), Volume::Default());
+    EXPECT_EQ(floor.building.sources[1]->GetVolume(), floor.building.volumes.at(0));
+    EXPECT_EQ(floor.building.sources[2]->GetVolume(), Volume::Default());
+}
+
+TEST(SimEvaluation, ASavedSceneGivesTheSamePowersWhenLoaded) {
+    const ScratchFolder folder;
+    const DecimalCommaLocale german;
+    std::vector<double> expected;
+    {
+        TestFloor floor({.in3d = true, .rayGapDegrees = 6, .pathLoss = PV_PATHLOSS_ITU_INH_NLOS});
+        floor.AddRooms(3, 1);
+        floor.AddWall(1, -4, 4, -4.5, "Brick (ITU)", 0.25, PV_LOSS_CONDUCT_PERMITTIVITY);
+        floor.AddSource(2.2, -2.1, 2.5);
+        for (int x = 1; x < 15; x += 2)
+            floor.AddPoint(x + 1.0 / 3, -3, 1);
+        floor.Run();
+        std::ranges::transform(floor.building.testPoints, std::back_inserter(expected), Dbm);
+        SimulationDocument& document = *floor.driver.GetWorkingDocument();
+        document.SetFileDir(folder.Path());
+        ASSERT_TRUE(document.LoadDataToDocument(false) && document.LoadDocumentToFile());
+    }
+
+    TestFloor other;
+    SimulationDocument& document = *other.driver.GetWorkingDocument();
+    document.SetFileDir(folder.Path());
+    ASSERT_TRUE(document.LoadFileToDocument() && document.LoadDocumentToData());
+    other.Run();
+    std::vector<double> powers;
+    std::ranges::transform(other.driver.GetSystem()->testPoints, std::back_inserter(powers), Dbm);
+    EXPECT_EQ(powers, expected);
+    EXPECT_LT(expected.front(), 0);
+}
+
+TEST(SimEvaluation, AThreadedRunKeepsTheSceneToItselfAndAnnouncesItsEnd) {
+    TestFloor floor;
+    floor.AddSource(2, -5);
+    TestPoint* point = floor.AddPoint(12, -5);
+    Gate& gate = AddGate(floor);
+    std::promise<void> finished;
+    floor.driver.SetFinishedCallback([&] { finished.set_value(); });
+
+    EXPECT_EQ(TestFloor::Run(floor.driver, true, false), CalculationOutcome::Running);
+    EXPECT_FALSE(floor.driver.UpdateCheckDone());
+    EXPECT_EQ(floor.driver.startNewSystem(PV_TYPE_BUILDING), nullptr);
+    EXPECT_EQ(floor.driver.GetActionable(ACTSRC_VIEW_3D, 0), nullptr);
+    gate.open.set_value();
+    finished.get_future().get();
+    EXPECT_TRUE(floor.driver.UpdateCheckDone());
+    EXPECT_FALSE(floor.driver.StillProcessing());
+    EXPECT_EQ(floor.driver.GetOutcome(), CalculationOutcome::Complete);
+    EXPECT_NEAR(Dbm(point), -40.18, 0.01);
+}
+
+TEST(SimEvaluation, AStoppedOrFailedRunIsNeverComplete) {
+    const CapturedErrors errors;
+    for (const bool fails : {false, true}) {
+        TestFloor floor;
+        floor.AddSource(2, -5);
+        TestPoint* point = floor.AddPoint(12, -5);
+        Gate& gate = AddGate(floor);
+        TestFloor::Run(floor.driver, true, false);
+        gate.reached.get_future().get();
+        if (fails) {
+            gate.open.set_exception(std::make_exception_ptr(std::bad_alloc()));
+        } else {
+            floor.driver.StopProcessing();
+            EXPECT_TRUE(floor.driver.UpdateStart(true, false)) << "starts nothing, and does not cancel the stop";
+            gate.open.set_value();
+        }
+        floor.driver.WaitUntilDone();
+        EXPECT_EQ(floor.driver.GetOutcome(), fails ? CalculationOutcome::Failed : CalculationOutcome::Stopped);
+        EXPECT_EQ(Dbm(point), noPower);
+    }
+    EXPECT_EQ(BeamQUICK::LiveCount(), 0);
+
+    SimEvaluation driver;
+    driver.UpdateReq(EVALREQ_FDTD, true);
+    EXPECT_TRUE(driver.UpdateStart(false, false));
+    EXPECT_EQ(driver.GetOutcome(), CalculationOutcome::Failed);
+}
+
+TEST(TestPointPass, CatchesTheSameRaysInTheSameOrderAsThePlainMethod) {
+    std::mt19937 random(4);
+    const auto between = [&](double low, double high) { return std::uniform_real_distribution(low, high)(random); };
+    for (const bool in3d : {false, true}) {
+        TestFloor floor({.in3d = in3d, .rayGapDegrees = in3d ? 15.0 : 3.0});
+        for (int wall = 0; wall < 10; ++wall)
+            floor.AddWall(between(0, 20), between(-10, 0), between(0, 20), between(-10, 0));
+        floor.AddSource(8, -4, in3d ? 2.5 : 0);
+        for (int point = 0; point < 60; ++point)
+            floor.AddPoint(between(0, 20), between(-10, 0), in3d ? between(0.5, 1.5) : 0, between(0.1, 1.5));
+
+        for (const bool parallel : {false, true}) {
+            floor.Run(parallel);
+            std::size_t catches = 0;
+            for (TestPoint* point : floor.building.testPoints) {
+                ASSERT_EQ(point->GetCaughtRays(), CatchPlainly(*floor.driver.GetEvaluatedData(), *point));
+                catches += point->GetCaughtRays().size();
+            }
+            EXPECT_GT(catches, 100U);
+        }
+    }
+}
+
+TEST(CatchGrid, TheLimitsOfACatchAreStrict) {
+    const std::tuple<const char*, CatchSphere, int> cases[] = {
+        {"on the ray", {5, 0, 0, 1}, 1},
+        {"passed at just under the radius", {5, 0.999, 0, 1}, 1},
+        {"passed at the radius", {5, 0, 1, 1}, 0},
+        {"beside the origin", {0, 0.5, 0, 1}, 0},
+        {"less than a radius beyond the end", {10.999, 0, 0, 1}, 1},
+        {"a radius beyond the end", {11, 0, 0, 1}, 0},
+        {"a negative radius", {5, 0, 0, -1}, 0},
+        {"nowhere", {NAN, 0, 0, 1}, 0},
+    };
+    for (const auto& [description, sphere, expected] : cases) {
+        // Alone, and with company so far away that the grid is absurdly stretched.
+        for (const auto& spheres : {std::vector{sphere}, std::vector{sphere, CatchSphere{1e300, -1e300, 0, 1}}}) {
+            int catches = 0;
+            CatchGrid(spheres).ForEachCatch({0, 0, 0}, {1, 0, 0}, 10, [&](const CatchSphere&) { ++catches; });
+            EXPECT_EQ(catches, expected) << description;
+        }
+    }
+}
+
+TEST(CommTask, TravelsAsAFixedHeaderAndItsContent) {
+    CommTask task;
+    EXPECT_FALSE(task.SetServer(std::string(128, 'a'), 1));
+    ASSERT_TRUE(task.SetServer(std::string(127, 'a'), 12000));
+    task.SetContentMessage(std::string_view("abc"));
+    const std::vector<char> message = task.ToFullMessage();
+    ASSERT_EQ(message.size(), 455U);
+    const std::pair<int, int> words[] = {{0, -1},   {20, 0},      {24, getpid()}, {28, -1},
+                                         {292, -1}, {424, 12000}, {444, 3},       {448, -1}};
+    for (const auto& [offset, expected] : words)
+        EXPECT_EQ(std::memcmp(&message[offset], &expected, 4), 0) << offset;
+
+    CommTask received;
+    EXPECT_FALSE(received.FromFullMessage(std::span(message).first(454)));
+    ASSERT_TRUE(received.FromFullMessage(message));
+    EXPECT_EQ(received.GetContentMessage().data(), &message[452]);
+    EXPECT_EQ(received.ToFullMessage(), message);
+}
+
+TEST(ProcessInfo, RefusesWhatDoesNotFitAndMergesSets) {
+    ServerInfo server;
+    EXPECT_FALSE(server.SetIP("1234567890123456"));
+    EXPECT_FALSE(server.SetStatus(408));
+    DispatcherInfo first, second;
+    first.servers = {&server, &server};
+    second.servers = {&server};
+    EXPECT_FALSE(first.Duplicate(&second)) << "it has no address";
+    second.SetIP("127.0.0.1");
+    EXPECT_TRUE(first.Duplicate(&second));
+    EXPECT_EQ(first.servers.size(), 3U);
+    EXPECT_EQ(ProcessInfo::GetProcessInVector(&second, {&server, &first, &second}), &first);
+}
+
+TEST(SimControl, RenamesTheCurrentFileAndMarksItToBeWritten) {
+    SimControl control;
+    control.renameFile("a", "/x");
+    EXPECT_FALSE(control.files()[0].updateToFile);
+    control.addFile("b", "/x");
+    control.renameFile("c", "/y");
+    EXPECT_TRUE(control.files()[0].updateToFile);
+    EXPECT_FALSE(control.removeFile("a", "/x"));
+    EXPECT_TRUE(control.removeFile("c", "/y"));
+    EXPECT_EQ(control.files()[0].fileName, "b");
+}

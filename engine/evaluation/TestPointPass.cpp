@@ -1,0 +1,106 @@
+// Giving each test point the traced rays that pass near it.
+
+#include "engine/evaluation/SimEvaluation.h"
+
+#include "engine/evaluation/CatchGrid.h"
+#include "engine/propagation/BeamQUICK.h"
+#include "engine/propagation/EMRadiation.h"
+#include "engine/propagation/TestPoint.h"
+
+#include <future>
+
+namespace {
+
+/// A run of beams to be tested against every test point. Tasks over different beams may run at the same time.
+struct TestPointTask {
+    std::span<BeamQUICK* const> beams;
+    const CatchGrid& grid;
+    const SharedValue& stopFlag;
+};
+
+CatchGrid GridOf(const std::vector<TestPoint*>& points) {
+    std::vector<CatchSphere> spheres;
+    for (TestPoint* point : points) {
+        const Coordinates& centre = point->GetCentre();
+        spheres.push_back({centre[0], centre[1], centre[2], point->GetRayCatchSize(), spheres.size()});
+    }
+    return CatchGrid(std::move(spheres));
+}
+
+std::vector<BeamQUICK*> TracedBeams(const SimulationDocument& document) {
+    std::vector<BeamQUICK*> beams;
+    for (const SimulationResults* results : document.resultGroups) {
+        for (const EMRadiation* radiation : results->emRadiations) {
+            for (const int id : radiation->beamIds) {
+                if (BeamQUICK* beam = GETBEAM(id))
+                    beams.push_back(beam);
+            }
+        }
+    }
+    return beams;
+}
+
+/// Calls `caught(number of the point, ray)`, for each point in the order of the rays.
+template <class Caught>
+void RaysToTestPoints(const TestPointTask& task, Caught caught) {
+    for (BeamQUICK* beam : task.beams) {
+        for (Ray* ray : *beam->GetRaysVecp()) {
+            if (task.stopFlag.Get())
+                return;
+            ray->setRaySuccess(false);
+            ray->successDist = -1;
+            task.grid.ForEachCatch(ray->origin, ray->direction, ray->GetLength(), [&](const CatchSphere& sphere) {
+                const VectorQUICK centre(sphere.x, sphere.y, sphere.z);
+                if (beam->containsPoint(&centre, sphere.radius))
+                    caught(sphere.index, ray);
+            });
+        }
+    }
+}
+
+/// Each worker notes its catches, and they are handed over in the order of the beams. So the result does not depend on
+/// which worker is faster.
+void CatchOnAllProcessors(const TestPointTask& whole, const std::vector<TestPoint*>& points) {
+    using Catches = std::vector<std::pair<std::size_t, Ray*>>;
+    const std::size_t workerCount = std::max(std::thread::hardware_concurrency(), 1U);
+    std::vector<std::future<Catches>> workers;
+    for (std::size_t worker = 0; worker < workerCount; ++worker) {
+        const std::size_t first = whole.beams.size() * worker / workerCount;
+        const std::size_t end = whole.beams.size() * (worker + 1) / workerCount;
+        const TestPointTask share = {whole.beams.subspan(first, end - first), whole.grid, whole.stopFlag};
+        workers.push_back(std::async(std::launch::async, [share] {
+            Catches catches;
+            RaysToTestPoints(share, [&catches](std::size_t point, Ray* ray) { catches.emplace_back(point, ray); });
+            return catches;
+        }));
+    }
+    for (std::future<Catches>& worker : workers) {
+        for (const auto& [point, ray] : worker.get())
+            points[point]->AddRay(ray);
+    }
+}
+
+} // namespace
+
+bool SimEvaluation::UpdateTestPoints() {
+    const std::vector<TestPoint*>& points = TestPoint::testPointList();
+    for (TestPoint* point : points)
+        point->ClearRays();
+    if (!resultsDoc)
+        return false;
+
+    const CatchGrid grid = GridOf(points);
+    const std::vector<BeamQUICK*> beams = TracedBeams(*resultsDoc);
+    const TestPointTask task = {beams, grid, stopFlag};
+    if (m_parallel)
+        CatchOnAllProcessors(task, points);
+    else
+        RaysToTestPoints(task, [&points](std::size_t point, Ray* ray) { points[point]->AddRay(ray); });
+
+    for (TestPoint* point : points) {
+        if (stopFlag.Get())
+            break;
+        point->tracebackRaySuccess();
+    }
+    return true;
+}

@@ -1,0 +1,331 @@
+// The element's life, its XML form and the stages of ray tracing.
+
+#include "engine/scene/OpticElement.h"
+
+#include "engine/geometry/Layout.h"
+#include "engine/geometry/SnapGrid.h"
+#include "engine/propagation/EMReceiver.h"
+#include "engine/propagation/EMSource.h"
+#include "engine/propagation/TestPoint.h"
+#include "engine/scene/NetworkBuilder.h"
+#include "engine/structures/Barrier.h"
+#include "engine/surfaces/Interface.h"
+#include "engine/surfaces/InterfaceIndex.h"
+#include "engine/surfaces/Volume.h"
+
+#include <utility>
+
+namespace {
+
+struct LossTable {
+    std::unique_ptr<FreqResponseArray> OpticElement::*member;
+    const char* savedType;
+};
+
+constexpr LossTable lossTables[] = {
+    {&OpticElement::wallResponses, "FreqResponse(walls)"},
+    {&OpticElement::floorResponses, "FreqResponse(floor)"},
+    {&OpticElement::ceilingResponses, "FreqResponse(ceiling)"},
+};
+
+/// Calls every object, whatever the earlier ones answered.
+template <class T, class Call>
+bool AnyAfterCallingAll(const std::vector<T*>& objects, Call call) {
+    bool any = false;
+    for (T* object : objects)
+        any = call(*object) || any;
+    return any;
+}
+
+} // namespace
+
+OpticElement::OpticElement() {
+    objTypeStr = "OpticElement";
+    hasLayout = true;
+    renderWithParent = true;
+    hasScaleBar = true;
+}
+
+OpticElement::~OpticElement() {
+    Unregister();
+}
+
+std::map<int, OpticElement*>& OpticElement::opticElementMap() {
+    static auto* const elements = new std::map<int, OpticElement*>;
+    return *elements;
+}
+
+bool OpticElement::ClearStaticSpace() {
+    Component::ClearStaticSpace();
+    opticElementMap().clear();
+    return true;
+}
+
+void OpticElement::Register() {
+    Unregister();
+    opticElementMap()[simObjectId] = this;
+}
+
+/// By address, because the element may have had another id when it was entered.
+void OpticElement::Unregister() {
+    std::erase_if(opticElementMap(), [this](const auto& entry) { return entry.second == this; });
+}
+
+bool OpticElement::Initialize() {
+    Component::Initialize();
+    Register();
+    return true;
+}
+
+bool OpticElement::Empty() {
+    statusLog_p() << "OpticElement::Empty\n";
+    Component::Empty();
+    volumes.clear();
+    m_listedDefaultVolume = nullptr;
+    return true;
+}
+
+void OpticElement::ChildrenRemoved() {
+    Component::ChildrenRemoved();
+    ForgetRemoved(interfaces);
+    ForgetRemoved(sources);
+    ForgetRemoved(receivers);
+    ForgetRemoved(testPoints);
+    ForgetRemoved(barriers);
+    ForgetRemoved(currentBarrier);
+    ForgetRemoved(snapGrid);
+    std::erase_if(volumes,
+                  [this](const Volume* volume) { return volume != m_listedDefaultVolume && !IsChild(volume); });
+}
+
+Interface* OpticElement::NewStructureFace() {
+    Interface* face = interfaces.emplace_back(CreateChild<Interface>());
+    face->transient = true;
+    return face;
+}
+
+Volume* OpticElement::NewStructureVolume() {
+    Volume* volume = volumes.emplace_back(CreateChild<Volume>());
+    volume->transient = true;
+    return volume;
+}
+
+bool OpticElement::RemoveElement(const SimObject* interface) {
+    if (!interface)
+        return false;
+    const auto listed = std::ranges::find(interfaces, interface->GetSimObjectID(), &Interface::GetSimObjectID);
+    if (listed == interfaces.end())
+        return false;
+    interfaces.erase(listed);
+    return true;
+}
+
+bool OpticElement::SetActions(int) {
+    SetActionableName("OpticElement");
+    return true;
+}
+
+bool OpticElement::Print() {
+    statusLog_p() << "bool OpticElement::Print()\n";
+    {
+        const LogIndent indent(statusLog_p());
+        Component::Print();
+    }
+    return Renderable::Print();
+}
+
+bool OpticElement::FromXml(CElement* element) {
+    // An edit of the element's XML loads it again, and the children must not then be doubled.
+    if (element == GetBoundElement())
+        RemoveChildrenIf([this](const SimObject* child) { return child != layout && !child->TestType("Parameter"); },
+                         true);
+    if (!Component::FromXml(element))
+        return false;
+    Register();
+
+    LoadVectorFromMap(&interfaces, "Interface");
+    LoadVectorFromMap(&sources, "EMSource");
+    if (GetParameterp(PN_SYSTYP)) {
+        for (EMSource* source : sources)
+            source->useTriRays = false;
+    }
+    LoadVectorFromMap(&receivers, "EMReceiver");
+    LoadVectorFromMap(&testPoints, "TestPoint");
+    LoadVectorFromMap(&volumes, "Volume");
+    for (Interface* interface : interfaces)
+        interface->SetAvailableVolumes(&volumes);
+    LoadVectorFromMap(&barriers, "Barrier");
+
+    for (const LossTable& table : lossTables) {
+        this->*table.member = std::make_unique<FreqResponseArray>();
+        (this->*table.member)->LoadResponses(*this, table.savedType);
+    }
+
+    GetParameterValue(PN_TYP, elementType);
+    if (elementType == PV_TYPE_SYSTEM)
+        RestoreNetworkEnclosure(*this);
+    return true;
+}
+
+bool OpticElement::ToXml(CElement* element, bool compact) {
+    Component::ToXml(element, compact);
+    for (const LossTable& table : lossTables) {
+        if (!(this->*table.member))
+            continue;
+        for (const auto& response : *(this->*table.member)) {
+            auto saved = std::make_unique<CElement>();
+            response->ToXml(saved.get(), compact);
+            // A tag may hold no brackets, so only the type attribute, by which loading goes, names the table.
+            saved->setName("FreqResponse");
+            saved->setAttribute(A_OBJTYP, table.savedType);
+            element->addElement(std::move(saved))->setParent(element);
+        }
+    }
+    return true;
+}
+
+bool OpticElement::QuickSetToChildren(bool rebuild) {
+    GetParameterValue(PN_TYP, elementType);
+    if (rebuild)
+        RemoveBuiltChildren();
+
+    // An arrayed element gets one set of children per position, unless the array acts as one antenna.
+    Array* array = layout ? layout->array : nullptr;
+    const int passes = array && !TestParameterValue(PN_RPATAPP_ARRAY, PV_TRUE) ? array->GetPositionCount() : 1;
+    for (int pass = 0; pass < std::max(passes, 1); ++pass) {
+        if (passes > 1)
+            array->UpdateFromArray(this, pass);
+        else if (array)
+            array->SetPositionCentre();
+        RefreshRenderFlags();
+        if (rebuild)
+            BuildForType();
+    }
+    if (passes > 1)
+        array->ResetFromArray(this);
+
+    for (Barrier* wall : barriers) {
+        if (wall->HasLostPieces())
+            wall->QuickSetToChildren(true);
+    }
+    RefreshSnapGrid();
+    renderChanged = true;
+    return true;
+}
+
+void OpticElement::RemoveBuiltChildren() {
+    if (!TestParameterValue(PN_SYSTYP, PV_TYPE_BUILDING))
+        RemoveChildrenType("Interface", true);
+    if (elementType == PV_TYPE_SYSTEM)
+        return;
+    RemoveChildrenType("EMSource", true);
+    RemoveChildrenType("Volume", true);
+    volumes.clear();
+    m_listedDefaultVolume = Volume::Default();
+    if (m_listedDefaultVolume)
+        volumes.push_back(m_listedDefaultVolume);
+}
+
+void OpticElement::BuildForType() {
+    if (elementType == PV_TYPE_SYSTEM) {
+        std::erase(volumes, std::exchange(m_listedDefaultVolume, nullptr));
+        BuildNetwork(*this);
+    } else {
+        warningLog_p() << "No parts are built for the element \"" << name << "\" of type \""
+                       << Parameter::paramValStrings(elementType) << "\"\n";
+    }
+}
+
+void OpticElement::RefreshRenderFlags() {
+    const auto isOn = [this](eParamName flag, eParamValue absent) {
+        return GetParameterValueOr(flag, absent) == PV_TRUE;
+    };
+    renderLayout = isOn(PN_RENDLAY, PV_TRUE);
+    renderAxes = isOn(PN_RENDAX, PV_TRUE);
+    renderScale = isOn(PN_RENDSCA, PV_FALSE);
+    renderGrid = isOn(PN_RENDGRD, PV_FALSE);
+    show = isOn(PN_SHOW, PV_TRUE);
+}
+
+void OpticElement::RefreshSnapGrid() {
+    constexpr double smallestGapM = 0.00001;
+    const double gapM = GetParameterValueOr(PN_SNSIZ, 0.0);
+    if (!(gapM > smallestGapM))
+        return;
+    if (!snapGrid) {
+        snapGrid = AddChild(std::make_unique<SnapGrid>());
+        snapGrid->transient = true;
+    }
+    snapGrid->setSizeGap(GetParameterValueOr(PN_SIZ, 0.0), gapM);
+    snapGrid->renderWithParent = renderGrid;
+}
+
+bool OpticElement::ResetDetection() {
+    for (Interface* interface : interfaces)
+        interface->ClearDetection();
+    return true;
+}
+
+bool OpticElement::TransmitSourceToVolume() {
+    if (TestParameterValue(PN_RPATAPP_ARRAY, true) && layout && layout->array)
+        layout->array->SetPositionCentre();
+    for (EMSource* source : sources) {
+        source->InitialTransmit(true);
+        source->TransmitRadiation();
+    }
+    return true;
+}
+
+bool OpticElement::TransmitVolumeToInterface(std::vector<EMRadiation*>* radiations) {
+    return AnyAfterCallingAll(volumes, [radiations](Volume& volume) { return volume.TransmitRadiation(radiations); });
+}
+
+bool OpticElement::TransmitInterfaceToVolume() {
+    return AnyAfterCallingAll(interfaces, [](Interface& interface) { return interface.TransmitRadiation(); });
+}
+
+bool OpticElement::InitialTransmit(bool pending) {
+    for (EMSource* source : sources)
+        source->InitialTransmit(pending);
+    return true;
+}
+
+bool OpticElement::ClearReceivedRadiation() {
+    statusLog_p() << "OpticElement::ClearReceivedRadiation()\n";
+    const LogIndent indent(statusLog_p());
+    const bool atInterfaces = AnyAfterCallingAll(interfaces, [](Interface& interface) {
+        statusLog_p() << "interfaceIt\n";
+        return interface.ClearReceivedRadiation(true);
+    });
+    const bool inVolumes = AnyAfterCallingAll(volumes, [](Volume& volume) {
+        statusLog_p() << "volumeIt\n";
+        return volume.ClearReceivedRadiation();
+    });
+    return atInterfaces || inVolumes;
+}
+
+double OpticElement::TestRay(Ray* ray) {
+    statusLog_p() << "OpticElement::TestRay(Ray * rayIn)\n";
+    const LogIndent indent(statusLog_p());
+    double nearest = noHit;
+    for (Interface* interface : interfaces) {
+        statusLog_p() << "interfaceIt\n";
+        if (const double hit = interface->TestRayHit(ray, noLimit); IsNearerThan(hit, nearest))
+            nearest = hit;
+    }
+    return nearest;
+}
+
+bool OpticElement::TransmitRadiation(std::vector<EMRadiation*>*) {
+    statusLog_p() << "OpticElement::TransmitRadiation(std::vector<EMRadiation*> *RadiationSetIn)\n";
+    const LogIndent indent(statusLog_p());
+    const bool fromInterfaces = AnyAfterCallingAll(interfaces, [](Interface& interface) {
+        statusLog_p() << "interfaceIt\n";
+        return interface.TransmitRadiation();
+    });
+    const bool fromSources = AnyAfterCallingAll(sources, [](EMSource& source) {
+        statusLog_p() << "sourceIt\n";
+        return source.TransmitRadiation();
+    });
+    return fromInterfaces || fromSources;
+}

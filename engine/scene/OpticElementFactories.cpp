@@ -1,0 +1,122 @@
+// Adding walls, sources and test points, each after the template of the element's own parameters.
+
+#include "engine/scene/OpticElement.h"
+
+#include "engine/geometry/Layout.h"
+#include "engine/propagation/EMSource.h"
+#include "engine/propagation/TestPoint.h"
+#include "engine/scene/APIEvent.h"
+#include "engine/scene/ParameterSetting.h"
+#include "engine/scene/TestPointNames.h"
+#include "engine/structures/Barrier.h"
+
+namespace {
+
+void Place(SimObject& object, const Coordinates& position) {
+    object.GetLayout()->setToCentre(position);
+    object.GetLayout()->setQuickSet(true);
+}
+
+/// Makes it one of the objects that the user sees, edits and saves, and lets it build its children.
+void Publish(SimObject& object) {
+    object.SetUpdateQuickSet(true, false);
+    object.SetShowInDataTree(true);
+    object.renderLayout = false;
+    object.setQuickSet(true);
+    object.QuickSetToChildren(true);
+}
+
+} // namespace
+
+int OpticElement::ReceiveAPIEvent(const APIEvent* event) {
+    if (!event)
+        return noId;
+    const Coordinates* first = event->points.empty() ? nullptr : &event->points.front();
+    switch (event->kind) {
+    case APIEVENT_NEWBARRIER:
+        return NewBarrier(event->points);
+    case APIEVENT_NEWSOURCE:
+        return first ? NewEMSource(first) : 0;
+    case APIEVENT_NEWTESTPOINT:
+        return NewTestPoint(first);
+    }
+    return noId;
+}
+
+int OpticElement::NewBarrier(const std::vector<Coordinates>& corners) {
+    Barrier& wall = *barriers.emplace_back(CreateChild<Barrier>());
+    currentBarrier = &wall;
+    PassParameters(*this, wall,
+                   {PN_MED, PN_BARBSE, PN_BARHGT, PN_THICKNESS, PN_BARREFMDL, PN_BARREFSPAR, PN_BARREFALPAR,
+                    PN_BARTRNMDL, PN_BARLOSMDL, PN_BARDIFMDL, PN_BARDIFANGDEP, PN_BARDIFEXP, PN_RAYGAP, PN_DIFFANG,
+                    PN_ORIENTATION, PN_SHOW, PN_WHOWAS, PN_COLOR, PN_BRGHT});
+    passLossValues(wallResponses.get(), &wall.responses());
+    for (const Coordinates& corner : corners)
+        wall.AddPoint(corner);
+    wall.SetUpdateQuickSet(true, false);
+    wall.QuickSetToChildren(true);
+    return wall.GetSimObjectID();
+}
+
+bool OpticElement::processPointSet() {
+    currentBarrier = nullptr;
+    return true;
+}
+
+int OpticElement::NewEMSource(const Coordinates* position) {
+    if (!position)
+        return noId;
+    EMSource& source = *sources.emplace_back(CreateChild<EMSource>());
+    source.useTriRays = false;
+    source.SetName("tx" + std::to_string(EMSource::sourceList().size()));
+    Place(source, *position);
+    source.ApplyTransformation(true);
+
+    ApplySettings(source, {{PN_TYP, PV_SOURCE_POINT}, {PN_SIZ, 1}});
+    const eParamNumber dimension = GetParameterValueOr(PN_TRACEDIM, NUM_DIM_2D);
+    if (dimension == NUM_DIM_2D)
+        ApplySettings(source, {{PN_ARRSHA, PV_LAYOUT_CIRCLE_EMPTY}, {PN_ANG, 180}});
+    else if (dimension == NUM_DIM_3D)
+        ApplySettings(source, {{PN_ARRSHA, PV_LAYOUT_CIRCLE_FULL}, {PN_ANG, 360}});
+    PassParameters(*this, source,
+                   {PN_SRCSIZ, PN_GAINTX, PN_RPATAX, PN_RAYGAP, PN_HPBWH, PN_HPBWV, PN_GAINMIN, PN_GAINROT, PN_GAINTLT,
+                    PN_FREQ, PN_FREQBAND, PN_FREQCHAN, PN_PWRWATT, PN_TRLIM, PN_REFLIM, PN_TRANLIM});
+    ApplySettings(source, {{PN_TRAT, 0}});
+    PassParameters(*this, source,
+                   {PN_RPFIL, PN_RPAT, PN_RPATAPP_SRC, PN_RPATAPP_TORAYS, PN_RENDRAD, PN_SCA, PN_RPATRES, PN_RPATCOLOR,
+                    PN_TRACERENDERAS});
+    Publish(source);
+    return source.GetSimObjectID();
+}
+
+int OpticElement::NewTestPoint(const Coordinates* position) {
+    if (!position)
+        return noId;
+    static TestPointNames names;
+    const std::string pointName = names.NextFree();
+
+    TestPoint& point = *testPoints.emplace_back(CreateChild<TestPoint>());
+    point.startPoint.Copy(*position);
+    Place(point, *position);
+    point.SetName(pointName);
+    ApplySettings(point, {{PN_ONWLNE, "WayLine"}, {PN_SPD, 3}, {PN_DLY, 0.01}, {PN_TYP, PV_SOURCE_POINT}});
+    PassParameter(PN_RXSIZ, this, &point);
+    ApplySettings(point, {{PN_RXPWR, NUM_SIGNED100_MINUS_20, PU_DB}});
+    PassParameter(PN_GAINRX, this, &point);
+    point.checkParams();
+    point.ApplyTransformation(true);
+    Publish(point);
+
+    names.Given();
+    return point.GetSimObjectID();
+}
+
+void OpticElement::passLossValues(const FreqResponseArray* from, FreqResponseArray* to) {
+    if (!from || !to || from == to)
+        return;
+    for (const auto& response : *from) {
+        Parameter* frequency = response->GetParameterp(PN_FREQ);
+        if (FreqResponse* target = frequency ? to->getResponse(frequency, true) : nullptr)
+            PassParameters(*response, *target, {PN_REFLOSS, PN_TRANSLOSS, PN_VOLLOSS});
+    }
+}

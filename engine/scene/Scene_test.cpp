@@ -1,0 +1,256 @@
+#include "engine/base/ErrorLog_test.h"
+#include "engine/evaluation/TestFloor_test.h"
+#include "engine/geometry/Layout.h"
+#include "engine/objects/Action.h"
+#include "engine/propagation/EMSource.h"
+#include "engine/scene/ElementPresets.h"
+#include "engine/structures/Barrier.h"
+#include "engine/surfaces/Interface.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+double Number(const Component& component, eParamName name) {
+    return component.GetParameterValueOr(name, std::nan(""));
+}
+
+eParamValue Keyword(const Component& component, eParamName name) {
+    return component.GetParameterValueOr(name, PV_NONE);
+}
+
+std::string Names(const auto& objects) {
+    std::string names;
+    for (const SimObject* object : objects)
+        names += (names.empty() ? "" : " ") + object->GetName();
+    return names;
+}
+
+SimulationData& SceneOf(TestFloor& floor) {
+    return *floor.driver.GetWorkingDocument()->GetTopActionable();
+}
+
+void Act(ElementGroup& group, eActionType type, int value1, int value2 = -1, int value3 = -1) {
+    Action action(&group, type, ACTSRC_VIEW_3D);
+    action.SetValueID1(value1);
+    action.SetValueID2(value2);
+    action.SetValueID3(value3);
+    action.BuildIDString();
+    const Action* offered = group.AddAction(ACTSRC_VIEW_3D, std::make_unique<Action>(action));
+    EXPECT_EQ(group.ReceiveAction(action.GetIDString(), ACTSRC_VIEW_3D, group.GetRenderID()), offered);
+    group.ClearActions(ACTSRC_ALL);
+}
+
+} // namespace
+
+TEST(OpticElement, MakesNothingOfAnEventThatItCannotUse) {
+    TestFloor floor;
+    const int children = floor.building.GetChildCount();
+    for (const auto& [kind, answer] : {std::pair(1, 0), {2, -1}, {3, -1}, {-1, -1}}) {
+        const APIEvent event(static_cast<eAPIEvents>(kind));
+        EXPECT_EQ(floor.building.ReceiveAPIEvent(&event), answer) << kind;
+    }
+    EXPECT_EQ(floor.building.GetChildCount(), children);
+}
+
+TEST(OpticElement, ATestPointTakesTheSmallestFreeNumber) {
+    TestFloor floor;
+    const std::vector<TestPoint*>& points = floor.building.testPoints;
+    for (int count = 0; count < 3; ++count)
+        floor.AddPoint(1, -1);
+    floor.building.RemoveChild(points[1], true);
+    floor.AddPoint(1, -1);
+    floor.AddPoint(1, -1);
+    EXPECT_EQ(Names(points), "testPoint1 testPoint3 testPoint2 testPoint4");
+
+    points[0]->SetName("testPoint5");
+    floor.AddPoint(1, -1);
+    floor.AddPoint(1, -1);
+    EXPECT_EQ(Names(points), "testPoint5 testPoint3 testPoint2 testPoint4 testPoint1 testPoint6");
+}
+
+TEST(Network, HasOneFloorAndOneCeilingIn3dAndNoneIn2d) {
+    TestFloor floor({.widthM = 30, .in3d = true});
+    OpticElement& building = floor.building;
+    building.QuickSetToChildren(true);
+    EXPECT_EQ(Names(building.barriers), "floor ceiling");
+    EXPECT_EQ(Names(building.interfaces), "outerLimit face1 face1");
+    EXPECT_EQ(Number(*building.interfaces[0], PN_SPHERRAD), 60);
+
+    ApplySettings(building, {{PN_TRACEDIM, NUM_DIM_2D}});
+    building.QuickSetToChildren(true);
+    EXPECT_EQ(Names(building.barriers), "");
+    EXPECT_EQ(Names(building.interfaces), "outerLimit");
+}
+
+TEST(Network, EveryWallHasItsFacesAndVolumesAfterARebuild) {
+    for (const eParamValue type : {PV_TYPE_BUILDING, PV_TYPE_URBAN_CITY, PV_TYPE_TUNNEL}) {
+        TestFloor floor;
+        floor.AddWall(5, 0, 5, -5, "Brick (ITU)", 0.2, PV_LOSS_CONDUCT_PERMITTIVITY);
+        floor.AddWall(8, 0, 8, -5, "Brick (ITU)", 0.2, PV_LOSS_CONDUCT_PERMITTIVITY);
+        ApplySettings(floor.building, {{PN_SYSTYP, type}});
+        floor.building.QuickSetToChildren(true);
+        EXPECT_EQ(floor.building.interfaces.size(), 7U) << type;
+        EXPECT_EQ(floor.building.volumes.size(), 2U) << type;
+
+        floor.building.RemoveChild(floor.building.barriers[0], true);
+        EXPECT_EQ(floor.building.interfaces.size(), 4U) << type;
+        EXPECT_EQ(floor.building.volumes.size(), 1U) << type;
+    }
+}
+
+TEST(Network, ThePropagationPresetActsOnlyForRayTracing) {
+    TestFloor floor;
+    OpticElement& network = floor.building;
+    const auto diffractionAfter = [&](const ParameterSettings& settings) {
+        ApplySettings(network, settings);
+        network.QuickSetToChildren(true);
+        return Keyword(network, PN_BARDIFMDL);
+    };
+    EXPECT_EQ(diffractionAfter({{PN_BARPROPMDL, PV_BARRIER_REFLECT_DIFFRACT}}), PV_DIFFRACT_OFF);
+    EXPECT_EQ(diffractionAfter({{PN_PRPMDL, PV_PROPAGATION_RAY_TRACING}}), PV_DIFFRACT_KNIFE_EDGE);
+    EXPECT_EQ(Keyword(network, PN_BARTRNMDL), PV_TRANSMIT_OFF);
+    EXPECT_EQ(diffractionAfter({{PN_SYSTYP, PV_TYPE_RURAL_REGION}}), PV_DIFFRACT_BERG);
+}
+
+TEST(Network, AChannelOfAnotherBandBecomesTheFirstOfThisOne) {
+    const std::tuple<eParamValue, eParamValue, eParamValue, double> cases[] = {
+        {PV_BAND_2_4_GHZ, PV_CHANNEL5_11, PV_CHANNEL24_1, 2412e6},
+        {PV_BAND_5_GHZ, PV_CHANNEL24_1, PV_CHANNEL5_183, 4915e6},
+        {PV_BAND_5_GHZ, PV_CHANNEL5_52, PV_CHANNEL5_52, 5260e6},
+        {PV_BAND_NONE, PV_CHANNEL24_6, PV_CHANNEL_NONE, 5260e6},
+    };
+    TestFloor floor;
+    for (const auto& [band, channel, expectedChannel, frequencyHz] : cases) {
+        ApplySettings(floor.building, {{PN_FREQBAND, band}, {PN_FREQCHAN, channel}});
+        floor.building.QuickSetToChildren(true);
+        EXPECT_EQ(Keyword(floor.building, PN_FREQCHAN), expectedChannel);
+        EXPECT_EQ(Number(floor.building, PN_FREQ), frequencyHz);
+    }
+}
+
+TEST(MaterialPresets, FillOneResponsePerFrequencyWhichNewWallsInherit) {
+    TestFloor floor;
+    OpticElement& building = floor.building;
+    for (const eEditOption option :
+         {OPTION_WALL_GLASS, OPTION_WALL_GLASS, OPTION_FLOOR_BOARD, OPTION_SOURCE_5GHZ_100MW_CH52})
+        building.ReceiveEditOption(static_cast<eActionEditOptions>(option));
+    floor.AddWall(0, 0, 1, 0);
+
+    const FreqResponseArray& wall = building.barriers[0]->responses();
+    EXPECT_EQ(wall.size(), 2U);
+    EXPECT_EQ(wall.getParamAtFreq(PN_REFLOSS, 5.18e9), 4);
+    EXPECT_EQ(wall.getParamAtFreq(PN_TRANSLOSS, 5.18e9), 1.5);
+    EXPECT_EQ(building.floorResponses->getParamAtFreq(PN_REFLOSS, 2.4e9), 0);
+    EXPECT_EQ(building.floorResponses->getParamAtFreq(PN_TRANSLOSS, 2.4e9), 5) << "that of the concrete before";
+    EXPECT_EQ(Number(building, PN_FREQ), 5260e6);
+    EXPECT_DOUBLE_EQ(Number(building, PN_PWRWATT), 0.1);
+}
+
+TEST(ElementGroup, MakesAnElementOfEveryNamedPresetAndOfNoOtherNumber) {
+    TestFloor floor;
+    SimulationData& scene = SceneOf(floor);
+    std::map<int, Component*> made;
+    for (int preset = -1; preset <= 75; ++preset) {
+        made[preset] = scene.CreateFromPreset(preset);
+        EXPECT_EQ(made[preset] ? made[preset]->GetName() : "", ElementGroup::newElementNames(preset));
+    }
+    EXPECT_EQ(scene.opticElements.size(), 1U + 11 + 5 + 8 + 8 + 3 + 5 + 1 + 6 + 6);
+    EXPECT_EQ(Names(scene.childGroups), "Group");
+
+    const std::tuple<int, eParamName, double> values[] = {
+        {2, PN_LMDA, 1e-6},  {5, PN_ANG, 45},         {12, PN_ARMS, 5},    {16, PN_FACEMULT, -1},
+        {34, PN_LEN, 0.02},  {47, PN_TRLIM, 5},       {47, CETHK, 0.02},   {47, PN_FREQ, 2412e6},
+        {50, PN_BARHGT, 20}, {57, PN_TMSTP, 100e-18}, {70, PN_TRACEGAP, 1}};
+    for (const auto& [preset, name, value] : values)
+        EXPECT_DOUBLE_EQ(Number(*made[preset], name), value) << preset;
+    EXPECT_EQ(Keyword(*made[50], PN_SYSTYP), PV_TYPE_URBAN_CITY);
+    EXPECT_EQ(static_cast<OpticElement*>(made[65])->wallResponses->getParamAtFreq(PN_GAINRX, 5e9), 4);
+}
+
+TEST(ElementGroup, CarriesOutAClientsChoices) {
+    TestFloor floor;
+    SimulationData& scene = SceneOf(floor);
+    OpticElement& building = floor.building;
+    const int id = building.GetSimObjectID();
+
+    Act(scene, ACTTYPE_PARAMETER_VALUE, id, PN_TRACEDIM, NUM_DIM_3D);
+    ASSERT_EQ(Names(building.barriers), "floor ceiling");
+    const int floorId = building.barriers[0]->GetSimObjectID();
+    Act(scene, ACTTYPE_RENDER_REQUEST, id);
+    EXPECT_EQ(building.barriers[0]->GetSimObjectID(), floorId) << "a request number is no object id";
+
+    Act(scene, ACTTYPE_PARAMETER_CHOICE, id, PN_MED, 2);
+    Act(scene, ACTTYPE_PARAMETER_CHOICE, id, PN_MED, 999);
+    EXPECT_EQ(building.GetParameterValueOr(PN_MED, std::string()), "Brick (ITU)");
+    Act(scene, ACTTYPE_PARAMETER_MULTIPLIER, id, PN_THICKNESS, PM_MICRO);
+    EXPECT_DOUBLE_EQ(Number(building, PN_THICKNESS), 200e-6);
+
+    Act(scene, ACTTYPE_POSITION, id, 13);
+    EXPECT_NE(building.GetLayout()->array, nullptr);
+    Act(scene, ACTTYPE_REMOVE_ELEMENT, id);
+    Act(scene, ACTTYPE_REMOVE_ELEMENT, id);
+    EXPECT_EQ(floor.driver.GetSystem(), nullptr);
+    EXPECT_FALSE(OpticElement::opticElementMap().contains(id));
+}
+
+TEST(SimulationDocument, LoadsAllThatItSavedAndKeepsTheFirstStamp) {
+    const ScratchFolder folder;
+    TestFloor floor({.in3d = true});
+    floor.AddWall(5, 0, 5, -5);
+    floor.AddSource(1, -1);
+    floor.AddPoint(2, -2);
+    static_cast<ElementGroup*>(SceneOf(floor).CreateFromPreset(NEW_GROUP))->CreateFromPreset(NEW_MIRROR_PLANAR);
+    SimulationDocument& saved = *floor.driver.GetWorkingDocument();
+    saved.SetFileDir(folder.Path());
+    saved.setAttribute(A_INITSWDESC, "an older program");
+    ASSERT_TRUE(saved.LoadDataToDocument(false) && saved.LoadDataToDocument(false) && saved.LoadDocumentToFile());
+
+    SimulationDocument loaded;
+    loaded.SetFileDir(folder.Path());
+    loaded.SetFileName("newSim1.xml");
+    ASSERT_TRUE(loaded.LoadFileToDocument() && loaded.LoadDocumentToData());
+    EXPECT_STREQ(loaded.findAttributep(A_INITSWDESC)->getValue(), "an older program");
+    EXPECT_STREQ(loaded.findAttributep(A_LASTSWDESC)->getValue(), "Kestrane_Voxtra_00_10_05_win_64");
+    EXPECT_EQ(std::string(loaded.findAttributep(A_LASTSAVETSMP)->getValue()).size(), 25U);
+
+    const SimulationData& scene = *loaded.GetTopActionable();
+    EXPECT_EQ(Names(scene.childGroups.at(0)->opticElements), "Planar");
+    const OpticElement& building = *scene.opticElements.at(0);
+    EXPECT_EQ(Names(building.barriers), "Barrier floor ceiling");
+    EXPECT_EQ(Names(building.interfaces), "face1 face1 face1 outerLimit");
+    EXPECT_EQ(Names(building.sources) + Names(building.testPoints), "tx1testPoint1");
+    EXPECT_FALSE(building.sources[0]->useTriRays);
+    EXPECT_EQ(building.wallResponses->size(), 2U);
+    EXPECT_EQ(building.ceilingResponses->getParamAtFreq(PN_TRANSLOSS, 5e9), 20);
+
+    const CapturedErrors errors;
+    loaded.SetFileName("missing.xml");
+    EXPECT_FALSE(loaded.LoadFileToDocument());
+    EXPECT_EQ(loaded.GetTopActionable(), &scene);
+}
+
+TEST(SimulationDocument, AnEditOfTheXmlReachesTheObject) {
+    TestFloor floor;
+    floor.AddWall(5, 0, 5, -5);
+    SimulationDocument& document = *floor.driver.GetWorkingDocument();
+    document.LoadDataToDocument(false);
+    const auto change = [&](const SimObject& object, const char* attribute, const char* value) {
+        const DocumentChange edit(object.GetSimObjectID(), object.GetType(), attribute, "", value);
+        SimObject* changed = nullptr;
+        return document.ProcessChange(&edit, &changed) && changed == &object;
+    };
+
+    const Parameter& thickness = *floor.building.GetParameterp(PN_THICKNESS);
+    EXPECT_TRUE(change(thickness, "doubleValue", "250"));
+    EXPECT_TRUE(change(thickness, "multiplier", "milli"));
+    EXPECT_FALSE(change(thickness, "intValue", "1"));
+    EXPECT_FALSE(change(thickness, "nonsense", "1"));
+    EXPECT_DOUBLE_EQ(Number(floor.building, PN_THICKNESS), 0.25);
+
+    EXPECT_TRUE(change(floor.building, "Name", "Annex"));
+    EXPECT_TRUE(change(floor.building, "quickSet", "true"));
+    EXPECT_EQ(floor.building.GetName(), "Annex");
+    EXPECT_EQ(floor.building.barriers.size(), 1U) << "reloading doubles nothing";
+}
