@@ -27,6 +27,8 @@ public:
     virtual QString Name() const = 0;
     /// Scans once and gives the networks heard in this scan. Returns early, with any result, once `stop` is requested.
     virtual Status Scan(std::stop_token stop, std::vector<_APScanInfo>& heard) = 0;
+    /// False when the scan that just failed would fail again: the adapter is gone, or we lack the right.
+    virtual bool CanRetry() const { return false; }
     /// Nothing while not associated.
     virtual std::optional<LinkState> Link() { return {}; }
     /// To the gateway; nothing when it can't be measured.
@@ -39,6 +41,7 @@ public:
 
 /// Names the file of recorded scans that replaces the real adapter.
 inline constexpr const char* kReplayVariable = "HALVERN_SCAN_REPLAY";
+inline constexpr const char* kReplayAdapterName = "Replay (simulated)";
 
 /// The names of the machine's Wi-Fi interfaces, such as "wlan0".
 QStringList WirelessInterfaces();

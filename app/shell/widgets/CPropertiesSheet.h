@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include <map>
+#include <vector>
 
 class QDateEdit;
 class QLabel;
@@ -20,6 +20,8 @@ public:
 
     /// The properties as edited. `scaleConfirmed` is false when another floor plan was chosen; the plan is not loaded.
     _SurveyProps Props() const;
+    /// A floor plan was picked, though perhaps the same file again: to load a newer version, or another page.
+    bool ImageChosen() const;
 
 private:
     QWidget* MapPage();
@@ -31,6 +33,7 @@ private:
 
     _SurveyProps m_original;
     std::vector<std::pair<QString _SurveyProps::*, QLineEdit*>> m_fields;
+    bool m_browsed = false;
     QLineEdit* m_image = nullptr;
     QLabel* m_scale = nullptr;
     QDateEdit* m_date = nullptr;

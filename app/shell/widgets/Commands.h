@@ -47,6 +47,9 @@ public:
     /// Handles it in every layout that has no handler of its own.
     void Bind(Command command, CommandHandler handler);
 
+    /// Before the handlers' owners are destroyed.
+    void UnbindAll();
+
     QAction* Action(Command command) const { return m_actions.at(command); }
     /// Runs the command if it is enabled at this moment, and says whether it was.
     bool Trigger(Command command);

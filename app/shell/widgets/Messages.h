@@ -8,10 +8,12 @@
 inline constexpr QPoint kNoMessagePoint{INT_MIN, INT_MIN};
 
 /// A modal box with the product's name as its title, centred on a screen point. Returns the button pressed.
+/// With `dontAskAgain` it has a button of that name too, which sets the flag and counts as OK.
 QMessageBox::StandardButton ShowMessageBoxAt(QWidget* parent, QPoint centre, const QString& text,
                                              QMessageBox::Icon icon,
                                              QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                             QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+                                             QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
+                                             bool* dontAskAgain = nullptr);
 
 void ShowWarning(QWidget* parent, const QString& text);
 void ShowInformation(QWidget* parent, const QString& text);

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/shell/base/Status.h"
+
+#include <QDBusConnection>
+
+#include <stop_token>
+
+/// Asks NetworkManager, which has the right that ordinary users lack, to scan on the interface.
+Status RequestScanFromNetworkManager(const QDBusConnection& bus, const QString& interfaceName, std::stop_token stop);
