@@ -2,6 +2,7 @@
 
 #include "app/document/CZubDoc.h"
 #include "app/document/sample/OfficeFloor.h"
+#include "app/document/sample/SampleReport.h"
 
 #include <QPainter>
 
@@ -203,6 +204,7 @@ SurveyData MakeSampleSurvey() {
     PlanRadios(survey.plan);
     survey.apPane.thresholdLowDbm = -67;
     survey.apPane.thresholdHighDbm = -55;
+    AddSampleReport(survey);
     return survey;
 }
 

@@ -113,7 +113,7 @@ Status HtmlWriter::Finish() {
         return written;
     if (const Status copied = EmbedsImages() ? Status::Ok() : CopyBorderImages(); !copied)
         return copied;
-    if (!m_file.commit())
+    if (!m_file.flush() || !m_file.commit())
         return CouldNotCreate(m_settings.path);
     m_newFiles.clear();
     return {};

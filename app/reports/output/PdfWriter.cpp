@@ -262,7 +262,8 @@ Status PdfWriter::Finish() {
         if (pageIndex > 0 || !m_startsWithTitlePage)
             PaintHeaderAndFooter(painter, pageIndex);
     }
-    if (!painted || !painter.end() || m_file.write(buffer.data()) != buffer.size() || !m_file.commit())
+    if (!painted || !painter.end() || m_file.write(buffer.data()) != buffer.size() || !m_file.flush() ||
+        !m_file.commit())
         return CouldNotCreate(m_settings.path);
     return {};
 }

@@ -1,0 +1,217 @@
+#include "app/reports/model/SmallSurvey_test.h"
+#include "app/reports/output/ReportGenerator.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+QString Run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(-1) && process.exitCode() == 0) << program.toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// Makes every write beyond a size fail, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : m_handler(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        const rlimit limit{bytes, m_previous.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_previous{};
+    void (*m_handler)(int);
+};
+
+class ReportGenerator : public SmallSurvey {
+protected:
+    Status Generate(ReportFormat format) {
+        settings.format = format;
+        settings.path = File("report") + ReportExtension(format);
+        return GenReport(context, settings);
+    }
+
+    std::vector<std::string> PdfPages() {
+        EXPECT_TRUE(Generate(ReportFormat::Pdf));
+        std::vector<std::string> pages;
+        for (const QString& page : ::Run("pdftotext", {"-layout", settings.path, "-"}).split('\f'))
+            pages.push_back(page.simplified().toStdString());
+        pages.pop_back();
+        return pages;
+    }
+
+    QStringList Files() const { return QDir(File("")).entryList(QDir::Files | QDir::Hidden); }
+
+    RenderContext context{survey};
+    ReportSettings settings;
+};
+
+} // namespace
+
+TEST_F(ReportGenerator, PdfPagesAndFooters) {
+    const ReportItem title = AddItem("title_page", {{"ReportTitle", "Cover"}});
+    AddItem("image", {{"ImageFile", AddPicture({1000, 500})}, {"Title", "Picture"}});
+    AddItem("ap_list");
+    AddItem("overview", {{"Checked", "0"}});
+
+    std::vector<std::string> pages = PdfPages();
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[0], "Cover");
+    EXPECT_EQ(pages[1], "Halvern Site Survey Report Picture Figure 1 2 of 3");
+    EXPECT_THAT(::Run("pdfinfo", {settings.path}).toStdString(), HasSubstr("595 x 841 pts"));
+    // 1000 x 500 pixels on 523 x 261 points are 138 to the inch.
+    EXPECT_THAT(::Run("pdfimages", {"-list", settings.path}).simplified().toStdString(),
+                testing::ContainsRegex("1000 500 .* 138 138"));
+
+    MoveReportItem(survey.report, title, 2);
+    settings.landscape = true;
+    pages = PdfPages();
+    EXPECT_THAT(pages[0], HasSubstr("1 of 3"));
+    EXPECT_THAT(pages[1], HasSubstr("2 of 3"));
+    EXPECT_THAT(::Run("pdfinfo", {settings.path}).toStdString(), HasSubstr("841 x 595 pts"));
+
+    MoveReportItem(survey.report, title, 0);
+    SetProperty("StartingPageNumber", "5");
+    EXPECT_THAT(PdfPages()[0], HasSubstr("5 of 3"));
+}
+
+TEST_F(ReportGenerator, LongTextsAndTablesRunOnOverPages) {
+    QString text;
+    for (int i = 1; i <= 150; ++i) {
+        AddAP(QString(32, 'W'), QString("Tab\tname%1.").arg(i));
+        text += QString("line%1.\n").arg(i);
+    }
+    survey.props.notes = QString(text).replace("line", "note");
+    AddItem("ap_list", {{"Description", text}});
+    AddItem("overview");
+    AddItem("image", {{"ImageFile", AddPicture({100, 3000})}, {"Caption", QString(text).replace("line", "word")}});
+
+    const std::vector<std::string> pages = PdfPages();
+    const std::string all = std::accumulate(pages.begin(), pages.end(), std::string());
+    for (int i = 1; i <= 150; ++i) {
+        for (const char* word : {"name", "line", "note", "word"})
+            ASSERT_THAT(all, HasSubstr(word + std::to_string(i) + '.'));
+    }
+    EXPECT_THAT(pages.back(), HasSubstr(QString("%1 of %1").arg(pages.size()).toStdString()));
+
+    // Nothing reaches into the right margin.
+    const QString boxes = ::Run("pdftotext", {"-bbox", settings.path, "-"});
+    for (auto words = QRegularExpression("xMax=\"([0-9.]+)").globalMatch(boxes); words.hasNext();)
+        ASSERT_LE(words.next().captured(1).toDouble(), 595 - 36);
+}
+
+TEST_F(ReportGenerator, MarginsThatLeaveNoRoomAreRefused) {
+    AddItem("ap_list", {{"Description", "text"}});
+    SetProperty("TopMargin", "2000000000");
+    EXPECT_THAT(Generate(ReportFormat::Pdf).Message().toStdString(), HasSubstr("margins"));
+    EXPECT_TRUE(Files().isEmpty());
+}
+
+TEST_F(ReportGenerator, TextsFromTheSurveyShowLiterally) {
+    survey.props.surveyName = "R&D <1>";
+    survey.props.company = "<i>%HEADER%";
+    SetProperty("PageFooter", "<b>@TITLE</b>");
+    AddAP("<script>%FOOTER%", "a&b\"");
+    AddPoint(0, 0, {{0, -50}});
+    AddItem("ap_list", {{"Title", "<u>"}, {"Description", "]]>"}});
+    AddItem("overview");
+    AddItem("image", {{"ImageFile", AddPicture({8, 8})}, {"Caption", "<s>%1"}});
+
+    ASSERT_TRUE(Generate(ReportFormat::SelfContainedHtml));
+    EXPECT_EQ(Files(), QStringList{"report.html"});
+    const std::string html = Contents(settings.path).toStdString();
+    for (const char* escaped : {"<title>R&amp;D &lt;1&gt;<", ">R&amp;D &lt;1&gt;</div>",
+                                "&lt;b&gt;R&amp;D &lt;1&gt;&lt;/b&gt;", "&lt;script&gt;%FOOTER%", "&lt;i&gt;%HEADER%",
+                                "a&amp;b\"", "&lt;u&gt;", "]]&gt;", "&lt;Unknown&gt;", "<b>Figure 1:</b> &lt;s&gt;%1"})
+        EXPECT_THAT(html, HasSubstr(escaped));
+    EXPECT_THAT(html, Not(HasSubstr("<script")));
+    EXPECT_EQ(Contents(settings.path).count("page-break-after:auto"), 1);
+
+    const std::vector<std::string> pages = PdfPages();
+    for (const char* literal : {"<b>R&D <1></b>", "<script>%FOOTER%", "a&b\"", "<u>", "]]>"})
+        EXPECT_THAT(pages[0], HasSubstr(literal));
+}
+
+TEST_F(ReportGenerator, PlainHtmlNumbersItsImagesOn) {
+    AddItem("image", {{"ImageFile", AddPicture({8, 8})}});
+    AddItem("ap_list");
+    AddItem("no_such_type", {{"Title", "Still a page"}});
+    AddItem("title_page");
+    ASSERT_TRUE(Generate(ReportFormat::Html));
+    ASSERT_TRUE(Generate(ReportFormat::Html));
+    EXPECT_EQ(Files().filter("Graph").size(), 10);
+    const QStringList pageImages = Files().filter(QRegularExpression("report\\d"));
+    ASSERT_EQ(pageImages.size(), 4);
+    EXPECT_THAT(Contents(settings.path).toStdString(),
+                testing::AllOf(HasSubstr(pageImages[3].toStdString()), HasSubstr("Still a page"), HasSubstr("4 of 4")));
+}
+
+TEST_F(ReportGenerator, CancelAndFailureLeaveTheEarlierReportWhole) {
+    SetPlan({400, 200});
+    survey.SetGPSReference(10, 50, 0, 0);
+    AddItem("image", {{"ImageFile", AddPicture({8, 8})}});
+    ReportItem last = AddItem("title_page", {{"ReportTitle", "Text"}});
+
+    for (const ReportFormat format :
+         {ReportFormat::Pdf, ReportFormat::Html, ReportFormat::SelfContainedHtml, ReportFormat::Kmz}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        ASSERT_TRUE(Generate(format));
+        const QByteArray earlier = Contents(settings.path);
+        const QStringList files = Files();
+        const auto expectUntouched = [&](const Status& status, bool hasMessage) {
+            EXPECT_FALSE(status);
+            EXPECT_EQ(status.Message().isEmpty(), !hasMessage);
+            EXPECT_EQ(Contents(settings.path), earlier);
+            EXPECT_EQ(Files(), files);
+        };
+
+        for (const int cancelAfter : {1, 2}) {
+            int done = 0;
+            context.isCancelled = [&] { return done == cancelAfter; };
+            expectUntouched(GenReport(context, settings, [&](int count) { done = count; }), false);
+        }
+        context.isCancelled = [] { return false; };
+
+        last.Set("ImageFile", "missing.png");
+        expectUntouched(Generate(format), false);
+        last.Remove("ImageFile");
+
+        for (const int room : {100, earlier.size() - 200}) {
+            const Status status = [&] {
+                const FileSizeLimit fullDisk(room);
+                return Generate(format);
+            }();
+            expectUntouched(status, true);
+        }
+
+        settings.path = File("missing/report");
+        EXPECT_THAT(GenReport(context, settings).Message().toStdString(), HasSubstr("could not be created"));
+    }
+}
+
+TEST(ReportPath, NameAsTyped) {
+    EXPECT_EQ(ResolveReportPath(" report ", ReportFormat::Pdf, "/sites/a.hqs"), "/sites/report.pdf");
+    EXPECT_EQ(ResolveReportPath("v1.0/report", ReportFormat::Kmz, "/sites/a.hqs"), "/sites/v1.0/report.kmz");
+    EXPECT_EQ(ResolveReportPath("/out/r.htm", ReportFormat::Html, "/sites/a.hqs"), "/out/r.htm");
+    EXPECT_EQ(ResolveReportPath("/out/r.", ReportFormat::Html, ""), "/out/r.");
+    EXPECT_TRUE(ResolveReportPath("report", ReportFormat::Html, "").startsWith(QDir::homePath()));
+}
