@@ -120,21 +120,22 @@ std::vector<_APLocation> FindLabels(const CoverageGrid& coverage, const Coverage
 
 } // namespace
 
-CoverageMap PaintCoverageMap(const CoverageGrid& coverage, const CoverageOptions& options, const MapFrame& frame) {
-    CoverageMap map;
-    map.frame = frame;
-    map.image = QImage(frame.size, QImage::Format_ARGB32);
-    PaintAreas(map.image, coverage, frame.PlacementOf(coverage.layout), options.overlapThreshold);
-    if (options.labels && !options.surveyMap)
-        map.labels = FindLabels(coverage, options);
-    return map;
+QImage PaintCoverageAreas(const CoverageGrid& coverage, int overlapThreshold, const MapFrame& frame) {
+    QImage image(frame.size, QImage::Format_ARGB32);
+    PaintAreas(image, coverage, frame.PlacementOf(coverage.layout), overlapThreshold);
+    return image;
 }
 
 CoverageMap DrawAPCoverageMap(const SurveyData& survey, const MapSettings& settings, const CoverageOptions& options,
-                              const std::optional<MapRect>& viewport, const CancelCheck& cancelled) {
-    const std::optional<CoverageGrid> coverage = CalcAPCoverageGrid(survey, settings, options, cancelled);
+                              const CancelCheck& cancelled) {
+    std::optional<CoverageGrid> coverage = CalcAPCoverageGrid(survey, settings, options, cancelled);
     if (!coverage)
         return {};
-    const MapRect area = viewport.value_or(coverage->layout.extent);
-    return PaintCoverageMap(*coverage, options, MapFrame::Fit(area, settings.GetChartImageSize()));
+    CoverageMap map;
+    map.grid = std::move(*coverage);
+    map.frame = MapFrame::Fit(map.grid.layout.extent, settings.GetChartImageSize());
+    map.image = PaintCoverageAreas(map.grid, options.overlapThreshold, map.frame);
+    if (options.labels && !options.surveyMap)
+        map.labels = FindLabels(map.grid, options);
+    return map;
 }

@@ -36,19 +36,19 @@ std::pair<int, int> IndexesNear(double position, double reach, double first, int
     return {int(std::max({lowest, double(start), 0.0})), int(std::min({highest, start + most - 1.0, count - 1.0}))};
 }
 
-void MarkAround(CellMask& mask, const GridLayout& grid, float x, float y, int radius) {
+void MarkAround(CellMask& mask, const GridLayout& grid, double x, double y, int radius) {
     const int size = grid.cellSize;
     const int reach = radius + size / 2;
     const int most = 2 * radius / size + 2;
 
-    int firstColumn = int(std::ceil((x - float(radius + grid.originX)) / float(size)));
-    if (float(grid.CellX(firstColumn)) > x)
+    int firstColumn = int(std::ceil((x - radius - grid.originX) / size));
+    if (grid.CellX(firstColumn) > x)
         --firstColumn;
     const auto [left, right] = IndexesNear(x, reach, grid.originX, size, std::max(firstColumn, 0), most, grid.cols);
 
     // The rows are walked downwards, so their positions are negated.
-    int topRow = int(std::floor((y + float(radius - grid.originY)) / float(size)));
-    if (float(grid.CellY(topRow)) < y)
+    int topRow = int(std::floor((y + radius - grid.originY) / size));
+    if (grid.CellY(topRow) < y)
         ++topRow;
     const int maxY = grid.originY + grid.extentHeight - 1;
     const int firstY = grid.CellY(topRow) > maxY ? maxY : grid.CellY(grid.rows - 1);
@@ -104,11 +104,10 @@ CellMask BuildCoverageMask(const SurveyData& survey, const GridLayout& grid, int
     CellMask mask(grid.CellCount(), radius <= 0);
     if (radius <= 0)
         return mask;
+    const double mmPerUnit = grid.MmPerUnit();
     for (const _DataEntry& entry : survey.entries) {
-        if (entry.IsPlacedPoint() && (entry.content & content) && (!mergeRuns || mergeRuns->contains(entry.mergeRun))) {
-            MarkAround(mask, grid, ConvertUnits(float(entry.x), Unit::Millimetres, grid.unit),
-                       ConvertUnits(float(entry.y), Unit::Millimetres, grid.unit), radius);
-        }
+        if (entry.IsPlacedPoint() && (entry.content & content) && (!mergeRuns || mergeRuns->contains(entry.mergeRun)))
+            MarkAround(mask, grid, entry.x / mmPerUnit, entry.y / mmPerUnit, radius);
     }
     return mask;
 }

@@ -6,6 +6,7 @@
 #include "app/heatmap/MovedAPGrid.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -77,6 +78,7 @@ std::optional<HeatmapGrid> BuildHeatmapGrid(const SurveyData& survey, const MapS
         if (grid.cellValues[cell] <= float(request.minimumShown))
             grid.shown[layout->Flipped(cell)] = false;
     }
+    grid.unclippedValues = grid.cellValues;
     ApplyLegendLimits(grid, request);
     return grid;
 }
@@ -131,10 +133,12 @@ HeatmapImage RenderSurveyHeatmap(const SurveyData& survey, const MapSettings& se
 }
 
 HeatmapImage DrawHeatmapImage(const SurveyData& survey, const MapSettings& settings, const HeatmapRequest& request,
-                              const HeatmapLook& look, const std::optional<MapRect>& viewport) {
+                              const HeatmapLook& look) {
     std::optional<HeatmapGrid> grid = BuildHeatmapGrid(survey, settings, request);
     if (!grid)
         return {};
-    const MapFrame frame = MapFrame::Fit(viewport.value_or(grid->layout.extent), settings.GetChartImageSize());
+    grid->minValue = std::floor(grid->minValue);
+    grid->maxValue = std::ceil(grid->maxValue);
+    const MapFrame frame = MapFrame::Fit(grid->layout.extent, settings.GetChartImageSize());
     return Chart(std::move(*grid), look, frame);
 }

@@ -27,10 +27,11 @@ struct HeatmapRequest {
 
 struct HeatmapGrid {
     GridLayout layout;
-    std::vector<float> cellValues; ///< row 0 at the bottom
-    CellMask mask;                 ///< the nodes near data points; row 0 at the top
-    CellMask shown;                ///< those of them that exceed the minimum shown value
-    float minValue = 0;            ///< the range for the legend, in the grid's scale
+    std::vector<float> cellValues;      ///< row 0 at the bottom
+    std::vector<float> unclippedValues; ///< the same before the fixed limits were applied
+    CellMask mask;                      ///< the nodes near data points; row 0 at the top
+    CellMask shown;                     ///< those of them that exceed the minimum shown value
+    float minValue = 0;                 ///< the range for the legend, in the grid's scale
     float maxValue = 0;
     int offset = 0; ///< added to a value, gives the legend's scale
 };
@@ -69,6 +70,7 @@ MapFrame SurveyHeatmapFrame(const GridLayout& grid, float planMmPerPixel, int lo
 HeatmapImage RenderSurveyHeatmap(const SurveyData& survey, const MapSettings& settings, const HeatmapRequest& request,
                                  const HeatmapLook& look, int longestSide = kLongestSurveyHeatmapSide);
 
-/// A report's overlay, in the size that the level of detail asks for. It shows `viewport`, or else the whole grid.
+/// A report's overlay, in the size that the level of detail asks for. Its range runs from one whole number to another,
+/// so that a legend can name its ends.
 HeatmapImage DrawHeatmapImage(const SurveyData& survey, const MapSettings& settings, const HeatmapRequest& request,
-                              const HeatmapLook& look, const std::optional<MapRect>& viewport = {});
+                              const HeatmapLook& look);

@@ -76,8 +76,8 @@ private:
 
     QPointF InCells(QPoint positionMm) const {
         const auto along = [&](int mm, int originMm) {
-            const float units = float(ConvertUnits(mm, Unit::Millimetres, m_grid.unit));
-            return (units - ConvertUnits(float(originMm), Unit::Millimetres, m_grid.unit)) / float(m_grid.cellSize);
+            const int units = ConvertUnits(mm, Unit::Millimetres, m_grid.unit);
+            return (units - originMm / m_grid.MmPerUnit()) / m_grid.cellSize;
         };
         return {along(positionMm.x(), m_grid.extent.left), along(positionMm.y(), m_grid.extent.bottom)};
     }

@@ -1,0 +1,259 @@
+#include "app/heatmap/CoverageMap.h"
+#include "app/heatmap/Heatmap.h"
+#include "app/heatmap/SmallSurvey_test.h"
+#include "app/heatmap/SurveyDataExport.h"
+
+#include "app/shell/base/CConfig.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const MapSettings kMetres;
+
+/// Two access points on the line y = 5 of a 40 m x 10 m plan, at x = 5 and x = 35.
+SmallSurvey TwoAPs(int weakerByDb = 0) {
+    SmallSurvey survey(2, 40, 10);
+    survey.Walk(
+        1, [&](int ap, double x, double y) { return -30 - weakerByDb - 1.5 * std::hypot(x - 5 - 30 * ap, y - 5); });
+    return survey;
+}
+
+float ValueAt(const HeatmapGrid& grid, int x, int y) {
+    return grid.cellValues[y * grid.layout.cols + x] + float(grid.offset);
+}
+
+} // namespace
+
+TEST(Heatmap, ShowsEachReadingWhereItWasTaken) {
+    // Neither square nor at the origin nor on whole metres, with a marker outside that must not shift anything.
+    SmallSurvey survey(1, 31, 17.5, {12400, 7300});
+    survey.props.scale = 25;
+    survey.markers.NewEntry(-20000, 50000, 0, "");
+    survey.Walk(2, [](int, double x, double y) { return -20 - 1.1 * x - 0.9 * y + 3 * std::sin(x * y / 150); });
+    const HeatmapImage map = RenderSurveyHeatmap(survey, kMetres, {"0"}, {});
+    ASSERT_EQ(map.image.size(), QSize(1240, 700));
+    EXPECT_EQ(map.frame.SceneRect(), QRectF(12400, -24800, 31000, 17500));
+
+    int checked = 0;
+    for (const _DataEntry& entry : survey.entries) {
+        const float value = ValueAt(map.grid, entry.x / 1000 - 12, entry.y / 1000 - 7);
+        EXPECT_NEAR(value, entry.readings[0].signalDbm, 1.5);
+        const int level = map.levels.LevelOf(value);
+        // The pixel's centre is half a pixel from the reading, which matters only on the edge of a level.
+        if (map.levels.LevelOf(value - 0.15) != map.levels.LevelOf(value + 0.15))
+            continue;
+        EXPECT_EQ(map.image.pixel((entry.x - 12400) / 25, (24800 - entry.y) / 25),
+                  ToQRgb(map.levels.levelColors[level]));
+        EXPECT_EQ(map.RangeAt(entry.x, entry.y), map.levels.RangeOfLevel(level));
+        ++checked;
+    }
+    EXPECT_GT(checked, 110);
+}
+
+TEST(Heatmap, IsClearAwayFromTheDataAndBelowTheMinimum) {
+    SmallSurvey survey(1, 40, 20);
+    survey.Add(5, 15, {{0, -50}});
+    survey.Add(30, 4, {{0, -85}});
+    const auto alphaAt = [&](const HeatmapRequest& request, double xM, double yM) {
+        const HeatmapImage map = DrawHeatmapImage(survey, {.radius = 2}, request, {});
+        return qAlpha(map.image.pixel(map.frame.PixelAt(xM * 1000, yM * 1000)));
+    };
+    for (auto [x, y, alpha] : {std::tuple{7.4, 15.0, 255},
+                               {7.6, 15.0, 0},
+                               {5.0, 17.4, 255},
+                               {5.0, 17.6, 0},
+                               {5.0, 5.0, 0},
+                               {30.0, 4.0, 255}})
+        EXPECT_EQ(alphaAt({"0"}, x, y), alpha) << x << "," << y;
+    EXPECT_EQ(alphaAt({.apFilter = "0", .fixedMinimum = -70, .minimumShown = 20}, 30, 4), 0);
+    EXPECT_EQ(RenderSurveyHeatmap(survey, kMetres, {"0"}, {}).RangeAt(20000, 19000), BandRange());
+}
+
+TEST(Heatmap, LimitsClipTheValuesAndSetTheRange) {
+    const SmallSurvey survey = TwoAPs();
+    HeatmapGrid grid = *BuildHeatmapGrid(survey, kMetres, {.apFilter = "0", .fixedMinimum = -70, .fixedMaximum = -40});
+    EXPECT_EQ(std::pair(grid.minValue, grid.maxValue), std::pair(30.f, 60.f));
+    EXPECT_NEAR(ValueAt(grid, 5, 5), -40.1, 1e-4);
+    EXPECT_NEAR(ValueAt(grid, 40, 5), -69.9, 1e-4);
+    grid = *BuildHeatmapGrid(survey, kMetres, {.apFilter = "0", .minimumCap = -95, .maximumFloor = -60});
+    EXPECT_EQ(grid.minValue, 5);
+    EXPECT_NEAR(grid.maxValue, 70, 2);
+}
+
+TEST(Heatmap, DifferencesAreSubtractedCellByCell) {
+    SmallSurvey survey = TwoAPs();
+    HeatmapRequest request{.apFilter = "All", .difference = true, .comparisonFilter = "0,1"};
+    const HeatmapGrid same = *BuildHeatmapGrid(survey, kMetres, request);
+    EXPECT_EQ(std::ranges::count(same.cellValues, 0.0f), same.layout.CellCount());
+    EXPECT_EQ(same.shown, same.mask);
+
+    SmallSurvey weaker = TwoAPs(10);
+    for (auto [x, y] : {std::pair{-500, 5}, {5, 9000}, {45, 2}, {2000000, -2000000}})
+        weaker.Add(x, y, {{0, -20}});
+    request.comparison = &weaker;
+    const HeatmapGrid louder = *BuildHeatmapGrid(survey, kMetres, request);
+    for (float difference : louder.cellValues)
+        ASSERT_NEAR(difference, 10, 0.1);
+}
+
+TEST(Heatmap, AMovedAccessPointTakesItsFieldAlong) {
+    SmallSurvey survey = TwoAPs();
+    survey.markers.NewEntry(5000, 5000, 0, "");
+    const HeatmapGrid measured = *BuildHeatmapGrid(survey, kMetres, {"All"});
+    const auto movedTo = [&](int ap, int xMm, const QString& filter) {
+        return *BuildHeatmapGrid(survey, kMetres, {.apFilter = filter, .movedAPs = {{ap, xMm, 5000}}});
+    };
+
+    const HeatmapGrid moved = movedTo(0, 18000, "All");
+    EXPECT_NEAR(ValueAt(moved, 18, 5), ValueAt(measured, 5, 5), 0.2);
+    EXPECT_NEAR(ValueAt(moved, 35, 5), ValueAt(measured, 35, 5), 0.2);
+    EXPECT_LT(ValueAt(moved, 5, 5), ValueAt(measured, 5, 5) - 12);
+
+    // Beyond the right edge it stays on that edge instead of wrapping into the next row.
+    const HeatmapGrid outside = movedTo(0, 43000, "0");
+    EXPECT_NEAR(ValueAt(outside, 40, 5), ValueAt(measured, 5, 5), 0.2);
+    EXPECT_LT(ValueAt(outside, 2, 6), -60);
+
+    EXPECT_EQ(movedTo(1, 18000, "All").cellValues, measured.cellValues) << "it has no marker";
+    EXPECT_EQ(movedTo(0, 18000, "1").cellValues, BuildHeatmapGrid(survey, kMetres, {"1"})->cellValues);
+}
+
+TEST(Heatmap, AMovedFieldFallsBySixPerCellWhereNothingWasMeasured) {
+    SmallSurvey survey(1, 60, 10);
+    survey.Walk(1, [](int, double x, double) { return x < 8 ? -40 : -100; });
+    survey.markers.NewEntry(2000, 5000, 0, "");
+    const HeatmapGrid grid = *BuildHeatmapGrid(survey, kMetres, {.apFilter = "0", .movedAPs = {{0, 40000, 5000}}});
+    EXPECT_NEAR(ValueAt(grid, 37, 5), ValueAt(grid, 40, 5) - 18, 1e-3);
+    EXPECT_NEAR(ValueAt(grid, 25, 5), kNotHeardValue + kDbmOffset, 1e-3);
+}
+
+TEST(Heatmap, OddSurveysGiveAPictureOrNone) {
+    using Points = std::vector<QPointF>;
+    for (const Points& points :
+         {Points{}, Points{{3, 3}}, Points{{3, 3}, {3, 3}, {3.001, 3.001}}, Points{{0, 2}, {9, 2}},
+          Points{{1, 1}, {5, 6}, {3000, -4000}}, Points{{-2e6, 2e6}, {2e6, -2e6}}}) {
+        for (int planSize : {0, 10}) {
+            SmallSurvey survey(2, planSize, planSize);
+            for (QPointF point : points)
+                survey.Add(point.x(), point.y(), {{0, -50}});
+            const MapSettings settings{.unit = planSize ? Unit::Feet : Unit::Metres};
+            for (const HeatmapImage& map : {RenderSurveyHeatmap(survey, settings, {"All"}, {-70, -70}),
+                                            DrawHeatmapImage(survey, settings, {"All"}, {-70, -70})}) {
+                EXPECT_LE(std::max(map.image.width(), map.image.height()), kLongestSurveyHeatmapSide);
+                EXPECT_TRUE(std::ranges::all_of(map.grid.cellValues, [](float v) { return std::isfinite(v); }));
+                EXPECT_TRUE(planSize == 0 || map.IsNull() == points.empty());
+            }
+            for (const char* nothing : {"", "7", "1", "-6"})
+                EXPECT_TRUE(RenderSurveyHeatmap(survey, settings, {nothing}, {}).IsNull()) << nothing;
+            EXPECT_LE(DrawAPCoverageMap(survey, settings, {"All"}).image.width(), 1250);
+            std::vector<_APLocation> locations;
+            CalcAPLocations(survey, settings, false, "All", locations);
+            EXPECT_LE(locations.size(), 1u);
+        }
+    }
+}
+
+TEST(MapSettings, ASmallRadiusIsOneUnitAndAnUnknownDetailIsMedium) {
+    CConfig::SetUnits(Unit::Metres);
+    SurveyData survey;
+    EXPECT_EQ(MapSettings::For(survey), kMetres);
+    CXMarkup::SetKeyValue(survey.report.EnsureProperties(), "ConfidenceRadius", "3");
+    CXMarkup::SetKeyValue(survey.report.EnsureProperties(), "LevelOfDetail", "high");
+    EXPECT_EQ(MapSettings::For(survey), MapSettings{.radius = 1});
+    CConfig::Clear();
+}
+
+TEST(CoverageMap, MixesHighlightsOrContestsOverlaps) {
+    const SmallSurvey survey = TwoAPs();
+    CoverageOptions options{.apFilter = "All", .minSNR = 40}; // reaches 20 m from each access point
+    const auto colorsAlongTheMiddle = [&] {
+        const CoverageMap map = DrawAPCoverageMap(survey, kMetres, options);
+        std::vector<QRgb> colors;
+        for (int x : {5000, 18000, 35000})
+            colors.push_back(map.image.pixel(map.frame.PixelAt(x, 5000)));
+        return colors;
+    };
+    EXPECT_EQ(colorsAlongTheMiddle(), (std::vector<QRgb>{0xFF0000FF, 0xFF007F7F, 0xFF00FF00}));
+    options.overlapThreshold = 2;
+    EXPECT_EQ(colorsAlongTheMiddle(), (std::vector<QRgb>{0xFF0000FF, 0xFFFF0000, 0xFF00FF00}));
+    options.strongestOnly = true;
+    EXPECT_EQ(colorsAlongTheMiddle(), (std::vector<QRgb>{0xFF0000FF, 0xFF0000FF, 0xFF00FF00}));
+
+    const std::vector<_APLocation> labels = DrawAPCoverageMap(survey, kMetres, options).labels;
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_NEAR(labels[1].x, 30000, 1000);
+    EXPECT_EQ(std::pair(labels[1].apIndex, labels[1].y), std::pair(1, 5000));
+
+    options.minSNR = 60;
+    EXPECT_EQ(colorsAlongTheMiddle()[1], 0u);
+    options.surveyMap = true;
+    EXPECT_EQ(colorsAlongTheMiddle()[1], 0xFF2AAA93u);
+}
+
+TEST(CoverageMap, AChannelHasOneColourAndOneLabel) {
+    SmallSurvey survey = TwoAPs();
+    survey.accessPoints[0].channel = survey.accessPoints[1].channel = 36;
+    CoverageOptions options{
+        .apFilter = "All", .minSNR = 40, .colorPerAP = false, .overlapThreshold = 2, .channels = {{36}}};
+    const CoverageMap map = DrawAPCoverageMap(survey, kMetres, options);
+    EXPECT_EQ(map.image.pixel(map.frame.PixelAt(20000, 5000)), 0xFFFB850Au);
+    EXPECT_EQ(map.labels.size(), 1u);
+    options.channels = {{40}};
+    EXPECT_TRUE(CalcAPCoverageGrid(survey, kMetres, options)->areaGrids.empty());
+}
+
+TEST(CoverageMap, WideChannelsOccupyTheirBlock) {
+    using enum ChannelWidth;
+    for (const auto& [channel, width, second, expected] :
+         {std::tuple{1, Mhz40, 0, std::set{1, 6}},
+          {44, Mhz20, 0, {44}},
+          {48, Mhz40, 0, {44, 48}},
+          {44, Mhz80, 0, {36, 40, 44, 48}},
+          {157, Mhz80, 0, {149, 153, 157, 161}},
+          {120, Mhz160, 0, {100, 104, 108, 112, 116, 120, 124, 128}},
+          {64, Mhz80Plus80, 155, {52, 56, 60, 64, 149, 153, 157, 161}}}) {
+        _APDetails ap;
+        ap.channel = channel;
+        ap.width = width;
+        ap.secondaryChannel = second;
+        const std::vector<int> occupied = OccupiedChannels(ap);
+        EXPECT_EQ(std::set(occupied.begin(), occupied.end()), expected);
+    }
+}
+
+TEST(CoverageMap, EachRateOfAnAccessPointHoldsWhereItWasSeen) {
+    SmallSurvey survey = TwoAPs();
+    survey.accessPoints[1].maxRateMbps = 300;
+    for (_DataEntry& entry : survey.entries) {
+        entry.associatedAP = 0;
+        entry.link.dataRateMbps = entry.x < 15000 ? 54 : 24;
+    }
+    const CoverageGrid coverage = *CalcAPCoverageGrid(
+        survey, kMetres, {.apFilter = "All", .colorPerAP = false, .rates = CoverageOptions::RateRange{6, 54}});
+    ASSERT_EQ(coverage.areas.size(), 3u);
+    EXPECT_EQ(std::pair(coverage.areas[1].rateMbps, coverage.areas[2].rateMbps), std::pair(24, 54));
+    EXPECT_EQ(coverage.areas[1].color, 0x96A37Cu);
+    EXPECT_EQ(std::pair(coverage.GridOf(1).At(14, 5), coverage.GridOf(2).At(14, 5)), std::pair(0, 2));
+    EXPECT_EQ(std::pair(coverage.GridOf(1).At(15, 5), coverage.GridOf(2).At(15, 5)), std::pair(1, 0));
+}
+
+TEST(SurveyDataExport, ListsCoveredCellsThenLocationsInAnyLocale) {
+    SmallSurvey survey(1, 20, 10);
+    survey.accessPoints[0].ssid = "=cmd|\"x\",y";
+    survey.Add(4, 7, {{0, -50}});
+    const DecimalCommaLocale locale;
+    const QList<QByteArray> lines = FormatSurveyDataCsv(survey, {.radius = 1}, "All").split('\n');
+    ASSERT_EQ(lines.size(), 1 + 9 + 1 + 1);
+    EXPECT_EQ(lines[0], "type,x_m,y_m,level_dbm,ap,name,ssid,mac\r");
+    EXPECT_TRUE(lines[5].startsWith("cell,4,7,-50.0,") || lines[5].startsWith("cell,4,7,-49.9,")) << lines[5].data();
+    EXPECT_EQ(lines[10], "ap,4.00,7.00,,1,\"\",\"'=cmd|\"\"x\"\",y\",\"\"\r");
+
+    const ScratchFolder folder;
+    const QString path = QString::fromStdString(folder.File("data.csv"));
+    EXPECT_FALSE(ExportSurveyData(survey, path)) << "no access point is checked";
+    survey.apPane.apsChecked = "All";
+    EXPECT_TRUE(ExportSurveyData(survey, path));
+    EXPECT_FALSE(ExportSurveyData(survey, path + "/impossible.csv"));
+}

@@ -1,0 +1,130 @@
+#include "app/heatmap/MapLabels.h"
+
+#include "app/document/SurveyData.h"
+#include "app/heatmap/MarkerImages.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kFontPixels = 11;
+constexpr int kTextFlags = int(Qt::AlignCenter) | Qt::TextWordWrap;
+
+struct LabelLook {
+    QColor text;
+    QColor fill;
+    QMargins padding;
+    double cornerRadius;
+};
+
+LabelLook LookOf(LabelStyle style) {
+    if (style == LabelStyle::Dark)
+        return {Qt::white, Qt::black, {3, 1, 3, 1}, 2};
+    return {Qt::black, QColor(0xE0, 0xE0, 0xE0), {5, 1, 5, 1}, 5};
+}
+
+} // namespace
+
+LabelMode ParseLabelMode(const QString& text) {
+    using enum LabelMode;
+    static const std::map<QString, LabelMode> kModes = {{"None", None},
+                                                        {"No", None},
+                                                        {"Name", Name},
+                                                        {"SSID", SSID},
+                                                        {"DataRates", DataRates},
+                                                        {"DataRates+APs", DataRatesAndAPs},
+                                                        {"Channels", Channels},
+                                                        {"Channels+APs", ChannelsAndAPs},
+                                                        {"Yes, with labels", MarkerName}};
+    const auto found = kModes.find(text);
+    return found == kModes.end() ? APNumber : found->second;
+}
+
+QString LabelText(const SurveyData& survey, const _APLocation& location, LabelMode mode) {
+    if (!survey.IsAPIndex(location.apIndex)) {
+        const QString name = survey.markers.GetNameById(location.radioId);
+        return name.isEmpty() ? QCoreApplication::translate("MapLabels", "Unnamed AP Marker") : name;
+    }
+    const _APDetails& ap = survey.accessPoints[location.apIndex];
+    const QString number = QStringLiteral("AP#%1").arg(location.apIndex + 1);
+    const QString name = ap.name.isEmpty() ? number : ap.name;
+    const QString rate = QStringLiteral("%1Mbps").arg(location.groupValue);
+    const QString channel = QStringLiteral("Ch %1").arg(std::max(ap.channel, 0));
+    switch (mode) {
+    case LabelMode::Name:
+    case LabelMode::MarkerName:
+        return name;
+    case LabelMode::SSID:
+        return ap.ssid.isEmpty() ? number : ap.ssid;
+    case LabelMode::DataRates:
+        return rate;
+    case LabelMode::DataRatesAndAPs:
+        return rate + ": " + name;
+    case LabelMode::Channels:
+        return channel;
+    case LabelMode::ChannelsAndAPs:
+        return channel + ": " + name;
+    default:
+        return number;
+    }
+}
+
+void SeparateLabels(std::vector<QRect>& labels, int pictureHeight) {
+    for (auto label = labels.begin(); label != labels.end(); ++label) {
+        const int firstTop = label->top();
+        int up = firstTop;
+        int down = firstTop;
+        const auto isInTheWay = [&](const QRect& placed) { return placed.intersects(*label); };
+        for (auto other = label; (other = std::find_if(labels.begin(), label, isInTheWay)) != label;) {
+            up = std::min(up, other->top() - label->height());
+            down = std::max(down, other->top() + other->height());
+            const bool goesUp = down + label->height() > pictureHeight || (up >= 0 && firstTop - up < down - firstTop);
+            label->moveTop(goesUp ? up : down);
+        }
+    }
+}
+
+void DrawAPMarkerLabels(QPainter& painter, LabelStyle style, const CMapCoords& coords, const SurveyData& survey,
+                        const std::vector<_APLocation>& locations, QSize pictureSize, LabelMode mode) {
+    if (mode == LabelMode::None)
+        return;
+    QFont font("Arial");
+    font.setStyleHint(QFont::SansSerif, QFont::NoSubpixelAntialias);
+    font.setPixelSize(kFontPixels);
+    const QFontMetrics metrics(font);
+    const QRect wrapArea(0, 0, metrics.horizontalAdvance("Xxxxxxxxxxxxxxxx"), 0);
+    const LabelLook look = LookOf(style);
+
+    QStringList texts;
+    std::vector<QRect> boxes;
+    for (const _APLocation& location : locations) {
+        const QPoint anchor = coords.MapToWindow(location.x, location.y);
+        // What belongs to a place outside the viewport must not be pushed into it.
+        if (!QRect({0, 0}, pictureSize).adjusted(-1, -1, 2, 2).contains(anchor))
+            continue;
+        texts << LabelText(survey, location, mode);
+        QRect box = metrics.boundingRect(wrapArea, kTextFlags, texts.back()) + look.padding;
+        box.moveCenter(anchor);
+        if (style == LabelStyle::Dark)
+            box.moveBottom(anchor.y() - kAPMarkerHalfSize - 2);
+        box.moveLeft(std::max(std::min(box.left(), pictureSize.width() - box.width()), 0));
+        box.moveTop(std::max(std::min(box.top(), pictureSize.height() - box.height()), 0));
+        boxes.push_back(box);
+    }
+    SeparateLabels(boxes, pictureSize.height());
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setFont(font);
+    painter.setBrush(look.fill);
+    for (int i = 0; i < texts.size(); ++i) {
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(boxes[i], look.cornerRadius, look.cornerRadius);
+        painter.setPen(look.text);
+        painter.drawText(boxes[i] - look.padding + QMargins(1, 0, 1, 0), kTextFlags | Qt::TextDontClip, texts[i]);
+    }
+    painter.restore();
+}

@@ -1,0 +1,174 @@
+#include "app/heatmap/ui/CLegendCtrl.h"
+#include "app/heatmap/ui/CLegendSlider.h"
+
+#include "app/heatmap/MapSettings.h"
+#include "app/shell/base/CConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <QColorDialog>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+void Drag(QWidget& widget, QPoint from, QPoint to) {
+    QTest::mousePress(&widget, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(&widget, &move);
+    QTest::mouseRelease(&widget, Qt::LeftButton, {}, to);
+}
+
+struct LegendSlider : testing::Test {
+    void SetUp() override {
+        slider.resize(600, 28);
+        slider.setRangeAndSpan(-95, -20);
+        slider.setHandleMovementMode(CLegendSlider::RangeBound);
+        slider.setUpperPosition(-60);
+        slider.setLowerPosition(-80);
+    }
+    void DragTo(CLegendSlider::SpanHandle handle, int value) {
+        CLegendSlider ruler;
+        ruler.resize(slider.size());
+        ruler.setRangeAndSpan(-95, -20);
+        ruler.setLowerValue(value);
+        Drag(slider, slider.handleRect(handle).center(), ruler.handleRect(CLegendSlider::LowerHandle).center());
+    }
+    std::pair<int, int> Span() const { return {slider.lowerValue(), slider.upperValue()}; }
+
+    CLegendSlider slider;
+};
+
+struct LegendControl : testing::Test {
+    void SetUp() override {
+        legend.resize(770, legend.height());
+        legend.SetRange(-95, -20);
+        legend.AddTick(-60);
+        legend.AddTick(-80);
+        levels.SetContourLevels(-95, -20, -80, -60, ConfiguredLegendStyle(), 15);
+        legend.contourColors = ConfiguredLegendStyle().colors;
+        legend.SetLevels(levels);
+        legend.SetChangeCallback([this] { ++changes; });
+    }
+    void TearDown() override { CConfig::Clear(); }
+    void Choose(const QString& text, int x = 0) {
+        QMenu menu;
+        legend.BuildContextMenu(menu, x);
+        const QList<QAction*> actions = menu.actions();
+        (*std::ranges::find(actions, text, &QAction::text))->trigger();
+    }
+
+    ContourLevels levels;
+    CLegendCtrl legend;
+    int changes = 0;
+};
+
+} // namespace
+
+TEST_F(LegendSlider, ADragStopsShortOfTheOtherHandleOrAtASetMiddle) {
+    DragTo(CLegendSlider::UpperHandle, -70);
+    EXPECT_EQ(Span(), std::pair(-80, -70));
+    DragTo(CLegendSlider::UpperHandle, -90);
+    EXPECT_EQ(Span(), std::pair(-80, -79));
+
+    slider.setSpan(-80, -40);
+    slider.setValue(-50);
+    DragTo(CLegendSlider::UpperHandle, -70);
+    EXPECT_EQ(Span(), std::pair(-80, -50));
+}
+
+TEST_F(LegendSlider, FreeHandlesChangePlacesAndCommitOnReleaseWithoutTracking) {
+    slider.setHandleMovementMode(CLegendSlider::FreeMovement);
+    DragTo(CLegendSlider::LowerHandle, -30);
+    EXPECT_EQ(Span(), std::pair(-60, -30));
+    slider.setTracking(false);
+    const QSignalSpy spans(&slider, &CLegendSlider::spanChanged);
+    DragTo(CLegendSlider::UpperHandle, -90);
+    EXPECT_EQ(Span(), std::pair(-90, -60));
+    EXPECT_EQ(spans.size(), 1);
+}
+
+TEST_F(LegendSlider, KeysAndWheelMoveTheFocusedHandleWithinBounds) {
+    QWheelEvent wheel({}, {}, {}, {0, 120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&slider, &wheel);
+    EXPECT_EQ(Span(), std::pair(-81, -60));
+    for (int press = 0; press < 30; ++press)
+        QTest::keyClick(&slider, Qt::Key_Right);
+    EXPECT_EQ(Span(), std::pair(-61, -60));
+    QTest::keyClick(&slider, Qt::Key_Home);
+    QTest::keyClick(&slider, Qt::Key_End);
+    EXPECT_EQ(Span(), std::pair(-95, -20));
+}
+
+TEST_F(LegendSlider, AnnouncesOnlyChangesAndOnlyOnceAfterAnotherInit) {
+    slider.init();
+    slider.setRange(0, 100);
+    const QSignalSpy spans(&slider, &CLegendSlider::spanChanged);
+    slider.setSpan(80, 20);
+    slider.setSpan(20, 80);
+    slider.setRange(30, 60);
+    EXPECT_EQ(spans, (QList<QVariantList>{{20, 80}, {30, 60}}));
+}
+
+TEST_F(LegendSlider, ZoomedHandlesStayAndTheirArrowsToggle) {
+    slider.setZoomed(true);
+    slider.setMaxLogical(-60);
+    const QSignalSpy toggles(&slider, &CLegendSlider::togglePressed);
+    DragTo(CLegendSlider::LowerHandle, -70);
+    EXPECT_EQ(Span(), std::pair(-80, -60));
+    QTest::mouseClick(&slider, Qt::LeftButton, {}, slider.handleRect(CLegendSlider::UpperHandle).topRight());
+    EXPECT_EQ(toggles.size(), 0);
+    QTest::mouseClick(&slider, Qt::LeftButton, {},
+                      slider.handleRect(CLegendSlider::LowerHandle).topLeft() + QPoint(1, 5));
+    EXPECT_EQ(toggles.size(), 1);
+}
+
+TEST_F(LegendControl, MarkersFollowMouseAndKeys) {
+    const QPoint marker = legend.MarkerRect(1).center();
+    Drag(legend, marker, marker - QPoint(50, 0));
+    EXPECT_EQ(legend.Ticks(), (std::vector{-60, -85}));
+    for (Qt::Key key : {Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_Right, Qt::Key_Tab, Qt::Key_PageDown})
+        QTest::keyClick(&legend, key);
+    EXPECT_EQ(legend.Ticks(), (std::vector{-55, -94}));
+    EXPECT_EQ(changes, 6);
+}
+
+TEST_F(LegendControl, PaintsTheLevelsFromEdgeToEdge) {
+    const QImage strip = legend.grab().toImage();
+    EXPECT_EQ(strip.pixel(0, 3), ToQRgb(levels.levelColors.front()));
+    EXPECT_EQ(strip.pixel(385, 3), ToQRgb(levels.levelColors[7]));
+    EXPECT_EQ(strip.pixel(769, 3), ToQRgb(levels.levelColors.back()));
+}
+
+TEST_F(LegendControl, EditColorChangesTheBandUnderThePointer) {
+    for (auto [x, band] :
+         {std::pair{legend.MarkerRect(1).center().x() - 2, 0}, {legend.MarkerRect(1).center().x() + 2, 1}}) {
+        const QColor chosen(1, 2, 3 + band);
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            dialog->setCurrentColor(chosen);
+            dialog->accept();
+        });
+        Choose("&Edit Color...", x);
+        EXPECT_EQ(legend.contourColors[band], ToColorRef(chosen.rgb()));
+    }
+    EXPECT_TRUE(CConfig::GetLegendBaseColors().startsWith("163, 84, 6 |84, 160, 131 |"));
+}
+
+TEST_F(LegendControl, TheMenuChangesStyleAndDefaults) {
+    Choose("Use &Distinct Colors");
+    EXPECT_EQ(FormatLegendColors(legend.contourColors), "6D4704,209090,000080");
+    legend.ownColors = "010203,040506,070809";
+    const auto confirm = [] {
+        QTimer::singleShot(
+            0, [] { qobject_cast<QMessageBox*>(QApplication::activeModalWidget())->button(QMessageBox::Ok)->click(); });
+    };
+    confirm();
+    Choose("&Set Colors As Legend Default...");
+    EXPECT_EQ(CConfig::GetLegendColors(), "010203,040506,070809");
+    EXPECT_TRUE(legend.ownColors.isEmpty());
+    confirm();
+    Choose("&Reset Legend Colors...");
+    EXPECT_EQ(CConfig::GetLegendColors(), "6D4704,209090,000080");
+}
