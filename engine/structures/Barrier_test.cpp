@@ -1,0 +1,152 @@
+#include "engine/scene/OpticElement.h"
+#include "engine/structures/Barrier.h"
+#include "engine/structures/SimulationResources.h"
+#include "engine/surfaces/Interface.h"
+#include "engine/surfaces/Volume.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Barriers : public testing::Test {
+protected:
+    Barriers() {
+        SimObject::resources().init();
+        element.Initialize();
+    }
+
+    /// From 1.0 m to 2.2 m, 0.2 m thick.
+    Barrier* AddWall(eParamValue lossModel, const std::vector<Vec3>& corners = {{5, -2, 0}, {5, 2, 0}}) {
+        auto* wall = element.CreateChild<Barrier>();
+        wall->SetQuickParameterValue(PN_BARLOSMDL, lossModel);
+        wall->SetQuickParameterValue(PN_MED, "Brick (ITU)");
+        wall->SetParameterValue(PN_BARBSE, 1.0);
+        wall->SetParameterValue(PN_BARHGT, 1.2);
+        wall->SetParameterValue(PN_THICKNESS, 0.2);
+        for (const Vec3& corner : corners)
+            wall->AddPoint(Coordinates(corner.AsPoint()));
+        wall->QuickSetToChildren(true);
+        return wall;
+    }
+
+    Barrier* AddSlab(eParamValue lossModel, double level) {
+        auto* slab = element.CreateChild<Barrier>();
+        slab->SetParameterValue(PN_ORIENTATION, PV_ORIENTATION_HORIZONTAL);
+        slab->SetParameterValue(PN_BARLOSMDL, lossModel);
+        for (const auto& [name, value] : {std::pair{PN_HEIGHT, level},
+                                          {PN_THICKNESS, 0.3},
+                                          {PN_XMIN, 1.0},
+                                          {PN_XMAX, 3.0},
+                                          {PN_YMIN, -4.0},
+                                          {PN_YMAX, 6.0}})
+            slab->SetParameterValue(name, value);
+        slab->QuickSetToChildren(true);
+        return slab;
+    }
+
+    /// The distance to the nearest face that rays can meet, or -1.
+    double Hit(const Vec3& start, const Vec3& direction) {
+        double nearest = -1;
+        for (Interface* face : element.interfaces) {
+            const double distance = face->hitTestOff ? -1 : face->TestHitDistance(start, direction);
+            if (distance > 0 && (nearest < 0 || distance < nearest))
+                nearest = distance;
+        }
+        return nearest;
+    }
+
+    std::pair<int, int> FacesAndVolumes() const { return {element.interfaces.size(), element.volumes.size()}; }
+
+    static constexpr eParamValue thin = PV_LOSS_CONDUCT_THICKNESS;
+    static constexpr eParamValue thick = PV_LOSS_CONDUCT_PERMITTIVITY;
+    OpticElement element;
+};
+
+TEST_F(Barriers, AWallStandsOnItsBaseWhetherThinOrThick) {
+    for (const auto& [model, distance] : {std::pair{thin, 5.0}, {thick, 4.9}}) {
+        Barrier* wall = AddWall(model);
+        for (const double z : {1.1, 2.1})
+            EXPECT_NEAR(Hit({0, 0, z}, unitX), distance, 1e-9) << z;
+        for (const double z : {0.9, 2.3})
+            EXPECT_EQ(Hit({0, 0, z}, unitX), -1) << z;
+        element.RemoveChild(wall, true);
+    }
+}
+
+TEST_F(Barriers, AThickPieceContainsExactlyItsMaterial) {
+    AddWall(thick);
+    AddSlab(thick, 0);
+    AddSlab(thick, 2.5);
+    const struct {
+        int volume;
+        Vec3 point;
+        bool inside;
+    } cases[] = {{0, {5.05, 2.05, 2.1}, true}, {0, {5, 0, 1.05}, true},    {0, {5, 0, 0.95}, false},
+                 {0, {5.15, 0, 1.5}, false},   {0, {5, 2.15, 1.5}, false}, {1, {1.1, 5.9, -0.25}, true},
+                 {1, {2, 0, 0.05}, false},     {1, {3.1, 0, -0.1}, false}, {1, {2, 6.1, -0.1}, false},
+                 {2, {2.9, -3.9, 2.75}, true}, {2, {2, 0, 2.45}, false}};
+    for (const auto& [volume, point, inside] : cases)
+        EXPECT_EQ(element.volumes.at(volume)->Contains(point), inside) << point.x << " " << point.y << " " << point.z;
+    EXPECT_EQ(element.volumes[0]->GetMedium()->GetName(), "Brick (ITU)");
+    EXPECT_NEAR(Hit({2, 0, -1}, unitZ), 0.7, 1e-9);
+    EXPECT_NEAR(Hit({0, 0, 2.6}, unitX), 1, 1e-9);
+}
+
+TEST_F(Barriers, AThinSlabIsItsRectangleOrASquareAboutTheOrigin) {
+    Barrier* slab = AddSlab(thin, 2.5);
+    EXPECT_NEAR(Hit({2, 5, 0}, unitZ), 2.5, 1e-9);
+    EXPECT_EQ(Hit({0, 0, 0}, unitZ), -1);
+    slab->SetParameterValue(PN_SIZ, 8.0);
+    slab->QuickSetToChildren(true);
+    EXPECT_NEAR(Hit({-3.9, 3.9, 0}, unitZ), 2.5, 1e-9);
+    EXPECT_EQ(Hit({2, 5, 0}, unitZ), -1);
+
+    ObjectRenderData record;
+    ASSERT_TRUE(slab->ToRenderData(&record));
+    EXPECT_EQ(record.pointCount, 24);
+    EXPECT_EQ(std::vector(record.vertexData.begin(), record.vertexData.begin() + 9),
+              (std::vector<float>{0.25, 0.25, 0.25, -4, -4, 2.8F, 0, 0, 1}));
+}
+
+TEST_F(Barriers, EachWallReplacesAndRemovesOnlyItsOwnPieces) {
+    Barrier* first = AddWall(thick);
+    Barrier* second = AddWall(thick, {{0, 0, 0}, {0, 0, 0}, {3, 0, 0}});
+    EXPECT_EQ(FacesAndVolumes(), std::pair(6, 2));
+    first->QuickSetToChildren(true);
+    EXPECT_EQ(FacesAndVolumes(), std::pair(6, 2));
+    element.RemoveChild(first, true);
+    EXPECT_EQ(FacesAndVolumes(), std::pair(3, 1));
+    EXPECT_EQ(second->interfaces(), element.interfaces);
+
+    EXPECT_FALSE(second->HasLostPieces());
+    element.RemoveChildrenType("Volume", true);
+    EXPECT_TRUE(second->HasLostPieces());
+    second->QuickSetToChildren(true);
+    EXPECT_EQ(FacesAndVolumes(), std::pair(3, 1));
+}
+
+TEST_F(Barriers, CopiedLossesReplaceEarlierOnesAndAreSavedWithThePoints) {
+    Barrier* wall = AddWall(thin, {{5, -2, 0}, {5, 2, 0}, {1.0 / 3.0, 2, 0}});
+    FreqResponseArray table;
+    for (const double lossDb : {3.0, 4.0}) {
+        table.getResponse(NUM_FREQ_2400, PM_MEGA, true)->SetQuickParameterValue(PN_TRANSLOSS, lossDb);
+        table.getResponse(NUM_FREQ_5000, PM_MEGA, true)->SetQuickParameterValue(PN_TRANSLOSS, 2 * lossDb);
+        OpticElement::passLossValues(&table, wall);
+    }
+    CElement saved;
+    wall->ToXml(&saved, false);
+    wall->ToXml(&saved, false);
+    element.RemoveChild(wall, true);
+
+    auto* loaded = element.AddChild(std::make_unique<Barrier>());
+    ASSERT_TRUE(loaded->FromXml(&saved) && loaded->FromXml(&saved));
+    ASSERT_EQ(loaded->points.size(), 3U);
+    EXPECT_EQ((*loaded->points[2])[0], 1.0 / 3.0);
+    EXPECT_EQ(loaded->responses().size(), 2U);
+    EXPECT_EQ(loaded->getParamAtFreq(PN_TRANSLOSS, 2.437e9), 4);
+    EXPECT_EQ(loaded->getParamAtFreq(PN_TRANSLOSS, 5.18e9), 8);
+    EXPECT_EQ(FacesAndVolumes(), std::pair(2, 0));
+    EXPECT_NEAR(Hit({0, 0, 2.1}, unitX), 5, 1e-9);
+}
+
+} // namespace

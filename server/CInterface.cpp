@@ -1,0 +1,169 @@
+#include "server/CInterface.h"
+
+#include "protocol/Log.h"
+#include "server/LibInterface.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <utility>
+
+namespace {
+
+// Plain pointers: only EndInterface takes the engine down, never the order of destruction at exit.
+LibInterface* lib = nullptr;
+e_StringList_* materialNames = nullptr;
+e_StringList_* materialDescriptions = nullptr;
+
+bool HaveLib(const char* caller) {
+    if (!lib)
+        Log::log(OUTPUT_ERROR) << caller << "() called but kestraneLib not initialised";
+    return lib != nullptr;
+}
+
+void LogNotProvided(const char* call) {
+    Log::log(OUTPUT_ERROR) << call << " called but hasn't been implemented\n";
+}
+
+void DropCachedLists() {
+    DeleteStringList(std::exchange(materialNames, nullptr));
+    DeleteStringList(std::exchange(materialDescriptions, nullptr));
+}
+
+/// From malloc, like every record of this interface.
+e_StringList_* NewStringNode(const char* text, e_StringList_* next) {
+    auto* node = static_cast<e_StringList_*>(std::malloc(sizeof(e_StringList_)));
+    if (!node)
+        return next;
+    *node = {text ? strdup(text) : nullptr, next};
+    return node;
+}
+
+e_StringList_* CachedList(e_StringList_*& cache, const char* caller, const char* what,
+                          bool (LibInterface::*getter)(std::vector<std::string>&) const) {
+    if (!lib) {
+        Log::log(OUTPUT_ERROR) << caller << "() called kestraneLib not initialised\n";
+        return nullptr;
+    }
+    std::cout << "got lib\n";
+    std::vector<std::string> texts;
+    if (cache || !(lib->*getter)(texts))
+        return cache;
+    std::cout << "got mat " << what << "\n";
+    for (auto text = texts.rbegin(); text != texts.rend(); ++text)
+        cache = NewStringNode(text->c_str(), cache);
+    if (!cache)
+        cache = NewStringNode(nullptr, nullptr);
+    return cache;
+}
+
+} // namespace
+
+int BeginInterface() {
+    EndInterface();
+    lib = new LibInterface;
+    return 1;
+}
+
+int EndInterface() {
+    DropCachedLists();
+    if (lib) {
+        lib->StopAndWait();
+        lib->ClearStaticSpace();
+        lib->ClearResults();
+        delete std::exchange(lib, nullptr);
+    }
+    return 1;
+}
+
+const char* GetLibVersion() {
+    return LibInterface::GetVersion();
+}
+
+int SetSystem(e_System_* system) {
+    if (!HaveLib("SetSystem"))
+        return 0;
+    // A second wrapper would free the record under the first.
+    return system == lib->GetSystem() || lib->SetSystem(std::make_unique<System_>(system));
+}
+
+e_System_* GetSystem() {
+    return HaveLib("GetSystem") ? lib->GetSystem() : nullptr;
+}
+
+int BeginUpdate() {
+    return HaveLib("BeginUpdate") && lib->BeginUpdate(true, false);
+}
+
+double UpdateProgress() {
+    Log::log(OUTPUT_ERROR) << "UpdateProgress() called but hasn't been fully implemented, will only return 0 or 1\n";
+    return HaveLib("UpdateProgress") ? lib->UpdateProgress() : 0.0;
+}
+
+int UpdateComplete() {
+    return HaveLib("UpdateComplete") && lib->UpdateComplete();
+}
+
+int UpdateSuccessful() {
+    return HaveLib("UpdateSuccessful") && lib->UpdateSuccessful();
+}
+
+int ClearResults() {
+    DropCachedLists();
+    return HaveLib("ClearResults") && lib->ClearResults();
+}
+
+int ClearErrors() {
+    return 0;
+}
+
+e_StringList_* GetMaterialNames() {
+    return CachedList(materialNames, "GetMaterialNames", "names", &LibInterface::GetMaterialNames);
+}
+
+e_StringList_* GetMaterialDescriptions() {
+    return CachedList(materialDescriptions, "GetMaterialDescriptions", "descriptions",
+                      &LibInterface::GetMaterialDescriptions);
+}
+
+int DeleteStringList(e_StringList_* list) {
+    if (!list)
+        return 0;
+    while (list) {
+        std::free(list->text);
+        e_StringList_* next = list->next;
+        std::free(list);
+        list = next;
+    }
+    return 1;
+}
+
+e_StringList_* GetAPNames() {
+    LogNotProvided("GetAPNames()");
+    return nullptr;
+}
+
+e_StringList_* GetAPDescriptions() {
+    LogNotProvided("GetAPDescriptions()");
+    return nullptr;
+}
+
+e_StringList_* GetAntennaNames() {
+    LogNotProvided("GetAntennaNames()");
+    return nullptr;
+}
+
+e_StringList_* GetAntennaDescriptions() {
+    LogNotProvided("GetAntennaDescriptions()");
+    return nullptr;
+}
+
+int SetDataLocation(const char*) {
+    LogNotProvided("SetDataLocation(char*)");
+    return 0;
+}
+
+int UpdateOnline() {
+    LogNotProvided("UpdateOnline()");
+    return 0;
+}

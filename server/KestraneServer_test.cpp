@@ -1,0 +1,401 @@
+#include "protocol/LibClient.h"
+#include "tests/support/RunningServer.h"
+#include "tests/support/SampleSystems.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <future>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+
+using Powers = std::vector<double>;
+
+std::string Framed(const std::string& text) {
+    const auto length = static_cast<std::int32_t>(text.size());
+    return std::string(reinterpret_cast<const char*>(&length), sizeof length) + text;
+}
+
+std::string Frame(eMsgType type, eMsg code, const char* payload = "") {
+    ClientServerMessage message(type, code);
+    message.SetMsg(payload);
+    std::string text;
+    message.ToString(text);
+    return Framed(text);
+}
+
+std::string Frame(SystemPtr system) {
+    ClientServerMessage message(MSGTYPE_CONTROL, MSG_SYSTEM);
+    message.SetMsg(system.release());
+    std::string text;
+    message.ToString(text);
+    return Framed(text);
+}
+
+/// A client that controls every byte it sends.
+class Peer {
+public:
+    explicit Peer(const RunningServer& server) {
+        server.Await([this](int port) {
+            Descriptor socket = ConnectToLoopback(port).socket;
+            m_socket = socket.Number();
+            if (socket)
+                m_connection.emplace(std::move(socket));
+            return m_connection.has_value();
+        });
+    }
+
+    void Send(std::string_view bytes) const {
+        ASSERT_EQ(send(m_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL), std::ssize(bytes));
+    }
+
+    /// The next message, skipping status replies unless they are wanted. MSG_NONE when the server has closed.
+    eMsg Next(bool withStatus = false) {
+        const auto deadline = std::chrono::steady_clock::now() + 3min;
+        do {
+            message.Reset();
+            if (m_connection->Receive(text, 3min) != FrameConnection::Received::Frame || !message.FromString(text))
+                return MSG_NONE;
+        } while (!withStatus && message.TestType(MSGTYPE_STATUSREPLY) && std::chrono::steady_clock::now() < deadline);
+        return message.Code();
+    }
+
+    SystemPtr AwaitResult() {
+        if (Next() != MSG_UPDATESUCCESS || Next() != MSG_RESULTSYSTEM)
+            throw std::runtime_error("no result, but " + text);
+        return message.TakeSystem();
+    }
+
+    Powers AwaitPowers() {
+        const SystemPtr result = AwaitResult();
+        Powers powers;
+        for (const e_SamplePoint_* sample = result->samplePoints; sample; sample = sample->next) {
+            const bool reached = sample->receivedPower_dBm != result->failPowerValue;
+            EXPECT_EQ(sample->receivedPower_dBW + (reached ? 30 : 0), sample->receivedPower_dBm);
+            powers.push_back(sample->receivedPower_dBm);
+        }
+        return powers;
+    }
+
+    Powers Predict(SystemPtr system) {
+        Send(Frame(std::move(system)));
+        return AwaitPowers();
+    }
+
+    ClientServerMessage message;
+    std::string text;
+
+private:
+    int m_socket = -1;
+    std::optional<FrameConnection> m_connection;
+};
+
+testing::AssertionResult Near(const Powers& powers, const Powers& expected, double toleranceDb = 0.05) {
+    if (std::ranges::equal(powers, expected, [=](double a, double b) { return std::abs(a - b) <= toleranceDb; }))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << testing::PrintToString(powers) << " is not "
+                                       << testing::PrintToString(expected);
+}
+
+/// A default radio, with default sample points 5 m and 10 m east of it.
+SystemPtr OpenFloor(const std::function<void(e_System_&)>& change = [](e_System_&) {}) {
+    SystemPtr system(NewSystem());
+    system->xMax = 20;
+    system->yMin = -10;
+    system->rayGap = 2;
+    system->pathLoss_model = PATHLOSS_EXPONENT;
+    SetVec(&NewAccessPoint(system.get())->location, 2, -5, 0);
+    SetVec(&NewSamplePoint(system.get())->location, 7, -5, 0);
+    SetVec(&NewSamplePoint(system.get())->location, 12, -5, 0);
+    change(*system);
+    return system;
+}
+
+const Powers openFloorPowers = {-25.07, -31.09};
+
+e_Barrier_& AddWallAcross(e_System_& system, eMedium medium, double thickness) {
+    e_Barrier_& wall = *NewBarrier(&system);
+    MakeWall(wall, 5, -10, 5, 0, medium, thickness);
+    return wall;
+}
+
+/// Takes far longer than any test waits.
+SystemPtr LongRun() {
+    SystemPtr system = OfficeFloor(10, 6, 2);
+    system->traceLimit = 40;
+    return system;
+}
+
+/// Ends with an orderly shut-down, so that a sanitizer's finding in the server fails the test.
+class KestraneServer : public testing::Test {
+protected:
+    void TearDown() override {
+        peer.emplace(server);
+        peer->Send(Frame(MSGTYPE_CONTROL, MSG_SHUTDOWN));
+        peer.reset();
+        if (HasFailure())
+            std::cout << server.Output();
+        else
+            EXPECT_EQ(server.WaitForExit(), 0) << server.Output();
+    }
+
+    RunningServer server;
+    std::optional<Peer> peer{server};
+};
+
+TEST_F(KestraneServer, PredictsTheModelsAtTenMetres) {
+    const struct {
+        ePathLossModel model;
+        eMedium wall;
+        double thickness;
+        double dBm;
+    } cases[] = {{PATHLOSS_EXPONENT, MEDIUM_NONE, 0, -40.18},
+                 {PATHLOSS_INDOOR_LOS, MEDIUM_NONE, 0, -37.44},
+                 {PATHLOSS_INDOOR_NLOS, MEDIUM_NONE, 0, -42.54},
+                 {PATHLOSS_INDOOR_NLOS, MEDIUM_NONE, 0.2, -42.54},
+                 {PATHLOSS_INDOOR_NLOS, MEDIUM_PLASTERBOARD, 0.1, -43.75},
+                 {PATHLOSS_INDOOR_NLOS, MEDIUM_CONCRETE, 0.2, -46.65}};
+    for (const bool only2d : {true, false}) {
+        for (const auto& row : cases) {
+            const Powers powers = peer->Predict(OpenFloor([&](e_System_& system) {
+                system.only2d = only2d;
+                system.rayGap = only2d ? 2 : 6;
+                system.pathLoss_model = row.model;
+                system.accessPoints->channel = 6;
+                system.accessPoints->gain = system.samplePoints->next->gain = 0;
+                system.accessPoints->location.z = system.samplePoints->next->location.z = 1.5;
+                if (row.thickness > 0)
+                    AddWallAcross(system, row.wall, row.thickness);
+            }));
+            EXPECT_NEAR(powers.at(1), row.dBm, 0.05) << "2-D " << only2d;
+        }
+    }
+}
+
+TEST_F(KestraneServer, FollowsTheSettingsOfEachSystem) {
+    const std::pair<std::function<void(e_System_&)>, Powers> cases[] = {
+        {[](e_System_&) {}, openFloorPowers},
+        {[](e_System_& s) { s.pathLoss_model = PATHLOSS_INDOOR_LOS; }, {-23.26, -28.35}},
+        {[](e_System_& s) { s.pathLoss_model = PATHLOSS_INDOOR_NLOS; }, {-20.41, -33.45}},
+        {[](e_System_& s) { s.accessPoints->channel = 30; }, {-31.71, -37.73}},
+        {[](e_System_& s) { s.accessPoints->power = 1; }, {-15.07, -21.09}},
+        {[](e_System_& s) { AddWallAcross(s, MEDIUM_CONCRETE, 0.2); }, {-29.15, -35.17}},
+        {[](e_System_& s) { SetVec(&NewAccessPoint(&s)->location, 17, -5, 0); }, {-25.07, -25.07}},
+        {[](e_System_& s) { s.accessPoints->power = 0; }, {-135.07, -141.09}}, // No power counts as -120 dBW.
+        {[](e_System_& s) { DeleteList(std::exchange(s.accessPoints, nullptr)), s.failPowerValue = -7; }, {-7, -7}},
+    };
+    for (const auto& [change, expected] : cases)
+        EXPECT_TRUE(Near(peer->Predict(OpenFloor(change)), expected));
+}
+
+TEST_F(KestraneServer, ARaisedWallEndsAtItsUpperHeight) {
+    for (const auto& [lower, upper, dBm] : {std::array{1.0, 2.0, -25.07}, std::array{0.0, 3.0, -29.15}}) {
+        SystemPtr system = OpenFloor();
+        system->only2d = false;
+        system->rayGap = 3;
+        system->accessPoints->location.z = system->samplePoints->location.z = 2.5;
+        e_Barrier_& wall = AddWallAcross(*system, MEDIUM_CONCRETE, 0.2);
+        wall.height_lower = lower;
+        wall.height_upper = upper;
+        EXPECT_NEAR(peer->Predict(std::move(system)).at(0), dBm, 0.05);
+    }
+}
+
+TEST_F(KestraneServer, OddGeometryGivesFiniteResults) {
+    for (const bool only2d : {true, false}) {
+        for (const bool thin : {true, false}) {
+            SystemPtr system = OpenFloor();
+            system->only2d = only2d;
+            system->rayGap = 10;
+            system->traceLimit = 3;
+            MakeWall(*NewBarrier(system.get()), 2, -9, 2, -1, MEDIUM_BRICK, 0.1);  // through the radio
+            MakeWall(*NewBarrier(system.get()), 2, -5, 15, -5, MEDIUM_METAL, 0.1); // along a ray
+            MakeWall(*NewBarrier(system.get()), 9, -3, 9, -3, MEDIUM_GLASS, 0.1);  // of no length
+            AddWallAcross(*system, static_cast<eMedium>(99), 0.1).height_upper = 0;
+            AddWallAcross(*system, MEDIUM_WOOD, 0.1).vertical = false;
+            NewBarrier(system.get());
+            for (e_Barrier_* wall = system->barriers; wall; wall = wall->next)
+                wall->thinBarrier = thin;
+            SetVec(&NewSamplePoint(system.get())->location, 2, -5, 0);
+            for (const double dBm : peer->Predict(std::move(system)))
+                EXPECT_TRUE(std::isfinite(dBm));
+        }
+    }
+    EXPECT_TRUE(peer->Predict(SystemPtr(NewSystem())).empty());
+}
+
+TEST_F(KestraneServer, AnswersASystemThatCannotBeCalculatedWithAFailureThatNamesTheValue) {
+    const std::pair<std::function<void(e_System_&)>, const char*> cases[] = {
+        {[](e_System_& s) { s.rayGap = 0; }, "rayGap is 0"},
+        {[](e_System_& s) { s.rayGap = -2; }, "rayGap is -2"},
+        {[](e_System_& s) { s.rayGap = 1e-7; }, "rayGap is 1e-07"},
+        {[](e_System_& s) { s.traceLimit = -1; }, "traceLimit is -1"},
+        {[](e_System_& s) { s.xMax = INFINITY; }, "xMax is inf"},
+        {[](e_System_& s) { s.accessPoints->channel = 0; }, "channel of access point 1 is 0"},
+        {[](e_System_& s) { s.accessPoints->channel = 57; }, "channel of access point 1 is 57"},
+        {[](e_System_& s) { s.samplePoints->next->location.y = NAN; }, "y of sample point 2 is nan"},
+        {[](e_System_& s) { AddWallAcross(s, MEDIUM_WOOD, 1).points->next->x = 1e300; }, "x of barrier 1 is 1e+300"},
+    };
+    for (const auto& [change, complaint] : cases) {
+        peer->Send(Frame(OpenFloor(change)));
+        EXPECT_EQ(peer->Next(), MSG_UPDATEFAILED) << complaint;
+        EXPECT_NE(server.Output().find(complaint), std::string::npos) << complaint;
+    }
+    peer->Send(Frame(MSGTYPE_CONTROL, MSG_SYSTEM));
+    EXPECT_EQ(peer->Next(), MSG_UPDATEFAILED);
+    EXPECT_TRUE(Near(peer->Predict(OpenFloor()), openFloorPowers));
+}
+
+TEST_F(KestraneServer, AStoppedOrReplacedRunIsNeverAResult) {
+    peer->Send(Frame(LongRun()));
+    while (peer->Next(true) == MSG_SVR_NOTINIT) {
+    }
+    EXPECT_EQ(peer->message.Code(), MSG_SVR_CALCULATING);
+    EXPECT_TRUE(peer->message.TestMsg(std::string("-1")));
+    peer->Send(Frame(MSGTYPE_CONTROL, MSG_STOPPROCESSING));
+    EXPECT_EQ(peer->Next(), MSG_UPDATEFAILED);
+
+    peer->Send(Frame(LongRun()));
+    EXPECT_TRUE(Near(peer->Predict(OpenFloor()), openFloorPowers));
+
+    // A client that says goodbye leaves the outcome to the next one.
+    peer->Send(Frame(LongRun()) + Frame(MSGTYPE_CONTROL, MSG_DISCONNECT));
+    peer.emplace(server);
+    EXPECT_EQ(peer->Next(), MSG_UPDATEFAILED);
+    peer->Send(Frame(LongRun()));
+}
+
+TEST_F(KestraneServer, CalculatesInlineWhenAsked) {
+    peer->Send(Frame(MSGTYPE_SET, MSG_THREADED, "false") + Frame(MSGTYPE_SET, MSG_THREADED, "perhaps") +
+               Frame(OfficeFloor(2, 2, 10)));
+    while (peer->Next(true) == MSG_SVR_NOTINIT) {
+    }
+    EXPECT_EQ(peer->message.Code(), MSG_SVR_READY);
+    EXPECT_EQ(peer->AwaitPowers().size(), 36U);
+}
+
+TEST_F(KestraneServer, ReadsAFrameThatComesInPieces) {
+    EXPECT_EQ(peer->Next(true), MSG_SVR_NOTINIT);
+    const std::string frame = Frame(OpenFloor());
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+        peer->Send(frame.substr(i, 1));
+        if (i == 1 || i == frame.size() / 2)
+            std::this_thread::sleep_for(300ms);
+    }
+    EXPECT_TRUE(Near(peer->AwaitPowers(), openFloorPowers));
+}
+
+TEST_F(KestraneServer, ABadOrVanishingClientCostsOnlyItsOwnConnection) {
+    const std::string system = Frame(OpenFloor());
+    const std::string lastWords[] = {
+        "",
+        "\x01",
+        std::string("\xff\xff\xff\xff") + "garbage",
+        "\xff\xff\xff\x7f",
+        Framed("<libKestraneMessage type=\"1\" msg=\"3\"><System_"),
+        Framed("<a type=\"-7\" msg=\"99999999999\"/>"),
+        system.substr(0, system.size() / 2),
+        Frame(OpenFloor([](e_System_& s) { s.accessPoints->power = 1; })),
+        Frame(LongRun()),
+    };
+    for (const std::string& bytes : lastWords) {
+        peer->Send(bytes);
+        peer.emplace(server);
+        EXPECT_TRUE(Near(peer->Predict(OpenFloor()), openFloorPowers)) << bytes.substr(0, 60);
+    }
+}
+
+TEST_F(KestraneServer, GivesTheSameBytesOnEveryRun) {
+    peer->Predict(OfficeFloor(3, 2, 10));
+    const RunningServer otherServer;
+    Peer otherPeer(otherServer);
+    otherPeer.Predict(OfficeFloor(3, 2, 10));
+    const std::string first = peer->text;
+    EXPECT_EQ(otherPeer.text, first);
+
+    peer->Predict(OpenFloor());
+    peer->Predict(OfficeFloor(3, 2, 10));
+    EXPECT_EQ(peer->text, first);
+}
+
+TEST_F(KestraneServer, FiftySystemsLeaveTheMemoryLevel) {
+    // A sanitizer holds freed memory back, and reports leaks itself when the server ends.
+    const int runs = sanitized ? 3 : 50;
+    double settledMb = 0;
+    for (int run = 1; run <= runs; ++run) {
+        peer->Predict(OfficeFloor(4, 3, 10));
+        if (run == 10)
+            settledMb = server.PeakMb();
+    }
+    if (!sanitized) {
+        EXPECT_LT(server.PeakMb(), settledMb + 2);
+    }
+}
+
+TEST_F(KestraneServer, ServesOurOwnClient) {
+    peer.reset();
+    std::promise<SystemPtr> result;
+    LibClient client;
+    client.AddReceiveMesageCallback([&](ClientServerMessage& message) {
+        if (message.TestMsg(MSG_RESULTSYSTEM))
+            result.set_value(message.TakeSystem());
+    });
+    ASSERT_TRUE(client.ConnectToServer(server.Port()));
+    client.RequestResources();
+    client.SendSystem(OpenFloor().release());
+    std::future<SystemPtr> arrived = result.get_future();
+    ASSERT_EQ(arrived.wait_for(2min), std::future_status::ready);
+    EXPECT_NEAR(arrived.get()->samplePoints->receivedPower_dBm, openFloorPowers[0], 0.05);
+
+    EXPECT_EQ(client.GetLibVersion(), "beta");
+    EXPECT_EQ(client.GetMaterialNames().at(MEDIUM_WETGROUND), "Wet ground (ITU)");
+    EXPECT_EQ(client.GetAPDescriptions().size(), 13U);
+    EXPECT_EQ(client.GetAntennaNames().size(), 6U);
+    EXPECT_NEAR(client.GetAPFromName("Ruckus H510").value().power.at(5000), 0.158489, 1e-6);
+    EXPECT_EQ(client.GetAntennaFromName("AT-0005-VP").value().frequency, std::vector{2400.0});
+    client.Disconnect();
+}
+
+TEST(KestraneServerProgram, ReadsAndWritesNumbersAlikeInAnyLocale) {
+    const DecimalCommaLocale german;
+    const RunningServer server;
+    EXPECT_TRUE(Near(Peer(server).Predict(OpenFloor()), openFloorPowers));
+}
+
+TEST(KestraneServerProgram, AnInterruptEndsItWhileItWaitsOrCalculates) {
+    for (const bool calculating : {false, true}) {
+        RunningServer server;
+        Peer peer(server);
+        peer.Send(calculating ? Frame(LongRun()) : Frame(MSGTYPE_CONTROL, MSG_DISCONNECT));
+        while (peer.Next(true) == MSG_SVR_NOTINIT) {
+        }
+        server.Signal(SIGINT);
+        EXPECT_EQ(server.WaitForExit(), 1) << server.Output();
+    }
+}
+
+TEST(KestraneServerProgram, ExplainsItsOptionsAndRefusesAPortItCannotUse) {
+    RunningServer confused({"-x"});
+    EXPECT_EQ(confused.WaitForExit(), 0);
+    EXPECT_TRUE(confused.Output().starts_with("unknown command line option: -x\n" + std::string(82, '-') + ":\n"));
+
+    const OpenedSocket taken = ListenOnAnyLoopbackPort();
+    const ScratchFolder folder;
+    RunningServer outOfRange({"-p77536", "-o4", "-l" + folder.File("server.txt")});
+    RunningServer second({"-p" + std::to_string(LocalPort(taken.socket))});
+    EXPECT_EQ(outOfRange.WaitForExit(), 255);
+    EXPECT_EQ(outOfRange.Output(), "");
+    EXPECT_GT(std::filesystem::file_size(folder.File("server.txt")), 0U);
+    EXPECT_EQ(second.WaitForExit(), 255);
+    EXPECT_NE(second.Output().find("bind() failed: "), std::string::npos);
+}
+
+} // namespace

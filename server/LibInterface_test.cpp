@@ -1,0 +1,112 @@
+#include "server/CInterface.h"
+#include "server/LibInterface.h"
+#include "server/SystemBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <thread>
+
+namespace {
+
+template <class Record>
+int Length(const Record* head) {
+    int length = 0;
+    for (; head; head = head->next)
+        ++length;
+    return length;
+}
+
+TEST(LibInterface, DescribesTheCatalogue) {
+    const LibInterface engine;
+    std::vector<std::string> materials;
+    engine.GetMaterialDescriptions(materials);
+    EXPECT_EQ(materials.at(MEDIUM_METAL), "material Metal (ITU) details from ITU documentation: \n"
+                                          "ralative permittivity a = 1 , b =0\n"
+                                          "ralative permeability a = 1\n"
+                                          "condictivity c = 1e+07 , d =0\n");
+    std::vector<std::string> accessPoints;
+    engine.GetAPDescriptions(accessPoints);
+    EXPECT_EQ(accessPoints.at(3), "brand = Aruba\nname = Aruba 303 Series\ndescription = Enterprise AP\nlink = \n"
+                                  "standards = 802.11a/b/g/n/ac\nfrequency = 2400MHz, 5000MHz, \n"
+                                  "bandwidth = 20MHz, 40MHz, 80MHz, \nradiationPattern = \nantennas = 2\n"
+                                  "mimo = 2x2 su/mu mimo\ngain = 2.1dBi@2400MHz, 5.7dBi@5000MHz, \n");
+    std::vector<std::string> antennas;
+    engine.GetAntennaDescriptions(antennas);
+    EXPECT_TRUE(antennas.at(3).ends_with("frequency = 2400MHz, \nhBeamWidth = -1deg@2400MHz, \n"
+                                         "vBeamWidth = 32deg@2400MHz, \ngain = 5.5dBi@2400MHz, \n"));
+}
+
+TEST(LibInterface, AgreesWithTheBuildersFreeSpaceEstimate) {
+    const e_Vector_ radio{1, 2, 5};
+    LibInterface engine;
+    engine.SetSystem(std::make_unique<System_>(
+        SystemBuilder().GetSystemFromParams({.apLocation = &radio, .sampleCount = 9}).release()));
+    ASSERT_TRUE(engine.BeginUpdate(false, true));
+    ASSERT_TRUE(engine.UpdateSuccessful());
+    EXPECT_FALSE(engine.UpdateFailed());
+    ASSERT_EQ(Length(engine.GetSystem()->samplePoints), 9);
+    // The estimate is for 2400 MHz and the radio sends at 2412 MHz.
+    for (const e_SamplePoint_* sample = engine.GetSystem()->samplePoints; sample; sample = sample->next)
+        EXPECT_NEAR(sample->receivedPower_dBm, sample->expectedPower_dBm - 0.04, 0.1);
+}
+
+TEST(LibInterface, ARefusedSystemIsCompleteAndFailed) {
+    LibInterface engine;
+    EXPECT_FALSE(engine.UpdateComplete());
+    EXPECT_FALSE(engine.BeginUpdate(true, false));
+    EXPECT_TRUE(engine.UpdateComplete());
+    EXPECT_TRUE(engine.UpdateFailed());
+    EXPECT_FALSE(engine.UpdateSuccessful());
+}
+
+TEST(SystemBuilder, MakesItsLayouts) {
+    const SystemBuilder builder;
+    EXPECT_FALSE(builder.GetSystem(7) || builder.GetSystem(-1) || builder.GetSystemFromFile("missing.xml"));
+    for (const auto& [number, walls] : {std::pair{2, 0}, {4, 2}, {5, 7}, {6, 13}})
+        EXPECT_EQ(Length(builder.GetSystem(number)->barriers), walls);
+
+    const SystemPtr office = builder.GetCustomSystem();
+    EXPECT_EQ(Length(office->barriers), 40);
+    EXPECT_EQ(Length(office->samplePoints), 100);
+    const e_SamplePoint_& third = *office->samplePoints->next->next;
+    EXPECT_EQ(std::tuple(third.location.x, third.location.y, third.expectedPower_dBm), std::tuple(1.75, 8.75, -58));
+}
+
+TEST(CInterface, ComparesAndRoundTripsRecords) {
+    const SystemPtr office = SystemBuilder().GetCustomSystem();
+    const SystemPtr copy(SystemFromXML(SystemToXML(office.get())));
+    copy->rayGap = 9;
+    EXPECT_TRUE(EqualSystems(office.get(), copy.get()));
+    copy->barriers->next->points->next->next = GetNewVector(0, 0, 0);
+    EXPECT_FALSE(EqualSystems(office.get(), copy.get()));
+    ClearSystem(copy.get());
+    EXPECT_TRUE(EqualSystems(copy.get(), SystemPtr(GetNewSystem()).get()));
+    EXPECT_EQ(SystemFromXML("no XML"), nullptr);
+}
+
+TEST(CInterface, RunsRoundsOnOneRecordAndFreesItOnce) {
+    EXPECT_FALSE(BeginUpdate() || UpdateComplete() || GetSystem() || GetMaterialNames());
+    ASSERT_TRUE(BeginInterface());
+    EXPECT_STREQ(GetLibVersion(), "Kestrane_Voxtra_00.10.05");
+    EXPECT_EQ(GetMaterialNames(), GetMaterialNames());
+    EXPECT_STREQ(GetMaterialNames()->next->text, "Concrete (ITU)");
+
+    e_System_* system = SystemBuilder().GetCustomSystem().release();
+    std::vector<double> powers;
+    for (const double watts : {0.01, 0.1}) {
+        system->accessPoints->power = watts;
+        ASSERT_TRUE(SetSystem(system) && BeginUpdate());
+        while (!UpdateComplete())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(UpdateSuccessful());
+        powers.push_back(GetSystem()->samplePoints->receivedPower_dBm);
+    }
+    EXPECT_NEAR(powers[1] - powers[0], 10, 1e-9);
+    EXPECT_EQ(system->accessPoints->location.z, 0);
+
+    BeginUpdate();
+    EXPECT_TRUE(EndInterface());
+}
+
+} // namespace

@@ -1,0 +1,178 @@
+#include "server/LibServer.h"
+
+#include "server/LibInterface.h"
+
+#include <cerrno>
+#include <cstring>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+/// How often an idle client gets its status replies.
+constexpr std::chrono::milliseconds idleTurn = 120ms;
+
+void LogSocketFailure(eOutputLevel level, const char* line) {
+    const int error = errno;
+    Log::log(level) << line;
+    errno = error;
+    LogWinError();
+    Log::log(OUTPUT_DEBUG) << "\n";
+}
+
+} // namespace
+
+LibServer::LibServer(const Interruption& interruption) : m_interruption(interruption) {}
+
+LibServer::~LibServer() {
+    DisconnectAllClients();
+    DisconnectListener();
+    StopSim();
+}
+
+bool LibServer::ListenForClients(int port) {
+    Log::log(OUTPUT_INFO) << "LibServer::ListenForClients() - on port " << port << "\n";
+    DisconnectListener();
+    OpenedSocket opened = ListenOnLoopback(port);
+    if (!opened.socket) {
+        const char* reason = std::strerror(errno);
+        Log::log(OUTPUT_ERROR) << opened.failedCall << "() failed: " << reason << "\n";
+        return false;
+    }
+    listenSocket = std::move(opened.socket);
+    return true;
+}
+
+bool LibServer::AcceptClient() {
+    Log::log(OUTPUT_INFO) << "LibServer::AcceptClient() - \n";
+    clientSocket.reset();
+    if (!listenSocket) {
+        Log::log(OUTPUT_ERROR) << "LibServer::AcceptClient() called but no listener\n";
+        return false;
+    }
+    Descriptor socket = AcceptConnection(listenSocket, &m_interruption.endsEveryWait);
+    if (!socket) {
+        const char* reason = std::strerror(errno);
+        if (!m_interruption.IsRaised())
+            Log::log(OUTPUT_ERROR) << "accept() failed: " << reason << "\n";
+        return false;
+    }
+    clientSocket.emplace(std::move(socket), FrameConnection::Progress::Logged);
+    m_sendFailed = false;
+    Log::log(OUTPUT_INFO) << "have client\n";
+    return true;
+}
+
+bool LibServer::DisconnectAllClients() {
+    Log::log(OUTPUT_INFO) << "LibServer::DisconnectAllClients() - \n";
+    return DisconnectClient();
+}
+
+bool LibServer::DisconnectClient() {
+    Log::log(OUTPUT_INFO) << "LibServer::DisconnectClient() - \n";
+    if (!clientSocket)
+        return true;
+    Log::log(OUTPUT_INFO) << "disconnecting client\n";
+    if (!clientSocket->Close())
+        LogSocketFailure(OUTPUT_ERROR, "close failed in DisconnectClient()... \n");
+    clientSocket.reset();
+    return true;
+}
+
+bool LibServer::DisconnectListener() {
+    Log::log(OUTPUT_INFO) << "LibServer::DisconnectListener() - \n";
+    listenSocket = Descriptor();
+    return true;
+}
+
+void LibServer::DropVanishedClient() {
+    DisconnectAllClients();
+    // The next client would take the outcome for that of its own system.
+    if (libInterface)
+        libInterface->StopAndWait();
+    processing = false;
+}
+
+bool LibServer::ReceiveMessage() {
+    using Received = FrameConnection::Received;
+    if (!clientSocket)
+        return false;
+
+    std::string text;
+    const Received received = clientSocket->Receive(text, m_sendFailed ? 0ms : idleTurn, &m_interruption.endsTurn);
+    if (received == Received::Frame) {
+        ClientServerMessage message;
+        message.FromString(text);
+        return ProcessMessage(message);
+    }
+
+    const bool betweenFrames = !clientSocket->InsideFrame();
+    if (betweenFrames && (received == Received::TimedOut || received == Received::Failed))
+        LogSocketFailure(OUTPUT_DEBUG, "first recv() failed in ReceiveMessage() \n");
+    else if (received == Received::Failed)
+        LogSocketFailure(OUTPUT_ERROR, "second recv() failed in ReceiveMessage() \n");
+
+    if (received == Received::Woken)
+        m_interruption.endsTurn.Clear();
+    else if (received != Received::TimedOut || m_sendFailed)
+        DropVanishedClient();
+    return false;
+}
+
+bool LibServer::SendReply(std::string_view text) {
+    Log::log(OUTPUT_INFO) << "LibServer::SendReply() - \n";
+    if (!clientSocket || m_sendFailed)
+        return false;
+    const FrameConnection::Sent sent = clientSocket->Send(text, &m_interruption.endsEveryWait);
+    if (sent == FrameConnection::Sent::Whole)
+        return true;
+    m_sendFailed = true;
+    LogSocketFailure(OUTPUT_ERROR, sent == FrameConnection::Sent::FailedInLength
+                                       ? "first send failed in SendReply() \n"
+                                       : "second send() failed in SendReply() \n");
+    return false;
+}
+
+bool LibServer::Send(const ClientServerMessage& message, const char* logged) {
+    std::string text;
+    message.ToString(text);
+    if (logged)
+        Log::log(OUTPUT_INFO) << "server sending " << logged << ": \n" << text << " \n";
+    return SendReply(text);
+}
+
+template <class Payload>
+bool LibServer::SendPayload(eMsgType type, eMsg code, const Payload& payload, const char* logged) {
+    ClientServerMessage message(type, code);
+    message.SetMsg(payload);
+    return Send(message, logged);
+}
+
+bool LibServer::SendMsg(eMsgType type, eMsg code) {
+    return Send(ClientServerMessage(type, code), "msg");
+}
+
+bool LibServer::SendMsg(eMsgType type, eMsg code, bool flag) {
+    return SendPayload(type, code, flag);
+}
+
+bool LibServer::SendMsg(eMsgType type, eMsg code, const std::string& text) {
+    Log::log(OUTPUT_INFO) << "server sending msg: \n" << text << " \n";
+    return SendPayload(type, code, text);
+}
+
+bool LibServer::SendMsg(eMsgType type, eMsg code, const std::vector<std::string>& texts) {
+    return SendPayload(type, code, texts);
+}
+
+bool LibServer::SendMsg(eMsgType type, eMsg code, e_System_* system) {
+    return SendPayload(type, code, system, "system");
+}
+
+bool LibServer::SendMsg(eMsgType type, eMsg code, const std::vector<AccessPointOption>& options) {
+    return SendPayload(type, code, options, "access point options");
+}
+
+bool LibServer::SendMsg(eMsgType type, eMsg code, const std::vector<AntennaOption>& options) {
+    return SendPayload(type, code, options, "antenna options");
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "protocol/ClientServerMessage.h"
+#include "protocol/FrameConnection.h"
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+class LibInterface;
+
+/// A request from outside to stop serving. Raising it is safe in a signal handler.
+class Interruption {
+public:
+    void Raise() {
+        m_raised = true;
+        endsEveryWait.Raise();
+        endsTurn.Raise();
+    }
+    bool IsRaised() const { return m_raised; }
+
+    WakeEvent endsEveryWait;
+    /// Ends only the wait for a message. The end of a calculation raises it too.
+    WakeEvent endsTurn;
+
+private:
+    std::atomic<bool> m_raised = false;
+};
+
+/// The server end of the protocol: one client at a time, and one calculation. The serve loop calls CheckState,
+/// CheckProcessing and ReceiveMessage on every turn, all on one thread.
+class LibServer {
+public:
+    explicit LibServer(const Interruption& interruption);
+    /// Stops a running calculation and waits for its end.
+    virtual ~LibServer();
+
+    // Connections
+
+    bool IsListening() const { return static_cast<bool>(listenSocket); }
+    bool IsConnected() const { return clientSocket.has_value(); }
+    bool IsShuttingDown() const { return shuttingDown; }
+    [[nodiscard]] bool ListenForClients(int port);
+    /// Waits until a client comes, or an interruption.
+    [[nodiscard]] bool AcceptClient();
+    bool DisconnectAllClients();
+    bool DisconnectClient();
+    bool DisconnectListener();
+
+    /// Handles the next message. False when none came within a turn, or a calculation ended first.
+    bool ReceiveMessage();
+    /// After a failure nothing more is sent, and the client is dropped once what it had sent has been handled.
+    bool SendReply(std::string_view text);
+    bool SendMsg(eMsgType type, eMsg code);
+    bool SendMsg(eMsgType type, eMsg code, bool flag);
+    bool SendMsg(eMsgType type, eMsg code, const std::string& text);
+    bool SendMsg(eMsgType type, eMsg code, const char* text) { return SendMsg(type, code, std::string(text)); }
+    bool SendMsg(eMsgType type, eMsg code, const std::vector<std::string>& texts);
+    /// Frees the system, unless it is held.
+    bool SendMsg(eMsgType type, eMsg code, e_System_* system);
+    bool SendMsg(eMsgType type, eMsg code, const std::vector<AccessPointOption>& options);
+    bool SendMsg(eMsgType type, eMsg code, const std::vector<AntennaOption>& options);
+
+    // Messages and calculations
+
+    bool ProcessMessage(ClientServerMessage& message);
+    /// Sends a status reply. False while the engine has not been needed yet.
+    bool CheckState();
+    /// Sends a status reply, and the outcome of a calculation that has ended. True while one runs.
+    bool CheckProcessing();
+    /// Starts on the pending system, in place of any calculation that runs.
+    bool StartProcessing(bool onOwnThread);
+    bool StopProcessing();
+    /// Releases the engine.
+    bool StopSim();
+    bool IsProcessing() const;
+    bool ProcessingComplete() const { return true; }
+    bool SetupSim(bool) { return true; }
+    bool SetSystem() { return true; }
+
+private:
+    /// `logged` heads the message text in the log, unless it is null.
+    bool Send(const ClientServerMessage& message, const char* logged);
+    template <class Payload>
+    bool SendPayload(eMsgType type, eMsg code, const Payload& payload, const char* logged = nullptr);
+    void DropVanishedClient();
+
+    LibInterface& Engine();
+    void ProcessControl(ClientServerMessage& message);
+    void ProcessGet(eMsg code);
+    template <class Entry>
+    void SendCatalogue(eMsg code, const char* title, const char* label,
+                       bool (LibInterface::*getter)(std::vector<Entry>&) const);
+    void ReportOutcome();
+
+    const Interruption& m_interruption;
+    Descriptor listenSocket;
+    std::optional<FrameConnection> clientSocket;
+    bool m_sendFailed = false;
+    SystemPtr pendingSystem;
+    std::unique_ptr<LibInterface> libInterface;
+    /// A calculation was asked for, and its outcome has not been reported yet.
+    bool processing = false;
+    bool shuttingDown = false;
+    bool threaded = true;
+};

@@ -1,0 +1,131 @@
+#include "engine/base/NumberText.h"
+#include "engine/base/ParvoBase.h"
+#include "server/LibServer.h"
+
+#include <csignal>
+#include <iostream>
+#include <memory>
+#include <span>
+#include <thread>
+
+namespace {
+
+enum ExitStatus { ShutDown = 0, Interrupted = 1, CannotListen = -1 };
+
+struct Options {
+    int port = 12000;
+    int outputLevel = OUTPUT_ERROR;
+    bool help = false;
+};
+
+constexpr const char* helpText = "----------------------------------------------------------------------------------:\n"
+                                 "valid command line options are:\n"
+                                 "-h          : show this help message\n"
+                                 "-p<number>  : set the port number to communicate messages to server, \n"
+                                 "              eg add -p12001 to communicate on port 12001\n"
+                                 "-o          : set the output level of this program\n"
+                                 "              eg: -o0 to output nothing\n"
+                                 "                  -o1 to output error messages only\n"
+                                 "                  -o2 to output errors and warnings\n"
+                                 "                  -o3 to output errors, warnings and debug messages \n"
+                                 "                  -o4 to output errors, warnings, debug and informative messages \n"
+                                 "-l<logfile> : set the name of a file to log output to \n";
+
+/// Outlives the server, so that a signal may come at any time.
+Interruption leave;
+
+void handler(int) {
+    const int interruptedError = errno;
+    leave.Raise();
+    errno = interruptedError;
+}
+
+Options ParseCommandLine(std::span<char*> arguments) {
+    Options options;
+    for (const std::string_view argument : arguments) {
+        if (argument.starts_with("-h")) {
+            options.help = true;
+        } else if (argument.starts_with("-l")) {
+            Log::setLogFile(std::string(argument.substr(2)));
+        } else if (argument.starts_with("-o")) {
+            options.outputLevel = ParseInt(argument.substr(2));
+        } else if (argument.starts_with("-p")) {
+            options.port = ParseInt(argument.substr(2));
+        } else {
+            std::cout << "unknown command line option: " << argument << "\n";
+            options.help = true;
+        }
+    }
+    return options;
+}
+
+void ServeClient(LibServer& server) {
+    while (server.IsConnected() && !leave.IsRaised()) {
+        server.CheckState();
+        server.CheckProcessing();
+        if (server.ReceiveMessage())
+            Log::log(OUTPUT_DEBUG) << "server - got message\n";
+        Log::Flush();
+    }
+    Log::log(OUTPUT_DEBUG) << "client gone...\n";
+}
+
+ExitStatus Serve(LibServer& server, int port) {
+    // Keeps a failure that persists, such as a lack of descriptors, from filling the log.
+    constexpr std::chrono::milliseconds pauseAfterFailure{100};
+    while (!leave.IsRaised() && !server.IsShuttingDown()) {
+        if (!server.IsListening() && !server.ListenForClients(port)) {
+            Log::log(OUTPUT_ERROR) << "ListenForClient() on port " << port << " failed\n";
+            return CannotListen;
+        }
+        Log::log(OUTPUT_DEBUG) << "server waiting for client on port " << port << " ...\n";
+        Log::Flush();
+        if (server.AcceptClient()) {
+            Log::log(OUTPUT_DEBUG) << "AcceptClient() success .. have a client\n";
+            ServeClient(server);
+        } else if (!leave.IsRaised()) {
+            Log::log(OUTPUT_ERROR) << "AcceptClient() failed\n";
+            std::this_thread::sleep_for(pauseAfterFailure);
+        }
+    }
+    if (leave.IsRaised()) {
+        Log::log(OUTPUT_INFO) << "handler() signal handler\n";
+        return Interrupted;
+    }
+    Log::log(OUTPUT_DEBUG) << "done...\n";
+    return ShutDown;
+}
+
+void go(std::unique_ptr<LibServer> server) {
+    constexpr std::chrono::milliseconds timeForPeers{500};
+    Log::log(OUTPUT_INFO) << " _____ go() _____ \n";
+    server->DisconnectAllClients();
+    server->DisconnectListener();
+    std::this_thread::sleep_for(timeForPeers);
+    server.reset();
+    Log::Flush();
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    std::signal(SIGINT, handler);
+    // Whoever reads the console output may go away before the server does.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    const Options options = ParseCommandLine({argv + 1, argv + argc});
+    if (options.help) {
+        std::cout << helpText;
+        return ShutDown;
+    }
+    Log::setPreStr("SERVER");
+    Log::setLevel(static_cast<eOutputLevel>(options.outputLevel));
+    // The server never prints these two, and filling them would slow every calculation.
+    ParvoBase::statusLog_p().Disable();
+    ParvoBase::warningLog_p().Disable();
+
+    auto server = std::make_unique<LibServer>(leave);
+    const ExitStatus status = Serve(*server, options.port);
+    go(std::move(server));
+    return status;
+}

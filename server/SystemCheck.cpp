@@ -1,0 +1,111 @@
+#include "server/SystemCheck.h"
+
+#include "engine/base/NumberText.h"
+#include "engine/geometry/ArrayShape.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+/// Keeps the first complaint.
+class Checker {
+public:
+    void Enter(const char* record, int index) {
+        m_record = record;
+        m_index = index;
+    }
+
+    void Require(bool holds, const char* field, double value, const char* demand) {
+        if (holds || complaint)
+            return;
+        const std::string place = m_record ? std::string(" of ") + m_record + " " + std::to_string(m_index + 1) : "";
+        complaint = field + place + " is " + FormatGeneral(value) + ", but must be " + demand;
+    }
+
+    void Numbers(std::initializer_list<std::pair<const char*, double>> fields) {
+        // Beyond this, products of a few lengths would be infinite.
+        constexpr double largest = 1e30;
+        for (const auto& [field, value] : fields) {
+            Require(std::isfinite(value), field, value, "a finite number");
+            Require(std::abs(value) <= largest, field, value, "between -1e30 and 1e30");
+        }
+    }
+
+    void Position(const e_Vector_& point) { Numbers({{"x", point.x}, {"y", point.y}, {"z", point.z}}); }
+
+    std::optional<std::string> complaint;
+
+private:
+    const char* m_record = nullptr;
+    int m_index = 0;
+};
+
+double RaysPerSource(const e_System_& system) {
+    const double perTurn = 360.0 / system.rayGap;
+    return system.only2d ? perTurn : perTurn * perTurn / std::numbers::pi;
+}
+
+void CheckSettings(Checker& check, const e_System_& system) {
+    check.Numbers({{"xMin", system.xMin},
+                   {"xMax", system.xMax},
+                   {"yMin", system.yMin},
+                   {"yMax", system.yMax},
+                   {"height", system.height},
+                   {"floorThickness", system.floorThickness},
+                   {"ceilingThickness", system.ceilingThickness},
+                   {"pathLoss_Exp", system.pathLoss_Exp},
+                   {"rayGap", system.rayGap}});
+    check.Require(std::isfinite(system.failPowerValue), "failPowerValue", system.failPowerValue, "a finite number");
+    check.Require(system.rayGap > 0.0, "rayGap", system.rayGap, "more than 0");
+    check.Require(RaysPerSource(system) < maxArrayPositions, "rayGap", system.rayGap,
+                  "wider, or its rays would not fit in memory");
+    check.Require(system.traceLimit >= 0, "traceLimit", system.traceLimit, "0 or more");
+}
+
+void CheckRecord(Checker& check, const e_Barrier_& wall) {
+    check.Numbers(
+        {{"height_lower", wall.height_lower}, {"height_upper", wall.height_upper}, {"thickness", wall.thickness}});
+    check.Require(wall.thickness >= 0.0, "thickness", wall.thickness, "0 or more");
+    for (const e_Vector_* corner = wall.points; corner; corner = corner->next)
+        check.Position(*corner);
+}
+
+void CheckRecord(Checker& check, const e_AccessPoint_& radio) {
+    check.Position(radio.location);
+    check.Numbers({{"power", radio.power},
+                   {"size", radio.size},
+                   {"gain", radio.gain},
+                   {"gainBeamWidth", radio.gainBeamWidth},
+                   {"gainBeamHeight", radio.gainBeamHeight},
+                   {"rotateVertical", radio.rotateVertical},
+                   {"rotateHorizontal", radio.rotateHorizontal}});
+    check.Require(radio.power >= 0.0, "power", radio.power, "0 watts or more");
+    check.Require(radio.channel >= CHANNEL_FIRST && radio.channel <= CHANNEL_LAST, "channel", radio.channel,
+                  "an index from 1 to 56");
+}
+
+void CheckRecord(Checker& check, const e_SamplePoint_& sample) {
+    check.Position(sample.location);
+    check.Numbers({{"size", sample.size}, {"gain", sample.gain}});
+}
+
+template <class Record>
+void CheckList(Checker& check, const char* kind, const Record* head) {
+    int index = 0;
+    for (const Record* record = head; record && !check.complaint; record = record->next) {
+        check.Enter(kind, index++);
+        CheckRecord(check, *record);
+    }
+}
+
+} // namespace
+
+std::optional<std::string> FindUncalculableValue(const e_System_& system) {
+    Checker check;
+    CheckSettings(check, system);
+    CheckList(check, "barrier", system.barriers);
+    CheckList(check, "access point", system.accessPoints);
+    CheckList(check, "sample point", system.samplePoints);
+    return check.complaint;
+}
