@@ -64,7 +64,8 @@ TEST(Aperture, FindsTheWallOfItsOutlineAlongARay) {
     const auto distance = [](Aperture& aperture, const Vec3& from, const Vec3& along, double tMin = -1,
                              double tMax = -1) {
         double t = -1;
-        EXPECT_EQ(aperture.Distance(from, along, t, tMin, tMax), t != -1);
+        const bool found = aperture.Distance(from, along, t, tMin, tMax);
+        EXPECT_EQ(found, t != -1);
         return t;
     };
     const auto circle = Make(PV_APERTURE_CIRCLE, {{PN_SIZ, 2}});

@@ -3,6 +3,7 @@
 #include "engine/surfaces/Near_test.h"
 #include "engine/surfaces/Scene_test.h"
 #include "engine/surfaces/SurfaceModel.h"
+#include "engine/surfaces/SurfaceShape.h"
 
 namespace {
 
@@ -153,6 +154,7 @@ TEST_F(InterfaceTest, ASavedSurfaceLoadsAndIsHitAgain) {
     Interface& loaded = *root.CreateChild<Interface>();
     ASSERT_TRUE(loaded.FromXml(&saved));
     loaded.aperture->QuickSetToChildren(true);
+    loaded.shape->QuickSetToChildren(true);
     EXPECT_NEAR(loaded.TestHitDistance({0.5, 0, 0}, unitZ), 3, 1e-9);
 
     CElement wall;

@@ -1,5 +1,7 @@
 #include "engine/surfaces/TriangleTree.h"
 
+#include <bit>
+
 namespace {
 
 /// The two halves of a rectangle share one box, so there is no use in parting them.
@@ -8,6 +10,17 @@ constexpr int binCount = 16;
 /// Below this depth nodes are split in the middle, which bounds the depth whatever the scene.
 constexpr int costGuidedDepth = 20;
 constexpr int maxDepth = costGuidedDepth + 32;
+
+/// Covers the rounding of single precision, some ten times over.
+constexpr double floatSlack = 2e-6;
+/// In the tree's frame. From farther away even double precision sees the scene as a point.
+constexpr double farthestOrigin = 1e15;
+/// Stands in for no step at all along an axis, so that no product is zero times infinity.
+constexpr double tinyStep = 1e-20;
+
+double LargestComponent(const Vec3& vector) {
+    return std::max({std::abs(vector.x), std::abs(vector.y), std::abs(vector.z)});
+}
 
 Box PaddedBox(const Triangle& triangle) {
     Box box;
@@ -20,39 +33,53 @@ Box PaddedBox(const Triangle& triangle) {
 
 struct TriangleTree::Item {
     Box box;
-    Vec3 centre;
+    /// What the items may be sorted by: the centre's x, y and z, and the size. Only the size parts a floor, whose box
+    /// nearly every ray meets, from the walls that stand on it.
+    std::array<double, 4> keys;
     int position;
 };
 
 TriangleTree::TriangleTree(std::span<const Triangle> triangles) {
     std::vector<Item> items;
+    Box scene;
     for (const Triangle& triangle : triangles) {
         const Box box = PaddedBox(triangle);
-        items.push_back({box, box.Centre(), static_cast<int>(items.size())});
+        const Vec3 centre = box.Centre();
+        items.push_back({box, {centre.x, centre.y, centre.z, box.HalfArea()}, static_cast<int>(items.size())});
+        scene.Add(box);
     }
-    if (!items.empty())
-        BuildNode(items, 0, triangles);
+    if (items.empty())
+        return;
+    m_middle = scene.Centre();
+    m_scale = 1 / LargestComponent(scene.high - m_middle);
+    BuildNode(items, 0, triangles);
 }
 
 /// Reorders the items into two groups and returns the size of the first. A ray meets a box about as often as its area
 /// says, so the best cut is the one with the least sum of area times count.
 std::size_t TriangleTree::Split(std::span<Item> items, int depth) {
-    Box centres;
-    for (const Item& item : items)
-        centres.Add(item.centre);
-    const auto binOf = [&](const Item& item, int axis) {
-        const double share = (item.centre[axis] - centres.low[axis]) / centres.Extent()[axis];
+    constexpr int keyCount = 4;
+    std::array<double, keyCount> low = items.front().keys;
+    std::array<double, keyCount> high = low;
+    for (const Item& item : items) {
+        for (int key = 0; key < keyCount; ++key) {
+            low[key] = std::min(low[key], item.keys[key]);
+            high[key] = std::max(high[key], item.keys[key]);
+        }
+    }
+    const auto binOf = [&](const Item& item, int key) {
+        const double share = (item.keys[key] - low[key]) / (high[key] - low[key]);
         return share > 0 ? std::min(static_cast<int>(share * binCount), binCount - 1) : 0;
     };
 
     double bestCost = Box::infinity;
-    int bestAxis = -1;
+    int bestKey = -1;
     int bestBin = 0;
-    for (int axis = 0; axis < 3 && depth < costGuidedDepth; ++axis) {
+    for (int key = 0; key < keyCount && depth < costGuidedDepth; ++key) {
         std::array<Box, binCount> boxes;
         std::array<std::size_t, binCount> counts = {};
         for (const Item& item : items) {
-            const int bin = binOf(item, axis);
+            const int bin = binOf(item, key);
             boxes[bin].Add(item.box);
             ++counts[bin];
         }
@@ -70,15 +97,14 @@ std::size_t TriangleTree::Split(std::span<Item> items, int depth) {
                                 fromBin[bin].HalfArea() * static_cast<double>(items.size() - countBelow);
             if (countBelow > 0 && countBelow < items.size() && cost < bestCost) {
                 bestCost = cost;
-                bestAxis = axis;
+                bestKey = key;
                 bestBin = bin;
             }
         }
     }
-    if (bestAxis < 0)
+    if (bestKey < 0)
         return items.size() / 2;
-    const auto second =
-        std::ranges::partition(items, [&](const Item& item) { return binOf(item, bestAxis) < bestBin; });
+    const auto second = std::ranges::partition(items, [&](const Item& item) { return binOf(item, bestKey) < bestBin; });
     return items.size() - second.size();
 }
 
@@ -110,8 +136,8 @@ int TriangleTree::BuildNode(std::span<Item> items, int depth, std::span<const Tr
         const std::span<Item> group = groups[child];
         const Box box = boxOf(group); // no ray meets the box of an empty group
         for (int axis = 0; axis < 3; ++axis) {
-            node.bounds[0][axis][child] = box.low[axis];
-            node.bounds[1][axis][child] = box.high[axis];
+            node.bounds[0][axis][child] = static_cast<float>(ToTreeFrame(box.low)[axis]);
+            node.bounds[1][axis][child] = static_cast<float>(ToTreeFrame(box.high)[axis]);
         }
         if (group.size() > leafSize) {
             node.children[child] = {BuildNode(group, depth + 1, triangles), 0};
@@ -127,37 +153,43 @@ int TriangleTree::BuildNode(std::span<Item> items, int depth, std::span<const Tr
 
 void TriangleTree::NearestHits(const Vec3& origin, const Vec3& direction, double window, std::vector<Hit>& hits) const {
     hits.clear();
-    if (m_nodes.empty() || !IsFinite(origin) || !IsFinite(direction))
+    const Vec3 start = ToTreeFrame(origin);
+    if (m_nodes.empty() || !IsFinite(start) || !IsFinite(direction) || LargestComponent(start) > farthestOrigin)
         return;
 
-    // A tiny step stands in for none, so that no product below is zero times infinity.
-    constexpr double tinyStep = 1e-100;
-    double start[3];
-    double inverse[3];
+    // Moving the start forward for the entry and back for the exit widens every box by the slack.
+    const double slack = floatSlack * (1 + LargestComponent(start));
+    Lanes entryStart[3];
+    Lanes exitStart[3];
+    Lanes inverse[3];
     int entrySide[3];
     for (int axis = 0; axis < 3; ++axis) {
-        start[axis] = origin[axis];
-        inverse[axis] = 1 / (std::abs(direction[axis]) < tinyStep ? tinyStep : direction[axis]);
-        entrySide[axis] = inverse[axis] < 0;
+        const double step = std::copysign(std::max(std::abs(direction[axis]), tinyStep), direction[axis]);
+        entrySide[axis] = step < 0;
+        entryStart[axis] = Lanes{} + static_cast<float>(start[axis] + std::copysign(slack, step));
+        exitStart[axis] = Lanes{} + static_cast<float>(start[axis] - std::copysign(slack, step));
+        inverse[axis] = Lanes{} + 1 / static_cast<float>(step);
     }
 
     struct Pending {
-        double entry;
+        float entry;
         Link link;
     };
     Pending stack[maxDepth * (width - 1) + 1];
     int top = 0;
-    stack[top++] = {0.0, {}};
-    double reach = std::numeric_limits<double>::max();
+    stack[top++] = {0.0F, {0, 0}};
+    double reach = Box::infinity;
+    float treeReach = std::numeric_limits<float>::max();
     while (top > 0) {
         const Pending next = stack[--top];
-        if (next.entry > reach)
+        if (next.entry > treeReach)
             continue;
         if (next.link.count > 0) {
             for (const Leaf& leaf : std::span(m_leaves).subspan(next.link.index, next.link.count)) {
                 if (double t = 0.0; leaf.triangle.distance(t, origin, direction) && t <= reach) {
                     hits.push_back({t, leaf.position});
                     reach = std::min(reach, t + window);
+                    treeReach = static_cast<float>(reach * m_scale + slack);
                 }
             }
             continue;
@@ -165,18 +197,19 @@ void TriangleTree::NearestHits(const Vec3& origin, const Vec3& direction, double
 
         const Node& node = m_nodes[next.link.index];
         Lanes entry = {};
-        Lanes exit = entry + reach;
+        Lanes exit = entry + treeReach;
+#pragma GCC unroll 3
         for (int axis = 0; axis < 3; ++axis) {
-            const Lanes in = (node.bounds[entrySide[axis]][axis] - start[axis]) * inverse[axis];
-            const Lanes out = (node.bounds[1 - entrySide[axis]][axis] - start[axis]) * inverse[axis];
+            const Lanes in = (node.bounds[entrySide[axis]][axis] - entryStart[axis]) * inverse[axis];
+            const Lanes out = (node.bounds[1 - entrySide[axis]][axis] - exitStart[axis]) * inverse[axis];
             entry = in > entry ? in : entry;
             exit = out < exit ? out : exit;
         }
-        // The nearest child ends up on top.
+        // One branch per child that is met costs less than one per child. The nearest ends up on top.
+        const auto bits = (entry <= exit) & Mask{1, 2, 4, 8};
         const int bottom = top;
-        for (int child = 0; child < width; ++child) {
-            if (entry[child] > exit[child])
-                continue;
+        for (unsigned met = bits[0] | bits[1] | bits[2] | bits[3]; met != 0; met &= met - 1) {
+            const int child = std::countr_zero(met);
             int slot = top++;
             for (; slot > bottom && stack[slot - 1].entry < entry[child]; --slot)
                 stack[slot] = stack[slot - 1];

@@ -24,16 +24,17 @@ public:
 
 private:
     static constexpr int width = 4;
-    using Lanes = double __attribute__((vector_size(width * sizeof(double)), aligned(16)));
+    using Lanes = float __attribute__((vector_size(width * sizeof(float))));
+    using Mask = int __attribute__((vector_size(width * sizeof(int))));
 
     /// A run of triangles, or with a count of 0 another node.
     struct Link {
-        int index = 0;
-        int count = 0;
+        int index;
+        int count;
     };
     /// The boxes of up to four children, side by side so that a ray is tested against all of them at once.
-    struct Node {
-        Lanes bounds[2][3]; ///< Low and high; by axis.
+    struct alignas(64) Node {
+        Lanes bounds[2][3]; ///< Low and high; by axis. In the tree's own frame.
         Link children[width];
     };
     struct Leaf {
@@ -45,6 +46,11 @@ private:
     int BuildNode(std::span<Item> items, int depth, std::span<const Triangle> triangles);
     static std::size_t Split(std::span<Item> items, int depth);
 
+    /// The tree's own frame has the scene within a unit of its origin, where single precision serves for the boxes.
+    Vec3 ToTreeFrame(const Vec3& point) const { return m_scale * (point - m_middle); }
+
+    Vec3 m_middle;
+    double m_scale = 1.0;
     std::vector<Node> m_nodes;
     std::vector<Leaf> m_leaves;
 };
