@@ -1,15 +1,13 @@
+#include "engine/base/HeapReserve.h"
 #include "engine/objects/Component.h"
 
 #include <benchmark/benchmark.h>
-
-#include <malloc.h>
 
 namespace {
 
 /// Makes, attaches, finds by id and destroys that many components.
 void EngineObjects(benchmark::State& state) {
-    // Otherwise only the large case hands its heap back to the system after each round, and the ratio measures that.
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    ReserveHeapForCalculations(); // as the server does
     std::vector<int> ids(state.range(0));
     for (auto _ : state) {
         Component root;

@@ -1,5 +1,6 @@
 // The propagation of one source over a floor of rooms, from its first beam until no ray moves, and the clearing after.
 
+#include "engine/base/HeapReserve.h"
 #include "engine/surfaces/Scene_test.h"
 
 #include <benchmark/benchmark.h>
@@ -47,6 +48,7 @@ std::vector<Vec3> AllDirections() {
 void TraceRays(benchmark::State& state) {
     const int roomsAlongX = static_cast<int>(state.range(0));
     const int roomsAlongY = static_cast<int>(state.range(1));
+    ReserveHeapForCalculations();
     SurfaceScene scene;
     BuildFloor(scene, roomsAlongX, roomsAlongY);
     const Vec3 source = {roomsAlongX / 2 * roomSide + 1.7, -roomsAlongY / 2 * roomSide - 2.1, 2.5};

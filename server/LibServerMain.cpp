@@ -1,3 +1,4 @@
+#include "engine/base/HeapReserve.h"
 #include "engine/base/NumberText.h"
 #include "engine/base/ParvoBase.h"
 #include "server/LibServer.h"
@@ -109,6 +110,7 @@ void go(std::unique_ptr<LibServer> server) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    ReserveHeapForCalculations();
     std::signal(SIGINT, handler);
     // Whoever reads the console output may go away before the server does.
     std::signal(SIGPIPE, SIG_IGN);

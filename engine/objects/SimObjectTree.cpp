@@ -19,6 +19,15 @@ struct ChildWalk {
     std::size_t next = 0;
 };
 
+constexpr std::size_t prefetchDistance = 4;
+
+/// Tearing down a large scene is bound by memory, since nothing has touched its objects for a while.
+void Prefetch(const SimObject* object) {
+    constexpr std::size_t cacheLine = 64;
+    for (std::size_t offset = 0; offset < sizeof(Component); offset += cacheLine)
+        __builtin_prefetch(reinterpret_cast<const char*>(object) + offset, 1);
+}
+
 } // namespace
 
 void SimObject::ForEachChild(const std::function<void(SimObject*)>& visit) {
@@ -154,6 +163,8 @@ void SimObject::DestroyChildren() {
     while (!m_children.empty()) {
         SimObject* child = m_children.back();
         m_children.pop_back();
+        if (m_children.size() >= prefetchDistance)
+            Prefetch(m_children[m_children.size() - prefetchDistance]);
         Disown(child, m_children.size());
         if (!child->m_isMember)
             delete child;
