@@ -1,5 +1,6 @@
 #include "app/shell/CMainFrame.h"
 
+#include "app/reports/ui/ReportWorkspace.h"
 #include "app/shell/COptionsDialog.h"
 #include "app/shell/Menus.h"
 #include "app/shell/base/CConfig.h"
@@ -69,7 +70,10 @@ CMainFrame::~CMainFrame() {
         delete workspace->second;
 }
 
-void CMainFrame::CreateWorkspaces() {}
+void CMainFrame::CreateWorkspaces() {
+    auto* report = new ReportWorkspace(m_shell);
+    AddWorkspace(Layout::Report, Command::ReportLayout, report);
+}
 
 void CMainFrame::AddWorkspace(Layout layout, Command command, Workspace* workspace) {
     m_workspaces[layout] = workspace;

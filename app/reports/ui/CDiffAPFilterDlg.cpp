@@ -1,6 +1,7 @@
 #include "app/reports/ui/CDiffAPFilterDlg.h"
 
 #include "app/mapview/CAPTreeCtrl.h"
+#include "app/shell/widgets/DialogButtons.h"
 
 #include <QDialogButtonBox>
 
@@ -15,9 +16,7 @@ CDiffAPFilterDlg::CDiffAPFilterDlg(const CZubDoc& survey, bool isSecondarySurvey
     explanation->setWordWrap(true);
     m_tree->SetAPFilter(apFilter);
     m_tree->Init(nullptr, false, survey);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = MakeDialogButtons(*this, "Reports");
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(explanation);

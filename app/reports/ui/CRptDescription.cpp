@@ -1,5 +1,7 @@
 #include "app/reports/ui/CRptDescription.h"
 
+#include "app/shell/widgets/DialogButtons.h"
+
 #include <QDialogButtonBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -9,9 +11,7 @@ CRptDescription::CRptDescription(QString description, bool atTop, QWidget* paren
     setWindowTitle("Edit Description");
     m_edit->setTabChangesFocus(true);
     auto* bottom = new QRadioButton("Bottom of Page");
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = MakeDialogButtons(*this, "Reports");
 
     auto* location = new QHBoxLayout;
     location->addWidget(new QLabel("Description Location:"));

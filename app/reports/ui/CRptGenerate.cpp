@@ -5,6 +5,7 @@
 #include "app/reports/output/ReportGenerator.h"
 #include "app/reports/ui/BusyProgress.h"
 #include "app/shell/base/CConfig.h"
+#include "app/shell/widgets/DialogButtons.h"
 #include "app/shell/widgets/Messages.h"
 
 #include <QButtonGroup>
@@ -14,7 +15,6 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QUrl>
 
 namespace {
@@ -80,7 +80,6 @@ CRptGenerate::CRptGenerate(CZubDoc& survey, QWidget* parent)
     connect(m_formats, &QButtonGroup::idClicked, this, [this](int id) { OnReportType(static_cast<ReportFormat>(id)); });
     connect(m_browse, &QPushButton::clicked, this, &CRptGenerate::OnBrowse);
     connect(m_fileName, &QLineEdit::textChanged, this, &CRptGenerate::UpdateControls);
-    new QShortcut(QKeySequence::HelpContents, this, [this] { ShowHelp(this, "GenReport"); });
 }
 
 void CRptGenerate::BuildForm() {
@@ -94,10 +93,8 @@ void CRptGenerate::BuildForm() {
         m_formats->addButton(new QRadioButton(FormatChoices[id].label), id);
         formats->addWidget(m_formats->button(id));
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QDialogButtonBox* buttons = MakeDialogButtons(*this, "GenReport");
     m_ok = buttons->button(QDialogButtonBox::Ok);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CRptGenerate::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* form = new QFormLayout(this);
     form->addRow("Save to:", file);

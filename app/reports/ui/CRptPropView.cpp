@@ -37,7 +37,9 @@ void CRptPropView::ShowItemsOptions(const ReportItem& item) {
 void CRptPropView::Store(const QString& key, const QString& caption, const QString& value) {
     const QString previous = StoreEditedOption(m_item, key, value);
     m_survey.SetModifiedFlag();
-    emit PropertyChanged(ChangeName(caption), previous);
+    // No view shows the description.
+    if (key != "Description")
+        emit PropertyChanged(ChangeName(caption), previous);
 }
 
 void CRptPropView::OnButton(const QString& key) {

@@ -4,10 +4,9 @@
 #include "app/reports/model/ReportPropertyValues.h"
 #include "app/reports/ui/PropertyGrid.h"
 #include "app/shell/base/CConfig.h"
-#include "app/shell/widgets/Messages.h"
+#include "app/shell/widgets/DialogButtons.h"
 
 #include <QDialogButtonBox>
-#include <QShortcut>
 
 CRptProperties::CRptProperties(CZubDoc& survey, QWidget* parent)
     : QDialog(parent), m_survey(survey), m_grid(new PropertyGrid) {
@@ -15,10 +14,7 @@ CRptProperties::CRptProperties(CZubDoc& survey, QWidget* parent)
     m_grid->Begin("Report Properties");
     for (const OptionSpec& property : EditableReportProperties())
         m_grid->AddOptionItem(property, ShownReportProperty(survey, property.key, CConfig::GetUnits()), false);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CRptProperties::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    new QShortcut(QKeySequence::HelpContents, this, [this] { ShowHelp(this, "ReportProps"); });
+    QDialogButtonBox* buttons = MakeDialogButtons(*this, "ReportProps");
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_grid);

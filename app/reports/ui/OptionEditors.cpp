@@ -43,7 +43,14 @@ void OptionEditorWidget::AddTextEditor(const OptionSpec& option) {
     layout()->addWidget(edit);
     setFocusProxy(edit);
     connect(edit, &QLineEdit::editingFinished, this, &OptionEditorWidget::Committed);
-    m_write = [edit](const QString& value) { edit->setText(value); };
+    // Plain texts count as they are typed, so that Save never misses one. A file is not looked for until its name is
+    // whole.
+    if (option.editor == OptionEditor::String || option.editor == OptionEditor::Description)
+        connect(edit, &QLineEdit::textEdited, this, &OptionEditorWidget::Committed);
+    m_write = [edit](const QString& value) {
+        if (edit->text() != value)
+            edit->setText(value);
+    };
     m_read = [edit, isNumber = option.editor == OptionEditor::Float] {
         return isNumber ? edit->text().replace(',', '.') : edit->text();
     };
