@@ -1,0 +1,442 @@
+#include "app/collection/Collector.h"
+#include "app/mapview/CAPTreeCtrl.h"
+#include "app/reports/model/SmallSurvey_test.h"
+#include "app/reports/model/Viewport.h"
+#include "app/reports/ui/CRptGenerate.h"
+#include "app/reports/ui/CRptPanelView.h"
+#include "app/reports/ui/CRptPropView.h"
+#include "app/reports/ui/CRptTemplates.h"
+#include "app/reports/ui/PageCanvas.h"
+#include "app/reports/ui/ReportWorkspace.h"
+#include "app/shell/base/MasterAPNames.h"
+#include "app/shell/widgets/CMyStatusBar.h"
+#include "tests/support/DialogScript.h"
+
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+template <typename Button>
+Button* FindButton(const QWidget& parent, const QString& text) {
+    const QList<Button*> buttons = parent.findChildren<Button*>();
+    return *std::ranges::find_if(buttons, [&](Button* button) { return button->text().startsWith(text); });
+}
+
+class ReportLayout : public SmallSurvey {
+protected:
+    ReportLayout() {
+        SetPlan({400, 200});
+        AddAP("Corp");
+        AddAP("Corp");
+        AddAP("Guest");
+        AddPoint(2000, 2000, {{0, -70}, {1, -50}, {2, -60}});
+        AddPoint(9000, 6000, {{0, -70}, {1, -50}, {2, -60}});
+        AddBreak();
+        commands.SetCurrentLayout(Layout::Report);
+        statusBar.ShowLayout(Layout::Report);
+        workspace.resize(1280, 700);
+        workspace.show();
+        Reopen();
+    }
+
+    void Reopen() {
+        survey.Replace(SurveyData(survey));
+        workspace.Activated();
+        QCoreApplication::processEvents();
+    }
+
+    ReportItem ShowQuickView(const QString& type) {
+        tree.setCurrentItem(tree.RowOf(FindQuickView(survey.report, type)));
+        QCoreApplication::processEvents();
+        return panel.CurrentItem();
+    }
+
+    ReportItem Add(const QString& type) {
+        ShowQuickView(type);
+        EXPECT_TRUE(commands.Trigger(Command::AddItemToReport));
+        return panel.CurrentItem();
+    }
+
+    /// Clicks the row's value and returns the editor that opens.
+    QWidget* OpenEditor(const QString& key) {
+        const QRect row = grid.visualItemRect(grid.Row(key));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, {grid.columnWidth(0) + 10, row.center().y()});
+        return grid.indexWidget(grid.currentIndex());
+    }
+
+    PageCanvas& Canvas() const { return *workspace.CurrentView().findChild<PageCanvas*>(); }
+
+    void Drag(QPoint from, QPoint to) {
+        QTest::mousePress(&Canvas(), Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&Canvas(), &move);
+        QTest::mouseRelease(&Canvas(), Qt::LeftButton, {}, to);
+    }
+
+    /// Whether the survey has changed since this was last asked.
+    bool TakeModified() {
+        const bool modified = survey.IsModified();
+        survey.SetModifiedFlag(false);
+        return modified;
+    }
+
+    QWidget window;
+    Collector collector;
+    MasterAPNames masterNames;
+    CommandTable commands{window};
+    CMyStatusBar statusBar;
+    Shell shell{survey, collector, masterNames, commands, statusBar, {}};
+    ReportWorkspace workspace{shell};
+    CRptPanelView& panel = workspace.Panel();
+    ReportTree& tree = panel.Tree();
+    CRptPropView& grid = workspace.Properties();
+    CAPTreeCtrl& apTree = *workspace.findChild<CAPTreeCtrl*>();
+    DialogScript user;
+};
+
+} // namespace
+
+TEST_F(ReportLayout, LookingAtEveryQuickViewChangesNothing) {
+    ASSERT_EQ(tree.QuickViewsRoot()->childCount(), 12);
+    EXPECT_EQ(panel.CurrentItem().Type(), "title_page");
+    for (const ItemTypeSpec& type : ItemCatalogue()) {
+        const ReportItem view = ShowQuickView(type.type);
+        EXPECT_FALSE(workspace.grab().isNull());
+        commands.Refresh();
+        EXPECT_EQ(commands.Action(Command::ExportImage)->isEnabled(), IsMapPage(view.Kind()))
+            << type.type.toStdString();
+    }
+    EXPECT_FALSE(TakeModified());
+    EXPECT_FALSE(commands.Trigger(Command::GenerateReport));
+    user.ExpectMessage("The report is empty.");
+    FindButton<QPushButton>(workspace, "Gen")->click();
+}
+
+TEST_F(ReportLayout, ComposingTheReport) {
+    Add("overview");
+    Add("image");
+    tree.RowOf(panel.CurrentItem())->setText(0, "Logo");
+    tree.RowOf(panel.CurrentItem())->setText(0, " ");
+    EXPECT_EQ(tree.currentItem()->text(0), "Logo");
+    tree.currentItem()->setCheckState(0, Qt::Unchecked);
+    panel.Duplicate();
+    EXPECT_EQ(ItemNames(), "Survey Overview Logo Logo");
+    EXPECT_EQ(CheckedReportItems(survey.report).back(), panel.CurrentItem());
+
+    ShowQuickView("ap_list");
+    EXPECT_FALSE(panel.CanCut());
+    panel.Copy();
+    EXPECT_FALSE(panel.CanPaste());
+    tree.setCurrentItem(tree.ReportItemsRoot());
+    ASSERT_TRUE(panel.CanPaste());
+    panel.Paste();
+    EXPECT_EQ(ItemNames(), "AP List Survey Overview Logo Logo");
+    EXPECT_EQ(panel.CurrentItem().Value("Title"), "AP List");
+
+    panel.Cut();
+    panel.Paste();
+    EXPECT_EQ(ItemNames(), "Survey Overview AP List Logo Logo");
+    QGuiApplication::clipboard()->setText("<Item/>");
+    EXPECT_FALSE(panel.CanPaste());
+
+    TakeModified();
+    user.ExpectMessage("permanently delete", QMessageBox::No);
+    QTest::keyClick(&tree, Qt::Key_Delete);
+    EXPECT_FALSE(TakeModified());
+    user.ExpectMessage("permanently delete", QMessageBox::Yes);
+    QTest::keyClick(&tree, Qt::Key_Delete);
+    EXPECT_EQ(ItemNames(), "Survey Overview Logo Logo");
+    EXPECT_TRUE(TakeModified());
+
+    tree.ReportItemsRoot()->setCheckState(0, Qt::Unchecked);
+    EXPECT_TRUE(CheckedReportItems(survey.report).empty());
+    tree.ReportItemsRoot()->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(CheckedReportItems(survey.report).size(), 3u);
+}
+
+TEST_F(ReportLayout, Dropping) {
+    const ReportItem first = Add("overview");
+    const ReportItem second = Add("image");
+    tree.RowOf(first)->setCheckState(0, Qt::Unchecked);
+    const auto dropOn = [&](QTreeWidgetItem* row) { return tree.DropPosition(tree.visualItemRect(row).center()); };
+    EXPECT_EQ(dropOn(tree.ReportItemsRoot()), 0);
+    EXPECT_EQ(dropOn(tree.RowOf(second)), 2);
+    EXPECT_FALSE(dropOn(tree.QuickViewsRoot()->child(11)));
+
+    panel.DropItem(first, 2, false);
+    panel.DropItem(FindQuickView(survey.report, "ap_list"), 0, false);
+    EXPECT_EQ(ItemNames(), "AP List Image Survey Overview");
+    EXPECT_EQ(tree.RowOf(first)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(CheckedReportItems(survey.report).size(), 2u);
+    EXPECT_EQ(tree.QuickViewsRoot()->childCount(), 12);
+
+    tree.ReportItemsRoot()->setExpanded(false);
+    EXPECT_EQ(dropOn(tree.ReportItemsRoot()), AtEndOfReport);
+}
+
+TEST_F(ReportLayout, DefaultCaptionFollowsFilterAndOptionsUntilItIsTypedOver) {
+    const ReportItem chart = Add("value_chart");
+    apTree.APItem(2)->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(chart.Value("APFilter"), "2");
+    EXPECT_EQ(grid.Value("Caption"), "Datapoint Count,AP#'s; Guest");
+
+    auto* select = workspace.findChild<QComboBox*>();
+    QTest::keyClick(select, Qt::Key_Down);
+    grid.Row("ValuesShown")->child(0)->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(chart.Value("Caption"), "AP#'s; Corp, Guest");
+    EXPECT_TRUE(tree.currentItem()->toolTip(0).endsWith("Corp, Guest"));
+
+    // Typed but not confirmed, as just before Save.
+    TakeModified();
+    auto* caption = OpenEditor("Caption")->findChild<QLineEdit*>();
+    caption->selectAll();
+    QTest::keyClicks(caption, "My words");
+    EXPECT_TRUE(TakeModified());
+    apTree.APItem(2)->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(chart.Value("Caption"), "My words");
+
+    ShowQuickView("overview");
+    EXPECT_EQ(apTree.GetAPFilter(), "0,1,2");
+    EXPECT_EQ(chart.Value("APFilter"), "0,1");
+}
+
+TEST_F(ReportLayout, EditorsStoreOnlyWhatTheUserChanges) {
+    ReportItem title = ShowQuickView("title_page");
+    title.Set("Layout", "From a later version");
+    workspace.SurveyChanged();
+    for (const char* key : {"ReportTitle", "IncludeDate", "ImageFile", "ImageWidth", "Layout", "ReportSubtitle"})
+        ASSERT_TRUE(OpenEditor(key)) << key;
+    EXPECT_FALSE(TakeModified());
+
+    QTest::keyClick(OpenEditor("IncludeDate")->focusProxy(), Qt::Key_Up);
+    EXPECT_EQ(title.Stored("IncludeDate"), "Current Date + Time");
+    QWidget* width = OpenEditor("ImageWidth")->focusProxy();
+    QTest::keyClick(width, Qt::Key_Up);
+    EXPECT_EQ(title.Stored("ImageWidth"), "68");
+    QTest::keyClick(width, Qt::Key_Down);
+    EXPECT_EQ(title.Stored("ImageWidth"), "");
+
+    // An edit that is under way when the survey goes must not reach the next one.
+    QTest::keyClicks(OpenEditor("ImageFile")->focusProxy(), "half typed");
+    survey.New();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(TakeModified());
+    EXPECT_FALSE(survey.report.GetDoc().contains("half typed"));
+}
+
+TEST_F(ReportLayout, ChecklistsRememberTheirExpansionAndOverviewNeverGoesEmpty) {
+    ShowQuickView("overview");
+    QTreeWidgetItem* blocks = grid.Row("OverviewItemsToInclude");
+    for (int box = 0; box < 4; ++box)
+        blocks->child(box)->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(grid.Value("OverviewItemsToInclude"), "Description,Location,Information,Notes");
+
+    blocks->setExpanded(false);
+    Add("overview");
+    EXPECT_FALSE(grid.Row("OverviewItemsToInclude")->isExpanded());
+}
+
+TEST_F(ReportLayout, DescriptionAndSecondaryFilterDialogs) {
+    const auto pressButton = [&](const QString& key) {
+        OpenEditor(key)->findChild<QToolButton*>()->click();
+        QCoreApplication::processEvents();
+    };
+    const ReportItem item = Add("heatmap_diff");
+    user.Expect<QDialog>([](QDialog& dialog) {
+        dialog.findChild<QPlainTextEdit*>()->setPlainText("one\ntwo");
+        FindButton<QRadioButton>(dialog, "Top")->click();
+        dialog.accept();
+    });
+    pressButton("Description");
+    EXPECT_TRUE(item.HasDescriptionAtTop());
+
+    grid.EditValue("SecondaryAPFilter", "AP#2");
+    user.Expect<QDialog>([](QDialog& dialog) {
+        auto* aps = dialog.findChild<CAPTreeCtrl*>();
+        EXPECT_EQ(aps->GetAPFilter(), "1");
+        aps->APItem(2)->setCheckState(0, Qt::Checked);
+        dialog.accept();
+    });
+    pressButton("SecondaryAPFilter");
+    EXPECT_EQ(item.Value("SecondaryAPFilter"), "AP#2,AP#3");
+    EXPECT_EQ(item.Value("Description"), "one\r\ntwo");
+}
+
+TEST_F(ReportLayout, ChosenPictureEntersTheSurveyAndTheOldOneLeaves) {
+    ASSERT_TRUE(Picture({8, 8}, Qt::red).save(File("a.png")));
+    ASSERT_TRUE(Picture({9, 9}, Qt::red).save(File("b.png")));
+    const ReportItem item = Add("image");
+    grid.EditValue("ImageFile", File("a.png"));
+    grid.EditValue("ImageFile", File("b.png"));
+    EXPECT_EQ(grid.Value("Title"), "b.png");
+    EXPECT_EQ(survey.reportImages.size(), 1u);
+
+    workspace.Deactivated();
+    workspace.AddPredictImage(File("a.png"), "Planned", "Low Detail", "");
+    QFile::remove(File("a.png"));
+    workspace.Activated();
+    EXPECT_EQ(ItemNames(), "Image Simulation Image");
+    EXPECT_EQ(grid.Value("Title"), "Planned");
+    EXPECT_EQ(survey.GetFileImage(panel.CurrentItem().Value("ImageFile")).width(), 8);
+}
+
+TEST_F(ReportLayout, APListSortsByHeadingAndShowsNewNames) {
+    const ReportItem list = ShowQuickView("ap_list");
+    auto* table = workspace.findChild<QTableWidget*>();
+    const QHeaderView* header = table->horizontalHeader();
+    const auto clickHeading = [&](int column, Qt::KeyboardModifiers keys) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, keys, {header->sectionViewportPosition(column) + 12, 8});
+    };
+    clickHeading(8, {});
+    clickHeading(2, Qt::ShiftModifier);
+    EXPECT_TRUE(TakeModified());
+    EXPECT_EQ(list.Value("PrimarySort") + '|' + list.Value("SecondarySort"), "Ave SNR|Name");
+    EXPECT_EQ(table->item(0, 1)->text(), "#2");
+
+    emit apTree.APLabelEdited(1, "Hall");
+    EXPECT_EQ(table->item(0, 2)->text(), "Hall");
+    EXPECT_TRUE(TakeModified());
+}
+
+TEST_F(ReportLayout, RubberBandZoom) {
+    survey.SetGPSReference(10, 50, 0, 0);
+    const ReportItem chart = ShowQuickView("value_chart");
+    Drag({100, 100}, {104, 200});
+    const int pageHeight = Canvas().width() / 2;
+    Drag({50, pageHeight + 20}, {150, pageHeight + 80});
+    EXPECT_FALSE(TakeModified());
+    EXPECT_FALSE(commands.Trigger(Command::UnZoom));
+    EXPECT_THAT(statusBar.PaneText(CMyStatusBar::GpsPane).toStdString(), testing::StartsWith("GPS: 49.99"));
+
+    Drag({Canvas().width() / 2, pageHeight / 2}, {Canvas().width() + 50, -30});
+    const std::optional<MapRect> viewport = ReadViewport(chart, survey.props.PlanRect());
+    ASSERT_TRUE(viewport && TakeModified());
+    EXPECT_NEAR(viewport->left, 10000, 60);
+    EXPECT_NEAR(viewport->bottom, 5000, 60);
+    EXPECT_EQ(QPoint(viewport->right, viewport->top), QPoint(20000, 10000));
+
+    EXPECT_TRUE(commands.Trigger(Command::UnZoom));
+    EXPECT_EQ(chart.Value("Viewport"), "");
+}
+
+TEST_F(ReportLayout, ProposedMarkerPositions) {
+    survey.markers.NewEntry(10000, 10000, 1, "marker");
+    CMapCoords coords;
+    coords.SetView(100, 100, 0, 20000);
+    ReportItem item = AddItem("heatmap", {{"MovedAPMarkers", "1,20000,10000|2,5000,5000"}});
+    ProposalEditor editor(survey, item, coords);
+
+    EXPECT_FALSE(editor.Press({50, 150})) << "AP 2 has no marker";
+    EXPECT_FALSE(editor.Press({207, 100}));
+    ASSERT_TRUE(editor.Press({206, 100}) && editor.Move({120, 100}) && editor.Drop({120, 100}));
+    EXPECT_EQ(item.Value("MovedAPMarkers"), "1,12000,10000|2,5000,5000");
+    EXPECT_TRUE(TakeModified());
+
+    ASSERT_TRUE(editor.Press({120, 100}) && editor.Move({119, 100}) && editor.Drop({119, 100}));
+    EXPECT_EQ(item.Value("MovedAPMarkers"), "2,5000,5000");
+    EXPECT_FALSE(editor.Move({300, 100}));
+}
+
+TEST_F(ReportLayout, ReportProperties) {
+    int recalculations = 0;
+    QObject::connect(&workspace, &ReportWorkspace::MapSettingsChanged, [&] { ++recalculations; });
+    const auto edit = [&](const QString& key, const QString& value, bool accept) {
+        user.Expect<QDialog>([=](QDialog& dialog) {
+            dialog.findChild<PropertyGrid*>()->EditValue(key, value);
+            accept ? dialog.accept() : dialog.reject();
+        });
+        commands.Trigger(Command::ReportProperties);
+    };
+    edit("ConfidenceRadius", "9", false);
+    EXPECT_FALSE(TakeModified());
+    edit("TopMargin", "20.5", true);
+    EXPECT_EQ(survey.GetReportProperty("TopMargin"), "205");
+    EXPECT_TRUE(TakeModified());
+    EXPECT_EQ(recalculations, 0);
+    edit("ConfidenceRadius", "9", true);
+    EXPECT_EQ(survey.GetReportProperty("ConfidenceRadius"), "90");
+    EXPECT_EQ(recalculations, 1);
+}
+
+TEST_F(ReportLayout, LoadingTemplatesAsksOnceForAllFiles) {
+    Add("overview");
+    ShowQuickView("image").Set("Title", "From the template");
+    ASSERT_TRUE(SaveReportTemplate(survey, File("t.hqs"), {.quickViews = true}));
+    ShowQuickView("image").Set("Title", "Mine");
+    const auto load = [&](const QStringList& files, const QString& question, QMessageBox::StandardButton answer) {
+        user.Expect<CRptTemplates>([=](CRptTemplates& dialog) {
+            dialog.Load(files);
+            dialog.accept();
+        });
+        user.ExpectMessage(question, answer);
+        FindButton<QPushButton>(workspace, "Templates")->click();
+    };
+    load({File("t.hqs"), File("missing.hqs")}, "missing.hqs' could not be loaded", QMessageBox::Ok);
+    load({File("t.hqs")}, "About to add 1 report items.  Also", QMessageBox::Cancel);
+    EXPECT_EQ(ReportItems(survey.report).size(), 1u);
+
+    load({File("t.hqs"), File("t.hqs")}, "About to add 2", QMessageBox::No);
+    EXPECT_EQ(panel.CurrentItem(), ReportItems(survey.report).at(1));
+    EXPECT_EQ(ShowQuickView("image").Value("Title"), "Mine");
+    load({File("t.hqs")}, "Replace current", QMessageBox::Yes);
+    EXPECT_EQ(ShowQuickView("image").Value("Title"), "From the template");
+}
+
+TEST_F(ReportLayout, GenerateDialogStartsFromTheSettings) {
+    CConfig::SetRptGenType(3);
+    CConfig::SetUnits(Unit::Feet);
+    CConfig::SetRptGenImageResolution("Gigantic");
+    CConfig::SetRptGenReportFileHTML("web");
+    CRptGenerate dialog(survey, nullptr);
+    const QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    const auto* paper = dialog.findChild<QComboBox*>("paperSize");
+    EXPECT_FALSE(FindButton<QRadioButton>(dialog, "Google")->isEnabled());
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_EQ(paper->currentText(), "US Letter");
+    EXPECT_EQ(dialog.findChild<QComboBox*>("resolution")->currentText(), "Medium");
+
+    FindButton<QRadioButton>(dialog, "PDF")->click();
+    EXPECT_TRUE(ok->isEnabled() && paper->isEnabled());
+    FindButton<QRadioButton>(dialog, "Self")->click();
+    EXPECT_FALSE(paper->isEnabled());
+    EXPECT_EQ(dialog.findChild<QLineEdit*>()->text(), "web");
+}
+
+TEST_F(ReportLayout, ExistingReportSurvivesANoAndACancel) {
+    Add("overview");
+    Add("ap_list");
+    CConfig::SetRptGenType(0);
+    CConfig::SetRptGenView(false);
+    CConfig::SetRptGenReportFilePDF(File("old"));
+    QFile old(File("old.pdf"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old") && old.flush());
+
+    CRptGenerate dialog(survey, nullptr);
+    dialog.show();
+    user.ExpectMessage("old.pdf already exists", QMessageBox::No);
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible());
+
+    QTimer canceller;
+    QObject::connect(&canceller, &QTimer::timeout, [&] {
+        if (const auto* progress = dialog.findChild<QProgressDialog*>())
+            progress->findChild<QPushButton*>()->click();
+    });
+    canceller.start(0);
+    user.ExpectMessage("already exists", QMessageBox::Yes);
+    dialog.accept();
+    EXPECT_EQ(QFileInfo(old.fileName()).size(), 3);
+
+    canceller.stop();
+    user.ExpectMessage("already exists", QMessageBox::Yes);
+    dialog.accept();
+    EXPECT_GT(QFileInfo(old.fileName()).size(), 1000);
+}
