@@ -1,5 +1,6 @@
 #include "app/shell/CMainFrame.h"
 
+#include "app/predict/ui/PredictWorkspace.h"
 #include "app/reports/ui/ReportWorkspace.h"
 #include "app/shell/COptionsDialog.h"
 #include "app/shell/Menus.h"
@@ -73,6 +74,10 @@ CMainFrame::~CMainFrame() {
 void CMainFrame::CreateWorkspaces() {
     auto* report = new ReportWorkspace(m_shell);
     AddWorkspace(Layout::Report, Command::ReportLayout, report);
+
+    auto* predictive = new PredictWorkspace(m_shell);
+    AddWorkspace(Layout::Predictive, Command::PredictiveLayout, predictive);
+    connect(predictive, &PredictWorkspace::ReportImageReady, report, &ReportWorkspace::AddPredictImage);
 }
 
 void CMainFrame::AddWorkspace(Layout layout, Command command, Workspace* workspace) {
