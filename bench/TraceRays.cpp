@@ -70,4 +70,4 @@ void TraceRays(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(TraceRays)->Args({10, 6})->Args({33, 20})->Unit(benchmark::kMillisecond);
+BENCHMARK(TraceRays)->Args({10, 6})->Args({33, 20})->MinWarmUpTime(0.1)->MinTime(2)->Unit(benchmark::kMillisecond);

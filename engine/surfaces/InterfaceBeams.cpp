@@ -4,6 +4,7 @@
 #include "engine/propagation/BeamQUICK.h"
 #include "engine/propagation/Detection.h"
 #include "engine/structures/SimulationResources.h"
+#include "engine/surfaces/BeamPrefetch.h"
 #include "engine/surfaces/ContinuedRays.h"
 #include "engine/surfaces/Volume.h"
 
@@ -111,6 +112,7 @@ bool Interface::TransmitRadiation() {
     ContinuedRays rays;
     while (m_beamsSent < beamIds.size() && !StopRequest::Pending()) {
         BeamQUICK* collected = GETBEAM(beamIds[m_beamsSent++]);
+        PrefetchBeams(std::span(beamIds).subspan(m_beamsSent));
         if (collected && !std::exchange(collected->interfaceTransmitted, true))
             moved = SendOn(*collected, rays) || moved;
     }

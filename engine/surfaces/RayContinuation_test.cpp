@@ -113,9 +113,8 @@ TEST_F(ContinuationTest, AThickWallChargesThePathWithinIt) {
 TEST_F(ContinuationTest, ALossTableGivesTheLossesAndWeakRaysEnd) {
     EXPECT_NEAR(Meet(unitX).reflected[0].powerLossDB, -3.01, 0.005);
     FreqResponseArray table;
-    const auto mhz2400 = eParamNumber(238);
-    Set(*table.getResponse(mhz2400, PM_MEGA, true), PN_REFLOSS, 6.0);
-    Set(*table.getResponse(mhz2400, PM_MEGA, true), PN_TRANSLOSS, 10.0);
+    Set(*table.getResponse(NUM_FREQ_2400, PM_MEGA, true), PN_REFLOSS, 6.0);
+    Set(*table.getResponse(NUM_FREQ_2400, PM_MEGA, true), PN_TRANSLOSS, 10.0);
     m_wall.lossTable = &table;
     m_wall.halfReflection = true;
     m_wall.transmitRatio = 0.1;

@@ -6,8 +6,23 @@
 #include "engine/surfaces/SurfaceShape.h"
 
 namespace {
+
 constexpr const char* profileName = "surfaceFunction";
+
+void LogSlope(const PlacedSurface& surface, const Vec3& point) {
+    Logging& log = ParvoBase::statusLog_p();
+    const Vec3 offset = point - surface.refPoint;
+    const double fromAxis = Length(PerpendicularPart(offset, surface.axis));
+    log << "radial.getLength() = " << fromAxis << "\n";
+    log << "axial.getLength() = " << std::abs(Dot(offset, surface.axis)) << "\n";
+    log << "radDistance = " << fromAxis << "\n";
+    if (!surface.profile->HasDerivative(1))
+        log << "function.functionOf() failed\n";
+    else if (const UpToTwo slopes = surface.profile->Derivatives(1, fromAxis); !slopes.empty())
+        log << "slope = " << *slopes.begin() << "\nadding point: \n";
 }
+
+} // namespace
 
 SurfaceFunction::SurfaceFunction() {
     objTypeStr = "SurfaceFunction";
@@ -136,8 +151,8 @@ bool SurfaceFunction::GetNormal(const Vec3& point, DirQUICK& normal) {
     const bool closed = surface.form == PlacedSurface::Form::Closed && m_interfaceType == PV_TYPE_CLOSED_SURFACE;
     if (!revolved && !closed)
         return false;
-    if (revolved && !surface.profile->HasDerivative(1))
-        statusLog_p() << "function.functionOf() failed\n";
+    if (revolved)
+        LogSlope(surface, point);
     const auto found = surface.Normal(point);
     if (found)
         normal = found->AsDirection();

@@ -5,6 +5,7 @@
 #include "engine/propagation/BeamQUICK.h"
 #include "engine/propagation/EMRadiation.h"
 #include "engine/structures/SimulationResources.h"
+#include "engine/surfaces/BeamPrefetch.h"
 #include "engine/surfaces/Function.h"
 #include "engine/surfaces/Interface.h"
 #include "engine/surfaces/InterfaceIndex.h"
@@ -142,10 +143,9 @@ bool Volume::TransmitRadiation(std::vector<EMRadiation*>* collected) {
         interface->NextBeam(nullptr);
 
     bool moved = false;
-    for (const int id : beamIds) {
-        if (StopRequest::Pending())
-            break;
-        if (BeamQUICK* beam = GETBEAM(id)) {
+    for (std::span waiting(beamIds); !waiting.empty() && !StopRequest::Pending(); waiting = waiting.subspan(1)) {
+        PrefetchBeams(waiting.subspan(1));
+        if (BeamQUICK* beam = GETBEAM(waiting.front())) {
             m_index->ResetReached();
             moved = beam->TransmitToInterfaces(*m_index) || moved;
         }

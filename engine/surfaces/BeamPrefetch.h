@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/propagation/BeamQUICK.h"
+
+#include <span>
+
+inline void PrefetchBytes(const void* start, std::size_t size) {
+    constexpr std::size_t cacheLine = 64;
+    for (std::size_t offset = 0; offset < size; offset += cacheLine)
+        __builtin_prefetch(static_cast<const char*>(start) + offset);
+}
+
+/// A turn walks more rays than the caches hold, in beams of a few that lie all over memory. Called before each beam
+/// with the ids of those after it, this has the third next beam on its way, the ray table of the second and the rays
+/// of the next.
+inline void PrefetchBeams(std::span<const int> upcoming) {
+    constexpr std::size_t raysAhead = 16;
+    const auto beamAt = [&](std::size_t position) {
+        return position < upcoming.size() ? GETBEAM(upcoming[position]) : nullptr;
+    };
+    if (const BeamQUICK* beam = beamAt(2))
+        PrefetchBytes(beam, sizeof(BeamQUICK));
+    if (const BeamQUICK* beam = beamAt(1); beam && beam->GetRaysCount() > 0)
+        __builtin_prefetch(&*beam->RaysBeginIt());
+    if (const BeamQUICK* beam = beamAt(0)) {
+        const RayTable& rays = *beam->GetRaysp();
+        for (std::size_t position = 0; position < std::min(rays.size(), raysAhead); ++position)
+            PrefetchBytes(rays[position].second, sizeof(Ray));
+    }
+}
