@@ -14,6 +14,8 @@ namespace {
 class Session {
 public:
     Session() {
+        // The first attempts to connect come too early.
+        Log::setLevel(OUTPUT_NONE);
         client.AddReceiveMesageCallback([this](ClientServerMessage& message) {
             if (message.TestMsg(MSG_RESULTSYSTEM) || message.TestMsg(MSG_UPDATEFAILED))
                 m_outcome.set_value(message.Code());

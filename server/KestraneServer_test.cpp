@@ -268,6 +268,7 @@ TEST_F(KestraneServer, AStoppedOrReplacedRunIsNeverAResult) {
 
     // A client that says goodbye leaves the outcome to the next one.
     peer->Send(Frame(LongRun()) + Frame(MSGTYPE_CONTROL, MSG_DISCONNECT));
+    EXPECT_EQ(peer->Next(), MSG_NONE);
     peer.emplace(server);
     EXPECT_EQ(peer->Next(), MSG_UPDATEFAILED);
     peer->Send(Frame(LongRun()));

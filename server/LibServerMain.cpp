@@ -100,6 +100,7 @@ ExitStatus Serve(LibServer& server, int port) {
 void go(std::unique_ptr<LibServer> server) {
     constexpr std::chrono::milliseconds timeForPeers{500};
     Log::log(OUTPUT_INFO) << " _____ go() _____ \n";
+    server->StopProcessing();
     server->DisconnectAllClients();
     server->DisconnectListener();
     std::this_thread::sleep_for(timeForPeers);
