@@ -5,6 +5,7 @@
 #include "app/shell/base/CConfig.h"
 
 #include <QDeadlineTimer>
+#include <QEventLoop>
 
 #include <algorithm>
 
@@ -199,6 +200,7 @@ void Collector::StartCollector() {
 }
 
 void Collector::Serve(std::stop_token quit) {
+    const QEventLoop neverRun; // gives this thread the event dispatcher that a serial port insists on
     std::unique_lock lock(m_mutex);
     while (m_pulse.wait(lock, quit, [this] { return m_pulsed; })) {
         m_pulsed = false;

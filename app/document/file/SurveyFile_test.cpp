@@ -1,0 +1,307 @@
+#include "app/document/CZubDoc.h"
+#include "app/document/Spectrum.h"
+#include "app/document/file/SurveyFile.h"
+#include "app/document/file/Zip.h"
+#include "app/shell/base/Files.h"
+#include "tests/support/QtPrinting.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QFile>
+#include <QProcess>
+
+#include <gmock/gmock.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+#include <numeric>
+
+namespace {
+
+using testing::HasSubstr;
+
+void FillPlan(PredictivePlan& plan) {
+    plan.properties = {SimDetail::High,          -90, -25, -75, -55, 35, 1, 0.2, 3.5, 4, 0.3,
+                       PathLossModel::Freespace, 2.7, 1.2};
+    plan.barriers.Add(
+        {2, {1.5f, 0, -0.1f}, {7.3f, 0, -4}, BarrierType::Wall, kNoMaterial, 3, 2.8, 0.12, 0.35, true, true});
+    plan.barriers.Add({5, {2, 0, -1}, {3, 0, -2}, BarrierType::Window, kNoMaterial, 5, 1.2, 0.01, 0.9});
+    plan.barriers.Add({3, {4, 0, -2}, {5, 0, -3}, BarrierType::Door, 8, 8, 1.0 / 3, 0.04, 0});
+    plan.subBarriers = {{5, {2, 0.3f, 0.9f}}, {3, {2, 0.7f, 0}}};
+    plan.configs[plan.lastConfigId = 4] = {"Plan <B>"};
+    plan.aps = {{1, {-1, "Loose"}}, {plan.lastAPId = 6, {4, "Hall"}}};
+    _RadioInfo first{3, 6,   "2.4", {1, 2.625f, -2}, 0.75, 11, 100, 2.5, AntennaPattern::HalfBeamWidth, 60, 30,
+                     5, 270, 62};
+    _RadioInfo second{8, 6, "5", {1, 1.7f, -2}, -1, 36, 50, -1.25, AntennaPattern::Dipole};
+    _RadioInfo loose{9, -1, "Alone", {0, 3.5f, 0}};
+    for (_RadioInfo* radio : {&first, &second, &loose})
+        plan.radios.AddRadio(*radio);
+    plan.checkedRadios = {8};
+}
+
+/// Every stored field differs from its default.
+SurveyData FullSurvey() {
+    SurveyData survey;
+    survey.props = {"R&D <1>", "Ünï 😀", " spaced ", "Me",        "2026/01/02",       "03:04", "Street",
+                    "B",       "2",     "North",    "a\r\nb\tc", "C:\\plans\\a.jpg", 30.48f,  1234.5f,
+                    41,        true,    6000,       4000,        {-20, 3980}};
+    survey.mapImage = "\xFF\xD8 stands for a picture";
+    survey.gps = {{-122.123456789012, 1.0 / 3}, {17, -5}, 30};
+    survey.apPane = {"0,2,-6", true, -75, -55, 51};
+    survey.adapterNames = QStringList{"wlan0", "wlan1"};
+    survey.accessPoints = {
+        {"a<b&\"\t", "00:00:5e:00:53:01", 36, ChannelWidth::Mhz80Plus80, 149, 866, Protocol::AC, Security::WPA2, false,
+         "Hall"},
+        {"", "00:00:5e:00:53:02", 1, ChannelWidth::Mhz20, 0, 11, Protocol::B, Security::Clear, true, ""}};
+
+    _DataEntry point{-1000,
+                     2000,
+                     0,
+                     EntryType::DataPoint,
+                     true,
+                     ContentWiFi | ContentSpectrum,
+                     1,
+                     1,
+                     1'800'000'000'123,
+                     1,
+                     {54, 1, 2, 3, 4, 5},
+                     {{1, -60, -92}, {0, -71, -100}},
+                     Sweep(kSweep24Size),
+                     Sweep(kSweep5Size)};
+    std::iota(point.sweep24.begin(), point.sweep24.end(), 0);
+    std::iota(point.sweep5.begin(), point.sweep5.end(), 7);
+    survey.entries = {point, _DataEntry::Break()};
+    survey.markers.NewEntry(1, 2, 1, "Linked", 4);
+    survey.markers.NewEntry(-3, -4, kNoAP, "Free", 2);
+    survey.nextMarkerId = 9;
+    survey.movedMarkers = {{1, 50, 60}};
+    FillPlan(survey.plan);
+    EXPECT_TRUE(survey.report.SetDoc("<Report><Item><Type>image</Type><ImageFile>/a/logo.png</ImageFile></Item>"
+                                     "<ReportProperties><PageHeader/></ReportProperties></Report>"));
+    survey.reportImages[CZubDoc::GetImageName("/a/logo.png")] = "logo";
+    return survey;
+}
+
+/// The name of the first thing that differs.
+std::string Difference(const SurveyData& a, const SurveyData& b) {
+    const auto radioNames = [](const SurveyData& survey) {
+        QStringList names;
+        for (const _RadioInfo& radio : survey.plan.radios.Items())
+            names << radio.name;
+        return names;
+    };
+#define COMPARE(member)                                                                                                \
+    if (!(a.member == b.member))                                                                                       \
+    return #member
+    COMPARE(props);
+    COMPARE(mapImage);
+    COMPARE(gps);
+    COMPARE(apPane);
+    COMPARE(entries);
+    COMPARE(accessPoints);
+    COMPARE(adapterNames);
+    COMPARE(markers);
+    COMPARE(nextMarkerId);
+    COMPARE(movedMarkers);
+    COMPARE(report.GetDoc());
+    COMPARE(reportImages);
+    COMPARE(plan.properties);
+    COMPARE(plan.barriers.Items());
+    COMPARE(plan.subBarriers);
+    COMPARE(plan.configs);
+    COMPARE(plan.aps);
+    COMPARE(plan.lastConfigId);
+    COMPARE(plan.lastAPId);
+    COMPARE(plan.radios.Items());
+    COMPARE(plan.checkedRadios);
+#undef COMPARE
+    return radioNames(a) == radioNames(b) ? "" : "radio names";
+}
+
+class SurveyFile : public testing::Test {
+protected:
+    SurveyFile() {
+        document.Replace(FullSurvey());
+        EXPECT_TRUE(document.Save(path));
+    }
+
+    QByteArray Bytes() const {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }
+    void Put(const QByteArray& bytes) const { std::ofstream(path.toStdString()).write(bytes.data(), bytes.size()); }
+    ZipEntries Entries() const {
+        ZipEntries entries;
+        EXPECT_TRUE(Unzip(Bytes(), entries));
+        return entries;
+    }
+
+    ScratchFolder folder;
+    QString path = QString::fromStdString(folder.File("survey.hqs"));
+    CZubDoc document;
+};
+
+} // namespace
+
+TEST_F(SurveyFile, EveryFieldReopensEqualUnderADecimalComma) {
+    const DecimalCommaLocale german;
+    ASSERT_TRUE(document.Save(path));
+    CZubDoc reopened;
+    ASSERT_TRUE(reopened.Load(path));
+    EXPECT_EQ(Difference(reopened, FullSurvey()), "");
+    EXPECT_EQ(reopened.GetReportProperty("PageHeader"), "");
+    EXPECT_EQ(reopened.GetReportProperty("PageFooter"), "@PAGE of @PAGES");
+    EXPECT_EQ(reopened.adapterAPs, (std::vector<QSet<int>>{{}, {0, 1}}));
+    EXPECT_EQ(reopened.plan.barriers.Add({}), 6);
+}
+
+TEST_F(SurveyFile, IsAnOrdinaryZipArchive) {
+    QProcess unzip;
+    unzip.start("unzip", {"-t", path});
+    ASSERT_TRUE(unzip.waitForFinished());
+    EXPECT_EQ(unzip.exitCode(), 0);
+    const std::string listing = unzip.readAll().toStdString();
+    for (const char* name : {"SurveyData.xml", "ReportData.xml", "SurveyMap1.jpg", "images/"})
+        EXPECT_THAT(listing, HasSubstr(name));
+}
+
+TEST_F(SurveyFile, OddTextsAndAWalkInProgressStillGiveASoundFile) {
+    document.accessPoints[0].ssid = QString("a\x01") + QChar(0xDC00);
+    document.report.Items()[0].setAttribute("note", "a\x02");
+    document.apPane.transparency = 200;
+    _DataEntry& walked = document.entries.emplace_back();
+    walked.readings = {{0, -50, -90}, {1, -70, -90, true}};
+    document.entries.emplace_back().placed = false;
+
+    ASSERT_TRUE(document.Save(path));
+    QString warning;
+    ASSERT_TRUE(document.Load(path, &warning));
+    EXPECT_EQ(warning, "");
+    EXPECT_EQ(document.accessPoints[0].ssid, "a\uFFFD\uFFFD");
+    EXPECT_EQ(document.apPane.transparency, 198);
+    ASSERT_EQ(document.entries.size(), 4u);
+    EXPECT_TRUE(document.entries.back().IsBreak());
+    EXPECT_EQ(std::prev(document.entries.end(), 2)->readings.size(), 1u);
+}
+
+TEST_F(SurveyFile, CutOrFlippedAnywhereItIsRefusedOrOpensWhole) {
+    const QByteArray whole = Bytes();
+    const SurveyData expected = FullSurvey();
+    for (int at = 0; at < whole.size(); ++at) {
+        QByteArray flipped = whole;
+        flipped[at] = char(whole[at] ^ (1 << at % 8));
+        for (const QByteArray& damaged : {whole.left(at), flipped}) {
+            Put(damaged);
+            const Status status = document.Load(path);
+            ASSERT_TRUE(status || status.Message().contains(path));
+            ASSERT_EQ(Difference(document, expected), "") << "at byte " << at;
+        }
+    }
+}
+
+TEST_F(SurveyFile, AWrongValueIsNamedAndLeavesTheOpenSurvey) {
+    const struct {
+        const char *from, *to, *message;
+    } cases[] = {
+        {"version=\"51\"", "version=\"52\"", "newer version"},
+        {"1,-60,-92", "2,-60,-92", "access-point index 2"},
+        {"1,-60,-92", "1,-60", "readings"},
+        {"associated=\"1\"", "associated=\"-2\"", "access-point index -2"},
+        {"<moved ap=\"1\"", "<moved ap=\"7\"", "access-point index 7"},
+        {"run=\"1\"", "run=\"2\"", "adapter index 2"},
+        {"<sweep24>00", "<sweep24>", "251 bytes"},
+        {"<scale>30.48", "<scale>0", "scale 0"},
+        {"<scale>30.48", "<scale>inf", "valid scale"},
+        {"<type>11", "<type>13", "type 13"},
+        {"<id>5<", "<id>2<", "used twice"},
+        {"<id>5<", "<id>2147483647<", "out of range"},
+        {"<thickness>0.12", "<thickness>-0.12", "negative"},
+        {"<barriers>", "<barriers><subBarrier/>", "no wall"},
+        {"<position>0.3", "<subBarrier/><position>0.3", "holds another"},
+        {">dipole<", ">yagi<", "yagi"},
+        {"</surveyFile>", "", "line"},
+    };
+    const ZipEntries sound = Entries();
+    for (const auto& c : cases) {
+        ZipEntries entries = sound;
+        ASSERT_TRUE(entries["SurveyData.xml"].contains(c.from)) << c.from;
+        entries["SurveyData.xml"].replace(c.from, c.to);
+        Put(Zip(entries));
+        EXPECT_THAT(document.Load(path).Message().toStdString(), HasSubstr(c.message)) << c.to;
+        EXPECT_EQ(Difference(document, FullSurvey()), "");
+    }
+}
+
+TEST_F(SurveyFile, HostileArchivesAndOtherFormatsAreRefused) {
+    ZipEntries escaping = Entries(), bomb = Entries();
+    escaping["zz/x"] = "x";
+    bomb["bomb.xml"] = QByteArray(40 << 20, ' ');
+    const std::pair<QByteArray, const char*> cases[] = {
+        {Zip(escaping).replace("zz/x", "../x"), "../x"},
+        {Zip(bomb), "absurd size"},
+        {Zip({{"other.txt", "x"}}), "holds no SurveyData.xml"},
+        {"Product: something old", "old text format"},
+    };
+    for (const auto& [bytes, message] : cases) {
+        Put(bytes);
+        EXPECT_THAT(document.Load(path).Message().toStdString(), HasSubstr(message));
+    }
+}
+
+TEST_F(SurveyFile, ADamagedReportCostsOnlyTheReportAndIsMentioned) {
+    ZipEntries entries = Entries();
+    entries["ReportData.xml"] = "<Report><Item>";
+    entries["SurveyData.xml"].replace("<threshold1>-75", "<threshold1>40");
+    Put(Zip(entries));
+    QString warning;
+    ASSERT_TRUE(document.Load(path, &warning));
+    EXPECT_TRUE(warning.contains(path));
+    EXPECT_TRUE(document.report.Items().empty());
+    EXPECT_EQ(document.apPane.thresholdLowDbm, -1);
+    EXPECT_EQ(document.apPane.thresholdHighDbm, 0);
+}
+
+TEST_F(SurveyFile, AFullDiskLeavesTheOldFileAndTheSurveyModified) {
+    const QByteArray before = Bytes();
+    document.props.notes = "changed";
+    document.SetModifiedFlag();
+
+    rlimit usual{};
+    getrlimit(RLIMIT_FSIZE, &usual);
+    const rlimit tiny{1000, usual.rlim_max};
+    std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    const Status status = document.Save(path);
+    setrlimit(RLIMIT_FSIZE, &usual);
+
+    EXPECT_TRUE(status.Message().contains(path));
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_FALSE(document.Save("/proc/survey.hqs"));
+    EXPECT_EQ(document.FilePath(), path);
+}
+
+TEST_F(SurveyFile, KilledWhileSavingItLeavesTheOldFileOrTheNew) {
+    SurveyData changed = FullSurvey();
+    changed.mapImage = QByteArray(2 << 20, 'x');
+    for (int delayMs = 0; delayMs < 60; delayMs += 3) {
+        const pid_t saver = fork();
+        ASSERT_GE(saver, 0);
+        if (saver == 0) {
+            while (WriteSurveyFile(path, changed) && WriteSurveyFile(path, document)) {
+            }
+            _exit(1);
+        }
+        usleep(delayMs * 1000);
+        kill(saver, SIGKILL);
+        waitpid(saver, nullptr, 0);
+
+        CZubDoc found;
+        ASSERT_TRUE(found.Load(path));
+        EXPECT_TRUE(Difference(found, document).empty() || Difference(found, changed).empty());
+    }
+}

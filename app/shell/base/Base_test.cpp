@@ -1,0 +1,91 @@
+#include "app/shell/base/CConfig.h"
+#include "app/shell/base/Files.h"
+#include "app/shell/base/MasterAPNames.h"
+#include "app/shell/base/Text.h"
+#include "app/shell/base/XString.h"
+#include "tests/support/QtPrinting.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QFileInfo>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+TEST(Units, RoundToTheNearestWholeUnit) {
+    EXPECT_EQ(ConvertUnits(5000, Unit::Millimetres, Unit::Feet), 16);
+    EXPECT_EQ(ConvertUnits(16, Unit::Feet, Unit::Millimetres), 4877);
+    EXPECT_EQ(ConvertUnits(-1500, Unit::Millimetres, Unit::Metres), -1);
+    EXPECT_EQ(ConvertUnits(INT_MAX, Unit::Metres, Unit::Millimetres), INT_MAX);
+}
+
+TEST(Units, EveryFactorAgreesWithTheDefinitionOfItsUnits) {
+    const double millimetres[] = {304.8, 1000, 1, 10, 25.4, 30.48, 3.048};
+    for (int from = 0; from < 7; ++from)
+        for (int to = 0; to < 7; ++to)
+            EXPECT_NEAR(ConvertUnits(1.0f, Unit(from), Unit(to)) * millimetres[to] / millimetres[from], 1, 1e-5)
+                << from << " to " << to;
+}
+
+TEST(Files, PathsSplitAtEitherSystemsSeparators) {
+    const struct {
+        const char *path, *folder, *name, *extension, *bare;
+    } cases[] = {
+        {"/a/b.c/plan.v2.png", "/a/b.c", "plan.v2.png", "png", "/a/b.c/plan.v2"},
+        {"C:\\old.plans\\floor", "C:\\old.plans", "floor", "", "C:\\old.plans\\floor"},
+        {"C:plan.jpg", "C:", "plan.jpg", "jpg", "C:plan"},
+        {"/plan", "/", "plan", "", "/plan"},
+        {"plan.pdf", "./", "plan.pdf", "pdf", "plan"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ExtractFileDir(c.path), c.folder);
+        EXPECT_EQ(ExtractFileName(c.path), c.name);
+        EXPECT_EQ(ExtractFileExt(c.path), c.extension);
+        EXPECT_EQ(RemoveFileExt(c.path), c.bare);
+    }
+}
+
+TEST(Files, TemporaryFilesAreNewPrivateAndStayInTheirFolder) {
+    const QString first = MakeTempFileName("../a", ".wsx"), second = MakeTempFileName("../a", ".wsx");
+    EXPECT_EQ(ExtractFileName(first), ".._a1.wsx");
+    EXPECT_EQ(ExtractFileName(second), ".._a2.wsx");
+    ASSERT_TRUE(FileExists(first));
+    EXPECT_FALSE(QFileInfo(ExtractFileDir(first)).permissions() &
+                 (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther));
+
+    DeleteAtNextStart(first);
+    DeleteLeftoverTempFiles();
+    EXPECT_FALSE(FileExists(first));
+    EXPECT_TRUE(FileExists(second));
+}
+
+TEST(Text, EscapesForHtmlUrlsAndXml) {
+    EXPECT_EQ(TextToHtml(" a <b> & \"c\"\r\n\td"),
+              "&nbsp;a &lt;b&gt; &amp; \"c\"<br>\r\n&nbsp; &nbsp; &nbsp; &nbsp; d");
+    EXPECT_EQ(UrlEncode("file:/ü b&~.png"), "file:/%C3%BC%20b%26~.png");
+    EXPECT_EQ(XmlSafe(QString("a\x01\t😀") + QChar(0xD800) + QChar(0xFFFF)), "a\uFFFD\t😀\uFFFD\uFFFD");
+}
+
+TEST(XString, FieldsAreFoundReplacedAndSorted) {
+    EXPECT_EQ(XString::GetField("a||c", 2), "c");
+    EXPECT_EQ(XString::GetField("a||c", 3), "");
+    EXPECT_EQ(XString::SetField("a", 2, "c"), "a||c");
+    EXPECT_EQ(XString::FindIntField("|x| +12ab", 12), 2);
+    EXPECT_EQ(XString::FindIntField("|x", 0), 1);
+    EXPECT_EQ(XString::SortNumeric("10,-2,9", ','), "-2,9,10");
+    EXPECT_EQ(XString::SortNumeric(""), "0");
+    EXPECT_EQ(XString::ToInt(u"99999999999999999999999"), INT_MAX);
+}
+
+TEST(MasterAPNames, FollowAFileThatAppearsAndIsReplaced) {
+    const ScratchFolder folder;
+    const QString path = QString::fromStdString(folder.File("names.txt"));
+    CConfig::SetMasterAPNameList(path);
+    MasterAPNames names;
+    QSignalSpy changed(&names, &MasterAPNames::Changed);
+    for (const QString name : {"Küche, north", "Hall"}) {
+        ASSERT_TRUE(WriteFileAtomically(path, "junk\nAA-BB-CC-00-00-01, " + name.toUtf8() + "\r\n"));
+        ASSERT_TRUE(changed.wait(20'000));
+        EXPECT_EQ(names.NameOf("AA:bb:cc:00:00:01"), name);
+    }
+    CConfig::Clear();
+}
