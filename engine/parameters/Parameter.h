@@ -20,6 +20,8 @@ public:
     Parameter(const Parameter& other);
     Parameter& operator=(const Parameter&) = delete;
 
+    using ParamVocabulary::ClearStaticSpace;
+
     /// Sets the name and applies its defaults.
     bool setParName(eParamName name);
     /// Applies the name's defaults: type, options, group, flags and range. Whether a change calls for a new

@@ -123,8 +123,10 @@ bool Parameter::FromXml(CElement* element) {
         parent->renderChanged = true;
     UpdateCaption(element);
     SetAttributeDisplay(element);
-    if (auto* component = dynamic_cast<Component*>(parent))
+    if (auto* component = dynamic_cast<Component*>(parent)) {
+        component->paramsUpToDate = false; // or it would go on with what it derived from the old value
         component->ParamUpdated();
+    }
     return true;
 }
 

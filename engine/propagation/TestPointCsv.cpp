@@ -1,13 +1,14 @@
 // A test point's results as comma-separated lines. Azimuths are in degrees but elevations in radians, as the readers of
 // these files expect.
 
+#include "engine/base/AtomicFile.h"
 #include "engine/base/NumberText.h"
 #include "engine/propagation/BeamQUICK.h"
 #include "engine/propagation/TestPoint.h"
 
-#include <fstream>
 #include <iostream>
 #include <map>
+#include <sstream>
 
 namespace {
 
@@ -49,16 +50,14 @@ std::string_view LineOfSight(const Ray& ray) {
 } // namespace
 
 bool TestPoint::Export(const std::string& fileName) {
-    std::ofstream file(fileName);
-    if (!file) {
-        std::cout << "file open failed\n";
-        return false;
-    }
-    writeLineHeader(file);
+    std::ostringstream text;
+    writeLineHeader(text);
     for (Ray* ray : caughtRays)
-        writeLine(file, ray);
-    file.close();
-    return !file.fail();
+        writeLine(text, ray);
+    if (ReplaceFile(fileName, text.view()))
+        return true;
+    std::cout << "file open failed\n";
+    return false;
 }
 
 bool TestPoint::writeLineHeader(std::ostream& out) {

@@ -1,0 +1,217 @@
+#include "engine/propagation/BeamQUICK.h"
+
+#include "engine/propagation/EMRadiation.h"
+#include "engine/surfaces/Interface.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+Ray* NewRay(int key, const CoordQUICK& from = {0, 0, 0}, const CoordQUICK& to = {1, 0, 0}) {
+    Ray* ray = new Ray;
+    ray->Set(from, to);
+    ray->SetWavelength(0.125);
+    ray->beamRayId = key;
+    return ray;
+}
+
+std::vector<int> Keys(const RayTable& table) {
+    std::vector<int> keys;
+    for (const auto& [key, ray] : table)
+        keys.push_back(key);
+    return keys;
+}
+
+/// An upright wall from z = -1 to 1.
+std::unique_ptr<Interface> Wall(const Vec3& from, const Vec3& to) {
+    auto wall = std::make_unique<Interface>();
+    wall->Initialize();
+    wall->SetParameterValue(PN_TYP, PV_TYPE_POINT_POINT_HEIGHT);
+    wall->SetParameterValue(PN_BASE, -1.0);
+    wall->SetParameterValue(PN_HEIGHT, 2.0);
+    wall->pointList = {from, to};
+    wall->QuickSetToChildren(true);
+    return wall;
+}
+
+TEST(BeamQUICK, IsFoundByItsIdOnlyWhileItLives) {
+    const int first = (new BeamQUICK)->beamId;
+    const BeamQUICK second;
+    EXPECT_EQ(second.beamId, first + 1);
+    EXPECT_TRUE(DELETEBEAM(first));
+    EXPECT_FALSE(DELETEBEAM(first));
+    EXPECT_EQ(GETBEAM(second.beamId), &second);
+    for (const int id : {first, -1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()})
+        EXPECT_EQ(GETBEAM(id), nullptr);
+}
+
+TEST(BeamQUICK, SortsItsRaysByKeyAndGivesAClashingOneANewKey) {
+    BeamQUICK beam;
+    for (const int key : {-1, -1, 5, 2, 2})
+        beam.AddRay(NewRay(key));
+    EXPECT_EQ(Keys(*beam.GetRaysp()), (std::vector{-1, 0, 2, 5, 6}));
+    EXPECT_EQ(beam.GetRaysVecp()->back()->beamRayId, 6);
+    EXPECT_EQ(beam.getRayFromSeq(3), beam.getRayFromId(5));
+    EXPECT_EQ(beam.getRayFromSeq(5), nullptr);
+}
+
+TEST(BeamQUICK, ForgetsABorrowedRayWhenItsOwnerDeletesIt) {
+    BeamQUICK collecting;
+    collecting.setRayOwn(false);
+    {
+        BeamQUICK owner;
+        owner.AddRay(NewRay(3));
+        collecting.AddRay(owner.getRayFromId(3));
+        delete new Ray(*owner.getRayFromId(3));
+        EXPECT_EQ(collecting.GetRaysCount(), 1);
+    }
+    EXPECT_EQ(collecting.GetRaysCount(), 0);
+    EXPECT_TRUE(collecting.GetRaysVecp()->empty());
+}
+
+/// Two ways of tracing three rays against a near wall that only two of them meet, and a far one.
+class BeamTracing : public testing::Test {
+protected:
+    void SetUp() override {
+        for (int key = 0; key < 3; ++key)
+            beam->AddRay(NewRay(key, {0, 0, 0}, {1, 0.2 * key, 0}));
+        beam->AddRay(NewRay(3, {0, 0, 0}, {-1, 0, 0}));
+        beam->AddTriRays(TriRayList({{.rayIds = {0, 1, 2}}}));
+        record.AddBeamRaysp(beam);
+    }
+
+    void ExpectNearestHits() {
+        EXPECT_NEAR(beam->getRayFromId(1)->end.x, 2, 1e-12);
+        EXPECT_NEAR(beam->getRayFromId(2)->end.x, 5, 1e-12);
+        EXPECT_EQ(beam->getRayFromId(3)->length, 1);
+        EXPECT_EQ(near->currentBeam->GetRaysCount(), 2);
+        EXPECT_EQ(far->currentBeam->GetRaysCount(), 1);
+    }
+
+    std::unique_ptr<Interface> far = Wall({5, -9, 0}, {5, 9, 0});
+    std::unique_ptr<Interface> near = Wall({2, -1, 0}, {2, 0.6, 0});
+    std::vector<Interface*> walls{far.get(), nullptr, near.get()};
+    EMRadiation record;
+    BeamQUICK* beam = new BeamQUICK;
+};
+
+TEST_F(BeamTracing, EndsEachRayAtTheNearestWall) {
+    EXPECT_TRUE(beam->TransmitToInterfaces(&walls));
+    ExpectNearestHits();
+    EXPECT_EQ(near->currentBeam->GetTriRaysCount(), 1);
+    EXPECT_EQ(far->currentBeam->GetTriRaysCount(), 0);
+    const CoordQUICK aboveTheBox(4, 1, 0.5);
+    EXPECT_TRUE(beam->containsPoint(&aboveTheBox, 1));
+    EXPECT_FALSE(beam->containsPoint(&aboveTheBox, 0.5));
+}
+
+TEST_F(BeamTracing, WorkersOnSlicesDoTheSame) {
+    std::array<traceSlice, 2> slices;
+    {
+        std::vector<std::jthread> workers;
+        for (int first = 0; traceSlice& slice : slices) {
+            slice.beam = beam;
+            slice.rays = beam->GetRaysVecp();
+            slice.firstRay = first;
+            slice.endRay = first += 2;
+            slice.interfaces = &walls;
+            workers.emplace_back(TraceRaysToFaces, &slice);
+        }
+    }
+    EXPECT_TRUE(slices[0].hit && slices[1].hit);
+    ExpectNearestHits();
+}
+
+TEST_F(BeamTracing, ARecordTracesOnceAndOnlyIfATestRayHits) {
+    record.useTestRays = true;
+    beam->AddTestRay(NewRay(0, {0, 0, 0}, {-1, 0, 0}));
+    EXPECT_FALSE(record.TransmitToInterfaces(&walls));
+    beam->radiationTraced = false;
+    beam->AddTestRay(NewRay(1));
+    EXPECT_TRUE(record.TransmitToInterfaces(&walls));
+    ExpectNearestHits();
+    EXPECT_FALSE(record.TransmitToInterfaces(&walls));
+}
+
+TEST_F(BeamTracing, ARecordEndsItsRaysAtTheElementThatATestRayMeets) {
+    beam->AddTestRay(NewRay(0));
+    const auto at = [](double metres) { return EMRadiation::ElementTest([metres](Ray*) { return metres; }); };
+    record.TransmitToElements({{at(-1), at(7), at(2)}, {at(6)}, {at(9)}});
+    EXPECT_EQ(beam->getRayFromId(2)->length, 6);
+}
+
+TEST_F(BeamTracing, ARayThatPassesAnEdgeMakesADiffractionSourceOnIt) {
+    far->SetParameterValue(PN_BARDIFMDL, PV_DIFFRACT_OFF);
+    near->SetParameterValue(PN_BARDIFMDL, PV_DIFFRACT_KNIFE_EDGE);
+    beam->TransmitToInterfaces(&walls);
+    EXPECT_TRUE(far->diffractSources.empty());
+    ASSERT_EQ(near->diffractSources.size(), 1u);
+    EXPECT_NEAR(near->diffractSources[0].edgePoint.x, 2, 1e-9);
+}
+
+TEST(DiffractionSources, OfTwoCloseOnesTheSmallerAngleSurvives) {
+    std::vector<DiffractSource> sources;
+    for (const auto& [x, angle] : {std::pair{0.0, 30.0}, {1.0, 10.0}, {3.0, 50.0}, {4.0, 50.0}}) {
+        sources.emplace_back().edgePoint = {x, 0, 0};
+        sources.back().angle = angle;
+    }
+    MergeDiffractionSources(sources);
+    ASSERT_EQ(sources.size(), 2u);
+    EXPECT_EQ(sources[0].edgePoint.x, 1);
+    EXPECT_EQ(sources[1].edgePoint.x, 4);
+}
+
+TEST(BeamRange, HoldsAllItsRaysAndCullsOnlyWhatTheyCannotHit) {
+    BeamQUICK beam;
+    for (int key = 0; key < 8; ++key)
+        beam.AddRay(NewRay(key, {0, 0.1 * key, 0}, {5, key - 3.0, 0.3 * (key % 3)}));
+    ASSERT_TRUE(beam.updateBeamRange(false));
+    EXPECT_FALSE(beam.updateBeamRange(true));
+    const beamRange& cone = beam.ranges().at(0);
+    for (const Ray* ray : cone.rays) {
+        EXPECT_LE(cone.axis.Angle(ray->direction), cone.halfAngle + 1e-9);
+        EXPECT_LE(cone.apex.diff(ray->origin), cone.reach + 1e-9);
+    }
+    const auto ahead = Wall({9, 5, 0}, {9, 15, 0});
+    const auto behind = Wall({-9, -1, 0}, {-9, 1, 0});
+    ahead->PrepareMesh();
+    behind->PrepareMesh();
+    EXPECT_TRUE(BeamQUICK::TestFaceAndRange(ahead.get(), cone));
+    EXPECT_FALSE(BeamQUICK::TestFaceAndRange(behind.get(), cone));
+}
+
+TEST(BeamWaveFront, InterpolatesALinearPhaseExactlyAndLeavesACopyAlone) {
+    BeamQUICK beam;
+    const CoordQUICK ends[] = {{0, 0, 1}, {2, 0, 1}, {0, 2, 1}};
+    for (int key = 0; const CoordQUICK& end : ends) {
+        Ray* ray = NewRay(key++, {end.x, end.y, 0}, end);
+        ray->startPhase = 3 * end.x - end.y; // the ray's own length adds 8
+        ray->power = 10;
+        beam.AddRay(ray);
+    }
+    beam.AddTriRays(TriRayList({{.rayIds = {0, 1, 2}, .baseWeight = 1}}));
+    BeamQUICK copy;
+    copy.Copy(beam);
+
+    beam.EvaluateIntensity();
+    beam.EvaluateLimits();
+    beam.EvaluateGradients();
+    EXPECT_EQ(beam.getConnectedRays(1), (std::vector{0, 2}));
+    EXPECT_EQ(beam.GetLimits()->phaseSpan, 8);
+    EXPECT_NEAR(beam.GetPhaseGradient(0)->x, 3, 1e-12);
+    EXPECT_NEAR(beam.GetPhaseGradient(0)->y, -1, 1e-12);
+    EXPECT_EQ(copy.GetTriRaysp()->Items()[0].share, -1);
+
+    double value = 0;
+    ASSERT_TRUE(beam.InterpolatePhaseFlat({0.5, 0.25, 1}, value));
+    EXPECT_NEAR(value, 9.25, 1e-12);
+    ASSERT_TRUE(beam.InterpolatePhaseSmooth({2, 0, 1}, value));
+    EXPECT_NEAR(value, 14, 1e-12);
+    ASSERT_TRUE(beam.InterpolateIntensitySmooth({0.5, 0.25, 1}, value));
+    EXPECT_NEAR(value, 5, 1e-12); // 10 W over 2 square metres
+    EXPECT_FALSE(beam.InterpolateIntensityFlat({1.2, 1.2, 1}, value));
+}
+
+} // namespace

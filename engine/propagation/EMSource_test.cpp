@@ -1,0 +1,170 @@
+#include "engine/propagation/EMSource.h"
+
+#include "engine/geometry/Layout.h"
+#include "engine/propagation/BeamQUICK.h"
+#include "engine/surfaces/Volume.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Source : public testing::Test {
+protected:
+    void SetUp() override {
+        volume.Initialize();
+        source.Initialize();
+        source.SetName("hall");
+        source.GetLayout()->setToCentre(Coordinates(1.0, 2.0, 3.0));
+        source.SetQuickParameterValue(PN_TYP, PV_SOURCE_POINT);
+        source.SetQuickParameterValue(PN_FREQ, NUM_FREQ_2400, PU_HZ, PM_MEGA);
+        source.SetQuickParameterValue(PN_FREQBAND, PV_BAND_5_GHZ);
+        source.SetQuickParameterValue(PN_FREQCHAN, PV_CHANNEL5_8);
+        source.SetQuickParameterValue(PN_PWRWATT, NUM_THOUSAND_100, PU_WAT, PM_MILLI);
+        source.SetQuickParameterValue(PN_GAINTX, 10.0);
+        source.SetQuickParameterValue(PN_RPAT, PV_PATTERN_OMNIDIRECTIONAL);
+        source.SetQuickParameterValue(PN_TRLIM, 6);
+        Spread(PV_LAYOUT_CIRCLE_EMPTY, 180, 2);
+    }
+
+    void Spread(eParamValue shape, double opening, double gap) {
+        source.SetQuickParameterValue(PN_ARRSHA, shape);
+        source.SetQuickParameterValue(PN_ANG, opening);
+        source.SetQuickParameterValue(PN_RAYGAP, gap);
+    }
+
+    void Aim(double azimuth, double tilt) {
+        source.SetQuickParameterValue(PN_RPAT, PV_PATTERN_HPBW);
+        for (const auto& [name, value] : {std::pair{PN_HPBWH, 60.0}, {PN_HPBWV, 40.0}, {PN_GAINMIN, -30.0},
+                                          {PN_GAINROT, azimuth}, {PN_GAINTLT, tilt}})
+            source.SetQuickParameterValue(name, value);
+    }
+
+    const BeamQUICK& Emit(EMSource& from) {
+        from.QuickSetToChildren(true);
+        from.SetVolume(&volume);
+        EXPECT_TRUE(from.TransmitRadiation());
+        return *GETBEAM(volume.beamIds.back());
+    }
+
+    static const Ray& Strongest(const BeamQUICK& beam) {
+        return **std::ranges::max_element(*beam.GetRaysVecp(), {}, &Ray::sourcePowerDB);
+    }
+
+    Volume volume;
+    EMSource source;
+};
+
+TEST_F(Source, EmitsOnceWithItsPowerChannelAndPlace) {
+    const BeamQUICK& beam = Emit(source);
+    EXPECT_FALSE(source.TransmitRadiation());
+    EXPECT_EQ(beam.sourceName, "hall");
+    ASSERT_EQ(beam.GetRaysCount(), 180);
+    const Ray& ray = *beam.getRayFromId(45);
+    EXPECT_EQ(Vec3(ray.origin), Vec3(1, 2, 3));
+    EXPECT_NEAR(ray.direction.x, 1, 1e-12);
+    EXPECT_NEAR(ray.sourcePowerDB, 0, 1e-12);
+    EXPECT_NEAR(ray.power, 1, 1e-12);
+    EXPECT_NEAR(ray.GetFrequency(), 5040e6, 1);
+    EXPECT_EQ(ray.traceLimit, 6);
+    EXPECT_EQ(ray.volumeId, volume.GetSimObjectID());
+}
+
+TEST_F(Source, LaunchesAsManyRaysAsItsGapGivesAndKeepsNoOldBeams) {
+    for (const auto& [gap, count] : {std::pair{6.0, 1133}, {3.0, 4557}}) {
+        Spread(PV_LAYOUT_CIRCLE_FULL, 360, gap);
+        EXPECT_EQ(Emit(source).GetRaysCount(), count);
+    }
+    volume.ClearReceivedRadiation();
+    const int beams = BeamQUICK::LiveCount();
+    source.InitialTransmit(true);
+    source.TransmitRadiation();
+    volume.ClearReceivedRadiation();
+    EXPECT_EQ(BeamQUICK::LiveCount(), beams);
+}
+
+TEST_F(Source, TurnsItsBeamTowardsYAndTiltsItDown) {
+    Spread(PV_LAYOUT_CIRCLE_FULL, 360, 3);
+    Aim(90, 30);
+    const Ray& ray = Strongest(Emit(source));
+    EXPECT_LT(ray.direction.Angle({0, std::sqrt(0.75), -0.5}), 2);
+}
+
+TEST_F(Source, TiltsOnlyTheAntennaOfARing) {
+    Aim(90, 20);
+    const BeamQUICK& beam = Emit(source);
+    for (const Ray* ray : *beam.GetRaysVecp())
+        EXPECT_NEAR(ray->direction.z, 0, 1e-12);
+    EXPECT_NEAR(Strongest(beam).direction.y, 1, 1e-12);
+    EXPECT_NEAR(Strongest(beam).sourcePowerDB, -3, 1e-9);
+}
+
+TEST_F(Source, SendsAShareOfItsRaysAhead) {
+    source.SetQuickParameterValue(PN_CNT, 10);
+    source.SetQuickParameterValue(PN_TRAT, 0.25);
+    source.RemoveParameter(PN_RAYGAP);
+    EXPECT_EQ(Emit(source).GetRaysCount(), 10);
+    std::vector<Ray*> testRays;
+    EXPECT_TRUE(source.TransmitTestRays(&testRays));
+    EXPECT_FALSE(source.TransmitTestRays(&testRays));
+    EXPECT_EQ(testRays.size(), 2u);
+    for (const Ray* ray : testRays)
+        delete ray;
+}
+
+TEST_F(Source, BadSettingsGiveFewRaysAndFinitePowers) {
+    source.SetQuickParameterValue(PN_PWRWATT, 0.0);
+    source.SetQuickParameterValue(PN_RPAT, PV_PATTERN_FROM_FILE);
+    source.SetQuickParameterValue(PN_RPFIL, "missing.pat");
+    for (const double gap : {0.0, -1.0, 1e-9, 400.0}) {
+        Spread(PV_LAYOUT_CIRCLE_FULL, 360, gap);
+        const BeamQUICK& beam = Emit(source);
+        EXPECT_LE(beam.GetRaysCount(), 1) << gap;
+        for (const Ray* ray : *beam.GetRaysVecp())
+            EXPECT_EQ(ray->sourcePowerDB, -110);
+    }
+}
+
+TEST_F(Source, EmitsTheSameAfterSavingAndLoading) {
+    Aim(40, 10);
+    const Ray& saved = Strongest(Emit(source));
+    CElement element;
+    source.ToXml(&element, false);
+    EMSource loaded;
+    ASSERT_TRUE(loaded.FromXml(&element));
+    const Ray& ray = Strongest(Emit(loaded));
+    EXPECT_TRUE(ray.equals(&saved));
+    EXPECT_EQ(ray.sourcePowerDB, saved.sourcePowerDB);
+    EXPECT_EQ(ray.wavelength, saved.wavelength);
+    EXPECT_EQ(EMSource::sourceList(), (std::vector{&source, &loaded}));
+}
+
+TEST_F(Source, DrawsAllItsRaysOrTheSuccessfulOnesUpToTheirTarget) {
+    source.SetQuickParameterValue(PN_TRACERENDERAS, PV_RENDER_SUCCESS_PATH);
+    Emit(source);
+    EMRadiation& radiation = *source.GetRadiation();
+    Ray& ray = *radiation.GetWorkingBeams().at(0)->getRayFromId(45);
+    ray.raySuccess = true;
+    ray.successDist = 4;
+    const auto drawn = [&] {
+        ObjectRenderList records;
+        radiation.ToRenderData(&records);
+        return records.at(0)->vertexData;
+    };
+    EXPECT_EQ(drawn(), (std::vector<float>{0.9F, 0, 0, 1, 2, 3, 0.9F, 0, 0, 5, 2, 3}));
+    radiation.RemoveParameter(PN_TRACERENDERAS);
+    EXPECT_EQ(drawn().size(), 180u * 2 * 6);
+}
+
+TEST_F(Source, ItsPulsePeaksAfterItsDuration) {
+    constexpr double periodS = 1 / 5040e6;
+    source.QuickSetToChildren(true);
+    EXPECT_NEAR(source.GetFieldValue(nullptr, periodS / 4), 1, 1e-9);
+    source.SetQuickParameterValue(PN_WAVFRM, PV_WAVE_FLAT);
+    source.SetQuickParameterValue(PN_WAVLOP, PV_ENVELOPE_GAUSSIAN);
+    source.SetQuickParameterValue(PN_WAVDUR, NUM_HUNDRED_10);
+    source.QuickSetToChildren(true);
+    EXPECT_NEAR(source.GetFieldValue(nullptr, 10 * periodS), 1, 1e-9);
+    EXPECT_NEAR(source.GetFieldValue(nullptr, 15 * periodS), std::exp(-1), 1e-9);
+}
+
+} // namespace

@@ -1,0 +1,91 @@
+#include "engine/propagation/Ray.h"
+
+#include "engine/surfaces/Volume.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double channel6M = 3e8 / 2.437e9;
+
+double LossDb(eParamValue model, double metres, double exponent = -1) {
+    return -PathGainDb(model, exponent, metres, channel6M);
+}
+
+TEST(PathLoss, FreeSpaceFollowsFriis) {
+    // 20 log10(d) + 20 log10(f) - 147.558, with d in metres, f in hertz and light at 3e8 m/s.
+    for (const double metres : {0.5, 1.0, 10.0, 1234.5}) {
+        const double friisDb = 20 * std::log10(metres) + 20 * std::log10(2.437e9) - 147.5582;
+        EXPECT_NEAR(LossDb(PV_PATHLOSS_FREE_SPACE, metres), friisDb, 1e-3);
+        EXPECT_EQ(LossDb(PV_NONE, metres), LossDb(PV_PATHLOSS_FREE_SPACE, metres));
+        EXPECT_EQ(LossDb(PV_PATHLOSS_EXPONENT, metres, 2), LossDb(PV_PATHLOSS_FREE_SPACE, metres));
+        EXPECT_NEAR(LossDb(PV_PATHLOSS_EXPONENT, metres, 3), 1.5 * friisDb, 1e-3);
+    }
+    EXPECT_EQ(LossDb(PV_PATHLOSS_FREE_SPACE, 1e11), 240);
+}
+
+TEST(PathLoss, TheEmpiricalModelsGiveTheirPublishedLosses) {
+    const struct {
+        eParamValue model;
+        double metres;
+        double lossDb;
+    } cases[] = {
+        {PV_PATHLOSS_ITU_INH_LOS, 10, 57.44},   {PV_PATHLOSS_ITU_INH_LOS, 100, 74.34},
+        {PV_PATHLOSS_ITU_INH_NLOS, 10, 62.54},  {PV_PATHLOSS_ITU_INH_NLOS, 100, 105.84},
+        {PV_PATHLOSS_ITU_UMI_LOS, 100, 79.74},  {PV_PATHLOSS_ITU_UMI_LOS, 1000, 107.40},
+        {PV_PATHLOSS_WINNER_II_A1, 100, 77.96}, {PV_PATHLOSS_WINNER_II_B1, 100, 80.16},
+        {PV_PATHLOSS_WINNER_II_B1, 1000, 108.26}, {PV_PATHLOSS_WINNER_PLUS, 100, 80.14},
+        {PV_PATHLOSS_WINNER_PLUS, 1000, 108.26},
+    };
+    for (const auto& [model, metres, lossDb] : cases)
+        EXPECT_NEAR(LossDb(model, metres), lossDb, 0.006) << model << " at " << metres;
+}
+
+TEST(Ray, FollowsTheModelOfItsVolumeOverTheUnfoldedPath) {
+    Ray ray;
+    ray.Set(CoordQUICK(0, 0, 0), CoordQUICK(8, 0, 0));
+    ray.SetWavelength(channel6M);
+    ray.startPhaseDist = 2;
+    ray.sourcePowerDB = -10;
+    ray.powerLossDB = -4;
+    {
+        Volume volume;
+        volume.Initialize();
+        ray.SetVolumeID(volume.GetSimObjectID());
+        EXPECT_NEAR(ray.getPowerAtDistDB(Ray::wholeLength, 3), -11 - 60.18, 0.006);
+        volume.SetParameterValue(PN_VOLPROPMDL, PV_PATHLOSS_ITU_INH_NLOS);
+        EXPECT_NEAR(ray.getPowerAtDistDB(8, 3), -11 - 62.54, 0.006);
+    }
+    EXPECT_NEAR(ray.GetPowerLossFromDistDB(), -62.54, 0.006); // the volume is gone
+}
+
+TEST(Ray, LosesSixDecibelsAtGrazingOverAKnifeEdgeAndMoreInItsShadow) {
+    Ray incident;
+    incident.Set(CoordQUICK(-10, 0, 0), CoordQUICK(0, 0, 0));
+    const auto edgeLossDb = [&](double dropM, eParamValue model) {
+        Ray ray;
+        ray.Set(CoordQUICK(0, 0, 0), CoordQUICK(10, 0, -dropM));
+        ray.SetWavelength(0.125);
+        ray.setPrevRay(&incident);
+        ray.diffractModel = model;
+        const double withoutEdge = ray.GetPowerLossFromDistDB();
+        ray.isDiffractSource = true;
+        return withoutEdge - ray.GetPowerLossFromDistDB();
+    };
+    EXPECT_NEAR(edgeLossDb(0, PV_DIFFRACT_KNIFE_EDGE), 6.03, 0.01);
+    // The edge stands 0.56 m above the line of sight: v = 1, for which ITU-R P.526 gives 13.9 dB.
+    EXPECT_NEAR(edgeLossDb(1.118, PV_DIFFRACT_KNIFE_EDGE), 13.9, 0.1);
+    EXPECT_EQ(edgeLossDb(1.118, PV_DIFFRACT_BERG), 0);
+}
+
+TEST(Ray, EndsOnlyBeyondItsLimits) {
+    Ray ray;
+    ray.SetTraceCount(6)->SetTraceLimit(6);
+    EXPECT_FALSE(ray.TraceAgePastLimit());
+    EXPECT_TRUE(ray.SetTraceCount(7)->TraceAgePastLimit());
+    ray.SetTraceLimit(Ray::noLimit)->SetReflectCount(3)->SetReflectLimit(2)->SetTransmitCount(3)->SetTransmitLimit(0);
+    EXPECT_FALSE(ray.TraceAgePastLimit());
+    EXPECT_TRUE(ray.SetTransmitLimit(2)->TraceAgePastLimit());
+}
+
+} // namespace

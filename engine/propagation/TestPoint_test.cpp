@@ -1,0 +1,186 @@
+#include "engine/propagation/TestPoint.h"
+
+#include "engine/geometry/Layout.h"
+#include "engine/propagation/BeamQUICK.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+namespace {
+
+/// A test point at (10, 0, 0), and rays of 1 W at a wavelength of 0.125 m.
+class Catching : public testing::Test {
+protected:
+    void SetUp() override {
+        beam.sourceName = otherBeam.sourceName = "hall";
+        point.Initialize();
+        point.SetName("desk");
+        point.GetLayout()->setToCentre(Coordinates(10.0, 0.0, 0.0));
+        point.checkParams();
+    }
+
+    Ray* Catch(const CoordQUICK& from, const CoordQUICK& to, BeamQUICK* into = nullptr) {
+        Ray* ray = new Ray;
+        ray->Set(from, to);
+        ray->SetWavelength(0.125);
+        ray->sourcePowerDB = 0;
+        (into ? *into : beam).AddRay(ray);
+        point.AddRay(ray);
+        return ray;
+    }
+
+    void SetGain(double gainDb) {
+        point.SetParameterValue(PN_GAINRX, gainDb);
+        point.checkParams();
+    }
+
+    BeamQUICK beam;
+    BeamQUICK otherBeam;
+    TestPoint point;
+};
+
+TEST(TestPoint, CatchesWhatTheAnglesSayItShould) {
+    std::mt19937 random(1);
+    std::uniform_real_distribution coordinate(-3.0, 3.0);
+    const auto anywhere = [&] { return CoordQUICK{coordinate(random), coordinate(random), coordinate(random)}; };
+    int caught = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        Ray ray;
+        ray.Set(anywhere(), anywhere());
+        const CoordQUICK centre = anywhere();
+        const double distance = centre.diff(ray.origin);
+        const double offLine = distance * std::sin(DegreesToRadians(ray.direction.AngleDiff(centre, ray.origin)));
+        const bool expected = ray.IsForward(centre) && 1.5 + ray.length > distance && offLine < 1.5;
+        ASSERT_EQ(TestPoint::Catches(ray, centre, 1.5), expected);
+        caught += expected;
+    }
+    EXPECT_GT(caught, 1000);
+
+    Ray ray;
+    ray.Set(CoordQUICK(0, 0, 0), CoordQUICK(4, 0, 0));
+    for (const CoordQUICK& onTheBoundary : {CoordQUICK(5, 0, 0), {2, 1, 0}, {0, 0.5, 0}, {0, 0, 0}})
+        EXPECT_FALSE(TestPoint::Catches(ray, onTheBoundary, 1));
+}
+
+TEST_F(Catching, CountsOnlyRaysWithAPowerThatReachPastTheCentre) {
+    Catch({0, 0, 0}, {10, 0, 0});
+    Catch({11, 0, 0}, {20, 0, 0});
+    Catch({9, 0, 0}, {20, 0, 0})->sourcePowerDB = std::nan("");
+    double powerDbw = 7;
+    EXPECT_FALSE(point.GetMaxPowerdB(powerDbw));
+    EXPECT_EQ(powerDbw, 7);
+
+    Catch({0, 0, 0}, {10.001, 0, 0});
+    Catch({0, 0, 0}, {20, 0, 0})->powerLossDB = -1;
+    SetGain(3);
+    EXPECT_TRUE(point.GetMaxPowerdB(powerDbw));
+    EXPECT_NEAR(powerDbw, -57.05, 0.005);
+}
+
+TEST_F(Catching, FindsTheSameMaximumAsAskingEveryRay) {
+    std::mt19937 random(2);
+    std::uniform_real_distribution unit(0.0, 1.0);
+    for (int trial = 0; trial < 400; ++trial) {
+        point.ClearRays();
+        double expected = -1e9;
+        for (int count = 0; count < 30; ++count) {
+            Ray* ray = Catch({9 * unit(random), unit(random), 0}, {30, 0, 0});
+            ray->propagationModel = static_cast<eParamValue>(PV_PATHLOSS_FREE_SPACE + (trial + count / 20) % 9);
+            ray->pathLossExponent = trial % 2 ? 3 : -1;
+            ray->wavelength = count % 7 ? 0.125 : 0.06;
+            ray->startPhaseDist = trial % 3 ? 20 * unit(random) : 136 + unit(random);
+            ray->powerLossDB = -0.05 * std::floor(4 * unit(random));
+            expected = std::max(expected, ray->getPowerAtDistDB(ray->origin.diff(CoordQUICK(10, 0, 0))));
+        }
+        double powerDbw = 0;
+        ASSERT_TRUE(point.GetMaxPowerdB(powerDbw));
+        ASSERT_EQ(powerDbw, expected) << trial;
+    }
+}
+
+TEST_F(Catching, MarksTheWholePathAlsoThroughTheCopyBehindAnEdge) {
+    Ray first;
+    Ray passing;
+    passing.setPrevRay(&first);
+    Ray copy;
+    copy.setPrevRay(&passing);
+    copy.raySuccess = true; // from an earlier pass
+    Ray* ray = Catch({4, 0, 0}, {20, 0, 0});
+    ray->setPrevRay(&copy);
+    ray->diffractModel = PV_DIFFRACT_BERG;
+    point.tracebackRaySuccess();
+    EXPECT_TRUE(ray->raySuccess && passing.raySuccess && first.raySuccess);
+    EXPECT_EQ(ray->successDist, 6);
+}
+
+TEST_F(Catching, WritesItsLinesWithADecimalPoint) {
+    const DecimalCommaLocale german;
+    std::ostringstream out;
+    EXPECT_FALSE(point.writeSumRayPowerLine(out));
+    SetGain(2);
+    Catch({10, 10, 0}, {10, -1.5, 0})->powerLossDB = -6;
+    Catch({10, 10, 0}, {10, -1.5, 0});
+    Catch({0, 0, 0}, {20, 0, 0}, &otherBeam);
+
+    point.writeMaxLine(out);
+    point.writeSumRayPowerLine(out);
+    EXPECT_EQ(out.str(), "hall, desk, 10, -1.5, 0, 0, -1, 0, 270, 0, 0, Y, -58.046, 0, 10, 58.046, 10, 10, 0, 0, -1, 0, "
+                         "270, 0, 0, 0, 0, 10, 3.33333e-08 \n"
+                         "hall, desk, 10, 0, 0, Y, -55.0357, 0, 10, 55.0357, 2, 10, 10, 0, 0, 0, 0, \n");
+
+    const ScratchFolder folder;
+    EXPECT_FALSE(point.Export(folder.File("missing/rays.csv")));
+    ASSERT_TRUE(point.Export(folder.File("rays.csv")));
+    std::ifstream file(folder.File("rays.csv"));
+    int lines = 0;
+    for (std::string line; std::getline(file, line); ++lines)
+        EXPECT_EQ(std::ranges::count(line, ','), 28);
+    EXPECT_EQ(lines, 4);
+}
+
+TEST_F(Catching, PlotsWithinRangesThatOnlyWiden) {
+    const auto stemTop = [this](int stem) {
+        ObjectRenderData record;
+        point.ToIRRenderData(&record);
+        return std::pair(record.vertexData.at(12 * stem + 9), record.vertexData.at(12 * stem + 10));
+    };
+    Ray* direct = Catch({0, 0, 0}, {20, 0, 0});
+    EXPECT_EQ(stemTop(0), std::pair(-0.75F, -0.75F));
+    Catch({40, 0, 0}, {0, 0, 0});
+    EXPECT_EQ(stemTop(1), std::pair(0.75F, -0.75F));
+    point.ClearRays();
+    point.AddRay(direct);
+    EXPECT_EQ(stemTop(0), std::pair(-0.75F, 0.75F));
+
+    ObjectRenderData outline;
+    point.ToIRRenderOutline(&outline);
+    ASSERT_EQ(outline.labelTexts.size(), 16u);
+    EXPECT_EQ(outline.labelTexts[10], "-60.05");
+    EXPECT_EQ(outline.labelTexts[11], " 33.33");
+}
+
+TEST_F(Catching, HasAMarkerOnlyInABuildingCityOrRegion) {
+    ObjectRenderData record;
+    EXPECT_FALSE(point.ToRenderData(&record));
+    Component city;
+    city.SetParameterValue(PN_SYSTYP, PV_TYPE_URBAN_CITY);
+    point.SetParent(&city);
+    ASSERT_TRUE(point.ToRenderData(&record));
+    point.SetParent(nullptr);
+    EXPECT_EQ(record.vertexData, (std::vector<float>{6.5, 3.5, 0, 13.5, 3.5, 0, 13.5, -3.5, 0, 6.5, -3.5, 0}));
+    EXPECT_EQ(std::ranges::count(record.textureData, 1.0F), 56);
+}
+
+TEST(TestPoint, TheListKeepsItsOrderAsPointsGo) {
+    std::vector<std::unique_ptr<TestPoint>> points(7);
+    std::ranges::generate(points, std::make_unique<TestPoint>);
+    for (const int gone : {0, 5, 2, 3, 6})
+        points[gone].reset();
+    const TestPoint last;
+    EXPECT_TRUE(std::ranges::equal(TestPoint::testPointList(), std::array<const TestPoint*, 3>{points[1].get(), points[4].get(), &last}));
+}
+
+} // namespace
