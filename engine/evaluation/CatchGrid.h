@@ -1,24 +1,14 @@
 #pragma once
 
-#include "engine/geometry/VectorQUICK.h"
+#include "engine/propagation/TestPoint.h"
 
 #include <algorithm>
 #include <vector>
 
 /// The ball about a test point within which it catches rays.
 struct CatchSphere {
-    /// Whether the ray heads for the centre, ends less than a radius short of it, and passes within the radius.
-    /// `direction` is a unit vector.
     bool Catches(const VectorQUICK& origin, const VectorQUICK& direction, double length) const {
-        const double toX = x - origin.x;
-        const double toY = y - origin.y;
-        const double toZ = z - origin.z;
-        const double crossX = direction.y * toZ - direction.z * toY;
-        const double crossY = direction.z * toX - direction.x * toZ;
-        const double crossZ = direction.x * toY - direction.y * toX;
-        const double reach = radius + length;
-        return crossX * crossX + crossY * crossY + crossZ * crossZ < radius * radius &&
-               direction.Dot(toX, toY, toZ) > 0 && reach > 0 && toX * toX + toY * toY + toZ * toZ < reach * reach;
+        return TestPoint::Catches(origin, direction, length, {x, y, z}, radius);
     }
 
     double x = 0;

@@ -111,7 +111,7 @@ TEST_F(BeamTracing, WorkersOnSlicesDoTheSame) {
     std::array<traceSlice, 2> slices;
     {
         std::vector<std::jthread> workers;
-        for (int first = 0; traceSlice& slice : slices) {
+        for (int first = 0; traceSlice & slice : slices) {
             slice.beam = beam;
             slice.rays = beam->GetRaysVecp();
             slice.firstRay = first;
@@ -142,13 +142,20 @@ TEST_F(BeamTracing, ARecordEndsItsRaysAtTheElementThatATestRayMeets) {
     EXPECT_EQ(beam->getRayFromId(2)->length, 6);
 }
 
-TEST_F(BeamTracing, ARayThatPassesAnEdgeMakesADiffractionSourceOnIt) {
-    far->SetParameterValue(PN_BARDIFMDL, PV_DIFFRACT_OFF);
-    near->SetParameterValue(PN_BARDIFMDL, PV_DIFFRACT_KNIFE_EDGE);
-    beam->TransmitToInterfaces(&walls);
-    EXPECT_TRUE(far->diffractSources.empty());
-    ASSERT_EQ(near->diffractSources.size(), 1u);
-    EXPECT_NEAR(near->diffractSources[0].edgePoint.x, 2, 1e-9);
+TEST(DiffractionSources, ARayMakesOneAtTheFirstEdgeThatItPasses) {
+    const auto second = Wall({15, -5, 0}, {15, -0.1, 0});
+    const auto first = Wall({10, -5, 0}, {10, -0.2, 0});
+    const auto plain = Wall({7, -5, 0}, {7, -0.1, 0});
+    const auto end = Wall({30, -5, 0}, {30, 5, 0});
+    second->SetParameterValue(PN_BARDIFMDL, PV_DIFFRACT_KNIFE_EDGE);
+    plain->SetParameterValue(PN_BARDIFMDL, PV_DIFFRACT_OFF);
+    const std::vector walls{second.get(), first.get(), plain.get(), end.get()};
+    BeamQUICK beam;
+    beam.AddRay(NewRay(0));
+    beam.TransmitToInterfaces(&walls);
+    EXPECT_TRUE(second->diffractSources.empty() && plain->diffractSources.empty());
+    ASSERT_EQ(first->diffractSources.size(), 1u);
+    EXPECT_NEAR(first->diffractSources[0].missDist, 0.2, 1e-9);
 }
 
 TEST(DiffractionSources, OfTwoCloseOnesTheSmallerAngleSurvives) {

@@ -15,6 +15,7 @@ protected:
         source.Initialize();
         source.SetName("hall");
         source.GetLayout()->setToCentre(Coordinates(1.0, 2.0, 3.0));
+        source.GetLayout()->setQuickSet(true);
         source.SetQuickParameterValue(PN_TYP, PV_SOURCE_POINT);
         source.SetQuickParameterValue(PN_FREQ, NUM_FREQ_2400, PU_HZ, PM_MEGA);
         source.SetQuickParameterValue(PN_FREQBAND, PV_BAND_5_GHZ);
@@ -34,8 +35,11 @@ protected:
 
     void Aim(double azimuth, double tilt) {
         source.SetQuickParameterValue(PN_RPAT, PV_PATTERN_HPBW);
-        for (const auto& [name, value] : {std::pair{PN_HPBWH, 60.0}, {PN_HPBWV, 40.0}, {PN_GAINMIN, -30.0},
-                                          {PN_GAINROT, azimuth}, {PN_GAINTLT, tilt}})
+        for (const auto& [name, value] : {std::pair{PN_HPBWH, 60.0},
+                                          {PN_HPBWV, 40.0},
+                                          {PN_GAINMIN, -30.0},
+                                          {PN_GAINROT, azimuth},
+                                          {PN_GAINTLT, tilt}})
             source.SetQuickParameterValue(name, value);
     }
 

@@ -2,6 +2,7 @@
 
 #include "engine/base/Lockable.h"
 #include "engine/geometry/Coordinates.h"
+#include "engine/geometry/Vec3.h"
 #include "engine/propagation/LiveList.h"
 #include "engine/propagation/Ray.h"
 #include "engine/propagation/RayPlot.h"
@@ -21,15 +22,15 @@ public:
     /// Every test point, oldest first.
     static const std::vector<TestPoint*>& testPointList() { return LiveList<TestPoint>::Items(); }
 
-    /// Whether a point with this centre and radius catches the ray: it heads towards the centre, passes within the
+    /// Whether a point with this centre and radius catches a ray: it heads towards the centre, passes within the
     /// radius, and ends less than the radius short of it. Nothing is asked about walls in between.
-    static bool Catches(const Ray& ray, const VectorQUICK& centre, double radius) {
-        const VectorQUICK toCentre(centre.x - ray.origin.x, centre.y - ray.origin.y, centre.z - ray.origin.z);
-        VectorQUICK offLine(3);
-        offLine.SetCross(ray.direction, toCentre);
-        const double reach = radius + ray.length;
-        return offLine.Dot(offLine) < radius * radius && ray.direction.Dot(toCentre) > 0 &&
-               reach * reach > toCentre.Dot(toCentre) && radius > 0;
+    static bool Catches(const VectorQUICK& origin, const VectorQUICK& direction, double length, const Vec3& centre,
+                        double radius) {
+        const Vec3 toCentre = centre - origin;
+        const Vec3 offLine = Cross(direction, toCentre);
+        const double reach = radius + length;
+        return Dot(offLine, offLine) < radius * radius && Dot(direction, toCentre) > 0 && radius > 0 &&
+               Dot(toCentre, toCentre) < reach * reach;
     }
 
     /// Takes the centre from the placement and reads the parameters, after any of them has changed.

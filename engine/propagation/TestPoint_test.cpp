@@ -54,7 +54,7 @@ TEST(TestPoint, CatchesWhatTheAnglesSayItShould) {
         const double distance = centre.diff(ray.origin);
         const double offLine = distance * std::sin(DegreesToRadians(ray.direction.AngleDiff(centre, ray.origin)));
         const bool expected = ray.IsForward(centre) && 1.5 + ray.length > distance && offLine < 1.5;
-        ASSERT_EQ(TestPoint::Catches(ray, centre, 1.5), expected);
+        ASSERT_EQ(TestPoint::Catches(ray.origin, ray.direction, ray.length, centre, 1.5), expected);
         caught += expected;
     }
     EXPECT_GT(caught, 1000);
@@ -62,7 +62,7 @@ TEST(TestPoint, CatchesWhatTheAnglesSayItShould) {
     Ray ray;
     ray.Set(CoordQUICK(0, 0, 0), CoordQUICK(4, 0, 0));
     for (const CoordQUICK& onTheBoundary : {CoordQUICK(5, 0, 0), {2, 1, 0}, {0, 0.5, 0}, {0, 0, 0}})
-        EXPECT_FALSE(TestPoint::Catches(ray, onTheBoundary, 1));
+        EXPECT_FALSE(TestPoint::Catches(ray.origin, ray.direction, ray.length, onTheBoundary, 1));
 }
 
 TEST_F(Catching, CountsOnlyRaysWithAPowerThatReachPastTheCentre) {
@@ -127,9 +127,10 @@ TEST_F(Catching, WritesItsLinesWithADecimalPoint) {
 
     point.writeMaxLine(out);
     point.writeSumRayPowerLine(out);
-    EXPECT_EQ(out.str(), "hall, desk, 10, -1.5, 0, 0, -1, 0, 270, 0, 0, Y, -58.046, 0, 10, 58.046, 10, 10, 0, 0, -1, 0, "
-                         "270, 0, 0, 0, 0, 10, 3.33333e-08 \n"
-                         "hall, desk, 10, 0, 0, Y, -55.0357, 0, 10, 55.0357, 2, 10, 10, 0, 0, 0, 0, \n");
+    EXPECT_EQ(out.str(),
+              "hall, desk, 10, -1.5, 0, 0, -1, 0, 270, 0, 0, Y, -58.046, 0, 10, 58.046, 10, 10, 0, 0, -1, 0, "
+              "270, 0, 0, 0, 0, 10, 3.33333e-08 \n"
+              "hall, desk, 10, 0, 0, Y, -55.0357, 0, 10, 55.0357, 2, 10, 10, 0, 0, 0, 0, \n");
 
     const ScratchFolder folder;
     EXPECT_FALSE(point.Export(folder.File("missing/rays.csv")));
@@ -180,7 +181,8 @@ TEST(TestPoint, TheListKeepsItsOrderAsPointsGo) {
     for (const int gone : {0, 5, 2, 3, 6})
         points[gone].reset();
     const TestPoint last;
-    EXPECT_TRUE(std::ranges::equal(TestPoint::testPointList(), std::array<const TestPoint*, 3>{points[1].get(), points[4].get(), &last}));
+    EXPECT_TRUE(std::ranges::equal(TestPoint::testPointList(),
+                                   std::array<const TestPoint*, 3>{points[1].get(), points[4].get(), &last}));
 }
 
 } // namespace

@@ -1,0 +1,117 @@
+// Whole predictions against powers worked out by hand. The source has 20 dBm on channel 6, and all gains are 0.
+
+#include "engine/evaluation/TestFloor_test.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr char concrete[] = "Concrete (ITU)";
+constexpr char plasterboard[] = "Plasterboard (ITU)";
+constexpr double noSignal = -999;
+
+double PredictDbm(TestFloor& floor, double x, double y, double z = 0) {
+    TestPoint* point = floor.AddPoint(x, y, z);
+    EXPECT_EQ(floor.Run(), CalculationOutcome::Complete);
+    return TestFloor::PowerDbm(point).value_or(noSignal);
+}
+
+struct Detail {
+    const char* name;
+    bool in3d;
+    double rayGapDegrees;
+};
+
+/// The source stands at (5, -10) and the point at (15, -10).
+class KnownPowers : public testing::TestWithParam<Detail> {
+protected:
+    static TestFloor::Options Options(eParamValue pathLoss = PV_PATHLOSS_ITU_INH_NLOS) {
+        return {.widthM = 20,
+                .depthM = 20,
+                .in3d = GetParam().in3d,
+                .rayGapDegrees = GetParam().rayGapDegrees,
+                .pathLoss = pathLoss};
+    }
+
+    static double Across(TestFloor& floor) {
+        const double heightM = GetParam().in3d ? 1.5 : 0;
+        floor.AddSource(5, -10, heightM);
+        return PredictDbm(floor, 15, -10, heightM);
+    }
+};
+
+TEST_P(KnownPowers, InTheOpen) {
+    for (const auto& [model, dbm] : {std::pair{PV_PATHLOSS_ITU_INH_NLOS, -42.54},
+                                     {PV_PATHLOSS_ITU_INH_LOS, -37.44},
+                                     {PV_PATHLOSS_EXPONENT, -40.18}}) {
+        TestFloor floor(Options(model));
+        EXPECT_NEAR(Across(floor), dbm, 0.01);
+    }
+}
+
+TEST_P(KnownPowers, BehindOneWall) {
+    for (const auto& [material, thicknessM, dbm] :
+         {std::tuple<const char*, double, double>{concrete, 0.2, -46.65}, {plasterboard, 0.1, -43.75}}) {
+        TestFloor floor(Options());
+        floor.AddWall(10, 0, 10, -20, material, thicknessM);
+        EXPECT_NEAR(Across(floor), dbm, 0.01);
+    }
+}
+
+TEST_P(KnownPowers, BehindSixWallsButNotBehindSeven) {
+    for (const auto& [walls, dbm] : {std::pair{6, -49.80}, {7, noSignal}}) {
+        TestFloor floor(Options());
+        for (int x = 6; x < 6 + walls; ++x)
+            floor.AddWall(x, 0, x, -20, plasterboard, 0.1);
+        EXPECT_NEAR(Across(floor), dbm, 0.01);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Detail, KnownPowers,
+                         testing::Values(Detail{"Low", false, 2}, Detail{"Medium", true, 6}, Detail{"High", true, 3}),
+                         [](const auto& test) { return test.param.name; });
+
+class FlatFloor : public testing::Test {
+protected:
+    TestFloor floor{{.widthM = 20, .depthM = 20, .pathLoss = PV_PATHLOSS_ITU_INH_NLOS}};
+};
+
+TEST_F(FlatFloor, ATiltedAntennaDoesNotSendItsRaysUnderTheWalls) {
+    ApplySettings(floor.building, {{PN_GAINTLT, 10.0}});
+    floor.AddWall(10, 0, 10, -20, concrete, 0.2);
+    floor.AddSource(5, -10);
+    EXPECT_NEAR(PredictDbm(floor, 15, -10), -46.65, 0.01);
+}
+
+TEST_F(FlatFloor, ABounceOffConcreteGetsRoundMetal) {
+    floor.AddWall(9, -12, 11, -12, "Metal (ITU)", 1);
+    floor.AddWall(0, 0, 0, -20, concrete, 0.2);
+    floor.AddSource(10, -10);
+    EXPECT_NEAR(PredictDbm(floor, 10, -14), -63.99, 0.01);
+}
+
+TEST(Prediction, AwkwardGeometryGivesFinitePowersAndTheSameOnesAgain) {
+    for (const bool in3d : {false, true}) {
+        TestFloor floor({.in3d = in3d, .rayGapDegrees = 6});
+        floor.AddRooms(2, 2);
+        floor.AddWall(3, -3, 3, -3);
+        floor.AddWall(12, -2, 12, -8, concrete, 0.5, PV_LOSS_CONDUCT_PERMITTIVITY);
+        // On a corner, on a wall, and within a thick one; each with a test point right on it.
+        for (const auto& [x, y] : {std::pair{5.0, -5.0}, {2.5, -5.0}, {12.0, -5.0}}) {
+            floor.AddSource(x, y, in3d ? 1.5 : 0);
+            floor.AddPoint(x, y, in3d ? 1.5 : 0);
+        }
+        floor.AddPoint(9, -5);
+
+        std::array<std::vector<std::optional<double>>, 2> runs;
+        for (auto& powers : runs) {
+            ASSERT_EQ(floor.Run(), CalculationOutcome::Complete);
+            std::ranges::transform(floor.building.testPoints, std::back_inserter(powers), TestFloor::PowerDbm);
+        }
+        EXPECT_EQ(runs[0], runs[1]);
+        for (const std::optional<double>& dbm : runs[0])
+            EXPECT_LT(dbm.value_or(std::nan("")), 20);
+    }
+}
+
+} // namespace
