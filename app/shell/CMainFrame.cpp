@@ -1,5 +1,6 @@
 #include "app/shell/CMainFrame.h"
 
+#include "app/mapview/SurveyWorkspace.h"
 #include "app/predict/ui/PredictWorkspace.h"
 #include "app/reports/ui/ReportWorkspace.h"
 #include "app/shell/COptionsDialog.h"
@@ -72,12 +73,21 @@ CMainFrame::~CMainFrame() {
 }
 
 void CMainFrame::CreateWorkspaces() {
+    auto* survey = new SurveyWorkspace(m_shell);
+    AddWorkspace(Layout::Survey, Command::SurveyLayout, survey);
+    survey->SetSaveQuery([this] { return m_files.SaveModified(); });
+
     auto* report = new ReportWorkspace(m_shell);
     AddWorkspace(Layout::Report, Command::ReportLayout, report);
+    connect(survey, &SurveyWorkspace::SurveyPropertiesChanged, report, &ReportWorkspace::SurveyChanged);
+    connect(survey, &SurveyWorkspace::APNamesChanged, report, &ReportWorkspace::SurveyChanged);
 
     auto* predictive = new PredictWorkspace(m_shell);
     AddWorkspace(Layout::Predictive, Command::PredictiveLayout, predictive);
     connect(predictive, &PredictWorkspace::ReportImageReady, report, &ReportWorkspace::AddPredictImage);
+    connect(survey, &SurveyWorkspace::FloorPlanChanged, predictive, &PredictWorkspace::UpdateFloorplan);
+    connect(survey, &SurveyWorkspace::ScaleChanged, predictive, &PredictWorkspace::RescaleScene);
+    survey->SetUndoQuery([predictive] { return predictive->HasUndoCommands(); });
 }
 
 void CMainFrame::AddWorkspace(Layout layout, Command command, Workspace* workspace) {

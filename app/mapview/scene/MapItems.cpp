@@ -5,10 +5,17 @@
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
-#include <QStyleOptionGraphicsItem>
+
+#include <numbers>
 
 QPoint SurveyFromScene(QPointF scenePoint) {
     return {TruncateToInt(scenePoint.x()), TruncateToInt(-scenePoint.y())};
+}
+
+void IncludePoint(std::optional<QRectF>& bounds, QPointF position) {
+    const QRectF old = bounds.value_or(QRectF(position, position));
+    bounds = QRectF(QPointF(std::min(old.left(), position.x()), std::min(old.top(), position.y())),
+                    QPointF(std::max(old.right(), position.x()), std::max(old.bottom(), position.y())));
 }
 
 MapImageItem::MapImageItem(MapLayer layer) {
@@ -90,8 +97,8 @@ void MarkerItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
     DrawMarker(*painter, m_picture);
 }
 
-APMarkerItem::APMarkerItem(int markerIndex)
-    : MarkerItem(MarkerPicture::UnlinkedAP, MapLayer::APMarkers), m_markerIndex(markerIndex) {
+APMarkerItem::APMarkerItem(_RAPEntry& entry)
+    : MarkerItem(MarkerPicture::UnlinkedAP, MapLayer::APMarkers), m_entry(entry) {
     setFlag(ItemIsSelectable);
     setFlag(ItemIsFocusable);
 }
@@ -113,8 +120,8 @@ void RefAPMarkerItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
         emit Dropped();
 }
 
-DataPointItem::DataPointItem(size_t entryIndex, QGraphicsItem* layer)
-    : PinnedItem(MapLayer::WiFiPoints, layer), m_entryIndex(entryIndex) {
+DataPointItem::DataPointItem(_DataEntry& entry, QGraphicsItem* layer)
+    : PinnedItem(MapLayer::WiFiPoints, layer), m_entry(entry) {
     setFlags(flags() | ItemIsSelectable | ItemIsFocusable | ItemHasNoContents);
 }
 
@@ -145,4 +152,42 @@ QVariant DataPointItem::itemChange(GraphicsItemChange change, const QVariant& va
         parentItem()->update();
     }
     return PinnedItem::itemChange(change, value);
+}
+
+ProposalArrow::ProposalArrow() : PinnedItem(MapLayer::ProposalArrows) {
+    setAcceptedMouseButtons(Qt::NoButton);
+}
+
+void ProposalArrow::PointAt(QPointF pixels) {
+    constexpr double HalfHeadAngle = std::numbers::pi / 10;
+    const double halfWidth = MarkerHalfWidth();
+    const double length = QLineF({}, pixels).length();
+    const double angle = std::atan2(pixels.y(), pixels.x());
+    const auto towards = [](double direction, double distance) {
+        return QPointF(std::cos(direction), std::sin(direction)) * distance;
+    };
+
+    prepareGeometryChange();
+    m_shaft = length > 2 * halfWidth ? QLineF({}, towards(angle, length - 2 * halfWidth)) : QLineF();
+    m_head.clear();
+    if (length > halfWidth) {
+        const QPointF tip = towards(angle, length - (halfWidth - 2));
+        const double side = std::min(halfWidth, length / 3) / 2 / std::sin(HalfHeadAngle);
+        m_head << tip << tip - towards(angle - HalfHeadAngle, side) << tip - towards(angle + HalfHeadAngle, side);
+    }
+    m_bounds = QRectF(QPointF(), pixels).normalized() + QMarginsF(1, 1, 1, 1) * halfWidth;
+}
+
+void ProposalArrow::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+    const QColor outline(64, 64, 64);
+    const QColor fill(255, 255, 224);
+    if (HasShaft()) {
+        painter->setPen(QPen(outline, 6));
+        painter->drawLine(m_shaft);
+        painter->setPen(QPen(fill, 4));
+        painter->drawLine(m_shaft);
+    }
+    painter->setPen(QPen(outline, 1));
+    painter->setBrush(fill);
+    painter->drawPolygon(m_head);
 }

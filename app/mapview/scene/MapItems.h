@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/document/CRAP.h"
 #include "app/mapview/scene/MarkerPictures.h"
 
 #include <QGraphicsObject>
-#include <QPixmap>
+#include <QImage>
 
+#include <optional>
 #include <vector>
 
 /// The stacking order of the survey map, as z values.
@@ -35,6 +37,16 @@ inline QPointF SceneFromSurvey(int xMm, int yMm) {
 }
 /// Truncates toward zero.
 QPoint SurveyFromScene(QPointF scenePoint);
+
+/// Grows a rectangle, which may be unset or a single point, to hold a position.
+void IncludePoint(std::optional<QRectF>& bounds, QPointF position);
+
+/// The sizes of what is drawn in screen pixels rather than millimetres.
+struct MarkerAppearance {
+    double mmPerScreenPixel = 1;
+    double markerScale = 1;
+    double lineWidthPixels = 2;
+};
 
 /// An image stretched over a rectangle of the scene: the floor plan or the heat map.
 class MapImageItem : public QGraphicsItem {
@@ -96,14 +108,13 @@ class APMarkerItem : public MarkerItem {
 public:
     enum { Type = UserType + 1 };
 
-    explicit APMarkerItem(int markerIndex);
+    explicit APMarkerItem(_RAPEntry& entry);
 
-    /// The position in the survey's AP-marker list.
-    int MarkerIndex() const { return m_markerIndex; }
+    _RAPEntry& Entry() const { return m_entry; }
     int type() const override { return Type; }
 
 private:
-    int m_markerIndex;
+    _RAPEntry& m_entry;
 };
 
 /// Where an access point is proposed to be moved.
@@ -131,10 +142,9 @@ class DataPointItem : public PinnedItem {
 public:
     enum { Type = UserType + 2 };
 
-    DataPointItem(size_t entryIndex, QGraphicsItem* layer);
+    DataPointItem(_DataEntry& entry, QGraphicsItem* layer);
 
-    /// The position in the survey's data-entry list.
-    size_t EntryIndex() const { return m_entryIndex; }
+    _DataEntry& Entry() const { return m_entry; }
     PointStyle Style() const { return m_style; }
     void SetStyle(PointStyle style);
 
@@ -146,6 +156,27 @@ protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
 
 private:
-    size_t m_entryIndex;
+    _DataEntry& m_entry;
     PointStyle m_style;
+};
+
+/// The arrow from an AP marker, at the item's position, to the proposed position of its access point.
+class ProposalArrow : public PinnedItem {
+public:
+    ProposalArrow();
+
+    /// `pixels` leads to the proposal, in the item's own units.
+    void PointAt(QPointF pixels);
+    /// Both shrink away as the proposal nears its marker.
+    bool HasShaft() const { return !m_shaft.isNull(); }
+    bool HasHead() const { return !m_head.isEmpty(); }
+
+    QRectF boundingRect() const override { return m_bounds; }
+    QPainterPath shape() const override { return {}; }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+private:
+    QLineF m_shaft;
+    QPolygonF m_head;
+    QRectF m_bounds;
 };

@@ -1,10 +1,11 @@
 #include "app/mapview/tables/DetailsTable.h"
 
+#include "app/shell/base/CConfig.h"
+
 #include <QHeaderView>
 #include <QRegularExpression>
 #include <QResizeEvent>
 #include <QScopedValueRollback>
-#include <QSettings>
 
 #include <numeric>
 
@@ -12,6 +13,7 @@ namespace {
 
 constexpr int RemovalDelayMs = 50;
 constexpr int FitDelayMs = 100;
+constexpr int FitToContents = -1;
 constexpr int RowsMeasuredForFit = 60;
 
 std::vector<int> Numbers(const QString& text, QChar separator) {
@@ -256,30 +258,29 @@ void DetailsTable::showEvent(QShowEvent* event) {
 }
 
 QString DetailsTable::SettingsKey(const QString& name) const {
-    return "Settings/" + m_settingsPrefix + name;
+    return m_settingsPrefix + name;
 }
 
 void DetailsTable::RestoreHeader(const QString& defaultHiddenColumns) {
-    const QSettings settings;
     const int count = header()->count();
     const auto isColumn = [count](int column) { return column > 0 && column < count; };
     for (int column = 1; column < count; ++column) {
-        if (const int width = settings.value(SettingsKey("Col%1").arg(column), -1).toInt(); width > 0) {
+        if (const int width = CConfig::Value(SettingsKey("Col%1").arg(column), FitToContents).toInt(); width > 0) {
             setColumnWidth(column, width);
             m_sizedColumns.insert(column);
         }
     }
-    const std::vector<int> order = Numbers(settings.value(SettingsKey("HdrOrder")).toString(), ' ');
+    const std::vector<int> order = Numbers(CConfig::Value(SettingsKey("HdrOrder")).toString(), ' ');
     for (int position = 1; position < std::min<int>(count, order.size()); ++position) {
         if (isColumn(order[position]))
             header()->moveSection(header()->visualIndex(order[position]), position);
     }
-    const int sortColumn = settings.value(SettingsKey("Sort"), 1).toInt();
-    const bool descending = settings.value(SettingsKey("Order"), 0).toInt() == Qt::DescendingOrder;
+    const int sortColumn = CConfig::Value(SettingsKey("Sort"), 1).toInt();
+    const bool descending = CConfig::Value(SettingsKey("Order"), 0).toInt() == Qt::DescendingOrder;
     header()->setSortIndicator(isColumn(sortColumn) ? sortColumn : 1,
                                descending ? Qt::DescendingOrder : Qt::AscendingOrder);
     hideColumn(0);
-    for (int column : Numbers(settings.value(SettingsKey("Columns"), defaultHiddenColumns).toString(), ' ')) {
+    for (int column : Numbers(CConfig::Value(SettingsKey("Columns"), defaultHiddenColumns).toString(), ' ')) {
         if (isColumn(column))
             hideColumn(column);
     }
@@ -293,7 +294,7 @@ void DetailsTable::SetColumnHidden(int column, bool hide) {
         if (isColumnHidden(other))
             hidden << QString::number(other);
     }
-    QSettings().setValue(SettingsKey("Columns"), hidden.join(' '));
+    CConfig::SetValue(SettingsKey("Columns"), hidden.join(' '));
     m_fitTimer.start(0);
 }
 
@@ -301,25 +302,24 @@ void DetailsTable::OnHeaderResized(int column, int, int newSize) {
     if (m_adjusting || newSize == 0)
         return;
     m_sizedColumns.insert(column);
-    QSettings().setValue(SettingsKey("Col%1").arg(column), newSize);
+    CConfig::SetValue(SettingsKey("Col%1").arg(column), newSize);
 }
 
 void DetailsTable::OnHeaderAutoSize(int column) {
     m_sizedColumns.erase(column);
-    QSettings().remove(SettingsKey("Col%1").arg(column));
+    CConfig::SetValue(SettingsKey("Col%1").arg(column), FitToContents);
 }
 
 void DetailsTable::OnHeaderMoved() {
     QStringList order;
     for (int position = 0; position < header()->count(); ++position)
         order << QString::number(header()->logicalIndex(position));
-    QSettings().setValue(SettingsKey("HdrOrder"), order.join(' '));
+    CConfig::SetValue(SettingsKey("HdrOrder"), order.join(' '));
 }
 
 void DetailsTable::OnSortChanged(int column, Qt::SortOrder order) {
-    QSettings settings;
-    settings.setValue(SettingsKey("Sort"), column);
-    settings.setValue(SettingsKey("Order"), int(order));
+    CConfig::SetValue(SettingsKey("Sort"), column);
+    CConfig::SetValue(SettingsKey("Order"), int(order));
     UpdateRows();
 }
 

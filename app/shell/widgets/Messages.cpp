@@ -41,11 +41,9 @@ QString UnpackGuide() {
     return folder.path();
 }
 
-} // namespace
-
-QMessageBox::StandardButton ShowMessageBoxAt(QWidget* parent, QPoint centre, const QString& text,
-                                             QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
-                                             QMessageBox::StandardButton defaultButton, bool* dontAskAgain) {
+QMessageBox::StandardButton RunMessageBox(QWidget* parent, QPoint& centre, const QString& text, QMessageBox::Icon icon,
+                                          QMessageBox::StandardButtons buttons,
+                                          QMessageBox::StandardButton defaultButton, bool* dontAskAgain) {
     CustomQMessageBox box(parent ? parent->window() : QApplication::activeWindow(), centre);
     box.setWindowTitle(kProductName);
     box.setTextFormat(Qt::PlainText);
@@ -60,12 +58,21 @@ QMessageBox::StandardButton ShowMessageBoxAt(QWidget* parent, QPoint centre, con
         dontAskAgain ? box.addButton(QObject::tr("Don't Ask Again"), QMessageBox::NoRole) : nullptr;
 
     box.exec();
+    centre = box.pos() + box.rect().center();
     if (!box.clickedButton())
         return static_cast<QMessageBox::StandardButton>(box.result());
     if (box.clickedButton() != never)
         return box.standardButton(box.clickedButton());
     *dontAskAgain = true;
     return QMessageBox::Ok;
+}
+
+} // namespace
+
+QMessageBox::StandardButton ShowMessageBoxAt(QWidget* parent, QPoint centre, const QString& text,
+                                             QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                                             QMessageBox::StandardButton defaultButton, bool* dontAskAgain) {
+    return RunMessageBox(parent, centre, text, icon, buttons, defaultButton, dontAskAgain);
 }
 
 void ShowWarning(QWidget* parent, const QString& text) {
@@ -77,8 +84,12 @@ void ShowInformation(QWidget* parent, const QString& text) {
 }
 
 bool AskYesNo(QWidget* parent, const QString& question, QPoint centre) {
-    return ShowMessageBoxAt(parent, centre, question, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
-                            QMessageBox::Yes) == QMessageBox::Yes;
+    return AskYesNoAt(parent, question, centre);
+}
+
+bool AskYesNoAt(QWidget* parent, const QString& question, QPoint& centre) {
+    return RunMessageBox(parent, centre, question, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                         QMessageBox::Yes, nullptr) == QMessageBox::Yes;
 }
 
 void ShowHelp(QWidget* parent, const QString& topic) {

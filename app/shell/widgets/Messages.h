@@ -18,6 +18,8 @@ QMessageBox::StandardButton ShowMessageBoxAt(QWidget* parent, QPoint centre, con
 void ShowWarning(QWidget* parent, const QString& text);
 void ShowInformation(QWidget* parent, const QString& text);
 bool AskYesNo(QWidget* parent, const QString& question, QPoint centre = kNoMessagePoint);
+/// Also stores where the user left the box, so that the next one can open there.
+bool AskYesNoAt(QWidget* parent, const QString& question, QPoint& centre);
 
 /// Opens a page of the user guide, such as "Scale", in the user's browser; says so when that fails.
 void ShowHelp(QWidget* parent, const QString& topic);
