@@ -109,15 +109,14 @@ private:
 
     /// Before the scan, which takes the radio off its channel.
     void MeasureLink(_ScanSample& sample) {
-        m_missing = 0;
+        const std::optional<LinkState> link = m_card->Link();
+        const std::optional<LinkState> before = std::exchange(m_lastLink, link);
+        m_missing = link && link->dataRateMbps > 0 ? 0 : MissingDataRate;
         if (CConfig::GetMeasureRoundTrip()) {
-            const std::optional<int> time = m_card->RoundTripMs(m_stop);
+            const std::optional<int> time = link ? m_card->RoundTripMs(m_stop) : std::nullopt;
             sample.link.roundTripMs = time.value_or(0);
             m_missing |= time ? 0 : MissingRoundTrip;
         }
-        const std::optional<LinkState> link = m_card->Link();
-        const std::optional<LinkState> before = std::exchange(m_lastLink, link);
-        m_missing |= link && link->dataRateMbps > 0 ? 0 : MissingDataRate;
         if (!link)
             return;
         sample.associatedMac = link->mac;

@@ -1,0 +1,168 @@
+#include "app/shell/CMainFrame.h"
+
+#include "app/document/file/SurveyFile.h"
+#include "app/document/sample/SampleSurvey.h"
+#include "app/shell/COptionsDialog.h"
+#include "app/shell/base/CConfig.h"
+#include "app/shell/base/Files.h"
+#include "app/shell/widgets/CGPSLocation.h"
+#include "app/shell/widgets/CMyStatusBar.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/QtPrinting.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QTest>
+#include <QToolBar>
+
+namespace {
+
+class MainFrame : public testing::Test {
+protected:
+    MainFrame() { frame.show(); }
+    ~MainFrame() override { CConfig::Clear(); }
+
+    QString SavedSample(const char* name) {
+        const QString path = QString::fromStdString(folder.File(name));
+        EXPECT_TRUE(WriteSurveyFile(path, MakeSampleSurvey()));
+        return path;
+    }
+    void OpenAndChange(const QString& path) {
+        ASSERT_TRUE(frame.Files().OpenFile(path));
+        QTest::qWait(50);
+        ASSERT_FALSE(document.IsModified());
+        document.props.notes = "changed";
+        document.SetModifiedFlag();
+    }
+
+    ScratchFolder folder;
+    DialogScript user;
+    CMainFrame frame;
+    CZubDoc& document = frame.GetZubDoc();
+    CommandTable& commands = frame.Services().commands;
+};
+
+void CollectActions(const QWidget& holder, QSet<QAction*>& actions) {
+    for (QAction* action : holder.actions()) {
+        actions.insert(action);
+        if (action->menu())
+            CollectActions(*action->menu(), actions);
+    }
+}
+
+} // namespace
+
+TEST_F(MainFrame, EveryCommandIsHandledAndInAMenuAndEveryToolHasAPicture) {
+    QSet<QAction*> inMenus;
+    CollectActions(*frame.menuBar(), inMenus);
+    for (int command = 0; command <= static_cast<int>(Command::About); ++command) {
+        QAction* action = commands.Action(Command(command));
+        EXPECT_TRUE(action->isVisible()) << "nobody handles " << qPrintable(action->objectName());
+        EXPECT_TRUE(inMenus.contains(action)) << qPrintable(action->objectName());
+    }
+    for (const QToolBar* bar : frame.findChildren<QToolBar*>())
+        for (const QAction* action : bar->actions())
+            EXPECT_TRUE(action->isSeparator() || !action->icon().pixmap(24).isNull()) << qPrintable(action->text());
+}
+
+TEST_F(MainFrame, UnsavedWorkIsDroppedOnlyOnTheUsersWord) {
+    const QString path = SavedSample("a.hqs");
+    OpenAndChange(path);
+    EXPECT_TRUE(frame.isWindowModified());
+    for (const Command command : {Command::New, Command::Close, Command::Exit}) {
+        user.ExpectMessage("Save changes to a.hqs?", QMessageBox::Cancel);
+        commands.Trigger(command);
+        EXPECT_EQ(document.props.notes, "changed");
+    }
+    EXPECT_TRUE(frame.isVisible());
+
+    user.ExpectMessage("Save changes", QMessageBox::Save);
+    commands.Trigger(Command::Close);
+    EXPECT_FALSE(document.IsOpen());
+    EXPECT_FALSE(commands.Action(Command::Save)->isEnabled());
+    ASSERT_TRUE(frame.Files().OpenFile(path));
+    EXPECT_EQ(document.props.notes, "changed");
+}
+
+TEST_F(MainFrame, AFailedSaveOrOpenKeepsTheSurvey) {
+    QDir(QString::fromStdString(folder.Path())).mkdir("stick");
+    const QString path = SavedSample("stick/a.hqs");
+    OpenAndChange(path);
+    QDir(ExtractFileDir(path)).removeRecursively();
+
+    user.ExpectMessage("Save changes", QMessageBox::Save);
+    user.ExpectMessage("could not be written");
+    EXPECT_FALSE(frame.close());
+
+    user.ExpectMessage("Save changes", QMessageBox::Discard);
+    user.ExpectMessage("could not be opened");
+    EXPECT_FALSE(frame.Files().OpenFile(path));
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_EQ(document.props.notes, "changed");
+}
+
+TEST_F(MainFrame, ADroppedSurveyOpensAndTheLastFourAreRemembered) {
+    for (const char* name : {"1.hqs", "2.hqs", "3.hqs", "4.hqs", "5.hqs"})
+        ASSERT_TRUE(frame.Files().OpenFile(SavedSample(name)));
+
+    QMimeData dragged;
+    dragged.setUrls({QUrl::fromLocalFile(SavedSample("3.hqs"))});
+    QDragEnterEvent enter({5, 5}, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+    QDropEvent drop({5, 5}, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+    QApplication::sendEvent(&frame, &enter);
+    QApplication::sendEvent(&frame, &drop);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.windowTitle().startsWith("3.hqs"); }));
+
+    QStringList names;
+    for (const QString& path : CDocBasic::RecentFiles())
+        names << ExtractFileName(path);
+    EXPECT_EQ(names.join(' '), "3.hqs 5.hqs 4.hqs 2.hqs");
+}
+
+TEST_F(MainFrame, OptionsReachTheSettingsAndTheStatusBar) {
+    CConfig::SetWirelessInterface("unplugged0");
+    user.Expect<COptionsDialog>([](COptionsDialog& dialog) {
+        dialog.findChild<QComboBox*>("units")->setCurrentText("Meters");
+        dialog.accept();
+    });
+    commands.Trigger(Command::Options);
+    EXPECT_EQ(CConfig::GetWirelessInterface(), "unplugged0");
+    frame.Services().statusBar.SetCoordinates({5000, 12'400});
+    EXPECT_EQ(frame.Services().statusBar.PaneText(CMyStatusBar::CoordinatesPane), "5, 12 m");
+}
+
+TEST_F(MainFrame, TheGpsDialogStoresOnlyAPlaceOnTheGlobe) {
+    document.Replace(MakeSampleSurvey());
+    CGPSLocation dialog(document, {100, 200}, &frame);
+    dialog.findChild<QLineEdit*>("longitude")->setText("-122,5");
+    dialog.findChild<QLineEdit*>("latitude")->setText("91");
+    user.ExpectMessage("latitude between");
+    dialog.accept();
+    EXPECT_FALSE(document.IsModified());
+
+    dialog.findChild<QLineEdit*>("latitude")->setText("37.25");
+    dialog.accept();
+    EXPECT_EQ(document.gps, (GpsReference{{-122.5, 37.25}, {100, 200}}));
+    EXPECT_TRUE(document.IsModified());
+}
+
+TEST(UserGuide, EveryLinkLeadsToAPageAndEveryPageIsInTheContents) {
+    const QDir guide(":/help");
+    const auto text = [&](const QString& name) {
+        QFile file(guide.filePath(name));
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll());
+    };
+    const QRegularExpression link("(?:href|src)=\"([^\"#]+)");
+    for (const QString& page : guide.entryList({"*.html"})) {
+        EXPECT_TRUE(page == "Contents.html" || text("Contents.html").contains('"' + page)) << qPrintable(page);
+        for (auto matches = link.globalMatch(text(page)); matches.hasNext();)
+            EXPECT_TRUE(guide.exists(matches.next().captured(1))) << qPrintable(page);
+    }
+}
