@@ -1,6 +1,7 @@
 #include "engine/propagation/Beam.h"
 
 #include "engine/base/NumberText.h"
+#include "engine/base/StopRequest.h"
 #include "engine/propagation/BeamQUICK.h"
 #include "engine/propagation/RadiationPattern.h"
 #include "engine/propagation/RayLayout.h"
@@ -133,6 +134,8 @@ void Beam::ApplyPattern(RadiationPattern& pattern, double powerDbw, BeamQUICK& b
     }
     if (type == PV_SOURCE_POINT || type == PV_SOURCE_PLANE) {
         for (const auto& [key, ray] : *beam.GetRaysp()) {
+            if (StopRequest::Pending())
+                return;
             double gainDb = pattern.GetMaxGainDb();
             if (readable && type == PV_SOURCE_POINT)
                 pattern.getIntensityDB(antennaFromRay.TransformDirection(ray->direction), gainDb);

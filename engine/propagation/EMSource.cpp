@@ -1,5 +1,6 @@
 #include "engine/propagation/EMSource.h"
 
+#include "engine/base/StopRequest.h"
 #include "engine/geometry/Layout.h"
 #include "engine/geometry/PointList.h"
 #include "engine/propagation/BeamQUICK.h"
@@ -14,15 +15,18 @@ namespace {
 
 using enum HandDownAs;
 constexpr HandDownRule arrangementSettings[] = {
-    {PN_TYP, Keyword}, {PN_ARRSHA, Keyword}, {PN_SIZ, Number}, {PN_ANG, Number}, {PN_CNT, Count}, {PN_RAYGAP, Unchanged}, {PN_ARMS, Count},
+    {PN_TYP, Keyword}, {PN_ARRSHA, Keyword},   {PN_SIZ, Number}, {PN_ANG, Number},
+    {PN_CNT, Count},   {PN_RAYGAP, Unchanged}, {PN_ARMS, Count},
 };
 constexpr HandDownRule powerSettings[] = {{PN_PWRWATT, Quantity}, {PN_GAINTX, Quantity}};
 constexpr HandDownRule tracingSettings[] = {
-    {PN_TRLIM, Count}, {PN_REFLIM, Count}, {PN_TRANLIM, Count}, {PN_TRAT, Number}, {PN_RPAT, Keyword}, {PN_RPFIL, Text},
-    {PN_RPATRES, HiddenKeyword}, {PN_SRCSIZ, Number}, {PN_RPATAX, Keyword}, {PN_RENDRAD, Keyword}, {PN_TRACERENDERAS, Unchanged},
+    {PN_TRLIM, Count},    {PN_REFLIM, Count},    {PN_TRANLIM, Count},           {PN_TRAT, Number},
+    {PN_RPAT, Keyword},   {PN_RPFIL, Text},      {PN_RPATRES, HiddenKeyword},   {PN_SRCSIZ, Number},
+    {PN_RPATAX, Keyword}, {PN_RENDRAD, Keyword}, {PN_TRACERENDERAS, Unchanged},
 };
 constexpr HandDownRule aimSettings[] = {
-    {PN_HPBWH, Unchanged}, {PN_HPBWV, Unchanged}, {PN_GAINMIN, Unchanged}, {PN_GAINROT, Unchanged}, {PN_GAINTLT, Unchanged},
+    {PN_HPBWH, Unchanged},   {PN_HPBWV, Unchanged},   {PN_GAINMIN, Unchanged},
+    {PN_GAINROT, Unchanged}, {PN_GAINTLT, Unchanged},
 };
 constexpr HandDownRule waveSettings[] = {{PN_WAVFRM, Keyword}, {PN_WAVLOP, Keyword}, {PN_WAVDUR, NumberKeyword}};
 
@@ -71,7 +75,8 @@ void EMSource::StartAfresh(Component& member) {
 
 int EMSource::GetSourceNamedIndex(std::string_view sourceName) {
     const std::vector<EMSource*>& sources = sourceList();
-    const auto found = std::ranges::find_if(sources, [&](const EMSource* source) { return source->TestName(sourceName); });
+    const auto found =
+        std::ranges::find_if(sources, [&](const EMSource* source) { return source->TestName(sourceName); });
     return found == sources.end() ? -1 : static_cast<int>(found - sources.begin());
 }
 
@@ -145,6 +150,8 @@ bool EMSource::TransmitRadiation() {
     radiation.useTriRays = useTriRays;
     radiation.LoadFromRayLayouts();
     for (const BeamQUICK* original : radiation.GetWorkingBeams()) {
+        if (StopRequest::Pending())
+            break;
         auto* beam = new BeamQUICK; // the volume's record takes it
         beam->Copy(*original);
         beam->sourceName = name;

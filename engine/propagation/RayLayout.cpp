@@ -1,6 +1,7 @@
 #include "engine/propagation/RayLayout.h"
 
 #include "engine/base/NumberText.h"
+#include "engine/base/StopRequest.h"
 
 namespace {
 
@@ -13,7 +14,8 @@ void AppendTriRays(const ArrayPositions& source, std::vector<TriRay>& triRays) {
     triRays.reserve(triRays.size() + source.triangles.size());
     for (std::size_t i = 0; i < source.triangles.size(); ++i) {
         const triLink& triangle = source.triangles[i];
-        triRays.push_back({.rayIds = {triangle.vertexA, triangle.vertexB, triangle.vertexC}, .weight = source.weights[i]});
+        triRays.push_back(
+            {.rayIds = {triangle.vertexA, triangle.vertexB, triangle.vertexC}, .weight = source.weights[i]});
         total += source.weights[i];
     }
     for (TriRay& triRay : triRays) {
@@ -120,6 +122,8 @@ bool RayLayout::SetRays(std::vector<Ray*>& rays, int count, std::vector<TriRay>*
 
     int key = 0;
     for (const VectorQUICK& position : spread->positions) {
+        if (StopRequest::Pending())
+            return true;
         Ray* ray = rays.emplace_back(new Ray);
         if (layoutType == PV_SOURCE_POINT)
             ray->Set(centre, sceneFromLayout.TransformDirection(position), startLengthM);

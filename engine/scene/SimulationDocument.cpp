@@ -173,3 +173,15 @@ bool SimulationDocument::TryChange(CElement* element, const DocumentChange* chan
         *changed = object;
     return true;
 }
+
+bool TransmitToElements(EMRadiation& radiation, const std::vector<SimulationDocument*>& documents) {
+    std::vector<std::vector<EMRadiation::ElementTest>> groups;
+    for (const SimulationDocument* document : documents) {
+        for (const SimulationData* group : document->dataGroups) {
+            auto& tests = groups.emplace_back();
+            for (OpticElement* element : group->opticElements)
+                tests.emplace_back([element](Ray* ray) { return element->TestRay(ray); });
+        }
+    }
+    return radiation.TransmitToElements(groups);
+}

@@ -60,3 +60,6 @@ private:
     std::string m_fileName;
     std::string m_fileDir;
 };
+
+/// EMRadiation::TransmitToElements over the scene elements of all the documents' data groups.
+bool TransmitToElements(EMRadiation& radiation, const std::vector<SimulationDocument*>& documents);
