@@ -196,6 +196,33 @@ TEST_F(KestraneServer, FollowsTheSettingsOfEachSystem) {
         EXPECT_TRUE(Near(peer->Predict(OpenFloor(change)), expected));
 }
 
+TEST_F(KestraneServer, AimsAndSizesTheAntenna) {
+    constexpr double halfWave = 3e8 / 2.412e9 / 2;
+    const struct {
+        eRadPattern pattern;
+        double size;
+        double turnDegrees;
+        double eastDb;
+        double northDb;
+    } cases[] = {{RADPATTERN_DIPOLE, halfWave, 0, 0, 0},
+                 {RADPATTERN_DIPOLE, 2 * halfWave, 0, 6.02, 6.02},
+                 {RADPATTERN_BEAMWIDTH, halfWave, 30, -3, -6},
+                 {RADPATTERN_BEAMWIDTH, halfWave, 90, -9, 0}};
+    for (const auto& [pattern, size, turnDegrees, eastDb, northDb] : cases) {
+        SystemPtr system = OpenFloor();
+        e_AccessPoint_& radio = *system->accessPoints;
+        radio.radPattern = pattern;
+        radio.size = size;
+        radio.gainBeamWidth = 60;
+        radio.rotateHorizontal = turnDegrees;
+        SetVec(&system->samplePoints->next->location, 2, 0, 0);
+        // Small enough to catch one ray only.
+        system->samplePoints->size = system->samplePoints->next->size = 0.05;
+        EXPECT_TRUE(
+            Near(peer->Predict(std::move(system)), {openFloorPowers[0] + eastDb, openFloorPowers[0] + northDb}));
+    }
+}
+
 TEST_F(KestraneServer, ARaisedWallEndsAtItsUpperHeight) {
     for (const auto& [lower, upper, dBm] : {std::array{1.0, 2.0, -25.07}, std::array{0.0, 3.0, -29.15}}) {
         SystemPtr system = OpenFloor();
@@ -337,7 +364,8 @@ TEST_F(KestraneServer, FiftySystemsLeaveTheMemoryLevel) {
             settledMb = server.PeakMb();
     }
     if (!sanitized) {
-        EXPECT_LT(server.PeakMb(), settledMb + 2);
+        // The heap grows in pages of 2 MB; one scene left behind on each run would add hundreds.
+        EXPECT_LT(server.PeakMb(), settledMb + 5);
     }
 }
 
