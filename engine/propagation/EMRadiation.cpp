@@ -1,7 +1,7 @@
 #include "engine/propagation/EMRadiation.h"
 
 #include "engine/propagation/Beam.h"
-#include "engine/propagation/BeamQUICK.h"
+#include "engine/propagation/BeamPrefetch.h"
 #include "engine/propagation/HandDown.h"
 #include "engine/propagation/RayLayout.h"
 
@@ -9,12 +9,12 @@ namespace {
 
 using enum HandDownAs;
 constexpr HandDownRule beamSettings[] = {
-    {PN_TYP, Keyword},       {PN_ARRSHA, Keyword},    {PN_SIZ, Number},        {PN_ANG, Number},
-    {PN_CNT, Count},         {PN_RAYGAP, Unchanged},  {PN_ARMS, Count},        {PN_LMDA, Number},
-    {PN_PWRWATT, Quantity},  {PN_GAINTX, Quantity},   {PN_HPBWH, Unchanged},   {PN_HPBWV, Unchanged},
-    {PN_GAINMIN, Unchanged}, {PN_GAINROT, Unchanged}, {PN_GAINTLT, Unchanged}, {PN_TRLIM, Count},
-    {PN_REFLIM, Count},      {PN_TRANLIM, Count},     {PN_TRAT, Number},       {PN_RPAT, Keyword},
-    {PN_RPFIL, Text},        {PN_RPATRES, HiddenKeyword}, {PN_SRCSIZ, Number}, {PN_RPATAX, Keyword},
+    {PN_TYP, Keyword},       {PN_ARRSHA, Keyword},        {PN_SIZ, Number},        {PN_ANG, Number},
+    {PN_CNT, Count},         {PN_RAYGAP, Unchanged},      {PN_ARMS, Count},        {PN_LMDA, Number},
+    {PN_PWRWATT, Quantity},  {PN_GAINTX, Quantity},       {PN_HPBWH, Unchanged},   {PN_HPBWV, Unchanged},
+    {PN_GAINMIN, Unchanged}, {PN_GAINROT, Unchanged},     {PN_GAINTLT, Unchanged}, {PN_TRLIM, Count},
+    {PN_REFLIM, Count},      {PN_TRANLIM, Count},         {PN_TRAT, Number},       {PN_RPAT, Keyword},
+    {PN_RPFIL, Text},        {PN_RPATRES, HiddenKeyword}, {PN_SRCSIZ, Number},     {PN_RPATAX, Keyword},
     {PN_RENDRAD, Keyword},
 };
 
@@ -41,7 +41,8 @@ std::vector<CoordQUICK> LineEnds(const BeamQUICK& beam, bool onlySuccessful) {
                 ends.insert(ends.end(), 2, point);
         }
         ends.push_back(onlySuccessful && ray->successDist > 0 ? ray->PointAt(ray->successDist) : ray->end);
-        ParvoBase::statusLog_p() << "add point1 to render data: " << "add point2 to render data: ";
+        ParvoBase::statusLog_p() << "add point1 to render data: "
+                                 << "add point2 to render data: ";
     }
     return ends;
 }
@@ -90,8 +91,10 @@ void EMRadiation::ChildrenRemoved() {
 }
 
 void EMRadiation::DeleteWorkingBeams() {
-    for (const int id : beamIds)
-        DELETEBEAM(id);
+    for (std::span left(beamIds); !left.empty(); left = left.subspan(1)) {
+        PrefetchBeams(left.subspan(1));
+        DELETEBEAM(left.front());
+    }
     beamIds.clear();
 }
 

@@ -1,10 +1,9 @@
 #include "engine/surfaces/Interface.h"
 
 #include "engine/base/StopRequest.h"
-#include "engine/propagation/BeamQUICK.h"
+#include "engine/propagation/BeamPrefetch.h"
 #include "engine/propagation/Detection.h"
 #include "engine/structures/SimulationResources.h"
-#include "engine/surfaces/BeamPrefetch.h"
 #include "engine/surfaces/ContinuedRays.h"
 #include "engine/surfaces/Volume.h"
 

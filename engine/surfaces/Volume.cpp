@@ -2,10 +2,9 @@
 
 #include "engine/base/StopRequest.h"
 #include "engine/geometry/PointList.h"
-#include "engine/propagation/BeamQUICK.h"
+#include "engine/propagation/BeamPrefetch.h"
 #include "engine/propagation/EMRadiation.h"
 #include "engine/structures/SimulationResources.h"
-#include "engine/surfaces/BeamPrefetch.h"
 #include "engine/surfaces/Function.h"
 #include "engine/surfaces/Interface.h"
 #include "engine/surfaces/InterfaceIndex.h"
