@@ -49,8 +49,11 @@ private:
         QMetaObject::invokeMethod(
             &m_collector,
             [&collector = m_collector, stop = m_stop, action] {
-                if (!stop.stop_requested())
-                    action(collector);
+                collector.m_waiting.push_back([&collector, stop, action] {
+                    if (!stop.stop_requested())
+                        action(collector);
+                });
+                collector.DeliverWaiting();
             },
             Qt::QueuedConnection);
     }
@@ -240,6 +243,19 @@ ScanRequest Collector::GetCollectorScan() const {
 void Collector::SetCollectorMode(CaptureMode mode) {
     const std::lock_guard lock(m_mutex);
     m_orders.mode = mode;
+}
+
+Collector::Hold::~Hold() {
+    --m_collector.m_holds;
+    QMetaObject::invokeMethod(&m_collector, &Collector::DeliverWaiting, Qt::QueuedConnection);
+}
+
+void Collector::DeliverWaiting() {
+    while (m_holds == 0 && !m_waiting.empty()) {
+        const std::function<void()> deliver = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        deliver();
+    }
 }
 
 void Collector::PulseCollector() {

@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -19,6 +20,19 @@ class Collector : public QObject {
     Q_OBJECT
 public:
     using CardSource = std::function<Status(std::unique_ptr<CLanCard>&)>;
+
+    /// Keeps the signals back for its lifetime, for work that reads the survey while it lets the window handle events.
+    /// They follow afterwards, in order.
+    class Hold {
+    public:
+        explicit Hold(Collector& collector) : m_collector(collector) { ++collector.m_holds; }
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        Collector& m_collector;
+    };
 
     Collector();
     ~Collector() override;
@@ -75,6 +89,7 @@ private:
 
     void Serve(std::stop_token quit);
     Orders CurrentOrders() const;
+    void DeliverWaiting();
 
     mutable std::mutex m_mutex;
     std::condition_variable_any m_pulse;
@@ -85,5 +100,7 @@ private:
 
     bool m_hasSpectrum = false;
     int m_reportedMissing = 0;
+    int m_holds = 0;
+    std::deque<std::function<void()>> m_waiting;
     std::jthread m_thread;
 };

@@ -178,3 +178,19 @@ TEST_F(Collecting, AGpsWalkAnchorsAtItsFirstFixAndNoticesTheReceiverGo) {
     close(receiver);
     EXPECT_TRUE(Eventually([&] { return failure.contains("disconnected"); }));
 }
+
+TEST_F(Collecting, HeldScansFollowInOrder) {
+    Use([this](int, std::stop_token) {
+        ++scansBegun;
+        return Status::Ok();
+    });
+    {
+        const Collector::Hold hold(collector);
+        Begin(CaptureMode::Continuous);
+        ASSERT_TRUE(Eventually([&] { return scansBegun > 3; }));
+        EXPECT_TRUE(samples.empty());
+    }
+    ASSERT_TRUE(Eventually([&] { return samples.size() >= 3; }));
+    for (int scan = 0; scan < 3; ++scan)
+        EXPECT_EQ(samples[scan].accessPoints.at(0).signalDbm, -scan);
+}

@@ -1,5 +1,6 @@
 #include "app/reports/ui/MapReportView.h"
 
+#include "app/collection/Collector.h"
 #include "app/reports/ui/BusyProgress.h"
 #include "app/reports/ui/PageCanvas.h"
 #include "app/shell/widgets/Workspace.h"
@@ -29,6 +30,7 @@ void MapReportView::Recalculate() {
     m_canvas->Show(nullptr, {});
     {
         constexpr int patienceMs = 600;
+        const Collector::Hold noNewPoints(m_host.shell.collector);
         const BusyProgress progress(m_host.context, this, "Calculating the map...", patienceMs);
         m_renderer->Recalculate();
     }

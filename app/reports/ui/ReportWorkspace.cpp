@@ -1,5 +1,6 @@
 #include "app/reports/ui/ReportWorkspace.h"
 
+#include "app/collection/Collector.h"
 #include "app/document/CZubDoc.h"
 #include "app/mapview/CExportImage.h"
 #include "app/reports/model/ReportModel.h"
@@ -20,6 +21,7 @@
 
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTimer>
 
 namespace {
 
@@ -72,7 +74,7 @@ void ReportWorkspace::BuildLayout() {
     m_columns->addWidget(m_views);
     m_columns->addWidget(m_properties);
     m_columns->setStretchFactor(m_columns->indexOf(m_views), 1);
-    m_columns->setSizes({250, 700, 310});
+    m_columns->setSizes({275, 680, 320});
     for (QSplitter* splitter : {m_leftPanes, m_columns})
         splitter->setChildrenCollapsible(false);
     m_leftPanes->restoreState(CConfig::Value(LeftPanesSetting).toByteArray());
@@ -145,7 +147,7 @@ void ReportWorkspace::BindCommands() {
 
 void ReportWorkspace::Activated() {
     m_active = true;
-    SurveyChanged();
+    ShowAfresh();
     m_panel->Tree().setFocus();
 }
 
@@ -162,7 +164,19 @@ void ReportWorkspace::SaveState() {
 }
 
 void ReportWorkspace::SurveyChanged() {
-    if (!m_active || !m_shell.document.IsOpen())
+    if (!m_active)
+        return;
+    // A calculation or a menu that is open still uses the item on show.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        constexpr int retryMs = 200;
+        QTimer::singleShot(retryMs, this, &ReportWorkspace::SurveyChanged);
+        return;
+    }
+    ShowAfresh();
+}
+
+void ReportWorkspace::ShowAfresh() {
+    if (!m_shell.document.IsOpen())
         return;
     ShowNothing();
     m_apFilter->ReinitTree();
@@ -213,6 +227,7 @@ void ReportWorkspace::OnGenerate() {
         ShowInformation(this, EmptyReportMessage);
         return;
     }
+    const Collector::Hold noNewPoints(m_shell.collector);
     if (CRptGenerate(m_shell.document, this).exec() == QDialog::Accepted)
         ShowItem();
 }
@@ -231,6 +246,7 @@ void ReportWorkspace::OnExportImage() {
     const auto write = [&](const ImageExport& choice) {
         const Status exported = [&] {
             constexpr int patienceMs = 600;
+            const Collector::Hold noNewPoints(m_shell.collector);
             const BusyProgress progress(m_context, this, "Exporting the image...", patienceMs);
             return ExportItemImage(m_context, item, choice.path, std::max(choice.size.width(), choice.size.height()),
                                    CConfig::GetRptGenNumColors() == "256");

@@ -47,6 +47,7 @@ private:
     void BuildLayout();
     void ConnectPanes();
     void BindCommands();
+    void ShowAfresh();
     void ShowItem();
     void ShowNothing();
     void RefreshCaptionAndView();
