@@ -1,5 +1,8 @@
 #include "engine/scene/SimulationDocument.h"
 
+#include "engine/propagation/EMRadiation.h"
+#include "engine/scene/OpticElement.h"
+
 #include <ctime>
 #include <iomanip>
 #include <sstream>
