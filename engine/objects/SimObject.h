@@ -189,6 +189,8 @@ public:
     bool LoadXmlToMapping(CElement* element);
     bool HasFiledElement(std::string_view type) const;
     CElement* TakeFiledElement(std::string_view type);
+    /// Ends a load, with a warning for each element that nobody took.
+    void DropFiledElements();
 
     /// Loads a new T(arguments...) from every filed element of the type; each that loads becomes a child and is
     /// appended to the list. True when at least one did.

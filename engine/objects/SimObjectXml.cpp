@@ -127,6 +127,14 @@ CElement* SimObject::TakeFiledElement(std::string_view type) {
     return nullptr;
 }
 
+void SimObject::DropFiledElements() {
+    if (!m_extras)
+        return;
+    for (const auto& [type, element] : m_extras->filedElements)
+        warningLog_p() << objTypeStr << " \"" << name << "\" has no use for its element of type \"" << type << "\"\n";
+    m_extras->filedElements.clear();
+}
+
 bool SimObject::LoadNewChild(CElement* element, std::unique_ptr<SimObject> object, std::string_view type) {
     SimObject* child = NeedsParentToLoad(*object) ? AddChild(std::move(object)) : object.get();
     if (!LoadPointerFromElement(element, child, type))
@@ -140,8 +148,7 @@ bool SimObject::LoadPointerFromElement(CElement* element, SimObject* object, std
     statusLog_p() << "bool " << object->objTypeStr << "::FromXml()\n";
     const LogIndent indent(statusLog_p());
     const bool loaded = object->FromXml(element);
-    if (object->m_extras)
-        object->m_extras->filedElements.clear();
+    object->DropFiledElements();
     if (!loaded) {
         statusLog_p() << "loadFromXml() .. " << type << "->FromXml( element) failed\n";
         return false;

@@ -210,7 +210,9 @@ TEST(SimulationDocument, LoadsAllThatItSavedAndKeepsTheFirstStamp) {
     SimulationDocument loaded;
     loaded.SetFileDir(folder.Path());
     loaded.SetFileName("newSim1.xml");
+    ParvoBase::warningLog_p().ClearLog();
     ASSERT_TRUE(loaded.LoadFileToDocument() && loaded.LoadDocumentToData());
+    EXPECT_EQ(ParvoBase::warningLog_p().GetText(), "") << "every saved element was read";
     EXPECT_STREQ(loaded.findAttributep(A_INITSWDESC)->getValue(), "an older program");
     EXPECT_STREQ(loaded.findAttributep(A_LASTSWDESC)->getValue(), "Kestrane_Voxtra_00_10_05_win_64");
     EXPECT_EQ(std::string(loaded.findAttributep(A_LASTSAVETSMP)->getValue()).size(), 25U);

@@ -112,7 +112,11 @@ bool SimulationDocument::LoadDataToDocument(bool compact) {
 bool SimulationDocument::LoadDocumentToData() {
     RemoveChildrenType(dataGroupType, true);
     LoadXmlToMapping(this);
-    return LoadVectorFromMap(&dataGroups, dataGroupType);
+    const bool loaded = LoadVectorFromMap(&dataGroups, dataGroupType);
+    DropFiledElements();
+    if (!loaded)
+        errorLog_p() << Path() << " holds no " << dataGroupType << " that can be loaded\n";
+    return loaded;
 }
 
 bool SimulationDocument::FromXml(CElement* element) {
