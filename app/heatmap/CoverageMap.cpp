@@ -64,6 +64,11 @@ void PaintAreas(QImage& image, const CoverageGrid& coverage, const GridPlacement
             discs[corner].Clear();
             rests[corner].Clear();
         }
+        // Where three or four areas meet, each would keep only its disc and leave a speck that looks like a dead spot.
+        if (std::ranges::count(corners, 0u) <= 1) {
+            for (int corner = 0; corner < 4; ++corner)
+                alternatives[corner] = alternatives[corner] != 0 ? alternatives[corner] : corners[corner];
+        }
         FillCellTile(image, pattern, corners, alternatives, TileMode::Color);
     };
     ForEachCellTile(image.size(), placement, layout.cols, layout.rows, paintTile);

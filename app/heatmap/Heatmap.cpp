@@ -48,6 +48,12 @@ ValueGrid ValuesOf(const HeatmapGrid& grid) {
 
 } // namespace
 
+QString HeatmapValueUnit(HeatmapValueKind kind, bool difference) {
+    if (kind == HeatmapValueKind::SNR || IsDbmKind(kind))
+        return IsDbmKind(kind) && !difference ? "dBm" : "dB";
+    return kind == HeatmapValueKind::RTT ? "ms" : "";
+}
+
 std::optional<HeatmapGrid> BuildHeatmapGrid(const SurveyData& survey, const MapSettings& settings,
                                             const HeatmapRequest& request) {
     const APFilter filter = ParseAPFilter(request.apFilter, int(survey.accessPoints.size()));
@@ -83,10 +89,15 @@ std::optional<HeatmapGrid> BuildHeatmapGrid(const SurveyData& survey, const MapS
     return grid;
 }
 
-BandRange HeatmapImage::RangeAt(double xMm, double yMm) const {
+bool HeatmapImage::Shows(double xMm, double yMm) const {
     const QPoint pixel = frame.PixelAt(xMm, yMm);
-    if (!image.valid(pixel) || qAlpha(image.pixel(pixel)) == 0)
+    return image.valid(pixel) && qAlpha(image.pixel(pixel)) > 0;
+}
+
+BandRange HeatmapImage::RangeAt(double xMm, double yMm) const {
+    if (!Shows(xMm, yMm))
         return {};
+    const QPoint pixel = frame.PixelAt(xMm, yMm);
     const GridPlacement placement = frame.PlacementOf(grid.layout);
     const float value = ValuesOf(grid).At(placement.ColumnAt(pixel.x()), placement.RowAt(pixel.y()));
     return levels.RangeOfLevel(levels.LevelOf(value + float(grid.offset)));

@@ -25,6 +25,9 @@ struct HeatmapRequest {
     const SurveyData* comparison = nullptr; ///< Null compares with the survey itself.
 };
 
+/// The unit of a legend's numbers; empty for counts.
+QString HeatmapValueUnit(HeatmapValueKind kind, bool difference);
+
 struct HeatmapGrid {
     GridLayout layout;
     std::vector<float> cellValues;      ///< row 0 at the bottom
@@ -52,6 +55,8 @@ struct HeatmapImage : MapImage {
     HeatmapGrid grid;
     ContourLevels levels; ///< in the legend's scale
 
+    /// Whether the image has a colour at a survey position.
+    bool Shows(double xMm, double yMm) const;
     /// The range of the level shown at a survey position; 0 to 0 where the image is clear.
     BandRange RangeAt(double xMm, double yMm) const;
 };

@@ -192,6 +192,15 @@ TEST(CoverageMap, MixesHighlightsOrContestsOverlaps) {
     EXPECT_EQ(colorsAlongTheMiddle()[1], 0xFF2AAA93u);
 }
 
+TEST(CoverageMap, LeavesNoSpeckWhereSeveralAreasMeet) {
+    CoverageGrid coverage{.layout = {.cols = 2, .rows = 2}, .areas = {{}}, .areaGrids = {}, .mask = CellMask(4, true)};
+    for (int node = 0; node < 4; ++node) {
+        coverage.areas.push_back({.color = 0x100u << node});
+        coverage.areaGrids.emplace_back(2, 2).cells[node] = node + 1;
+    }
+    EXPECT_EQ(PaintCoverageAreas(coverage, 2, MapFrame::Fit({0, 1000, 1000, 0}, 100)).pixel(48, 48), 0xFF000100u);
+}
+
 TEST(CoverageMap, AChannelHasOneColourAndOneLabel) {
     SmallSurvey survey = TwoAPs();
     survey.accessPoints[0].channel = survey.accessPoints[1].channel = 36;

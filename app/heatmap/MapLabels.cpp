@@ -72,8 +72,8 @@ QString LabelText(const SurveyData& survey, const _APLocation& location, LabelMo
     }
 }
 
-void SeparateLabels(std::vector<QRect>& labels, int pictureHeight) {
-    for (auto label = labels.begin(); label != labels.end(); ++label) {
+void SeparateLabels(std::vector<QRect>& labels, int pictureHeight, std::size_t fixed) {
+    for (auto label = labels.begin() + fixed; label != labels.end(); ++label) {
         const int firstTop = label->top();
         int up = firstTop;
         int down = firstTop;
@@ -88,7 +88,8 @@ void SeparateLabels(std::vector<QRect>& labels, int pictureHeight) {
 }
 
 void DrawAPMarkerLabels(QPainter& painter, LabelStyle style, const CMapCoords& coords, const SurveyData& survey,
-                        const std::vector<_APLocation>& locations, QSize pictureSize, LabelMode mode) {
+                        const std::vector<_APLocation>& locations, QSize pictureSize, LabelMode mode,
+                        const std::vector<_APLocation>& keepClear) {
     if (mode == LabelMode::None)
         return;
     QFont font("Arial");
@@ -100,6 +101,10 @@ void DrawAPMarkerLabels(QPainter& painter, LabelStyle style, const CMapCoords& c
 
     QStringList texts;
     std::vector<QRect> boxes;
+    for (const _APLocation& marker : keepClear) {
+        const QRect picture(-kAPMarkerHalfSize, -kAPMarkerHalfSize, kAPPictureSize, kAPPictureSize);
+        boxes.push_back(picture.translated(coords.MapToWindow(marker.x, marker.y)));
+    }
     for (const _APLocation& location : locations) {
         const QPoint anchor = coords.MapToWindow(location.x, location.y);
         // What belongs to a place outside the viewport must not be pushed into it.
@@ -114,7 +119,8 @@ void DrawAPMarkerLabels(QPainter& painter, LabelStyle style, const CMapCoords& c
         box.moveTop(std::max(std::min(box.top(), pictureSize.height() - box.height()), 0));
         boxes.push_back(box);
     }
-    SeparateLabels(boxes, pictureSize.height());
+    SeparateLabels(boxes, pictureSize.height(), keepClear.size());
+    boxes.erase(boxes.begin(), boxes.begin() + keepClear.size());
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

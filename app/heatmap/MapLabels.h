@@ -18,9 +18,12 @@ enum class LabelStyle {
     Light ///< in the middle of an area
 };
 
-/// Labels that move up or down out of each other's way, within `pictureSize` where they can.
+/// Labels that move up or down out of the way of each other and of the markers at `keepClear`, within `pictureSize`
+/// where they can.
 void DrawAPMarkerLabels(QPainter& painter, LabelStyle style, const CMapCoords& coords, const SurveyData& survey,
-                        const std::vector<_APLocation>& locations, QSize pictureSize, LabelMode mode);
+                        const std::vector<_APLocation>& locations, QSize pictureSize, LabelMode mode,
+                        const std::vector<_APLocation>& keepClear = {});
 
-/// Moves each rectangle up or down, by as little as it can, until it is clear of those before it.
-void SeparateLabels(std::vector<QRect>& labels, int pictureHeight);
+/// Moves each rectangle up or down, by as little as it can, until it is clear of those before it. The first `fixed`
+/// ones stay.
+void SeparateLabels(std::vector<QRect>& labels, int pictureHeight, std::size_t fixed = 0);

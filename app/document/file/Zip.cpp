@@ -125,12 +125,17 @@ Status Unzip(const QByteArray& archive, ZipEntries& entries) {
 }
 
 QByteArray Zip(const ZipEntries& entries) {
+    return ZipInOrder({entries.begin(), entries.end()});
+}
+
+QByteArray ZipInOrder(const std::vector<std::pair<QString, QByteArray>>& entries) {
     QBuffer archive;
     archive.open(QIODevice::WriteOnly);
     QZipWriter writer(&archive);
     for (const auto& [name, bytes] : entries) {
         // Pictures are packed already.
-        writer.setCompressionPolicy(name.endsWith(".xml") ? QZipWriter::AlwaysCompress : QZipWriter::NeverCompress);
+        const bool isText = name.endsWith(".xml") || name.endsWith(".kml");
+        writer.setCompressionPolicy(isText ? QZipWriter::AlwaysCompress : QZipWriter::NeverCompress);
         writer.addFile(name, bytes);
     }
     writer.close();

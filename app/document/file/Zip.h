@@ -3,6 +3,7 @@
 #include "app/shell/base/Status.h"
 
 #include <map>
+#include <vector>
 
 /// The files of a ZIP archive, by name.
 using ZipEntries = std::map<QString, QByteArray>;
@@ -12,3 +13,5 @@ using ZipEntries = std::map<QString, QByteArray>;
 Status Unzip(const QByteArray& archive, ZipEntries& entries);
 
 QByteArray Zip(const ZipEntries& entries);
+/// For a format in which the order of the entries matters.
+QByteArray ZipInOrder(const std::vector<std::pair<QString, QByteArray>>& entries);

@@ -2,6 +2,8 @@
 
 #include "app/document/CZubDoc.h"
 #include "app/reports/model/APList.h"
+#include "app/reports/output/CoverageRenderer.h"
+#include "app/reports/output/HeatmapRenderer.h"
 #include "app/reports/output/PictureRenderer.h"
 #include "app/reports/output/ReportImage.h"
 #include "app/reports/output/ValueChartRenderer.h"
@@ -48,6 +50,15 @@ std::unique_ptr<ItemRenderer> CreateRenderer(RenderContext& context, const Repor
 
 std::unique_ptr<MapRenderer> CreateMapRenderer(RenderContext& context, const ReportItem& item) {
     switch (item.Kind()) {
+    case ReportItemKind::Heatmap:
+    case ReportItemKind::InterferenceHeatmap:
+    case ReportItemKind::DifferenceHeatmap:
+        return std::make_unique<HeatmapRenderer>(context, item);
+    case ReportItemKind::APCoverage:
+    case ReportItemKind::ChannelMap:
+    case ReportItemKind::DataRateMap:
+    case ReportItemKind::SurveyMap:
+        return std::make_unique<CoverageRenderer>(context, item);
     case ReportItemKind::ValueChart:
         return std::make_unique<ValueChartRenderer>(context, item);
     default:

@@ -4,6 +4,7 @@
 #include "app/reports/model/ReportModel.h"
 #include "app/reports/output/HtmlWriter.h"
 #include "app/reports/output/ItemRenderer.h"
+#include "app/reports/output/KmzWriter.h"
 #include "app/reports/output/PdfWriter.h"
 
 #include <QStandardPaths>
@@ -13,6 +14,8 @@ namespace {
 std::unique_ptr<ReportWriter> CreateWriter(const CZubDoc& survey, const ReportSettings& settings, int itemCount) {
     if (settings.format == ReportFormat::Pdf)
         return std::make_unique<PdfWriter>(survey, settings, itemCount);
+    if (settings.format == ReportFormat::Kmz)
+        return std::make_unique<KmzWriter>(survey, settings, itemCount);
     return std::make_unique<HtmlWriter>(survey, settings, itemCount);
 }
 

@@ -6,9 +6,11 @@
 #include "app/reports/model/ReportModel.h"
 #include "app/reports/output/ReportGenerator.h"
 #include "app/reports/ui/BusyProgress.h"
+#include "app/reports/ui/CRptAPCovView.h"
 #include "app/reports/ui/CRptAPFilterView.h"
 #include "app/reports/ui/CRptAPListView.h"
 #include "app/reports/ui/CRptGenerate.h"
+#include "app/reports/ui/CRptHeatmapView.h"
 #include "app/reports/ui/CRptOverviewView.h"
 #include "app/reports/ui/CRptPanelView.h"
 #include "app/reports/ui/CRptPropView.h"
@@ -42,6 +44,8 @@ ReportWorkspace::ReportWorkspace(Shell& shell)
     AddView<CRptOverviewView>({Overview});
     AddView<CRptAPListView>({APList});
     AddView<CRptValueView>({ValueChart});
+    AddView<CRptHeatmapView>({Heatmap, InterferenceHeatmap, DifferenceHeatmap});
+    AddView<CRptAPCovView>({APCoverage, ChannelMap, DataRateMap, SurveyMap});
     m_context.confirm = [this](const QString& question) { return AskYesNo(this, question); };
 
     BuildLayout();

@@ -1,0 +1,169 @@
+#include "app/reports/output/HeatmapRenderer.h"
+
+#include "app/document/APFilter.h"
+#include "app/document/MovedMarkers.h"
+#include "app/heatmap/PictureTools.h"
+#include "app/reports/kml/KmlHeatmap.h"
+#include "app/reports/kml/KmlIcons.h"
+#include "app/reports/model/DefaultTexts.h"
+#include "app/reports/model/SecondarySurvey.h"
+#include "app/reports/output/HtmlFragments.h"
+
+#include <QDir>
+
+namespace {
+
+constexpr int kBalloonLegendWidth = 700;
+
+std::optional<int> FixedEnd(int value) {
+    return value == kAutomaticLegendEnd ? std::nullopt : std::optional(value);
+}
+
+BandRange WholeRange(const ContourLevels& levels) {
+    return {TruncateToInt(std::floor(levels.rangeLow)), TruncateToInt(std::ceil(levels.rangeHigh))};
+}
+
+} // namespace
+
+HeatmapRenderer::HeatmapRenderer(RenderContext& context, const ReportItem& item) : OverlayRenderer(context, item) {}
+
+HeatmapRenderer::~HeatmapRenderer() = default;
+
+Status HeatmapRenderer::LoadSecondarySurvey() {
+    m_secondary.reset();
+    const QString path = m_item.Stored("SecondarySurveyFile");
+    if (m_item.Kind() != ReportItemKind::DifferenceHeatmap || path.isEmpty())
+        return Status::Ok();
+
+    const QFileInfo file(QFileInfo(Survey().FilePath()).dir(), path);
+    auto secondary = std::make_unique<CZubDoc>();
+    if (!file.isFile() || !secondary->Load(file.filePath())) {
+        return Status::Failure("The following file could not be loaded.  Make sure the file exists and\n"
+                               "that it is a valid Halvern Survey File:\n\n" +
+                               path);
+    }
+
+    const QString question = PlanMismatchQuestion(Survey(), *secondary);
+    if (!question.isEmpty() && m_item.Stored("ConfirmDiffImageFiles") != "1") {
+        const bool goOn = m_context.confirm(question);
+        m_item.Set(goOn ? "ConfirmDiffImageFiles" : "SecondarySurveyFile", goOn ? "1" : "");
+        Survey().SetModifiedFlag();
+        if (!goOn) {
+            RefreshDefaultText(m_item, "Caption", Survey());
+            return Status::Ok();
+        }
+    }
+    AlignSecondarySurvey(*secondary, Survey());
+    m_secondary = std::move(secondary);
+    return Status::Ok();
+}
+
+HeatmapRequest HeatmapRenderer::ReadRequest() const {
+    HeatmapRequest request{.apFilter = m_item.APFilterText(),
+                           .kind = ValueKindOf(m_item),
+                           .movedAPs = ReadMovedMarkers(m_item.Element()),
+                           .fixedMinimum = FixedEnd(m_settings.minimum),
+                           .fixedMaximum = FixedEnd(m_settings.maximum),
+                           .minimumShown = m_item.Number("MinSNR"),
+                           .difference = m_item.Kind() == ReportItemKind::DifferenceHeatmap};
+    if (IsDbmKind(request.kind) && request.minimumShown < 0)
+        request.minimumShown -= kDbmOffset;
+    if (!m_legend.Ticks().empty()) {
+        request.minimumCap = std::ranges::min(m_legend.Ticks());
+        request.maximumFloor = std::ranges::max(m_legend.Ticks());
+    }
+    if (request.difference) {
+        const QString secondaryAPs = m_item.Stored("SecondaryAPFilter");
+        if (secondaryAPs.isEmpty() || (!m_secondary && !m_item.Stored("SecondarySurveyFile").isEmpty()))
+            request.apFilter.clear();
+        request.comparisonFilter = APFilterFromLabels(secondaryAPs);
+        request.comparison = m_secondary.get();
+    }
+    return request;
+}
+
+void HeatmapRenderer::Recalculate() {
+    m_settings = ApplyLegendSettings(m_item);
+    m_look = {m_settings.thresholds[0], m_settings.thresholds[1], LegendStyleOf(m_item), m_item.Number("Regions")};
+    const std::optional<int> minimum = FixedEnd(m_settings.minimum);
+    const std::optional<int> maximum = FixedEnd(m_settings.maximum);
+    m_legend = {};
+    m_legend.contourColors = m_look.style.colors;
+    m_legend.SetLimits(m_settings.lowerLimit, m_settings.upperLimit);
+    m_legend.SetRange(minimum.value_or(INT_MIN), maximum.value_or(INT_MAX));
+    for (int threshold : m_settings.thresholds)
+        m_legend.AddTick(threshold);
+
+    m_request = ReadRequest();
+    m_chart = DrawHeatmapImage(Survey(), MapSettings::For(Survey()), m_request, m_look);
+    if (!m_chart.IsNull()) {
+        const BandRange levels = WholeRange(m_chart.levels);
+        m_legend.SetRange(minimum.value_or(levels.low), maximum.value_or(levels.high));
+        m_legend.SetLevels(m_chart.levels);
+    }
+    StartOver(m_request.apFilter, m_item.Kind() != ReportItemKind::InterferenceHeatmap);
+}
+
+void HeatmapRenderer::DrawPlanAndColors(QPainter& painter) const {
+    m_page.DrawPlan(painter);
+    if (!m_chart.IsNull()) {
+        DrawColors(painter, m_chart.grid.layout.extent,
+                   [this](const MapFrame& frame) { return Chart(m_chart.grid, m_look, frame).image; });
+    }
+}
+
+void HeatmapRenderer::RenderPage(QPainter& painter) const {
+    DrawPlanAndColors(painter);
+    DrawTrailAndAccessPoints(painter);
+}
+
+std::optional<ValueRange> HeatmapRenderer::ValueAt(QPoint pagePoint) const {
+    const QPoint position = m_page.Coords().WindowToMap(pagePoint.x(), pagePoint.y());
+    if (!m_chart.Shows(position.x(), position.y()))
+        return std::nullopt;
+    const BandRange range = m_chart.RangeAt(position.x(), position.y());
+    return ValueRange{range.low, range.high, HeatmapValueUnit(m_request.kind, m_request.difference)};
+}
+
+// A threshold outside the range that the user set widens the levels. The printed legend gives all levels the same
+// width, so it must span them all for its numbers to be true.
+PageLegend HeatmapRenderer::OutputLegend() const {
+    const BandRange range = WholeRange(m_chart.levels);
+    PageLegend legend{range.low, range.high, {}};
+    for (ColorRef color : m_chart.levels.levelColors)
+        legend.colors.emplace_back(ToQRgb(color));
+    return legend;
+}
+
+Status HeatmapRenderer::GenerateOutput(RptPageOutput& page) {
+    if (const Status loaded = LoadSecondarySurvey(); !loaded)
+        return loaded;
+    m_page.FitPage({page.imageSize, page.imageSize});
+    Recalculate();
+    if (!m_chart.IsNull())
+        page.legend = OutputLegend();
+    if (page.format != ReportFormat::Kmz) {
+        page.image = PaintImage([this](QPainter& painter) { RenderPage(painter); });
+    } else if (page.legend) {
+        page.image = PaintImage([this](QPainter& painter) { DrawPlanAndColors(painter); });
+        WriteKml(page);
+    }
+    return Status::Ok();
+}
+
+void HeatmapRenderer::WriteKml(const RptPageOutput& page) const {
+    KmlWriter kml(*page.kml, Survey());
+    const QString legend =
+        BuildHtmlLegend(*page.legend, kBalloonLegendWidth, '"' + KmlIconPath("GraphWhiteLine") + '"');
+    KmlWriteHeatmapOverlay(kml, page.imageName, legend, m_page.ShownArea());
+
+    const KmlSurface surface(kml, m_chart.grid, m_request.kind, m_request.difference, m_page.Viewport());
+    {
+        const auto folder = kml.Enter("Folder", {{"name", "3D Coverage Graph"}});
+        KmlWriteCoverageGraph(kml, surface, HashString(m_request.apFilter.toLatin1()));
+        KmlWriteGridPoints(kml, surface);
+    }
+    const bool namesChannels = !ParseAPFilter(m_request.apFilter, 0).channels.empty();
+    WriteDataPoints(kml, namesChannels ? ContentSpectrum : ContentWiFi);
+    WriteAccessPoints(kml, {[&](QPoint position) { return surface.HeightAt(position); }, m_request.movedAPs}, -1);
+}
