@@ -81,10 +81,10 @@ std::vector<RegionGrid> LabelledGrids(const CoverageGrid& coverage, const Covera
         return coverage.areaGrids;
 
     std::vector<RegionGrid> grids;
-    std::map<qint64, std::pair<int, std::size_t>> firstIdAndGridByKey;
+    std::map<int, std::pair<int, std::size_t>> firstIdAndGridByKey;
     for (int id = 1; id < std::ssize(coverage.areas); ++id) {
         const CoverageArea& area = coverage.areas[id];
-        const qint64 key = options.channels ? qint64(area.channel) : area.color;
+        const int key = options.channels ? area.channel : area.rateMbps;
         const auto [group, isNew] = firstIdAndGridByKey.try_emplace(key, id, grids.size());
         if (isNew)
             grids.emplace_back(coverage.layout.cols, coverage.layout.rows);

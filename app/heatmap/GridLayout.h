@@ -16,7 +16,7 @@
 /// top row first.
 struct GridLayout {
     Unit unit = Unit::Metres;
-    MapRect extent;      ///< millimetres
+    MapRect extent = {}; ///< millimetres
     int extentWidth = 0; ///< in units, plus one
     int extentHeight = 0;
     int originX = 0;
