@@ -59,8 +59,10 @@ void Predict(benchmark::State& state) {
 void PredictStop(benchmark::State& state) {
     for (auto _ : state) {
         Session session;
-        session.client.SendSystem(OfficeFloor(10, 6, 0.5).release());
-        std::this_thread::sleep_for(std::chrono::milliseconds(state.range(0)));
+        SystemPtr system = OfficeFloor(10, 6, static_cast<double>(state.range(0)) / 10);
+        system->traceLimit = 40;
+        session.client.SendSystem(system.release());
+        std::this_thread::sleep_for(std::chrono::milliseconds(state.range(1)));
         const Clock::time_point start = Clock::now();
         session.client.StopProcessing();
         if (session.AwaitOutcome() != MSG_UPDATEFAILED)
@@ -79,6 +81,11 @@ BENCHMARK(Predict)
     ->UseManualTime()
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(PredictStop)->Arg(50)->Arg(300)->Arg(1000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(PredictStop)
+    ->ArgNames({"gapTenths", "afterMs"})
+    ->ArgsProduct({{30, 5}, {20, 100, 400}})
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
