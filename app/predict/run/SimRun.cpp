@@ -23,6 +23,8 @@ void SetUpClientLog(const QString& folder) {
 } // namespace
 
 SimRun::SimRun() {
+    m_startTimer.setSingleShot(true);
+    connect(&m_startTimer, &QTimer::timeout, this, &SimRun::StartSimServer);
     connect(&m_progressTimer, &QTimer::timeout, this, &SimRun::onRunSimProgress);
 }
 
@@ -36,14 +38,14 @@ void SimRun::Start(SimBuilding building, std::vector<SimRadio> radios, const Ser
     m_ticks = 0;
     SetUpClientLog(options.logFolder);
 
-    const int serverCount = std::min(int(radios.size()), std::max(options.maxServers, 1));
+    const int serverCount = std::min(int(radios.size()), options.maxServers);
     m_estimate.emplace(m_building.parameters, int(m_building.walls.size()), int(radios.size()), serverCount);
-    for (int started = 0; started < serverCount; ++started)
-        StartSimServer();
+    ScheduleNextServer();
     m_progressTimer.start(kProgressInterval);
 }
 
 void SimRun::Stop() {
+    m_startTimer.stop();
     m_progressTimer.stop();
     m_queue.clear();
     m_working.clear();
@@ -55,6 +57,12 @@ void SimRun::Stop() {
 
 bool SimRun::IsPending(int radioId) const {
     return m_working.contains(radioId) || std::ranges::count(m_queue, radioId, &SimRadio::radioId) > 0;
+}
+
+void SimRun::ScheduleNextServer() {
+    // Starting a process from one as large as ours takes a while, so the window gets a turn before each.
+    if (!m_queue.empty() && std::ssize(m_working) < m_options.maxServers)
+        m_startTimer.start(1);
 }
 
 void SimRun::StartSimServer() {
@@ -69,12 +77,12 @@ void SimRun::StartSimServer() {
     connect(server, &SimServer::Failed, this, &SimRun::Fail);
     connect(server, &SimServer::Exited, server, &QObject::deleteLater);
     server->Start(m_options);
+    ScheduleNextServer();
 }
 
 void SimRun::OnSimReady(int radioId, const std::vector<double>& powersDbm) {
     m_working.erase(radioId);
-    if (!m_queue.empty())
-        StartSimServer();
+    ScheduleNextServer();
     const bool wasLast = !IsRunning();
     emit RadioFinished(radioId, powersDbm);
     if (!wasLast)

@@ -33,6 +33,7 @@ signals:
     void Failed(const QString& message);
 
 private:
+    void ScheduleNextServer();
     void StartSimServer();
     void OnSimReady(int radioId, const std::vector<double>& powersDbm);
     void Fail(const QString& message);
@@ -44,6 +45,7 @@ private:
     std::map<int, SimServer*> m_working; ///< by radio id; all servers are children of this object
     std::optional<RunEstimate> m_estimate;
     QElapsedTimer m_clock;
+    QTimer m_startTimer;
     QTimer m_progressTimer;
     int m_shownMs = 0;
     int m_ticks = 0;

@@ -58,6 +58,9 @@ public:
         m_object.Node().setScale(ToOgre(box.size) / kCubeSize);
         m_object.Node().setOrientation(Orientation(box));
 
+        // Nobody can see under a wall that stands on the floor, and every face costs a draw call.
+        m_object.Entity().getSubEntity(kFaceCount - 1)->setVisible(!IsWall(barrier.type) || barrier.elevation > 0);
+
         const std::array<BarrierFace, kFaceCount> looks = BarrierFaces(barrier);
         for (int index = 0; index < kFaceCount; ++index) {
             Ogre::Pass& pass = FirstPass(UpdateMaterial(index, looks[index].materialRow));
@@ -65,7 +68,7 @@ public:
             // Furniture has open sides, through which the insides of its other faces show.
             pass.setCullingMode(IsWall(barrier.type) || IsOpening(barrier.type) ? Ogre::CULL_CLOCKWISE
                                                                                 : Ogre::CULL_NONE);
-            const float shade = Shade(index, barrier, box) * (selected ? 0.6f : 1);
+            const float shade = Shade(index, barrier, box) * (selected ? 0.4f : 1);
             pass.setAmbient(selected ? 1 : shade, shade, shade);
             pass.setSelfIllumination(selected ? 1 : 0, 0, 0);
         }

@@ -142,7 +142,7 @@ bool CPredictView::event(QEvent* event) {
 }
 
 void CPredictView::exposeEvent(QExposeEvent*) {
-    renderNow();
+    renderLater();
 }
 
 void CPredictView::resizeEvent(QResizeEvent*) {

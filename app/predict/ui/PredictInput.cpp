@@ -69,6 +69,7 @@ bool PredictInput::eventFilter(QObject*, QEvent* event) {
     case QEvent::Leave:
         // Whatever the user does elsewhere, such as saving, must not see a wall that was never finished.
         m_drawing.DropPendingBarrier();
+        emit CursorMoved(std::nullopt);
         return false;
     case QEvent::TouchUpdate:
         OnTouchUpdate(*static_cast<QTouchEvent*>(event));
