@@ -84,8 +84,12 @@ void AddPoint(SurveyData& survey, QPointF position, std::vector<_APStats> readin
     const _APStats best = std::ranges::max(point.readings, {}, &_APStats::signalDbm);
     const double quality = std::clamp((best.signalDbm + 85) / 40.0, 0.05, 1.0);
     point.associatedAP = best.apIndex;
-    // A link steps between a few rates.
-    point.link.dataRateMbps = qRound(std::ceil(quality * 3) / 3 * survey.accessPoints[best.apIndex].maxRateMbps);
+    // A link steps between a few standard rates.
+    const int reachableMbps = qRound(std::ceil(quality * 3) / 3 * survey.accessPoints[best.apIndex].maxRateMbps);
+    for (int rateMbps : {6, 24, 48, 72, 144, 270, 400, 867, 1300}) {
+        if (rateMbps <= reachableMbps)
+            point.link.dataRateMbps = rateMbps;
+    }
     point.link.transmitErrors = qRound((1 - quality) * 12 * dice.Uniform());
     point.link.receiveErrors = qRound((1 - quality) * 20 * dice.Uniform());
     point.link.roundTripMs = qRound(2 + (1 - quality) * 25 + 3 * dice.Uniform());
