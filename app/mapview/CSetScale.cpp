@@ -19,6 +19,7 @@ enum ScaleMode { Interactively, Manually };
 
 const QString DontAskUndoKey = QStringLiteral("SetScaleDontAskUndo");
 constexpr int MaxPixelDigits = 5;
+constexpr int MarkerClearancePixels = 30;
 
 QString WithoutTrailingZeros(double value, int decimals) {
     return QString::number(value, 'f', decimals).remove(QRegularExpression("\\.?0+$"));
@@ -104,14 +105,23 @@ void CSetScale::BuildControls() {
 void CSetScale::Place() {
     adjustSize();
     const QPoint remembered(CConfig::GetSetScaleX(), CConfig::GetSetScaleY());
-    move(QGuiApplication::screenAt(remembered) ? remembered
-                                               : m_view.mapToGlobal(m_view.rect().center()) - rect().center());
+    if (QGuiApplication::screenAt(remembered)) {
+        move(remembered);
+        return;
+    }
+    // The markers start in the middle of the map, so the dialog keeps below them.
+    const QPoint centre = m_view.mapToGlobal(m_view.rect().center());
+    const int top = m_interactive->isChecked() ? centre.y() + MarkerClearancePixels : centre.y() - height() / 2;
+    move(centre.x() - width() / 2, top);
 }
 
 void CSetScale::ApplyMode() {
     const bool interactive = m_interactive->isChecked();
-    m_pixels->setReadOnly(interactive);
-    m_scale->setReadOnly(interactive);
+    for (QLineEdit* field : {m_pixels, m_scale}) {
+        field->setReadOnly(interactive);
+        field->setFrame(!interactive);
+        field->setStyleSheet(interactive ? "background: transparent" : "");
+    }
     if (interactive) {
         m_instruction->setText(tr("Move the two green markers to get the length in pixels then enter the length of the "
                                   "line in feet or meters."));

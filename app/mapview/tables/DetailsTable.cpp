@@ -54,6 +54,8 @@ public:
     QVariant headerData(int section, Qt::Orientation, int role) const override {
         if (role == Qt::DisplayRole)
             return m_columns[section].label;
+        if (role == Qt::TextAlignmentRole)
+            return int(m_columns[section].alignment | Qt::AlignVCenter);
         return role == Qt::ToolTipRole ? m_columns[section].title : QVariant();
     }
 
