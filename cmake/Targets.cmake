@@ -36,6 +36,9 @@ function(halvern_library name)
     halvern_use_tier(${name} ${ARG_TIER} pch_${ARG_TIER})
     if(NOT ARG_TIER STREQUAL "plain")
         set_target_properties(${name} PROPERTIES AUTOMOC ON)
+        # moc runs again when a CMake file changes, but not when a glob finds a new header. So list them in one.
+        file(CONFIGURE OUTPUT ${name}_sources.cmake CONTENT "# ${sources}\n")
+        include(${CMAKE_CURRENT_BINARY_DIR}/${name}_sources.cmake)
     endif()
 endfunction()
 

@@ -49,7 +49,7 @@ QStringList Captures(const QString& pattern, const QString& text) {
 
 /// Everything that a page makes a browser fetch.
 QStringList References(const QString& html) {
-    return Captures(R"re((?:src=|href=|url\()"([^"]*)")re", html);
+    return Captures("(?:src=|href=|url\\()\"([^\"]*)\"", html);
 }
 
 /// Stands in for the programs that would show a report.
@@ -217,8 +217,12 @@ TEST_F(WholeReport, TwelveKindsInFourFormats) {
 
 TEST_F(WholeReport, SampleReportIsReadyToGenerate) {
     Open(MakeSampleSurvey());
-    Generate(ReportFormat::Pdf, "sample");
-    EXPECT_EQ(PdfPages(File("sample.pdf")).size(), std::ssize(ReportItems(survey.report)));
+    for (const int orientation : {0, 1}) {
+        CConfig::SetRptGenPageOrientation(orientation);
+        const QString name = QString("sample%1.pdf").arg(orientation);
+        Generate(ReportFormat::Pdf, name);
+        EXPECT_EQ(PdfPages(File(name)).size(), std::ssize(ReportItems(survey.report))) << "one page each";
+    }
 }
 
 TEST_F(WholeReport, FailureIsExplainedAndNothingIsOpened) {

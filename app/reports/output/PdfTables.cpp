@@ -70,9 +70,10 @@ void AddRow(PdfPages& pages, const Table& table, const Row& row, double left) {
     }
     const auto heightOf = [&](int lines) { return lines * style.lineHeight + 2 * VerticalPadding; };
 
-    // A row stays whole if any page can hold it, and a heading stays with the line below it.
+    // A row stays whole if any page can hold it, and a heading stays with the line below it. Notes just run on.
     const double wanted = heightOf(lineCount) + (row.heading ? heightOf(1) : 0);
-    pages.MakeRoom(wanted <= pages.Height() ? wanted : heightOf(1));
+    const bool runsOn = (spans && !row.heading) || wanted > pages.Height();
+    pages.MakeRoom(runsOn ? heightOf(1) : wanted);
     for (int first = 0; first < lineCount;) {
         if (first > 0)
             pages.NewPage();

@@ -155,7 +155,10 @@ Status PdfWriter::WritePage(const ReportItem& item, const RptPageOutput& page) {
         m_pages.AddText(description, body, Qt::AlignLeft);
         m_pages.Advance(body.lineHeight);
     }
-    WriteFigure(item, page);
+    // The figure leaves room for a short description below it, which would otherwise get a page to itself.
+    const int linesBelow = item.HasDescriptionAtTop() ? 0 : WrapText(description, body.font, m_pages.Width()).size();
+    const int heightBelow = linesBelow == 0 ? 0 : static_cast<int>(std::ceil((linesBelow + 1) * body.lineHeight));
+    WriteFigure(item, page, heightBelow <= m_pages.Height() / 4 ? heightBelow : 0);
     if (page.tableRows)
         PdfWriteTable(m_pages, *page.tableRows);
     if (page.overview)
@@ -167,7 +170,7 @@ Status PdfWriter::WritePage(const ReportItem& item, const RptPageOutput& page) {
     return {};
 }
 
-void PdfWriter::WriteFigure(const ReportItem& item, const RptPageOutput& page) {
+void PdfWriter::WriteFigure(const ReportItem& item, const RptPageOutput& page, int heightToSpare) {
     const bool isFigure = IsFigure(item.Kind());
     const QString text = isFigure ? item.Value("Caption") : QString();
     const Caption caption(isFigure ? TakeFigureLabel(!text.isEmpty()) : QString(), text, m_pages);
@@ -185,10 +188,11 @@ void PdfWriter::WriteFigure(const ReportItem& item, const RptPageOutput& page) {
     // An image that doesn't fit shrinks, unless that would leave it less than two thirds of a page.
     const int legendHeight = page.legend && !page.legend->colors.empty() ? LegendHeight : 0;
     const auto room = [&] { return static_cast<int>(m_pages.Room()) - legendHeight; };
-    if (size.height() + caption.Height() > room() && 3 * room() < 2 * m_pages.Height() && !m_pages.AtTopOfPage())
+    const int heightBelow = caption.Height() + heightToSpare;
+    if (size.height() + heightBelow > room() && 3 * room() < 2 * m_pages.Height() && !m_pages.AtTopOfPage())
         m_pages.NewPage();
-    if (size.height() + caption.Height() > room()) {
-        size.setHeight(std::max(1, room() - caption.Height()));
+    if (size.height() + heightBelow > room()) {
+        size.setHeight(std::max(1, room() - heightBelow));
         size.setWidth(std::max(1, pixels.width() * size.height() / pixels.height()));
     }
 

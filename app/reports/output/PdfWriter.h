@@ -15,7 +15,7 @@ public:
     Status Finish() override;
 
 private:
-    void WriteFigure(const ReportItem& item, const RptPageOutput& page);
+    void WriteFigure(const ReportItem& item, const RptPageOutput& page, int heightToSpare);
     void PaintFrame(QPainter& painter) const;
     void PaintHeaderAndFooter(QPainter& painter, int pageIndex) const;
 
