@@ -150,6 +150,11 @@ void WalkOffice(SurveyData& survey, const OfficeFloor& floor) {
 }
 
 void PlanRadios(PredictivePlan& plan) {
+    // The floor is well covered, so the usual legend would paint all of it red.
+    plan.properties.legendMin = -70;
+    plan.properties.legendThreshold1 = -55;
+    plan.properties.legendThreshold2 = -37;
+    plan.properties.legendTransparency = 70;
     plan.configs.insert(++plan.lastConfigId, {"As installed"});
     for (const SampleAP& ap : kSampleAPs) {
         plan.aps.insert(++plan.lastAPId, {plan.lastConfigId, ap.name});

@@ -110,7 +110,7 @@ void Commands::EditAtRandom(std::mt19937& random) {
     edits[below(int(std::size(edits)))]();
 }
 
-TEST_F(Commands, EveryStateOfALongRandomSessionComesBackOnUndoAndRedo) {
+TEST_F(Commands, EveryStateOfALongRandomSeriesOfEditsComesBackOnUndoAndRedo) {
     for (unsigned seed : {1, 2, 3}) {
         document.Replace(BlankFloor(20, 10));
         std::mt19937 random(seed);
@@ -132,7 +132,7 @@ TEST_F(Commands, EveryStateOfALongRandomSessionComesBackOnUndoAndRedo) {
     }
 }
 
-TEST_F(Commands, WhateverARandomSessionMakesSurvivesSavingAndReopening) {
+TEST_F(Commands, WhateverRandomEditsMakeSurvivesSavingAndReopening) {
     const ScratchFolder folder;
     const QString path = QString::fromStdString(folder.File("plan.hqs"));
     std::mt19937 random(7);

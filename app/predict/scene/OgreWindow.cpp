@@ -42,7 +42,15 @@ QSize DevicePixels(const QWindow& window) {
 OgreWindow::OgreWindow(QWindow& window) : m_window(window), m_log(CreateLog()) {
     if (QGuiApplication::platformName() != "xcb")
         throw std::runtime_error("OGRE's OpenGL render system needs an X11 window");
+    try {
+        Initialise();
+    } catch (const Ogre::Exception& error) {
+        // OGRE's exception points into the plug-in that raised it, which is unloaded on the way out of here.
+        throw std::runtime_error(error.getDescription());
+    }
+}
 
+void OgreWindow::Initialise() {
     m_root = std::make_unique<Ogre::Root>("", "", "");
     // The system's plug-in list also offers a core-profile renderer, which cannot draw fixed-function materials.
     m_root->loadPlugin(HALVERN_OGRE_PLUGINS "/RenderSystem_GL");
@@ -55,8 +63,8 @@ OgreWindow::OgreWindow(QWindow& window) : m_window(window), m_log(CreateLog()) {
     // OGRE draws straight into Qt's window. In a child window of its own it would take the expose events away from
     // Qt, and a closed menu would leave a hole in the picture.
     const Ogre::NameValuePairList parameters{
-        {"externalWindowHandle", std::to_string(window.winId())}, {"currentGLContext", "false"}, {"vsync", "true"}};
-    const QSize size = DevicePixels(window);
+        {"externalWindowHandle", std::to_string(m_window.winId())}, {"currentGLContext", "false"}, {"vsync", "true"}};
+    const QSize size = DevicePixels(m_window);
     m_renderWindow = m_root->createRenderWindow("QT Window", size.width(), size.height(), false, &parameters);
     m_renderWindow->setVisible(true);
 

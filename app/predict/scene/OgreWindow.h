@@ -34,6 +34,7 @@ public:
     QImage RenderToImage(const CameraRig& rig, QSize size);
 
 private:
+    void Initialise();
     void Aim(const CameraRig& rig, QSize target);
 
     QWindow& m_window;

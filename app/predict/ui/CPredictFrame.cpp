@@ -18,6 +18,7 @@
 #include "app/shell/widgets/Messages.h"
 
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 
 namespace {
@@ -31,10 +32,9 @@ QScrollArea* InScrollArea(const char* name, QWidget* contents) {
     area->setWidget(contents);
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
-    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-    area->setMinimumWidth(contents->minimumSizeHint().width());
+    area->setMinimumWidth(contents->minimumSizeHint().width() + area->verticalScrollBar()->sizeHint().width());
     return area;
 }
 

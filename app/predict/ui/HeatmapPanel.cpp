@@ -132,6 +132,7 @@ void HeatmapPanel::OpenProgressDialog() {
     m_progress->setAutoReset(false);
     m_progress->setMinimumDuration(1);
     m_progress->setValue(0);
+    m_progress->setMinimumWidth(320); // room for the title
     m_progress->adjustSize();
 
     const QVariant remembered = CConfig::Value(kProgressPositionKey);
