@@ -44,6 +44,8 @@ FloorPlanImage Encode(const QImage& image, const char* format) {
 FloorPlanImage ReadRaster(const QString& path) {
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
+    // A plan photographed off the wall is often stored on its side.
+    reader.setAutoTransform(true);
     if (const QSize size = reader.size(); !CanBeDecoded(size))
         return TooLarge(size);
     QImage image = reader.read();
