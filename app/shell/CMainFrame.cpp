@@ -81,6 +81,7 @@ void CMainFrame::CreateWorkspaces() {
     AddWorkspace(Layout::Report, Command::ReportLayout, report);
     connect(survey, &SurveyWorkspace::SurveyPropertiesChanged, report, &ReportWorkspace::SurveyChanged);
     connect(survey, &SurveyWorkspace::APNamesChanged, report, &ReportWorkspace::SurveyChanged);
+    connect(report, &ReportWorkspace::MapSettingsChanged, survey, &SurveyWorkspace::OptionsChanged);
 
     auto* predictive = new PredictWorkspace(m_shell);
     AddWorkspace(Layout::Predictive, Command::PredictiveLayout, predictive);

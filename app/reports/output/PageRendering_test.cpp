@@ -87,6 +87,7 @@ TEST(CellText, ShrinksThenShortensThenDropsLines) {
     EXPECT_TRUE(shortened.lines[1].last().endsWith("..."));
 
     EXPECT_EQ(FitCellText(lines, {80, 13}, 9, 6).lines, std::vector{QStringList{"#: 3"}});
+    EXPECT_LT(FitCellText({"Security: WPA2"}, {44, 400}, 9, 6).font.pixelSize(), 12) << "a word is wider than the cell";
     EXPECT_TRUE(FitCellText(lines, {0, 0}, 9, 6).lines.empty());
 }
 

@@ -28,6 +28,8 @@ void PdfTextStyle::Draw(QPainter& painter, const QString& line, double left, dou
     painter.setFont(font);
     painter.setPen(color);
     painter.drawText(QPointF(left, top + lineHeight * BaselineShare), line);
+    if (underlined)
+        painter.fillRect(QRectF(left, top + lineHeight, Width(line), 0.75), color);
 }
 
 void PdfPages::NewPage() {

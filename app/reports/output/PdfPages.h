@@ -21,6 +21,7 @@ struct PdfTextStyle {
     QFont font;
     QColor color;
     double lineHeight;
+    bool underlined = false; ///< By a thin rule clear of the letters; the font's own runs through them.
 };
 
 /// Pages that have been laid out but not painted yet: a PDF writer cannot return to a page, and the footer needs the

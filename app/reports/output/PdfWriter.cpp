@@ -145,7 +145,7 @@ Status PdfWriter::WritePage(const ReportItem& item, const RptPageOutput& page) {
     m_pages.NewPage();
 
     PdfTextStyle titleStyle(TitleSize, true, QColor(0x33, 0x33, 0x33));
-    titleStyle.font.setUnderline(true);
+    titleStyle.underlined = true;
     m_pages.AddText(item.Value("Title"), titleStyle, Qt::AlignHCenter);
     m_pages.Advance(GapBelowTitle);
 

@@ -19,14 +19,39 @@ int RowCount(const std::vector<QStringList>& lines) {
     return count;
 }
 
-/// Takes one row off a line: its new last row ends in "...".
-void Shorten(QStringList& rows, const QFont& font, double width) {
+/// Ends a row in "...", dropping as much of it as that takes.
+void CutShort(QString& row, const QFontMetricsF& metrics, double width) {
     const QString ellipsis = "...";
-    rows.removeLast();
-    QString& last = rows.last();
-    while (!last.isEmpty() && (last.endsWith('.') || QFontMetricsF(font).horizontalAdvance(last + ellipsis) > width))
-        last.chop(1);
-    last += ellipsis;
+    while (!row.isEmpty() && (row.endsWith('.') || metrics.horizontalAdvance(row + ellipsis) > width))
+        row.chop(1);
+    row += ellipsis;
+}
+
+bool IsNarrowEnough(const FittedCellText& text, double width) {
+    const QFontMetricsF metrics(text.font);
+    const auto fits = [&](const QString& row) { return metrics.horizontalAdvance(row) <= width; };
+    return std::ranges::all_of(text.lines, [&](const QStringList& rows) { return std::ranges::all_of(rows, fits); });
+}
+
+/// Takes rows off the tallest lines, and then whole lines off the end, until the text has room.
+void Shorten(FittedCellText& text, int rowsThatFit, double width) {
+    const std::vector<QStringList> whole = text.lines;
+    while (!text.lines.empty() && RowCount(text.lines) > rowsThatFit) {
+        const auto tallest = std::ranges::max_element(text.lines.rbegin(), text.lines.rend(), {}, &QStringList::size);
+        if (tallest->size() > 1)
+            tallest->removeLast();
+        else
+            text.lines.pop_back();
+    }
+    const QFontMetricsF metrics(text.font);
+    for (size_t line = 0; line < text.lines.size(); ++line) {
+        QStringList& rows = text.lines[line];
+        for (int row = 0; row < rows.size(); ++row) {
+            const bool lostItsEnd = row == rows.size() - 1 && rows.size() < whole[line].size();
+            if (lostItsEnd || metrics.horizontalAdvance(rows[row]) > width)
+                CutShort(rows[row], metrics, width);
+        }
+    }
 }
 
 void DrawGridLines(QPainter& painter, const ValueChartGrid& grid, const QRectF& area) {
@@ -73,29 +98,23 @@ void DrawCellText(QPainter& painter, const FittedCellText& text, QPointF origin,
 
 } // namespace
 
-FittedCellText FitCellText(QStringList lines, QSizeF cellPixels, int preferredPoints, int smallestPoints) {
+FittedCellText FitCellText(const QStringList& lines, QSizeF cellPixels, int preferredPoints, int smallestPoints) {
     const double width = cellPixels.width() - TextOffset.x() - 1;
-    FittedCellText text;
-    int rowsThatFit = 0;
-    for (double points = preferredPoints; points >= std::min(smallestPoints, preferredPoints); points -= 0.5) {
-        text.font = ReportFont(qRound(points * PixelsPerPoint));
-        text.rowHeight = text.font.pixelSize() * RowSpacing;
-        rowsThatFit = TruncateToInt((cellPixels.height() - TextOffset.y()) / text.rowHeight);
-        text.lines.clear();
-        for (const QString& line : lines)
+    const int smallestPixels = qRound(std::min(smallestPoints, preferredPoints) * PixelsPerPoint);
+    for (int pixels = qRound(preferredPoints * PixelsPerPoint);; --pixels) {
+        const int rowsThatFit = TruncateToInt((cellPixels.height() - TextOffset.y()) / (pixels * RowSpacing));
+        if (rowsThatFit < lines.size() && pixels > smallestPixels)
+            continue;
+        FittedCellText text{ReportFont(pixels), pixels * RowSpacing, {}};
+        for (const QString& line : lines.mid(0, std::max(rowsThatFit, 0)))
             text.lines.push_back(WrapText(line, text.font, width, true));
-        if (RowCount(text.lines) <= rowsThatFit)
+        if (RowCount(text.lines) <= rowsThatFit && IsNarrowEnough(text, width))
             return text;
+        if (pixels <= smallestPixels) {
+            Shorten(text, rowsThatFit, width);
+            return text;
+        }
     }
-
-    while (!text.lines.empty() && RowCount(text.lines) > rowsThatFit) {
-        const auto tallest = std::ranges::max_element(text.lines.rbegin(), text.lines.rend(), {}, &QStringList::size);
-        if (tallest->size() > 1)
-            Shorten(*tallest, text.font, width);
-        else
-            text.lines.pop_back();
-    }
-    return text;
 }
 
 void ValueChartRenderer::Recalculate() {

@@ -26,6 +26,6 @@ struct FittedCellText {
     std::vector<QStringList> lines;
 };
 
-/// Makes the lines fit into a cell: first by a smaller font, in steps of half a point, then by cutting the longest
-/// lines short, and at last by leaving lines out.
-FittedCellText FitCellText(QStringList lines, QSizeF cellPixels, int preferredPoints, int smallestPoints);
+/// Makes the lines fit into a cell: first by a smaller font, then by cutting the longest lines short, and at last by
+/// leaving lines out. Words are never broken, since half a number reads as another number.
+FittedCellText FitCellText(const QStringList& lines, QSizeF cellPixels, int preferredPoints, int smallestPoints);

@@ -68,5 +68,5 @@ void CRptAPFilterView::OnEndLabelEdit(int apIndex, const QString& typedText) {
     RenameAccessPoint(m_shell.document, apIndex, typedText, m_shell.masterNames);
     m_shell.document.SetModifiedFlag();
     RefreshAPNames();
-    emit APRenamed(apIndex);
+    emit APRenamed();
 }

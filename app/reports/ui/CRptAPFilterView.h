@@ -25,7 +25,7 @@ public:
 signals:
     /// The item has a new filter.
     void FilterChanged();
-    void APRenamed(int apIndex);
+    void APRenamed();
     void GenerateClicked();
     void PropertiesClicked();
 

@@ -49,7 +49,7 @@ QSizeF MapReportView::SourceSize() const {
 }
 
 void MapReportView::RepaintPage() {
-    m_canvas->update();
+    m_canvas->Redraw();
 }
 
 void MapReportView::AddBand(QWidget* band) {

@@ -41,18 +41,28 @@ void PageCanvas::FitPage() {
         m_renderer->Page().FitPage(size());
         UpdateStatus(std::nullopt);
     }
+    Redraw();
+}
+
+void PageCanvas::Redraw() {
+    m_picture = {};
     update();
 }
 
 void PageCanvas::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    if (!m_renderer)
-        return;
-    const QRect page({}, m_renderer->Page().Size());
-    FillOutsideRectHatched(painter, rect(), page);
-    painter.setClipRect(page);
-    m_renderer->RenderPage(painter);
+    if (m_picture.size() != size() * devicePixelRatioF()) {
+        m_picture = QImage(size() * devicePixelRatioF(), QImage::Format_RGB32);
+        m_picture.setDevicePixelRatio(devicePixelRatioF());
+        m_picture.fill(Qt::white);
+        if (m_renderer) {
+            QPainter painter(&m_picture);
+            const QRect page({}, m_renderer->Page().Size());
+            FillOutsideRectHatched(painter, rect(), page);
+            painter.setClipRect(page);
+            m_renderer->RenderPage(painter);
+        }
+    }
+    QPainter(this).drawImage(0, 0, m_picture);
 }
 
 void PageCanvas::resizeEvent(QResizeEvent*) {
@@ -71,7 +81,7 @@ void PageCanvas::mouseMoveEvent(QMouseEvent* event) {
         return;
     UpdateStatus(event->pos());
     if (m_proposals && m_proposals->Move(event->pos()))
-        update();
+        Redraw();
     if (m_bandStart) {
         m_band->setGeometry(QRect(*m_bandStart, event->pos()).normalized());
         m_band->show();
@@ -124,7 +134,7 @@ void PageCanvas::contextMenuEvent(QContextMenuEvent* event) {
         sources->addAction("<None>")->setEnabled(false);
     menu.exec(event->globalPos());
     EndBand();
-    update();
+    Redraw();
 }
 
 void PageCanvas::keyPressEvent(QKeyEvent* event) {

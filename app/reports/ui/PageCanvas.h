@@ -19,6 +19,8 @@ public:
     void Show(MapRenderer* renderer, const ReportItem& item);
     /// Stores the viewport in the item and shows it.
     void ZoomTo(const std::optional<MapRect>& viewport);
+    /// Has the renderer paint the page again.
+    void Redraw();
 
 signals:
     /// The position proposed for an access point was set or withdrawn.
@@ -46,4 +48,5 @@ private:
     std::optional<ProposalEditor> m_proposals; ///< Only on a heat map.
     std::optional<QPoint> m_bandStart;
     QRubberBand* m_band;
+    QImage m_picture; ///< The page as last painted, so that moving the rubber band costs nothing.
 };

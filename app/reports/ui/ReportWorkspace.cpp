@@ -95,7 +95,6 @@ void ReportWorkspace::ConnectPanes() {
             [this](const QString& name, const QString& previous) { CurrentView().PropertyChanged(name, previous); });
     connect(m_apFilter, &CRptAPFilterView::FilterChanged, this, &ReportWorkspace::RefreshCaptionAndView);
     connect(m_apFilter, &CRptAPFilterView::APRenamed, this, &ReportWorkspace::RefreshCaptionAndView);
-    connect(m_apFilter, &CRptAPFilterView::APRenamed, this, &ReportWorkspace::APRenamed);
     connect(m_apFilter, &CRptAPFilterView::GenerateClicked, this, &ReportWorkspace::OnGenerate);
     connect(m_apFilter, &CRptAPFilterView::PropertiesClicked, this, &ReportWorkspace::OnReportProperties);
     // Queued, so that the survey has taken over the new names first.

@@ -37,7 +37,6 @@ public:
     CReportView& CurrentView() const;
 
 signals:
-    void APRenamed(int apIndex);
     /// The confidence radius or the level of detail changed, on which the survey map depends too.
     void MapSettingsChanged();
 
