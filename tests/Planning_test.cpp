@@ -1,6 +1,7 @@
 // A planner's work in the main window, with input events, OpenGL and real simulation servers.
 
 #include "app/document/sample/SampleSurvey.h"
+#include "app/mapview/CMapView.h"
 #include "app/predict/model/PlanFixture_test.h"
 #include "app/predict/ui/CAddPredictRptPage.h"
 #include "app/predict/ui/CPredictFrame.h"
@@ -244,6 +245,25 @@ TEST_F(Planning, MarkersAtOneSpotAreToldApartByAMenu) {
     ChooseFromMenu({4, kCeiling, -7}, "Set &height of access point...");
     ChooseFromMenu({4, kCeiling / 2, -7}, "&Delete access point");
     EXPECT_EQ(std::tuple(plan.aps.size(), plan.radios.GetCount()), std::tuple(0, 1));
+}
+
+TEST_F(Planning, ANewScaleFromTheSurveyMapKeepsWallsOnThePlanAndOutdatesTheHeatMap) {
+    Open(BlankFloor(24, 14, 50));
+    const int wall = author.Wall({6, -7}, {18, -7});
+    author.RadioAt({3, -3});
+    RunAndWait();
+    const QPoint onScreen = Pixel({18, 0, -7});
+
+    ASSERT_TRUE(commands.Trigger(Command::SurveyLayout));
+    window.findChild<CMapView*>()->ApplyNewScale(true, 40);
+    const int frames = view.FramesRendered();
+    ASSERT_TRUE(commands.Trigger(Command::PredictiveLayout));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.FramesRendered() > frames; }, kPatienceMs));
+    EXPECT_EQ(author.Barrier(wall).end, (ScenePoint{36, 0, -14}));
+    EXPECT_LE((Pixel({36, 0, -14}) - onScreen).manhattanLength(), 1);
+    EXPECT_EQ(view.Pick(Pixel({35, kCeiling, -14})).barrierId, wall);
+    EXPECT_TRUE(prediction.IsUpdateNeeded());
+    EXPECT_FALSE(commands.Trigger(Command::Undo));
 }
 
 TEST_F(Planning, FingersPanZoomAndTurn) {
