@@ -79,6 +79,9 @@ protected:
                 box->setChecked(!without.contains(box->text()));
             dialog.accept();
         });
+        ExpectFileName(path);
+    }
+    void ExpectFileName(const QString& path) {
         user.Expect<QFileDialog>([=](QDialog& chooser) {
             chooser.findChild<QLineEdit*>("fileNameEdit")->setText(path);
             chooser.accept();
@@ -399,6 +402,16 @@ TEST_F(SurveyMap, AnExportShowsWhatWasAskedForAndLeavesTheMapAsItWas) {
     user.ExpectMessage("Exporting the file failed.");
     ChooseFromMenuBar({"File", "Export", "Image..."});
     EXPECT_EQ(map.viewport()->grab().toImage(), onScreen);
+}
+
+TEST_F(SurveyMap, TheHeatMapsValuesAreExportedOrTheFailureIsReported) {
+    for (const QString& path : {Path("values"), QString("/proc/values.csv")}) {
+        ExpectFileName(path);
+        if (path.startsWith("/proc"))
+            user.ExpectMessage(path);
+        ChooseFromMenuBar({"File", "Export", "Survey Data..."});
+    }
+    EXPECT_GT(QFileInfo(Path("values.csv")).size(), 100);
 }
 
 TEST_F(SurveyMap, AStrayPointOrAnAbsurdScaleCanStillBeLookedAt) {

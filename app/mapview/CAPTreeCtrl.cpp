@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScopedValueRollback>
@@ -118,6 +119,9 @@ private:
 
 CAPTreeCtrl::CAPTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
+    // A long label ends in its channel, so it scrolls rather than being cut short.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     setUniformRowHeights(true);
     setItemDelegate(new Delegate(*this));
     SetRenamingAllowed(false);

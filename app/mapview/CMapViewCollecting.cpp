@@ -6,7 +6,18 @@
 #include "app/shell/base/CConfig.h"
 #include "app/shell/widgets/CMyStatusBar.h"
 
+#include <QAudioDeviceInfo>
 #include <QSoundEffect>
+
+namespace {
+
+/// A sound effect would otherwise keep trying, and failing, to reach a sound server.
+bool HasAudioOutput() {
+    static const bool found = !QAudioDeviceInfo::defaultOutputDevice().isNull();
+    return found;
+}
+
+} // namespace
 
 void CMapView::ConnectCollector() {
     const Collector* collector = &m_shell.collector;
@@ -84,7 +95,7 @@ void CMapView::BeginScanAt(QPointF scenePoint) {
     m_recorder.BeginScanAt(SurveyFromScene(scenePoint));
 
     // Loaded while the first scan runs, so that the first point is heard too.
-    if (!m_collectSound && CConfig::GetSoundEffects()) {
+    if (!m_collectSound && CConfig::GetSoundEffects() && HasAudioOutput()) {
         m_collectSound = new QSoundEffect(this);
         m_collectSound->setSource(QUrl("qrc:/sounds/Collect.wav"));
     }

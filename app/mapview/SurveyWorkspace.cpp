@@ -90,6 +90,8 @@ void SurveyWorkspace::ConnectPanes() {
 void SurveyWorkspace::OnSurveyReplaced() {
     m_apPane->OnInitialUpdate();
     MapView().InitView();
+    if (m_shell.document.IsOpen())
+        m_updateCheck->CheckForUpdates(false);
 }
 
 void SurveyWorkspace::OnAPNamesChanged() {
