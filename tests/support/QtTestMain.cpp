@@ -3,9 +3,9 @@
 
 #include <gmock/gmock.h>
 
-/// Fontconfig keeps its tables until the process ends.
+/// Fontconfig keeps its tables until the process ends, and Qt's offscreen platform never frees its screen.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig\n";
+    return "leak:libfontconfig\nleak:libqoffscreen\nleak:QScreen::QScreen\n";
 }
 
 int main(int argc, char** argv) {
