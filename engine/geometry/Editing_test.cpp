@@ -88,6 +88,32 @@ TEST_F(Editing, TheAngleFollowsTheMouseAboutTheAxis) {
     EXPECT_TRUE(Holds(layout->rotation->dir, {0, 1, 0}));
 }
 
+TEST_F(Editing, TheCentreOfARotationIsDraggedWhereItIsSeen) {
+    root.GetLayout()->ReceiveAction("rotate", {}, -1);
+    root.GetLayout()->rotation->SetStartAngle(90);
+    layout->setToCentre(Coordinates(5, 0, 0));
+    Act("rotatez");
+    Rotation& rotation = *layout->rotation;
+    rotation.SetStartAngle(30);
+    ASSERT_TRUE(Holds(InWorld(CoordQUICK(rotation.coord)), {10, 5, 0}));
+
+    rotation.ReceiveAction("coordx", {}, -1);
+    Drag(13, 9);
+    EXPECT_TRUE(Holds(InWorld(CoordQUICK(rotation.coord)), {13, 5, 0}));
+}
+
+TEST_F(Editing, AnAxisDraggedOntoTheCentreStaysAsItWas) {
+    Act("rotatez");
+    layout->rotation->ReceiveAction("dirxy", {}, -1);
+    Drag(10, 0);
+    EXPECT_TRUE(Holds(layout->rotation->dir, {0, 0, 1}));
+}
+
+TEST_F(Editing, ADragEndsWithItsObject) {
+    Coordinates(1, 2, 3).ReceiveAction("movex", {}, -1);
+    EXPECT_EQ(Renderable::trackingObject, nullptr);
+}
+
 TEST_F(Editing, DrawsTheArrowTheArcAndTheAxes) {
     layout->setToCentre(Coordinates(10, 0, 0));
     ObjectRenderData arrow;

@@ -52,6 +52,5 @@ private:
     SimObject* PlacedObject() const { return parent ? parent->GetParent() : nullptr; }
     Translation* SiblingTranslation() const;
     Transformation WorkingTransformation() const;
-    void ResetToAxis(const VectorQUICK& axis);
     bool DragTo(const Coordinates& picked);
 };

@@ -92,11 +92,12 @@ Translation* Rotation::SiblingTranslation() const {
 
 /// Carries the centre and the axis to where the user sees them.
 Transformation Rotation::WorkingTransformation() const {
-    SimObject* placed = PlacedObject();
-    const Transformation* upper = placed ? placed->GetUpperTransformation() : nullptr;
-    Transformation working = upper ? *upper : Transformation(coord.Rows());
+    Transformation working(coord.Rows());
     if (const Translation* translation = SiblingTranslation())
         working.Add(*translation);
+    SimObject* placed = PlacedObject();
+    if (const Transformation* upper = placed ? placed->GetUpperTransformation() : nullptr)
+        working.Add(*upper);
     return working;
 }
 
@@ -105,43 +106,39 @@ bool Rotation::SetActions(int) {
     return true;
 }
 
-void Rotation::ResetToAxis(const VectorQUICK& axis) {
-    Transformation working = WorkingTransformation();
-    Coordinates centre(coord.Rows());
-    working.Transform(coord, centre);
-    Direction normal(axis);
-    dir.Copy(normal);
-    SetStartAngle(0.0);
-    working.TransformInv(normal);
-    statusLog_p().ClearLog();
-    SetTrackingTarget(TrackingTarget::Plane, centre, normal);
-}
-
 Action* Rotation::ReceiveAction(const std::string& action, eActionSource source, int key) {
     editCoord = editDir = editAngle = false;
     Action* found = ActionAble::ReceiveAction(action, source, key);
     statusLog_p() << "Rotation .. received action: " << action << "\n";
 
+    Transformation working = WorkingTransformation();
+    Coordinates centre(coord.Rows());
+    working.Transform(coord, centre);
+
     if (const HandleDrag* drag = std::ranges::find(handleDrags, action, &HandleDrag::action);
         drag != std::end(handleDrags)) {
         statusLog_p() << "execute " << action << " here...\n";
         const auto [x, y, z] = drag->direction;
-        SetTrackingTarget(drag->target, coord, Direction(x, y, z));
+        // A plane left over from an earlier action would take precedence over a new line.
+        targetPlane.reset();
+        SetTrackingTarget(drag->target, centre, Direction(x, y, z));
         this->*drag->edits = true;
         trackingObject = this;
     } else if (action == "angle") {
         statusLog_p() << "execute angle here...\n";
-        const Transformation working = WorkingTransformation();
-        Coordinates centre(coord.Rows());
         Direction axis(dir.Rows());
-        working.Transform(coord, centre);
         working.Transform(dir, axis);
         statusLog_p().ClearLog();
         SetTrackingTarget(TrackingTarget::Plane, centre, axis);
         editAngle = true;
         trackingObject = this;
     } else if (action == "rotatex" || action == "rotatey" || action == "rotatez") {
-        ResetToAxis(VectorQUICK(action == "rotatex", action == "rotatey", action == "rotatez"));
+        Direction axis(action == "rotatex", action == "rotatey", action == "rotatez");
+        dir.Copy(axis);
+        angle = 0.0;
+        working.TransformInv(axis);
+        statusLog_p().ClearLog();
+        SetTrackingTarget(TrackingTarget::Plane, centre, axis);
     } else if (action == "rotateClear") {
         angle = 0.0;
     }
@@ -164,8 +161,11 @@ bool Rotation::DragTo(const Coordinates& picked) {
         statusLog_p() << "Rotation .. change coord\n";
         return working.TransformInv(picked, coord);
     }
-    if (editDir)
-        return working.TransformInv(Direction(picked - centre), dir);
+    if (editDir) {
+        // Without an axis the matrix would shrink the object instead of turning it.
+        const Direction towards(picked - centre);
+        return towards.GetLength() > 0.0 && working.TransformInv(towards, dir);
+    }
     if (!editAngle)
         return false;
 

@@ -38,14 +38,14 @@ Renderable::Renderable(const Renderable& other)
       renderId(other.renderId), pointThickness(other.pointThickness), lineThickness(other.lineThickness) {}
 
 Renderable::~Renderable() {
-    if (renderId == noRenderId)
-        return;
-    const std::lock_guard lock(Ids().rendableLock);
-    Ids().inUse.Erase(renderId);
     if (trackingObject == this)
         trackingObject = nullptr;
     if (selectedObject == this)
         selectedObject = nullptr;
+    if (renderId == noRenderId)
+        return;
+    const std::lock_guard lock(Ids().rendableLock);
+    Ids().inUse.Erase(renderId);
 }
 
 bool Renderable::Initialize() {
