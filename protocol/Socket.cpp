@@ -82,6 +82,11 @@ void WakeEvent::Clear() const {
     eventfd_read(m_event.Number(), &count);
 }
 
+void WakeEvent::Wait() const {
+    pollfd watched{Number(), POLLIN, 0};
+    poll(&watched, 1, -1);
+}
+
 WaitResult WaitForSocket(const Descriptor& socket, WaitFor what, std::chrono::milliseconds timeout,
                          const WakeEvent* wake) {
     using namespace std::chrono;

@@ -34,6 +34,8 @@ public:
     /// Safe on any thread and in a signal handler.
     void Raise() const;
     void Clear() const;
+    /// Until it is raised, or a signal arrives.
+    void Wait() const;
     int Number() const { return m_event.Number(); }
 
 private:

@@ -44,8 +44,11 @@ public:
     bool ToXMLText(std::string& text);
     [[nodiscard]] bool FromXMLText(const std::string& text);
 
+    /// Forgets a record that another wrapper owns.
+    void Release() { record = nullptr; }
+
     /// May be null.
-    e_System_* const record;
+    e_System_* record;
 
 private:
     bool Read(tinyxml2::XMLElement* element);

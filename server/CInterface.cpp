@@ -81,10 +81,7 @@ const char* GetLibVersion() {
 }
 
 int SetSystem(e_System_* system) {
-    if (!HaveLib("SetSystem"))
-        return 0;
-    // A second wrapper would free the record under the first.
-    return system == lib->GetSystem() || lib->SetSystem(std::make_unique<System_>(system));
+    return HaveLib("SetSystem") && lib->SetSystem(std::make_unique<System_>(system));
 }
 
 e_System_* GetSystem() {

@@ -236,6 +236,24 @@ TEST_F(KestraneServer, ARaisedWallEndsAtItsUpperHeight) {
     }
 }
 
+TEST_F(KestraneServer, AThickWallCostsWhatTheRayCrossesOfIt) {
+    // Concrete takes 20.4 dB/m at 2412 MHz, and its refractive index of 2.31 lengthens the path.
+    for (const auto& [wallX, expected] : {std::pair{5.0, Powers{-29.59, -35.39}}, {2.0, {-27.33, -33.24}}}) {
+        for (const bool only2d : {true, false}) {
+            SystemPtr system = OpenFloor();
+            system->only2d = only2d;
+            system->rayGap = only2d ? 2 : 6;
+            system->traceLimit = 2;
+            system->accessPoints->location.z = 1.5;
+            for (e_SamplePoint_* sample = system->samplePoints; sample; sample = sample->next)
+                sample->location.z = 1.5;
+            MakeWall(*NewBarrier(system.get()), wallX, -10, wallX, 0, MEDIUM_CONCRETE, 0.2);
+            system->barriers->thinBarrier = false;
+            EXPECT_TRUE(Near(peer->Predict(std::move(system)), expected)) << "2-D " << only2d;
+        }
+    }
+}
+
 TEST_F(KestraneServer, OddGeometryGivesFiniteResults) {
     for (const bool only2d : {true, false}) {
         for (const bool thin : {true, false}) {
@@ -266,6 +284,7 @@ TEST_F(KestraneServer, AnswersASystemThatCannotBeCalculatedWithAFailureThatNames
         {[](e_System_& s) { s.rayGap = 1e-7; }, "rayGap is 1e-07"},
         {[](e_System_& s) { s.traceLimit = -1; }, "traceLimit is -1"},
         {[](e_System_& s) { s.xMax = INFINITY; }, "xMax is inf"},
+        {[](e_System_& s) { s.floorThickness = -5; }, "floorThickness is -5"},
         {[](e_System_& s) { s.accessPoints->channel = 0; }, "channel of access point 1 is 0"},
         {[](e_System_& s) { s.accessPoints->channel = 57; }, "channel of access point 1 is 57"},
         {[](e_System_& s) { s.samplePoints->next->location.y = NAN; }, "y of sample point 2 is nan"},
@@ -290,8 +309,8 @@ TEST_F(KestraneServer, AStoppedOrReplacedRunIsNeverAResult) {
     peer->Send(Frame(MSGTYPE_CONTROL, MSG_STOPPROCESSING));
     EXPECT_EQ(peer->Next(), MSG_UPDATEFAILED);
 
-    peer->Send(Frame(LongRun()));
-    EXPECT_TRUE(Near(peer->Predict(OpenFloor()), openFloorPowers));
+    peer->Send(Frame(LongRun()) + Frame(OpenFloor()));
+    EXPECT_TRUE(Near(peer->AwaitPowers(), openFloorPowers));
 
     // A client that says goodbye leaves the outcome to the next one.
     peer->Send(Frame(LongRun()) + Frame(MSGTYPE_CONTROL, MSG_DISCONNECT));
@@ -409,6 +428,16 @@ TEST(KestraneServerProgram, AnInterruptEndsItWhileItWaitsOrCalculates) {
         server.Signal(SIGINT);
         EXPECT_EQ(server.WaitForExit(), 1) << server.Output();
     }
+}
+
+TEST(KestraneServerProgram, AnInterruptEndsItWhileItAnswersNothing) {
+    RunningServer server({"-o4"});
+    const Peer peer(server);
+    peer.Send(Frame(MSGTYPE_SET, MSG_THREADED, "false") + Frame(LongRun()));
+    server.Await([&](int) { return server.Output().find("begin not threaded") != std::string::npos; });
+    server.Signal(SIGINT);
+    EXPECT_EQ(server.WaitForExit(), 1);
+    EXPECT_NE(server.Output().find("reply MSG_SVR_CALCULATING"), std::string::npos) << "it waited for the end";
 }
 
 TEST(KestraneServerProgram, ExplainsItsOptionsAndRefusesAPortItCannotUse) {

@@ -44,6 +44,10 @@ LibInterface::~LibInterface() {
 
 bool LibInterface::SetSystem(std::unique_ptr<System_> newSystem) {
     Trace("SetSystem");
+    if (system && newSystem && newSystem->record == system->record) {
+        newSystem->Release();
+        return true;
+    }
     StopAndWait();
     m_update = Update::None;
     system = std::move(newSystem);

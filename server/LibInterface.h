@@ -18,7 +18,8 @@ public:
     LibInterface();
     virtual ~LibInterface();
 
-    /// Stops a running calculation, whose results no longer have a record to go to.
+    /// Stops a running calculation, whose results no longer have a record to go to. A second wrapper of the
+    /// current record changes nothing.
     bool SetSystem(std::unique_ptr<System_> newSystem);
     e_System_* GetSystem() const;
 

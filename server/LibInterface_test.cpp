@@ -42,6 +42,7 @@ TEST(LibInterface, AgreesWithTheBuildersFreeSpaceEstimate) {
     LibInterface engine;
     engine.SetSystem(std::make_unique<System_>(
         SystemBuilder().GetSystemFromParams({.apLocation = &radio, .sampleCount = 9}).release()));
+    engine.SetSystem(std::make_unique<System_>(engine.GetSystem()));
     ASSERT_TRUE(engine.BeginUpdate(false, true));
     ASSERT_TRUE(engine.UpdateSuccessful());
     EXPECT_FALSE(engine.UpdateFailed());

@@ -68,8 +68,9 @@ public:
     bool CheckState();
     /// Sends a status reply, and the outcome of a calculation that has ended. True while one runs.
     bool CheckProcessing();
-    /// Starts on the pending system, in place of any calculation that runs.
-    bool StartProcessing(bool onOwnThread);
+    /// Starts on the pending system, in place of any calculation that runs. Unless `inBackground`, it returns when
+    /// the calculation has ended, or on an interruption.
+    bool StartProcessing(bool inBackground);
     bool StopProcessing();
     /// Releases the engine.
     bool StopSim();
@@ -91,6 +92,7 @@ private:
     template <class Entry>
     void SendCatalogue(eMsg code, const char* title, const char* label,
                        bool (LibInterface::*getter)(std::vector<Entry>&) const);
+    void AwaitCalculation();
     void ReportOutcome();
 
     const Interruption& m_interruption;

@@ -174,10 +174,20 @@ void LibServer::ReportOutcome() {
     }
 }
 
-bool LibServer::StartProcessing(bool onOwnThread) {
-    Trace("StartProcessing", onOwnThread ? "begin threaded" : "begin not threaded");
+void LibServer::AwaitCalculation() {
+    for (Engine().CheckState(); IsProcessing() && !m_interruption.IsRaised(); Engine().CheckState()) {
+        m_interruption.endsTurn.Wait();
+        m_interruption.endsTurn.Clear();
+    }
+}
+
+bool LibServer::StartProcessing(bool inBackground) {
+    Trace("StartProcessing", inBackground ? "begin threaded" : "begin not threaded");
     Engine().SetSystem(std::make_unique<System_>(pendingSystem.release()));
-    const bool started = Engine().BeginUpdate(onOwnThread, false);
+    // On this thread the calculation would keep an interruption from being seen, so it gets its own in either case.
+    const bool started = Engine().BeginUpdate(true, false);
+    if (!inBackground)
+        AwaitCalculation();
     processing = true;
     CheckState();
     return started;

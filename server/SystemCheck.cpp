@@ -32,6 +32,9 @@ public:
         }
     }
 
+    /// A negative one would amplify what passes through.
+    void Thickness(const char* field, double metres) { Require(metres >= 0.0, field, metres, "0 or more"); }
+
     void Position(const e_Vector_& point) { Numbers({{"x", point.x}, {"y", point.y}, {"z", point.z}}); }
 
     std::optional<std::string> complaint;
@@ -57,6 +60,8 @@ void CheckSettings(Checker& check, const e_System_& system) {
                    {"pathLoss_Exp", system.pathLoss_Exp},
                    {"rayGap", system.rayGap}});
     check.Require(std::isfinite(system.failPowerValue), "failPowerValue", system.failPowerValue, "a finite number");
+    check.Thickness("floorThickness", system.floorThickness);
+    check.Thickness("ceilingThickness", system.ceilingThickness);
     check.Require(system.rayGap > 0.0, "rayGap", system.rayGap, "more than 0");
     check.Require(RaysPerSource(system) < maxArrayPositions, "rayGap", system.rayGap,
                   "wider, or its rays would not fit in memory");
@@ -66,7 +71,7 @@ void CheckSettings(Checker& check, const e_System_& system) {
 void CheckRecord(Checker& check, const e_Barrier_& wall) {
     check.Numbers(
         {{"height_lower", wall.height_lower}, {"height_upper", wall.height_upper}, {"thickness", wall.thickness}});
-    check.Require(wall.thickness >= 0.0, "thickness", wall.thickness, "0 or more");
+    check.Thickness("thickness", wall.thickness);
     for (const e_Vector_* corner = wall.points; corner; corner = corner->next)
         check.Position(*corner);
 }

@@ -29,6 +29,17 @@ Interface* NearestInterface(const CoordQUICK& from, const DirQUICK& direction) {
     return nearest;
 }
 
+/// A thick wall has no faces above and below that a probe could meet.
+Volume* ThickWallAround(const CoordQUICK& point) {
+    // In two dimensions everything lies level with the foot of the walls.
+    const Vec3 raised = Vec3(point) + surfaceEpsilon * unitZ;
+    for (const auto& [id, volume] : Volume::volumeMap()) {
+        if (volume->TestParameterValue(PN_OBJSHAP, PV_OBJECT_SEGMENT_BLOCK) && volume->Contains(raised))
+            return volume;
+    }
+    return nullptr;
+}
+
 /// The volume of the surface below the point that the surface above, if there is one, bounds too.
 Volume* VolumeAround(const CoordQUICK& point, Volume* openSpace) {
     const Interface* below = NearestInterface(point, {0, 0, -1});
@@ -50,7 +61,8 @@ Volume* VolumeAround(const CoordQUICK& point, Volume* openSpace) {
 bool SimEvaluation::AssignSourcesToVolumes() {
     for (EMSource* source : EMSource::sourceList()) {
         const CoordQUICK position = source->GetGlobalTransformation()->TransformPoint({0, 0, 0});
-        source->SetVolume(VolumeAround(position, Volume::Default()));
+        Volume* wall = ThickWallAround(position);
+        source->SetVolume(wall ? wall : VolumeAround(position, Volume::Default()));
     }
     return true;
 }

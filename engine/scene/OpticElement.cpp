@@ -1,6 +1,7 @@
 // The element's life, its XML form and the stages of ray tracing.
 
 #include "engine/scene/OpticElement.h"
+#include "engine/base/StopRequest.h"
 
 #include "engine/geometry/Layout.h"
 #include "engine/geometry/SnapGrid.h"
@@ -270,6 +271,8 @@ bool OpticElement::TransmitSourceToVolume() {
     if (TestParameterValue(PN_RPATAPP_ARRAY, true) && layout && layout->array)
         layout->array->SetPositionCentre();
     for (EMSource* source : sources) {
+        if (StopRequest::Pending())
+            break;
         source->InitialTransmit(true);
         source->TransmitRadiation();
     }
