@@ -80,7 +80,8 @@ public:
     bool GetValueOptions(std::vector<std::string>& texts, bool& editable) const;
 
     bool ToXml(CElement* element, bool compact) override;
-    /// Loads the parameter, or applies an edit that was made to its element.
+    /// Loads the parameter, or applies an edit that was made to its element. False without an id or with an unknown
+    /// name. Any other unknown text is logged: a keyword is then kept as a text, and the rest is left as it was.
     bool FromXml(CElement* element) override;
     bool UpdateCaption(CElement* element);
     std::string captionVal();

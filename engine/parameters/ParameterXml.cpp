@@ -22,23 +22,32 @@ void WriteText(CElement* element, eAttrNameId id, std::string_view text) {
     SimObject::LoadAttributeToElement(element, id, std::string(text));
 }
 
-/// An unknown text leaves the key as it is; the empty text is that of key 0.
-template <class Key>
-void ReadKey(const std::string& text, ParamVocabulary::TextTable table, Key lastKey, Key& key) {
-    if (const auto found = ParamVocabulary::FindFirstKey(table, text, 0, lastKey))
-        key = static_cast<Key>(*found);
+void ReportUnknown(eAttrNameId id, const std::string& text) {
+    ParvoBase::errorLog_p() << "A parameter has the unknown " << AttributeFileName(id) << " \"" << text << "\"\n";
 }
 
-/// Stores the key that the text has within the range, else the text itself.
+/// False, leaving the key as it is, when the attribute's text is unknown. The empty text is that of key 0.
 template <class Key>
-void StoreKeyword(Parameter& parameter, const std::string& text, ParamVocabulary::TextTable table, KeyRange range) {
+bool ReadKey(const CElement* element, eAttrNameId id, ParamVocabulary::TextTable table, Key lastKey, Key& key) {
+    const std::string text = TextOf(element, id);
+    const std::optional<int> found = ParamVocabulary::FindFirstKey(table, text, 0, lastKey);
+    if (found)
+        key = static_cast<Key>(*found);
+    else
+        ReportUnknown(id, text);
+    return found.has_value();
+}
+
+/// Stores the key that the text has within the range, else the text itself. False when the range holds no such text.
+template <class Key>
+bool StoreKeyword(Parameter& parameter, const std::string& text, ParamVocabulary::TextTable table, KeyRange range) {
     if (text.empty())
-        return;
+        return true;
     const bool searchable = range.first > 0 && range.last > 0;
     if (const auto key = searchable ? Parameter::FindLastKey(table, text, range.first, range.last) : std::nullopt)
-        parameter.setValue(static_cast<Key>(*key));
-    else
-        parameter.setValue(text);
+        return parameter.setValue(static_cast<Key>(*key));
+    parameter.setValue(text);
+    return !searchable;
 }
 
 void HideName(CElement* element) {
@@ -105,18 +114,21 @@ bool Parameter::FromXml(CElement* element) {
         return false;
     HideName(element);
 
-    eParamStoreType form = m_slots.storeType;
-    ReadKey(TextOf(element, A_STOTYPE), paramStoreTypFILEStrings, PS_BOL, form);
-    m_slots.MarkStored(form);
-    ReadKey(TextOf(element, A_PARNAME), paramNameFILEStrings, lastParamName, paramName);
+    // Nobody could find it, and it would take the place of a parameter that is nameless on purpose.
+    if (!ReadKey(element, A_PARNAME, paramNameFILEStrings, lastParamName, paramName))
+        return false;
     ProcessParamName();
+
+    eParamStoreType form = m_slots.storeType;
+    ReadKey(element, A_STOTYPE, paramStoreTypFILEStrings, PS_BOL, form);
+    m_slots.MarkStored(form);
     ReadValue(element);
 
-    ReadKey(TextOf(element, A_PARTYPE), paramTypFILEStrings, PT_OTH, desc.paramType);
-    if (const std::string units = TextOf(element, A_UNITS); !units.empty())
-        ReadKey(units, paramUnitFILEStrings, PU_DBI, desc.units);
-    if (const std::string multiplier = TextOf(element, A_MULT); !multiplier.empty())
-        ReadKey(multiplier, paramMultiplierFILEStrings, PM_PETA, desc.multiplier);
+    ReadKey(element, A_PARTYPE, paramTypFILEStrings, PT_OTH, desc.paramType);
+    if (!TextOf(element, A_UNITS).empty())
+        ReadKey(element, A_UNITS, paramUnitFILEStrings, PU_DBI, desc.units);
+    if (!TextOf(element, A_MULT).empty())
+        ReadKey(element, A_MULT, paramMultiplierFILEStrings, PM_PETA, desc.multiplier);
     LoadAttributeFromElement(element, A_INDEX, index);
 
     if (parent)
@@ -132,11 +144,15 @@ bool Parameter::FromXml(CElement* element) {
 
 void Parameter::ReadValue(CElement* element) {
     switch (m_slots.storeType) {
-    case PS_EVA:
-        StoreKeyword<eParamValue>(*this, TextOf(element, A_VAL), paramValStrings,
-                                  Range().IsSet() ? Range() : FallbackKeywordRange(paramName));
+    case PS_EVA: {
+        const std::string keyword = TextOf(element, A_VAL);
+        const KeyRange range = Range().IsSet() ? Range() : FallbackKeywordRange(paramName);
+        if (!StoreKeyword<eParamValue>(*this, keyword, paramValStrings, range))
+            ReportUnknown(A_VAL, keyword);
         break;
+    }
     case PS_ENU:
+        // A number that is not on the ladder is still a number.
         StoreKeyword<eParamNumber>(*this, TextOf(element, A_NUM), paramNumStrings, Range());
         break;
     case PS_STR:

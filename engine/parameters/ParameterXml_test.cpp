@@ -1,4 +1,5 @@
 #include "engine/base/Document.h"
+#include "engine/base/ErrorLog_test.h"
 #include "engine/objects/Component.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -33,9 +34,14 @@ TEST(ParameterXml, WritesItsAttributesAndLeavesNoneFromAnEarlierWriting) {
     CElement element;
     Parameter* parameter = owner.SetParameterValue(PN_FREQ, 2400.0, PU_HZ, PM_MEGA, 3);
     parameter->ToXml(&element, false);
-    EXPECT_EQ(OwnAttributes(element),
-              (Attributes{{A_CAPT, "frequency = 2400 MHz"}, {A_STOTYPE, "PS_DBL"}, {A_PARNAME, "PN_FREQ"}, {A_PARTYPE, "PT_FRQ"},
-                          {A_UNITS, "PU_HZ"}, {A_MULT, "PM_MEGA"}, {A_INDEX, "3"}, {A_DBLVAL, "2400.000000"}}));
+    EXPECT_EQ(OwnAttributes(element), (Attributes{{A_CAPT, "frequency = 2400 MHz"},
+                                                  {A_STOTYPE, "PS_DBL"},
+                                                  {A_PARNAME, "PN_FREQ"},
+                                                  {A_PARTYPE, "PT_FRQ"},
+                                                  {A_UNITS, "PU_HZ"},
+                                                  {A_MULT, "PM_MEGA"},
+                                                  {A_INDEX, "3"},
+                                                  {A_DBLVAL, "2400.000000"}}));
     std::vector<std::string> words;
     element.findAttributep(A_MULT)->GetOptions(words);
     EXPECT_EQ(words.size(), 12u);
@@ -43,8 +49,11 @@ TEST(ParameterXml, WritesItsAttributesAndLeavesNoneFromAnEarlierWriting) {
     EXPECT_FALSE(element.findAttributep(A_NAME)->getHints().display);
 
     owner.SetParameterValue(PN_RDET, PV_DETAIL_MEDIUM)->ToXml(&element, false);
-    EXPECT_EQ(OwnAttributes(element), (Attributes{{A_CAPT, "renderDetail = medium "}, {A_STOTYPE, "PS_EVA"},
-                                                  {A_PARNAME, "PN_RDET"}, {A_VAL, "medium"}, {A_PARTYPE, "PT_OTH"}}));
+    EXPECT_EQ(OwnAttributes(element), (Attributes{{A_CAPT, "renderDetail = medium "},
+                                                  {A_STOTYPE, "PS_EVA"},
+                                                  {A_PARNAME, "PN_RDET"},
+                                                  {A_VAL, "medium"},
+                                                  {A_PARTYPE, "PT_OTH"}}));
 
     owner.SetParameterValue(PN_FNAM, "/plans/first/floor.obj")->ToXml(&element, false);
     EXPECT_EQ(OwnAttributes(element)[A_CAPT], "fileLocation = floor.obj ");
@@ -62,9 +71,12 @@ TEST(ParameterXml, EveryFormSurvivesAFileExactlyUnderADecimalComma) {
     saved.SetParameterValue(PN_FREQ, NUM_FREQ_2400, PU_HZ, PM_MEGA);
     saved.SetParameterValue(PN_NAM, " <a> & \"b\" ");
     saved.SetParameterValue(PN_MED, "");
-    for (const auto& [name, keyword] :
-         {std::pair{PN_COLSCATYP, PV_COLORSCALE_STEPPED}, {PN_NTKTYP, PV_TYPE_WIFI}, {PN_PRPMDL, PV_PROPAGATION_3GPP},
-          {PN_USESAT, PV_FALSE}, {PN_TYP, PV_TYPE_POLYGON_FACE}, {PN_VOLPROPMDL, PV_PATHLOSS_WINNER_II_A1}})
+    for (const auto& [name, keyword] : {std::pair{PN_COLSCATYP, PV_COLORSCALE_STEPPED},
+                                        {PN_NTKTYP, PV_TYPE_WIFI},
+                                        {PN_PRPMDL, PV_PROPAGATION_3GPP},
+                                        {PN_USESAT, PV_FALSE},
+                                        {PN_TYP, PV_TYPE_POLYGON_FACE},
+                                        {PN_VOLPROPMDL, PV_PATHLOSS_WINNER_II_A1}})
         saved.SetParameterValue(name, keyword);
     saved.AddParameter(Load({{A_STOTYPE, "PS_BOL"}, {A_PARNAME, "PN_SHOW"}, {A_BOOLVAL, "true"}}));
 
@@ -99,14 +111,35 @@ TEST(ParameterXml, ResolvesAKeywordWithinTheRangeOfTheName) {
     EXPECT_EQ(Load({{A_STOTYPE, "PS_EVA"}, {A_PARNAME, "PN_FREQCHAN"}, {A_VAL, "7"}})->getStoreType(), PS_STR);
 }
 
-TEST(ParameterXml, PutsUpWithMissingAndUnknownAttributes) {
+TEST(ParameterXml, PutsUpWithMissingAttributesAndReportsUnknownTexts) {
     CElement withoutId;
     EXPECT_FALSE(Parameter().FromXml(&withoutId));
-    EXPECT_EQ(Load({{A_PARNAME, "PN_SIZ"}, {A_DBLVAL, "2"}})->getValue(), nullptr);
 
-    const auto unknown = Load({{A_STOTYPE, "PS_INT"}, {A_PARNAME, "PN_NEW"}, {A_MULT, "PM_NEW"}, {A_INTVAL, "12abc"}});
-    EXPECT_EQ(unknown->getName(), PN_UNK);
-    EXPECT_TRUE(unknown->testValue(12));
+    const CapturedErrors errors;
+    EXPECT_EQ(Load({{A_PARNAME, "PN_SIZ"}, {A_DBLVAL, "2"}})->getValue(), nullptr);
+    Load({{A_STOTYPE, "PS_EVA"}, {A_PARNAME, "PN_FREQCHAN"}, {A_VAL, "7"}});
+    Load({{A_STOTYPE, "PS_ENU"}, {A_PARNAME, "PN_SIZ"}, {A_NUM, "7.5"}});
+    EXPECT_EQ(errors.Text(), "");
+
+    EXPECT_TRUE(
+        Load({{A_STOTYPE, "PS_INT"}, {A_PARNAME, "PN_SIZ"}, {A_MULT, "PM_NEW"}, {A_INTVAL, "12abc"}})->testValue(12));
+    EXPECT_STREQ(Load({{A_STOTYPE, "PS_EVA"}, {A_PARNAME, "PN_RDET"}, {A_VAL, "Medium"}})->getValue(), "Medium");
+    for (const char* text : {"A_MULT \"PM_NEW\"", "A_VAL \"Medium\""})
+        EXPECT_NE(errors.Text().find(text), std::string::npos) << errors.Text();
+}
+
+TEST(ParameterXml, RefusesAnUnknownNameAndKeepsItsValue) {
+    Component owner;
+    CElement element;
+    Parameter* size = owner.SetParameterValue(PN_SIZ, 2.0);
+    size->ToXml(&element, false);
+    element.setAttribute(A_PARNAME, "PN_NEW");
+    element.setAttribute(A_STOTYPE, "PS_INT");
+
+    const CapturedErrors errors;
+    EXPECT_FALSE(size->FromXml(&element));
+    EXPECT_NE(errors.Text().find("PN_NEW"), std::string::npos);
+    EXPECT_TRUE(owner.TestParameterValue(PN_SIZ, 2.0));
 }
 
 TEST(ParameterXml, AnEditReachesTheValueAndTheOwner) {

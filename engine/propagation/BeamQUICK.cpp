@@ -6,8 +6,17 @@
 #include <ranges>
 #include <utility>
 
+namespace {
+
+BeamTable& globalBeams() {
+    static BeamTable* const table = new BeamTable; // outlives objects of static lifetime
+    return *table;
+}
+
+} // namespace
+
 BeamQUICK* GETBEAM(int beamId) {
-    return BeamTable::Instance().Find(beamId);
+    return globalBeams().Find(beamId);
 }
 
 bool DELETEBEAM(int beamId) {
@@ -15,15 +24,15 @@ bool DELETEBEAM(int beamId) {
     return beam != nullptr;
 }
 
-BeamQUICK::BeamQUICK() : beamId(BeamTable::Instance().Add(this)) {}
+BeamQUICK::BeamQUICK() : beamId(globalBeams().Add(this)) {}
 
 BeamQUICK::~BeamQUICK() {
     Empty();
-    BeamTable::Instance().Remove(beamId);
+    globalBeams().Remove(beamId);
 }
 
 int BeamQUICK::LiveCount() {
-    return BeamTable::Instance().Count();
+    return globalBeams().Count();
 }
 
 BeamQUICK::Extras& BeamQUICK::EditExtras() {
@@ -111,7 +120,7 @@ Ray* BeamQUICK::getRayFromSeq(int position) const {
 }
 
 bool BeamQUICK::AddTestRay(Ray* ray) {
-    EditExtras().ownedTestRays.emplace_back(ray);
+    EditExtras().testRaysVec.emplace_back(ray);
     return BorrowTestRay(ray);
 }
 
@@ -130,7 +139,7 @@ bool BeamQUICK::BorrowTestRay(Ray* ray) {
 bool BeamQUICK::ClearTestRays() {
     if (m_extras) {
         m_extras->testRays.clear();
-        m_extras->ownedTestRays.clear();
+        m_extras->testRaysVec.clear();
     }
     return true;
 }

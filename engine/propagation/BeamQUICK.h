@@ -166,7 +166,7 @@ private:
     /// What few beams need. A run makes beams by the ten thousand, most with only a handful of rays.
     struct Extras {
         RayTable testRays;
-        std::vector<std::unique_ptr<Ray>> ownedTestRays;
+        std::vector<std::unique_ptr<Ray>> testRaysVec; ///< Those that it owns.
         std::vector<Interface*> interfaces;
         std::vector<beamRange> ranges;
         std::map<int, double> endIntensities;

@@ -2,17 +2,12 @@
 
 #include <limits>
 
-BeamTable& BeamTable::Instance() {
-    static BeamTable* const table = new BeamTable; // outlives objects of static lifetime
-    return *table;
-}
-
 int BeamTable::Add(BeamQUICK* beam) {
     // A server that stays up uses all the ids in some ten thousand runs, and then goes round again.
-    const auto advance = [this] { m_nextId = m_nextId == std::numeric_limits<int>::max() ? 0 : m_nextId + 1; };
-    while (Find(m_nextId))
+    const auto advance = [this] { nextId = nextId == std::numeric_limits<int>::max() ? 0 : nextId + 1; };
+    while (Find(nextId))
         advance();
-    const int id = m_nextId;
+    const int id = nextId;
     advance();
 
     const std::size_t number = id / pageSize;

@@ -10,8 +10,6 @@ class BeamQUICK;
 /// are no longer in use are released. Not locked.
 class BeamTable {
 public:
-    static BeamTable& Instance();
-
     int Add(BeamQUICK* beam);
     void Remove(int id);
     BeamQUICK* Find(int id) const {
@@ -28,6 +26,6 @@ private:
     };
 
     std::vector<std::unique_ptr<Page>> m_pages;
-    int m_nextId = 0;
+    int nextId = 0;
     int m_count = 0;
 };

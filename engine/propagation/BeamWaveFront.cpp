@@ -1,30 +1,20 @@
 // Phase and intensity over the surface that the ends of a beam's rays and its tri-rays make up.
 
 #include "engine/geometry/MatrixTemplate.h"
+#include "engine/geometry/Vec3.h"
 #include "engine/propagation/BeamQUICK.h"
 
 namespace {
 
 using Corners = std::array<const Ray*, 3>;
 
-VectorQUICK Between(const VectorQUICK& from, const VectorQUICK& to, double fraction = 1) {
-    return {(to.x - from.x) * fraction, (to.y - from.y) * fraction, (to.z - from.z) * fraction};
+double Area(const Vec3& a, const Vec3& b, const Vec3& c) {
+    return 0.5 * Length(Cross(b - a, c - a));
 }
 
-VectorQUICK Cross(const VectorQUICK& a, const VectorQUICK& b) {
-    VectorQUICK product(3);
-    product.SetCross(a, b);
-    return product;
-}
-
-double Area(const VectorQUICK& a, const VectorQUICK& b, const VectorQUICK& c) {
-    return 0.5 * Cross(Between(a, b), Between(a, c)).GetLength();
-}
-
-CoordQUICK Centroid(const Corners& corners) {
+Vec3 Centroid(const Corners& corners) {
     const auto& [a, b, c] = corners;
-    return {(a->end.x + b->end.x + c->end.x) / 3, (a->end.y + b->end.y + c->end.y) / 3,
-            (a->end.z + b->end.z + c->end.z) / 3};
+    return (Vec3(a->end) + b->end + c->end) / 3;
 }
 
 /// A weighted mean of the tri-rays' shares around one ray; NaN when there are none.
@@ -45,12 +35,12 @@ std::vector<ShareMean> MeanShares(const BeamQUICK& beam, Weigh weigh) {
         const auto corners = beam.CornersOf(triRay);
         if (!corners || triRay.rayIds[0] == triRay.rayIds[1])
             continue;
-        const CoordQUICK centroid = Centroid(*corners);
+        const Vec3 centroid = Centroid(*corners);
         for (int i = 0; i < 3; ++i) {
-            const CoordQUICK& corner = (*corners)[i]->end;
+            const Vec3 corner = (*corners)[i]->end;
             ShareMean& mean = means[rays.PositionOf(triRay.rayIds[i])];
             for (const int neighbour : {(i + 1) % 3, (i + 2) % 3}) {
-                const double weight = weigh(corner, centroid, Between(corner, (*corners)[neighbour]->end, 0.5));
+                const double weight = weigh(corner, centroid, 0.5 * ((*corners)[neighbour]->end - corner));
                 mean.weightedShares += triRay.share * std::abs(weight);
                 mean.weights += weight;
             }
@@ -176,8 +166,8 @@ void BeamQUICK::UpdateIntensityLimits() {
 }
 
 bool BeamQUICK::intensityTriraysToRays() {
-    const auto means = MeanShares(*this, [](const auto& corner, const auto& centroid, const auto& halfEdge) {
-        return MatrixTemplate<double>::GetSolidAngle(corner, centroid, halfEdge);
+    const auto means = MeanShares(*this, [](const Vec3& corner, const Vec3& centroid, const Vec3& halfEdge) {
+        return MatrixTemplate<double>::GetSolidAngle(corner.AsPoint(), centroid.AsPoint(), halfEdge.AsPoint());
     });
     auto& intensities = EditExtras().endIntensities;
     for (std::size_t i = 0; i < rays.size(); ++i)
@@ -195,12 +185,12 @@ bool BeamQUICK::EvaluateIntensity() {
         if (a == b || b == c || c == a)
             continue;
         const double area = Area(a->end, b->end, c->end);
-        triRay.centre = Centroid(*corners);
+        triRay.centre = Centroid(*corners).AsPoint();
         triRay.share = area > 0 ? triRay.baseWeight / area : 0;
     }
 
-    const auto means = MeanShares(*this, [](const auto& corner, const auto& centroid, const auto& halfEdge) {
-        return 0.5 * Cross(Between(corner, centroid), halfEdge).GetLength();
+    const auto means = MeanShares(*this, [](const Vec3& corner, const Vec3& centroid, const Vec3& halfEdge) {
+        return 0.5 * Length(Cross(centroid - corner, halfEdge));
     });
     for (std::size_t i = 0; i < rays.size(); ++i)
         EditExtras().endIntensities[rays[i].first] = rays[i].second->power * means[i].Value();
@@ -261,21 +251,25 @@ bool BeamQUICK::pointInTriRay(const VectorQUICK& point, const BeamQUICK& beam, c
     if (!corners)
         return false;
     const auto& [a, b, c] = *corners;
-    const CoordQUICK centroid = Centroid(*corners);
-    const double radius = std::max({centroid.diff(a->end), centroid.diff(b->end), centroid.diff(c->end)});
-    if (centroid.diff(point) > radius)
+    const Vec3 centroid = Centroid(*corners);
+    const double radius = std::max({Length(a->end - centroid), Length(b->end - centroid), Length(c->end - centroid)});
+    if (Length(point - centroid) > radius)
         return false;
-    if (std::min({a->end.diff(point), b->end.diff(point), c->end.diff(point)}) < radius / 1e5)
+
+    constexpr double cornerShareOfRadius = 1e-5;
+    const std::array toCorner{Vec3(a->end) - point, Vec3(b->end) - point, Vec3(c->end) - point};
+    if (std::ranges::any_of(toCorner,
+                            [&](const Vec3& offset) { return Length(offset) < radius * cornerShareOfRadius; }))
         return true;
 
     // Inside, the three triangles around the point all face the same way.
-    const std::array normals{Cross(Between(point, a->end), Between(point, b->end)),
-                             Cross(Between(point, b->end), Between(point, c->end)),
-                             Cross(Between(point, c->end), Between(point, a->end))};
+    constexpr double lowestCosine = -1e-6;
+    const std::array normals{Cross(toCorner[0], toCorner[1]), Cross(toCorner[1], toCorner[2]),
+                             Cross(toCorner[2], toCorner[0])};
     for (int i = 0; i < 3; ++i) {
-        const VectorQUICK& next = normals[(i + 1) % 3];
-        const double lengths = normals[i].GetLength() * next.GetLength();
-        if (lengths == 0 || normals[i].Dot(next) / lengths < -1e-6)
+        const Vec3& next = normals[(i + 1) % 3];
+        const double lengths = Length(normals[i]) * Length(next);
+        if (lengths == 0 || Dot(normals[i], next) / lengths < lowestCosine)
             return false;
     }
     return true;

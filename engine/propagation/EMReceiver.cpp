@@ -9,6 +9,15 @@ EMReceiver::EMReceiver() {
     showInDataTree = false;
 }
 
+EMReceiver::~EMReceiver() {
+    std::erase(EMReceiverList(), this);
+}
+
+std::vector<EMReceiver*>& EMReceiver::EMReceiverList() {
+    static auto* const receivers = new std::vector<EMReceiver*>; // outlives objects of static lifetime
+    return *receivers;
+}
+
 bool EMReceiver::FromXml(CElement* element) {
     if (!Component::FromXml(element))
         return false;

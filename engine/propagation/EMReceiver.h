@@ -8,6 +8,10 @@ class Coordinates;
 class EMReceiver : public Component {
 public:
     EMReceiver();
+    ~EMReceiver() override;
+
+    /// The receivers that somebody has entered; each leaves it when destroyed. Not locked.
+    static std::vector<EMReceiver*>& EMReceiverList();
 
     bool FromXml(CElement* element) override;
     /// The parameters and children stay.

@@ -1,5 +1,6 @@
 #include "engine/propagation/EMSource.h"
 
+#include "engine/base/StopRequest.h"
 #include "engine/geometry/Layout.h"
 #include "engine/propagation/BeamQUICK.h"
 #include "engine/surfaces/Volume.h"
@@ -100,6 +101,67 @@ TEST_F(Source, TiltsOnlyTheAntennaOfARing) {
         EXPECT_NEAR(ray->direction.z, 0, 1e-12);
     EXPECT_NEAR(Strongest(beam).direction.y, 1, 1e-12);
     EXPECT_NEAR(Strongest(beam).sourcePowerDB, -3, 1e-9);
+}
+
+TEST_F(Source, ItsAntennaTurnsWithItFromTheFirstRunOn) {
+    Aim(0, 0);
+    Layout& placement = *source.GetLayout();
+    placement.rotation = placement.CreateChild<Rotation>(Coordinates(0.0, 0.0, 0.0), Direction(0.0, 0.0, 1.0), 90.0);
+    source.ApplyTransformation(true);
+    for (int run = 0; run < 2; ++run) {
+        const Ray& ray = Strongest(Emit(source));
+        EXPECT_NEAR(ray.direction.y, 1, 1e-9) << run;
+        EXPECT_NEAR(ray.sourcePowerDB, 0, 1e-6) << run;
+        source.ApplyTransformation(true);
+    }
+}
+
+TEST_F(Source, APlaneSendsParallelRaysFromAllOverIt) {
+    source.SetQuickParameterValue(PN_TYP, PV_SOURCE_PLANE);
+    source.SetQuickParameterValue(PN_ARRSHA, PV_LAYOUT_LINE);
+    source.SetQuickParameterValue(PN_CNT, 3);
+    source.SetQuickParameterValue(PN_SIZ, 2.0);
+    source.RemoveParameter(PN_RAYGAP);
+    const BeamQUICK& beam = Emit(source);
+    ASSERT_EQ(beam.GetRaysCount(), 3);
+    EXPECT_EQ(Vec3(beam.getRayFromId(1)->origin), Vec3(1, 2, 3));
+    EXPECT_NEAR(beam.getRayFromId(0)->origin.diff(beam.getRayFromId(2)->origin), 2, 1e-12);
+    for (const Ray* ray : *beam.GetRaysVecp())
+        EXPECT_EQ(Vec3(ray->direction), unitZ);
+
+    Direction heading(3);
+    source.GetRadiation()->GetDirection(heading);
+    EXPECT_EQ(Vec3(heading), unitZ);
+}
+
+TEST_F(Source, ACopyOfItsRadiationHasRaysOfItsOwn) {
+    Emit(source);
+    EMRadiation copy;
+    copy.Copy(source.GetRadiation());
+    source.Empty();
+    EXPECT_EQ(source.GetRadiation()->GetRayCount(), 0);
+    ASSERT_EQ(copy.GetRayCount(), 180);
+    EXPECT_EQ(copy.GetBeamsCount(), 1);
+    EXPECT_NEAR(copy.GetWorkingBeams().at(0)->getRayFromId(45)->direction.x, 1, 1e-12);
+}
+
+TEST_F(Source, MakesNoRaysOnceAStopIsPending) {
+    const SharedValue stop(true);
+    const StopRequest::Scope scope(stop);
+    source.QuickSetToChildren(true);
+    source.SetVolume(&volume);
+    source.TransmitRadiation();
+    EXPECT_EQ(source.GetRadiation()->GetRayCount(), 0);
+    EXPECT_TRUE(volume.beamIds.empty());
+}
+
+TEST_F(Source, MovesAChannelOfTheOtherBandToTheFirstOfItsOwn) {
+    source.SetQuickParameterValue(PN_FREQBAND, PV_BAND_2_4_GHZ);
+    EXPECT_NEAR(Emit(source).getRayFromId(0)->GetFrequency(), 2412e6, 1);
+    source.SetQuickParameterValue(PN_FREQBAND, PV_BAND_NONE);
+    source.SetQuickParameterValue(PN_FREQ, 900.0, PU_HZ, PM_MEGA);
+    EXPECT_NEAR(Emit(source).getRayFromId(0)->GetFrequency(), 900e6, 1);
+    EXPECT_TRUE(source.TestParameterValue(PN_FREQCHAN, PV_CHANNEL_NONE));
 }
 
 TEST_F(Source, SendsAShareOfItsRaysAhead) {

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr double fullTurn = 360;
+constexpr double endOfCut = 999; ///< In place of an angle, in a ".pat" file.
 constexpr auto npos = std::string_view::npos;
 
 /// No antenna needs more, and beyond it the powers of ten overflow single precision.
@@ -34,7 +35,7 @@ double Interpolate(std::pair<double, double> lower, std::pair<double, double> up
     const double width = upper.first - lower.first;
     if (width <= 0)
         return lower.second;
-    return upper.second * (at - lower.first) / width + lower.second * (upper.first - at) / width;
+    return std::lerp(lower.second, upper.second, (at - lower.first) / width);
 }
 
 class PatReader {
@@ -58,7 +59,7 @@ public:
 
 private:
     bool NextLine() { return static_cast<bool>(std::getline(m_file, m_line)); }
-    bool AtTerminator() const { return Number(m_line) == 999; }
+    bool AtTerminator() const { return Number(m_line) == endOfCut; }
     bool HasTwoFields() const { return m_line.find(',') != npos && m_line.front() != ','; }
     std::string_view SecondField() const { return After(m_line, m_line.find(',')); }
 

@@ -2,6 +2,7 @@
 
 #include "engine/objects/Component.h"
 #include "engine/propagation/LiveList.h"
+#include "engine/surfaces/Function.h"
 
 /// A drawing of results, which the renderers show apart from the scene.
 class Profile : public Component {
@@ -16,5 +17,6 @@ public:
     bool ToRenderData(ObjectRenderList* records) override;
 
 private:
+    FunctionOfPosition m_function;
     LiveList<Profile>::Entry m_listed{this};
 };

@@ -9,6 +9,21 @@ double Level(double value, double low, double high) {
     return high != low && std::isfinite(value) ? (value - low) / (high - low) : 0;
 }
 
+/// A profile that samples the wave front on a square grid.
+struct GridKind {
+    eParamValue type;
+    bool (BeamQUICK::*interpolate)(const VectorQUICK&, double&) const;
+    bool ofIntensity;
+    bool needsGradients;
+};
+
+constexpr GridKind gridKinds[] = {
+    {PV_PROFILE_TRI_RAY_INTENSITY_INTERPOLATE_FLAT, &BeamQUICK::InterpolateIntensityFlat, true, false},
+    {PV_PROFILE_TRI_RAY_INTENSITY_INTERPOLATE_SMOOTH, &BeamQUICK::InterpolateIntensitySmooth, true, true},
+    {PV_PROFILE_TRI_RAY_PHASE_INTERPOLATE_FLAT, &BeamQUICK::InterpolatePhaseFlat, false, false},
+    {PV_PROFILE_TRI_RAY_PHASE_INTERPOLATE_SMOOTH, &BeamQUICK::InterpolatePhaseSmooth, false, true},
+};
+
 class SurfaceBuilder {
 public:
     SurfaceBuilder(std::span<BeamQUICK* const> beams, const ProfileSettings& settings) : m_settings(settings) {
@@ -32,27 +47,15 @@ public:
         case PV_PROFILE_TRI_RAY_PHASE:
             PhaseMesh();
             break;
-        case PV_PROFILE_TRI_RAY_INTENSITY_INTERPOLATE_FLAT:
-            Grid(&BeamQUICK::InterpolateIntensityFlat, &BeamLimits::midIntensity);
-            break;
-        case PV_PROFILE_TRI_RAY_INTENSITY_INTERPOLATE_SMOOTH:
-            Grid(&BeamQUICK::InterpolateIntensitySmooth, &BeamLimits::midIntensity);
-            break;
-        case PV_PROFILE_TRI_RAY_PHASE_INTERPOLATE_FLAT:
-            Grid(&BeamQUICK::InterpolatePhaseFlat, &BeamLimits::midPhase);
-            break;
-        case PV_PROFILE_TRI_RAY_PHASE_INTERPOLATE_SMOOTH:
-            Grid(&BeamQUICK::InterpolatePhaseSmooth, &BeamLimits::midPhase);
-            break;
         default:
-            break;
+            if (const auto* kind = std::ranges::find(gridKinds, m_settings.type, &GridKind::type);
+                kind != std::end(gridKinds))
+                Grid(*kind);
         }
         return std::move(m_surface);
     }
 
 private:
-    using Interpolation = bool (BeamQUICK::*)(const VectorQUICK&, double&) const;
-
     /// Sets the legend to the range of all phases, and returns the height of the highest.
     double MeasurePhases(const char* title) {
         double span = 0;
@@ -68,7 +71,9 @@ private:
         return m_settings.heightRatio * span;
     }
 
-    double PhaseLevel(const Ray& ray) const { return Level(ray.GetEndPhase(), m_surface.lowValue, m_surface.highValue); }
+    double PhaseLevel(const Ray& ray) const {
+        return Level(ray.GetEndPhase(), m_surface.lowValue, m_surface.highValue);
+    }
 
     void MoveToCentroid() {
         for (const BeamQUICK* beam : m_beams) {
@@ -139,13 +144,14 @@ private:
     }
 
     /// Row by row. The grid shows one beam, the last, and its middle value wherever that does not reach.
-    std::vector<double> SampleGrid(Interpolation interpolate, double BeamLimits::*middle) {
+    std::vector<double> SampleGrid(const GridKind& kind) {
         BeamQUICK& beam = *m_beams.back();
-        if (middle == &BeamLimits::midIntensity)
+        if (kind.ofIntensity)
             beam.EvaluateIntensity();
         beam.EvaluateLimits();
-        if (interpolate == &BeamQUICK::InterpolateIntensitySmooth || interpolate == &BeamQUICK::InterpolatePhaseSmooth)
+        if (kind.needsGradients)
             beam.EvaluateGradients();
+        const double middle = kind.ofIntensity ? beam.GetLimits()->midIntensity : beam.GetLimits()->midPhase;
 
         std::vector<double> grid;
         for (int i = 0; i < m_settings.resolution; ++i) {
@@ -153,15 +159,15 @@ private:
                 CoordQUICK point(GridLine(i), GridLine(j), 0);
                 point += m_settings.centroid;
                 double value = 0;
-                const bool covered = (beam.*interpolate)(point, value) && std::isfinite(value);
-                grid.push_back(covered ? value : beam.GetLimits()->*middle);
+                const bool covered = (beam.*kind.interpolate)(point, value) && std::isfinite(value);
+                grid.push_back(covered ? value : middle);
             }
         }
         return grid;
     }
 
-    void Grid(Interpolation interpolate, double BeamLimits::*middle) {
-        const std::vector<double> grid = SampleGrid(interpolate, middle);
+    void Grid(const GridKind& kind) {
+        const std::vector<double> grid = SampleGrid(kind);
         double low = 0;
         double high = 0;
         for (const double value : grid)
@@ -169,7 +175,8 @@ private:
 
         const auto vertex = [&](int i, int j) {
             const double level = Level(grid[i * m_settings.resolution + j], low, high);
-            return ProfileVertex{{GridLine(i), GridLine(j), level * m_settings.heightRatio * m_settings.gridSide}, level};
+            return ProfileVertex{{GridLine(i), GridLine(j), level * m_settings.heightRatio * m_settings.gridSide},
+                                 level};
         };
         for (int i = 0; i + 1 < m_settings.resolution; ++i) {
             for (int j = 0; j + 1 < m_settings.resolution; ++j) {

@@ -1,5 +1,6 @@
 #include "engine/propagation/RadiationPattern.h"
 
+#include "engine/geometry/Vec3.h"
 #include "engine/propagation/PathLoss.h"
 
 #include <filesystem>
@@ -40,10 +41,9 @@ int DirectionCount(eParamValue resolution) {
 }
 
 /// The part of the direction across the axis; zero when only rounding errors are left of it.
-CoordQUICK Across(const VectorQUICK& direction, const DirQUICK& axis) {
-    CoordQUICK across(direction.x, direction.y, direction.z);
-    across.PlusProd(axis, -direction.Dot(axis));
-    return across.GetLength() > 1e-12 * direction.GetLength() ? across : CoordQUICK(0, 0, 0);
+Vec3 Across(const Vec3& direction, const Vec3& axis) {
+    const Vec3 across = PerpendicularPart(direction, axis);
+    return Length(across) > 1e-12 * Length(direction) ? across : Vec3();
 }
 
 /// Linear in the angle: 3 dB at half the width.
@@ -166,16 +166,16 @@ double RadiationPattern::DipoleGainDb(const VectorQUICK& direction, const Axes& 
 
 double RadiationPattern::BeamGainDb(const VectorQUICK& direction, const Axes& axes) const {
     const double verticalDb = FallOffDb(direction.Angle(axes.main) - 90, halfBeamWidthVert);
-    const double horizontalDb = FallOffDb(Across(direction, axes.main).Angle(axes.reference), halfBeamWidthHoriz);
+    const double horizontalDb =
+        FallOffDb(AngleDegrees(Across(direction, axes.main), axes.reference), halfBeamWidthHoriz);
     return std::max(gainMax - verticalDb - horizontalDb, gainMin);
 }
 
 double RadiationPattern::FileRatio(const VectorQUICK& direction, const Axes& axes) const {
-    const CoordQUICK across = Across(direction, axes.main);
-    VectorQUICK side(3);
-    side.SetCross(axes.main, axes.reference);
-    const double offBoresight = across.Angle(axes.reference);
-    return m_cuts.Ratio(across.Dot(side) < 0 ? 360 - offBoresight : offBoresight, direction.Angle(axes.main) - 90);
+    const Vec3 across = Across(direction, axes.main);
+    const double offBoresight = AngleDegrees(across, axes.reference);
+    const bool clockwise = Dot(across, Cross(axes.main, axes.reference)) < 0;
+    return m_cuts.Ratio(clockwise ? 360 - offBoresight : offBoresight, direction.Angle(axes.main) - 90);
 }
 
 std::vector<CoordQUICK> RadiationPattern::ArrayMembers() const {

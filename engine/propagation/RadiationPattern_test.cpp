@@ -26,7 +26,8 @@ protected:
         const double around = DegreesToRadians(azimuthDegrees);
         const double up = DegreesToRadians(elevationDegrees);
         double gainDb = std::nan("");
-        pattern.getIntensityDB(VectorQUICK(std::cos(up) * std::cos(around), std::cos(up) * std::sin(around), std::sin(up)), gainDb);
+        pattern.getIntensityDB(
+            VectorQUICK(std::cos(up) * std::cos(around), std::cos(up) * std::sin(around), std::sin(up)), gainDb);
         return gainDb;
     }
 
@@ -96,7 +97,8 @@ TEST_F(Pattern, ReadsAnApfFileWhoseLastCutRunsOffItsEnd) {
 }
 
 TEST_F(Pattern, RefusesAMalformedFileAndGivesAFiniteGainWhateverItHolds) {
-    for (const char* content : {"", ",1,1\n999\n0,0\n", "'a',1\n", "'a',1,1\n0,1\n", "'a',1,1\n999\n2000000000,2000000000\n0\n"}) {
+    for (const char* content :
+         {"", ",1,1\n999\n0,0\n", "'a',1\n", "'a',1,1\n0,1\n", "'a',1,1\n999\n2000000000,2000000000\n0\n"}) {
         UseFile("bad.pat", content);
         EXPECT_FALSE(pattern.checkParams()) << content;
         EXPECT_EQ(GainDb(10), 1);
@@ -105,6 +107,8 @@ TEST_F(Pattern, RefusesAMalformedFileAndGivesAFiniteGainWhateverItHolds) {
     EXPECT_TRUE(pattern.checkParams());
     EXPECT_TRUE(std::isfinite(GainDb(10)));
     EXPECT_TRUE(std::isfinite(GainDb(200, -5)));
+    UseFile("wide.pat", "'a',0,1\n999\n1,2\n0\n-1e308,20\n1e308,20\n");
+    EXPECT_NEAR(GainDb(10), 20, 1e-9);
 }
 
 TEST_F(Pattern, TwoMembersHalfAWaveApartCancelAlongTheirLine) {

@@ -163,6 +163,23 @@ TEST_F(Catching, PlotsWithinRangesThatOnlyWiden) {
     EXPECT_EQ(outline.labelTexts[11], " 33.33");
 }
 
+TEST_F(Catching, PlotsArrivalsFromAllAround) {
+    Catch({0, 0, 0}, {20, 0, 0});
+    Catch({20, 0, -10}, {0, 0, 10});
+    Catch({10, 9, 0}, {10, -9, 0});
+    ObjectRenderData dots;
+    point.ToDOARenderData(&dots);
+    ASSERT_EQ(dots.pointCount, 3);
+    // 180 degrees of 0 to 270 across, and 45 of 0 to 45 up.
+    EXPECT_FLOAT_EQ(dots.vertexData.at(9), 0.25F);
+    EXPECT_FLOAT_EQ(dots.vertexData.at(10), 0.75F);
+
+    ObjectRenderData outline;
+    point.ToDOARenderOutline(&outline);
+    EXPECT_EQ(outline.labelTexts.at(10), " 45");
+    EXPECT_EQ(outline.labelTexts.at(15), "216");
+}
+
 TEST_F(Catching, HasAMarkerOnlyInABuildingCityOrRegion) {
     ObjectRenderData record;
     EXPECT_FALSE(point.ToRenderData(&record));
