@@ -1,5 +1,9 @@
 #include "engine/geometry/Layout.h"
+#include "engine/geometry/TrackEvent.h"
+#include "engine/geometry/Tracking.h"
+#include "engine/propagation/Detection.h"
 #include "engine/surfaces/Aperture.h"
+#include "engine/surfaces/ContinuedRays.h"
 #include "engine/surfaces/Near_test.h"
 #include "engine/surfaces/Scene_test.h"
 #include "engine/surfaces/SurfaceModel.h"
@@ -116,6 +120,80 @@ TEST_F(InterfaceTest, SomeRaysAreNotTested) {
     square.TestRaysHit({ray.get()}, 0, 1);
     EXPECT_EQ(ray->hitInterfaceId, square.GetSimObjectID());
     EXPECT_TRUE(Near(ray->end, {0, 0, 3}));
+}
+
+TEST_F(InterfaceTest, ABandWithoutAMeshIsHitBetweenItsGuides) {
+    Interface& tube = AddBand(AddPlate(PV_APERTURE_CIRCLE, 2, 0), AddPlate(PV_APERTURE_CIRCLE, 2, 5));
+    tube.pointSetChecked = true;
+    const auto ray = MakeRay({-3, 0.6, 2}, unitX);
+    EXPECT_NEAR(tube.TestRayHit(ray.get(), noLimit), 2.2, 1e-9);
+    EXPECT_EQ(tube.TestRayHit(ray.get(), 2), noHit);
+    EXPECT_NEAR(tube.TestHitDistance({0, 0, 1}, {0.6, 0, 0.8}), 1 / 0.6, 1e-9);
+    for (const double z : {-0.1, 5.1})
+        EXPECT_EQ(tube.TestHitDistance({-3, 0, z}, unitX), noHit);
+    EXPECT_EQ(tube.TestHitDistance({0, 0, 1}, unitZ), noHit);
+
+    // The wall's normal there is (-0.8, 0.6, 0).
+    ray->SetLength(2.2);
+    ContinuedRays continued;
+    tube.TransmitRay(ray.get(), continued, air, air);
+    ASSERT_EQ(continued.reflected.size(), 1u);
+    EXPECT_TRUE(Near(continued.reflected[0].direction, {-0.28, 0.96, 0}));
+}
+
+TEST_F(InterfaceTest, TestRaysFindTheNearestHitOfAWholeRadiation) {
+    Interface& square = AddPlate(PV_APERTURE_SQUARE, 2, 3);
+    Interface& disc = AddPlate(PV_APERTURE_CIRCLE, 2, 4);
+    BeamQUICK& first = Emit({}, {});
+    BeamQUICK& second = Emit({}, {});
+    EMRadiation* radiation = EMRadiation::getRadId(air->radiationIds.front());
+    EXPECT_EQ(square.TestRad(radiation, 7), 7);
+
+    first.AddTestRay(MakeRay({0, 0, 2}, unitZ).release());
+    first.AddTestRay(MakeRay({0, 0, 1}, unitZ).release());
+    second.AddTestRay(MakeRay({0, 0, 0}, unitZ).release());
+    second.AddTestRay(MakeRay({9, 0, 2.5}, unitZ).release());
+    EXPECT_NEAR(square.TestRadiation(&second), 3, 1e-9);
+    EXPECT_NEAR(square.TestRadiation(radiation), 1, 1e-9);
+    EXPECT_NEAR(square.TestRad(radiation, 0.5), 1, 1e-9);
+    EXPECT_NEAR(disc.TestRadiation(radiation), 2, 1e-9);
+    square.hitTestOff = true;
+    EXPECT_EQ(square.TestRadiation(radiation), noHit);
+}
+
+TEST_F(InterfaceTest, ADetectorCopiesTheRaysThatArriveAndCanGoAtAnyTime) {
+    Interface& square = AddPlate(PV_APERTURE_SQUARE, 2, 3);
+    square.SetDetection(true);
+    const Detection* detection = square.detection;
+    square.SetDetection(true);
+    ASSERT_TRUE(detection && square.detection == detection);
+
+    const std::size_t radiations = EMRadiation::radMap().size();
+    Emit({}, {unitZ, Normalized({0.1, 0, 1}), unitX});
+    Propagate();
+    EXPECT_EQ(RaysIn(*air).size(), 7u);
+    ASSERT_EQ(EMRadiation::radMap().size(), radiations + 2);
+    EXPECT_EQ(EMRadiation::radMap().rbegin()->second->GetRayCount(), 2);
+
+    square.SetDetection(false);
+    EXPECT_EQ(square.detection, nullptr);
+    EXPECT_EQ(EMRadiation::radMap().size(), radiations + 1);
+    EXPECT_EQ(RaysIn(*air).size(), 7u);
+}
+
+TEST_F(InterfaceTest, ADragRemembersWhereItBeganAndWhereItIs) {
+    Interface& wall = AddWall({0, 0, 0}, {1, 0, 0});
+    SetTrackingTarget(TrackingTarget::Plane, Coordinates(0, 0, 1), Direction(0, 0, 1));
+    for (const double x : {2.0, 5.0}) {
+        Coordinates from(x, 3, 9);
+        Coordinates to(x, 3, 8);
+        TrackEvent event{.startPoint = &from, .finishPoint = &to};
+        wall.ReceiveTrackEvent(&event);
+    }
+    ASSERT_TRUE(wall.trackStartPoint && wall.trackCurrentPoint);
+    EXPECT_TRUE(Near(*wall.trackStartPoint, {2, 3, 1}));
+    EXPECT_TRUE(Near(*wall.trackCurrentPoint, {5, 3, 1}));
+    Renderable::ClearTracking();
 }
 
 TEST_F(InterfaceTest, AModelIsSplitIntoSmallGroups) {
