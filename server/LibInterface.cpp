@@ -63,7 +63,7 @@ bool LibInterface::BeginUpdate(bool threaded, bool parallel) {
     Trace("BeginUpdate");
     if (eval)
         ClearResults();
-    m_update = Update::Refused;
+    m_update = Update::Failed;
     try {
         if (Start(threaded, parallel))
             m_update = Update::Started;
@@ -93,6 +93,7 @@ bool LibInterface::Start(bool threaded, bool parallel) {
     WarnOfEmptyLists(record);
     BuildScene(record, *network);
 
+    eval->SetPowersOnly(true);
     eval->UpdateReq(EVALREQ_RAYTRACING, true);
     eval->UpdateReq(EVALREQ_TESTPOINTS, true);
     return eval->UpdateStart(threaded, parallel) ||
@@ -126,7 +127,15 @@ void LibInterface::StopAndWait() {
 }
 
 bool LibInterface::HasEnded() {
-    return m_update == Update::Refused || (m_update == Update::Started && eval->UpdateCheckDone());
+    if (m_update != Update::Started)
+        return m_update == Update::Failed;
+    if (!eval->UpdateCheckDone())
+        return false;
+    if (eval->GetOutcome() == CalculationOutcome::Failed) {
+        Log::log(OUTPUT_ERROR) << "the calculation failed: " << eval->GetFailure() << "\n";
+        m_update = Update::Failed;
+    }
+    return true;
 }
 
 bool LibInterface::Succeeded() const {

@@ -64,7 +64,7 @@ public:
     static const char* GetVersion();
 
 private:
-    enum class Update { None, Refused, Started };
+    enum class Update { None, Failed, Started };
 
     bool Start(bool threaded, bool parallel);
     bool HasEnded();

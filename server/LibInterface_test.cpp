@@ -1,10 +1,13 @@
+#include "engine/propagation/RayMemory.h"
 #include "server/CInterface.h"
 #include "server/LibInterface.h"
 #include "server/SystemBuilder.h"
+#include "tests/support/SampleSystems.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -59,6 +62,23 @@ TEST(LibInterface, ARefusedSystemIsCompleteAndFailed) {
     EXPECT_TRUE(engine.UpdateComplete());
     EXPECT_TRUE(engine.UpdateFailed());
     EXPECT_FALSE(engine.UpdateSuccessful());
+}
+
+TEST(LibInterface, ARunThatOutgrowsItsMemoryFailsWithAReasonAndTheNextOneWorks) {
+    const std::size_t usualLimit = SetRayMemoryLimit(4 << 20);
+    LibInterface engine;
+    for (const int traceLimit : {std::numeric_limits<int>::max(), 2}) {
+        SystemPtr system = OfficeFloor(2, 2, 20);
+        system->traceLimit = traceLimit;
+        engine.SetSystem(std::make_unique<System_>(system.release()));
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(engine.BeginUpdate(false, false));
+        EXPECT_EQ(engine.UpdateSuccessful(), traceLimit == 2);
+        EXPECT_EQ(engine.UpdateFailed(), traceLimit != 2);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(errors.find("traceLimit") == std::string::npos, traceLimit == 2) << errors;
+    }
+    SetRayMemoryLimit(usualLimit);
 }
 
 TEST(SystemBuilder, MakesItsLayouts) {

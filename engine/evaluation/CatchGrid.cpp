@@ -32,6 +32,28 @@ CatchGrid::CatchGrid(std::vector<CatchSphere> spheres) : m_spheres(std::move(sph
     std::partial_sum(m_cellStarts.begin(), m_cellStarts.end(), m_cellStarts.begin());
 }
 
+CatchGrid CatchGrid::Of(const std::vector<TestPoint*>& points, const std::function<double(TestPoint&)>& radiusOf) {
+    std::vector<CatchSphere> spheres;
+    for (TestPoint* point : points) {
+        const Coordinates& centre = point->GetCentre();
+        spheres.push_back({centre[0], centre[1], centre[2], radiusOf(*point), spheres.size()});
+    }
+    return CatchGrid(std::move(spheres));
+}
+
+bool CatchGrid::Covers(const Vec3& point) const {
+    if (m_spheres.empty() || point.z < m_zBounds.low || point.z > m_zBounds.high)
+        return false;
+    const int lastRow = m_rows.CellOf(point.y + m_reach);
+    for (int row = m_rows.CellOf(point.y - m_reach); row <= lastRow; ++row) {
+        for (const CatchSphere& sphere : InRow(row, {point.x - m_reach, point.x + m_reach})) {
+            if (Length(point - Vec3(sphere.x, sphere.y, sphere.z)) < sphere.radius)
+                return true;
+        }
+    }
+    return false;
+}
+
 void CatchGrid::ChooseCells() {
     const auto sphereCount = static_cast<double>(m_spheres.size());
     const auto divide = [sphereCount](const Interval& bounds, double cellSize) {

@@ -3,6 +3,8 @@
 #include "engine/propagation/TestPoint.h"
 
 #include <algorithm>
+#include <functional>
+#include <span>
 #include <vector>
 
 /// The ball about a test point within which it catches rays.
@@ -25,6 +27,12 @@ public:
     /// Spheres that can catch nothing, having no radius or no finite place, are left out.
     explicit CatchGrid(std::vector<CatchSphere> spheres);
 
+    /// One sphere for each test point, numbered by its place in the list.
+    static CatchGrid Of(const std::vector<TestPoint*>& points, const std::function<double(TestPoint&)>& radiusOf);
+
+    /// Whether the point lies within any sphere.
+    bool Covers(const Vec3& point) const;
+
     /// Calls `caught(sphere)` once for each sphere that catches the ray.
     template <class Caught>
     void ForEachCatch(const VectorQUICK& origin, const VectorQUICK& direction, double length, Caught caught) const {
@@ -40,13 +48,9 @@ public:
             Interval nearRow = along;
             if (!nearRow.Clip(origin.y, direction.y, m_rowBounds[row]))
                 continue;
-            const Interval xs = nearRow.Swept(origin.x, direction.x, m_reach);
-            // The cells of a row lie one after the other.
-            const std::size_t* starts = &m_cellStarts[static_cast<std::size_t>(row) * m_columns.count];
-            const std::size_t end = starts[m_columns.CellOf(xs.high) + 1];
-            for (std::size_t next = starts[m_columns.CellOf(xs.low)]; next < end; ++next) {
-                if (m_spheres[next].Catches(origin, direction, length))
-                    caught(m_spheres[next]);
+            for (const CatchSphere& sphere : InRow(row, nearRow.Swept(origin.x, direction.x, m_reach))) {
+                if (sphere.Catches(origin, direction, length))
+                    caught(sphere);
             }
         }
     }
@@ -92,6 +96,13 @@ private:
         int count = 1;
     };
 
+    /// The spheres of the cells that these x touch. The cells of a row lie one after the other.
+    std::span<const CatchSphere> InRow(int row, const Interval& xs) const {
+        const std::size_t* starts = &m_cellStarts[static_cast<std::size_t>(row) * m_columns.count];
+        const std::size_t first = starts[m_columns.CellOf(xs.low)];
+        const std::size_t end = std::max(first, starts[m_columns.CellOf(xs.high) + 1]);
+        return {m_spheres.data() + first, end - first};
+    }
     void ChooseCells();
     std::size_t CellOf(const CatchSphere& sphere) const;
 

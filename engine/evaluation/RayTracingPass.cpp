@@ -2,9 +2,11 @@
 
 #include "engine/evaluation/SimEvaluation.h"
 
+#include "engine/evaluation/CatchGrid.h"
 #include "engine/geometry/Transformation.h"
 #include "engine/propagation/EMRadiation.h"
 #include "engine/propagation/EMSource.h"
+#include "engine/propagation/SpentRays.h"
 #include "engine/propagation/TestPoint.h"
 #include "engine/surfaces/Interface.h"
 #include "engine/surfaces/Tolerances.h"
@@ -54,6 +56,14 @@ Volume* VolumeAround(const CoordQUICK& point, Volume* openSpace) {
             around = side;
     }
     return around;
+}
+
+SpentRays::WantedAt NearTestPoints() {
+    // Twice their length leaves room for rounding.
+    const auto reach = [](TestPoint&) { return 2 * Ray::untracedLength; };
+    return [grid = CatchGrid::Of(TestPoint::testPointList(), reach)](const VectorQUICK& origin) {
+        return grid.Covers(origin);
+    };
 }
 
 } // namespace
@@ -108,6 +118,7 @@ bool SimEvaluation::UpdateRayTracing() {
     AssignSourcesToVolumes();
     RunStage(&SimulationData::ResetDetection);
     RunStage(&SimulationData::TransmitSourceToVolume);
+    const SpentRays spentRays(m_powersOnly ? NearTestPoints() : nullptr);
     Propagate(Volume::Default());
     CollectRadiations();
     return true;

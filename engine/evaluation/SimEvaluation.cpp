@@ -198,6 +198,7 @@ bool SimEvaluation::StopProcessing() {
 
 bool SimEvaluation::UpdateSim(bool parallel) {
     m_parallel = parallel;
+    m_failure.clear();
     CalculationOutcome outcome = CalculationOutcome::Failed;
     {
         const std::lock_guard lock(procMutex());
@@ -207,7 +208,8 @@ bool SimEvaluation::UpdateSim(bool parallel) {
                 outcome = stopFlag.Get() ? CalculationOutcome::Stopped : CalculationOutcome::Complete;
         } catch (const std::exception& exception) {
             AbandonRadiations();
-            errorLog_p() << "The calculation failed: " << exception.what() << "\n";
+            m_failure = exception.what();
+            errorLog_p() << "The calculation failed: " << m_failure << "\n";
         }
         ResetReqUpdate();
     }

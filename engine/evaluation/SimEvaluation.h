@@ -66,6 +66,9 @@ public:
     /// Every calculation uses up the requests.
     bool UpdateReq(eEvalReq pass, bool wanted);
     bool ResetReqUpdate();
+    /// For a caller that reads nothing but GetMaxPowerdB, which stays the same to the last bit: rays that cannot tell
+    /// on it are not made, and each test point keeps only its strongest. That halves the memory of a run.
+    void SetPowersOnly(bool on) { m_powersOnly = on; }
     /// Unless `threaded`, returns when the calculation has ended; only then may `parallel` spread the test-point pass
     /// over the processors. False when no thread could be made.
     [[nodiscard]] bool UpdateStart(bool threaded, bool parallel);
@@ -78,6 +81,8 @@ public:
     /// May be called from any thread. Always false.
     bool StopProcessing();
     CalculationOutcome GetOutcome() const { return m_outcome; }
+    /// What the last calculation threw, if anything. Not while one runs.
+    const std::string& GetFailure() const { return m_failure; }
     /// Called on the calculation thread as its last act, so that a caller can sleep until UpdateCheckDone will succeed.
     void SetFinishedCallback(std::function<void()> callback) { m_finishedCallback = std::move(callback); }
 
@@ -118,7 +123,9 @@ private:
     SimulationDocument* simDoc = nullptr;
     SimulationDocument* resultsDoc = nullptr;
     bool m_parallel = false;
+    bool m_powersOnly = false;
     SharedValue stopFlag{true};
     std::atomic<CalculationOutcome> m_outcome = CalculationOutcome::NotStarted;
+    std::string m_failure;
     std::function<void()> m_finishedCallback;
 };

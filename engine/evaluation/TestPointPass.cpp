@@ -18,15 +18,6 @@ struct TestPointTask {
     const SharedValue& stopFlag;
 };
 
-CatchGrid GridOf(const std::vector<TestPoint*>& points) {
-    std::vector<CatchSphere> spheres;
-    for (TestPoint* point : points) {
-        const Coordinates& centre = point->GetCentre();
-        spheres.push_back({centre[0], centre[1], centre[2], point->GetRayCatchSize(), spheres.size()});
-    }
-    return CatchGrid(std::move(spheres));
-}
-
 std::vector<BeamQUICK*> TracedBeams(const SimulationDocument& document) {
     std::vector<BeamQUICK*> beams;
     for (const SimulationResults* results : document.resultGroups) {
@@ -80,6 +71,18 @@ void CatchOnAllProcessors(const TestPointTask& whole, const std::vector<TestPoin
     }
 }
 
+/// Compares each ray while it is at hand, and needs no memory for the catches however large the test points are.
+void CatchStrongest(const TestPointTask& task, const std::vector<TestPoint*>& points) {
+    std::vector<StrongestRay> strongest;
+    for (const TestPoint* point : points)
+        strongest.push_back(point->StartComparing());
+    RaysToTestPoints(task, [&strongest](std::size_t point, Ray* ray) { strongest[point].Offer(*ray); });
+    for (std::size_t point = 0; point < points.size(); ++point) {
+        if (Ray* ray = strongest[point].Found())
+            points[point]->AddRay(ray);
+    }
+}
+
 } // namespace
 
 bool SimEvaluation::UpdateTestPoints() {
@@ -89,10 +92,12 @@ bool SimEvaluation::UpdateTestPoints() {
     if (!resultsDoc)
         return false;
 
-    const CatchGrid grid = GridOf(points);
+    const CatchGrid grid = CatchGrid::Of(points, &TestPoint::GetRayCatchSize);
     const std::vector<BeamQUICK*> beams = TracedBeams(*resultsDoc);
     const TestPointTask task = {beams, grid, stopFlag};
-    if (m_parallel)
+    if (m_powersOnly)
+        CatchStrongest(task, points);
+    else if (m_parallel)
         CatchOnAllProcessors(task, points);
     else
         RaysToTestPoints(task, [&points](std::size_t point, Ray* ray) { points[point]->AddRay(ray); });

@@ -4,6 +4,7 @@
 
 #include "engine/base/StopRequest.h"
 #include "engine/propagation/BeamQUICK.h"
+#include "engine/propagation/SpentRays.h"
 #include "engine/surfaces/Interface.h"
 #include "engine/surfaces/InterfaceIndex.h"
 
@@ -37,6 +38,8 @@ bool BeamQUICK::TransmitToInterfaces(InterfaceIndex& index) {
 
 void BeamQUICK::HandOver(Ray* ray, Interface* interface, bool& triRaysSent) {
     ray->hitInterfaceId = interface->GetSimObjectID();
+    if (!interface->detection && SpentRays::UnwantedAfter(*ray))
+        return;
     interface->NextBeam(this);
     interface->ReceiveRay(ray);
     if (hasTriRays && !triRaysSent) {

@@ -152,11 +152,11 @@ bool EMSource::TransmitRadiation() {
     for (const BeamQUICK* original : radiation.GetWorkingBeams()) {
         if (StopRequest::Pending())
             break;
-        auto* beam = new BeamQUICK; // the volume's record takes it
+        auto beam = std::make_unique<BeamQUICK>();
         beam->Copy(*original);
         beam->sourceName = name;
-        target->ReceiveBeam(beam);
-        beam->setRayOwn(true);
+        target->ReceiveBeam(beam.get());
+        beam.release()->setRayOwn(true); // the volume's record has it now
     }
     return true;
 }

@@ -15,6 +15,8 @@ public:
     /// As a distance along the ray: its whole length.
     static constexpr double wholeLength = -1;
     static constexpr int noLimit = -1;
+    /// A ray that leaves an interface has this length until it is traced.
+    static constexpr double untracedLength = 0.01;
 
     Ray() = default;
     /// Leaves out the hit normal, the success distance, the diffuse flag and all that comes from the volume.
@@ -23,6 +25,7 @@ public:
     /// Leaves the beam that took the ray last.
     ~Ray();
 
+    /// Throws TooManyRays beyond the limit of RayMemory.h.
     static void* operator new(std::size_t size);
     static void operator delete(void* memory);
 

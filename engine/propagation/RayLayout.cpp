@@ -2,6 +2,7 @@
 
 #include "engine/base/NumberText.h"
 #include "engine/base/StopRequest.h"
+#include "engine/surfaces/ContinuedRays.h"
 
 namespace {
 
@@ -120,20 +121,23 @@ bool RayLayout::SetRays(std::vector<Ray*>& rays, int count, std::vector<TriRay>*
     const CoordQUICK centre = sceneFromLayout.TransformPoint({0, 0, 0});
     const DirQUICK heading(*direction);
 
-    int key = 0;
+    NewRays made;
     for (const VectorQUICK& position : spread->positions) {
         if (StopRequest::Pending())
             return true;
-        Ray* ray = rays.emplace_back(new Ray);
+        auto ray = std::make_unique<Ray>();
         if (layoutType == PV_SOURCE_POINT)
             ray->Set(centre, sceneFromLayout.TransformDirection(position), startLengthM);
         else
             ray->Set(sceneFromLayout.TransformPoint(position), heading, startLengthM);
         ray->SetWavelength(wavelength);
         ray->SetTraceLimit(traceLimit)->SetReflectLimit(reflectLimit)->SetTransmitLimit(transmitLimit);
-        ray->beamRayId = key++;
+        ray->beamRayId = static_cast<int>(made.size());
+        made.Add(std::move(ray));
     }
     if (triRays)
         AppendTriRays(*spread, *triRays);
+    rays.insert(rays.end(), made.All().begin(), made.All().end());
+    made.Release();
     return true;
 }

@@ -1,44 +1,50 @@
 // A run makes and deletes hundreds of thousands of rays, so they come from large blocks.
 
-#include "engine/propagation/Ray.h"
+#include "engine/propagation/BeamQUICK.h"
+#include "engine/propagation/RayMemory.h"
 
-#ifdef __SANITIZE_ADDRESS__
+#include <unistd.h>
 
-// The sanitizer can only watch rays that have an allocation each.
-void* Ray::operator new(std::size_t size) {
-    return ::operator new(size);
-}
-
-void Ray::operator delete(void* memory) {
-    ::operator delete(memory);
-}
-
-#else
+#include <algorithm>
+#include <utility>
 
 namespace {
 
+std::size_t raysInUse = 0;
+
+std::size_t& MemoryLimit() {
+    constexpr std::size_t largest = std::size_t{4} << 30;
+    static std::size_t limit =
+        std::min(largest, static_cast<std::size_t>(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE) / 4);
+    return limit;
+}
+
+/// Far from the source nearly every ray has two beams to itself: the one that it travels in and the one collecting it.
+std::size_t BytesInUse() {
+    constexpr std::size_t listsOfRay = 48;
+    constexpr std::size_t listsOfBeam = 96;
+    return raysInUse * (sizeof(Ray) + listsOfRay) + BeamQUICK::LiveCount() * (sizeof(BeamQUICK) + listsOfBeam);
+}
+
+#ifdef __SANITIZE_ADDRESS__
+
+/// The sanitizer can only watch rays that have an allocation each.
 class RayPool {
 public:
-    static RayPool& Instance() {
-        static RayPool* const pool = new RayPool; // outlives objects of static lifetime
-        return *pool;
-    }
+    void* Take() { return ::operator new(sizeof(Ray)); }
+    void Give(void* memory) { ::operator delete(memory); }
+    void StartOver() {}
+};
 
-    void* Take() {
-        Slot* slot = m_free;
-        if (slot)
-            m_free = slot->nextFree;
-        else
-            slot = FreshSlot();
-        ++m_inUse;
-        return slot;
-    }
+#else
 
-    void Give(void* memory) {
-        m_free = new (memory) Slot{m_free};
-        if (--m_inUse > 0)
-            return;
-        // Starting over returns the memory, and lets the rays of the next run lie in the order of their making.
+class RayPool {
+public:
+    void* Take() { return m_free ? std::exchange(m_free, m_free->nextFree) : FreshSlot(); }
+    void Give(void* memory) { m_free = new (memory) Slot{m_free}; }
+
+    /// For when no ray is left. Returns the memory, and lets the rays of the next run lie in the order of their making.
+    void StartOver() {
         m_blocks.resize(1);
         m_usedOfLastBlock = 0;
         m_free = nullptr;
@@ -61,19 +67,34 @@ private:
 
     std::vector<std::unique_ptr<Slot[]>> m_blocks;
     std::size_t m_usedOfLastBlock = 0;
-    std::size_t m_inUse = 0;
     Slot* m_free = nullptr;
 };
 
+#endif
+
+RayPool& Pool() {
+    static RayPool* const pool = new RayPool; // outlives objects of static lifetime
+    return *pool;
+}
+
 } // namespace
 
+std::size_t SetRayMemoryLimit(std::size_t bytes) {
+    return std::exchange(MemoryLimit(), bytes);
+}
+
 void* Ray::operator new(std::size_t) {
-    return RayPool::Instance().Take();
+    if (BytesInUse() >= MemoryLimit())
+        throw TooManyRays();
+    void* memory = Pool().Take();
+    ++raysInUse;
+    return memory;
 }
 
 void Ray::operator delete(void* memory) {
-    if (memory)
-        RayPool::Instance().Give(memory);
+    if (!memory)
+        return;
+    Pool().Give(memory);
+    if (--raysInUse == 0)
+        Pool().StartOver();
 }
-
-#endif

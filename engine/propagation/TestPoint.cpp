@@ -4,40 +4,6 @@
 
 namespace {
 
-/// The strongest power so far. Most rays at a point have both lost more and come further than the strongest, and
-/// this spares them the logarithms.
-class StrongestRay {
-public:
-    void Offer(Ray& ray, double distance, double gainDb) {
-        ray.checkVolume();
-        const double startDb = ray.sourcePowerDB + ray.powerLossDB;
-        const double path = ray.GetEndPhaseDist(distance);
-        if (m_yardstick && startDb <= m_startDb && path >= m_path && SameLossCurve(ray, *m_yardstick))
-            return;
-
-        const double power = ray.getPowerAtDistDB(distance, gainDb);
-        if (!std::isfinite(power) || (m_powerDb && power <= *m_powerDb))
-            return;
-        m_powerDb = power;
-        m_yardstick = PathGainFallsWithDistance(ray.propagationModel, ray.pathLossExponent) ? &ray : nullptr;
-        m_startDb = startDb;
-        m_path = path;
-    }
-
-    std::optional<double> PowerDb() const { return m_powerDb; }
-
-private:
-    static bool SameLossCurve(const Ray& a, const Ray& b) {
-        return a.propagationModel == b.propagationModel && a.pathLossExponent == b.pathLossExponent &&
-               a.wavelength == b.wavelength && !a.isDiffractSource && !b.isDiffractSource;
-    }
-
-    std::optional<double> m_powerDb;
-    const Ray* m_yardstick = nullptr;
-    double m_startDb = 0;
-    double m_path = 0;
-};
-
 void MarkPathSuccessful(Ray* ray) {
     // A marked segment has marked ancestors, except the copy that a diffracted ray continues: that is in no beam, so
     // its mark survives the reset between two passes.
@@ -101,15 +67,12 @@ bool TestPoint::tracebackRaySuccess() {
 }
 
 bool TestPoint::GetMaxPowerdB(double& powerDbw) {
-    const CoordQUICK centre = Centre();
-    StrongestRay strongest;
-    for (Ray* ray : caughtRays) {
-        const double distance = ray->origin.diff(centre);
-        if (ray->IsForward(centre) && ray->length > distance)
-            strongest.Offer(*ray, distance, gainRx);
-    }
-    powerDbw = strongest.PowerDb().value_or(powerDbw);
-    return strongest.PowerDb().has_value();
+    StrongestRay strongest = StartComparing();
+    for (Ray* ray : caughtRays)
+        strongest.Offer(*ray);
+    if (strongest.Found())
+        powerDbw = strongest.PowerDbw();
+    return strongest.Found() != nullptr;
 }
 
 double TestPoint::PowerAtCentreDb(Ray& ray, double offsetDb) const {

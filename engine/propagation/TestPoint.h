@@ -6,6 +6,7 @@
 #include "engine/propagation/LiveList.h"
 #include "engine/propagation/Ray.h"
 #include "engine/propagation/RayPlot.h"
+#include "engine/propagation/StrongestRay.h"
 
 #include <iosfwd>
 #include <vector>
@@ -51,6 +52,8 @@ public:
     /// The strongest power in dBW, receiver gain included, of the caught rays that reach past the centre. False,
     /// leaving the argument alone, when there is none.
     bool GetMaxPowerdB(double& powerDbw);
+    /// Compares rays the way GetMaxPowerdB does.
+    StrongestRay StartComparing() const { return {Centre(), gainRx}; }
     double GetFieldValue(const Coordinates*, double) const { return 0; }
 
     bool FromXml(CElement* element) override;

@@ -10,8 +10,6 @@
 
 namespace {
 
-/// Metres. A new ray has this length until it is traced.
-constexpr double untracedLength = 0.01;
 /// What a surface reflects when nothing better is known.
 constexpr double defaultReflectance = 0.5;
 constexpr double defaultFanGapDegrees = 1.0;
@@ -54,7 +52,7 @@ double FresnelReflectance(double sinGrazing, double relativePermittivity) {
 
 std::unique_ptr<Ray> StartContinuation(Ray& incident, const Vec3& origin, const Vec3& direction, int interfaceId) {
     auto ray = std::make_unique<Ray>();
-    ray->Set(origin.AsPoint(), direction.AsPoint(), untracedLength);
+    ray->Set(origin.AsPoint(), direction.AsPoint(), Ray::untracedLength);
     ray->wavelength = incident.wavelength;
     ray->startPhase = incident.GetEndPhase();
     ray->fromInterfaceId = interfaceId;

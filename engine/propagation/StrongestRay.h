@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/propagation/Ray.h"
+
+#include <cmath>
+
+/// Finds the strongest at a point of the rays that reach past it; of equal ones, the first.
+class StrongestRay {
+public:
+    StrongestRay(const CoordQUICK& point, double gainDb) : m_point(point), m_gainDb(gainDb) {}
+
+    void Offer(Ray& ray) {
+        const double distance = ray.origin.diff(m_point);
+        if (!ray.IsForward(m_point) || !(ray.length > distance))
+            return;
+
+        // Most rays have both lost more and come further than the strongest, and are spared the logarithms.
+        ray.checkVolume();
+        const double startDb = ray.sourcePowerDB + ray.powerLossDB;
+        const double path = ray.GetEndPhaseDist(distance);
+        if (m_fallsWithDistance && startDb <= m_startDb && path >= m_path && SameLossCurve(ray, *m_ray))
+            return;
+
+        const double power = ray.getPowerAtDistDB(distance, m_gainDb);
+        if (!std::isfinite(power) || (m_ray && power <= m_powerDbw))
+            return;
+        m_ray = &ray;
+        m_powerDbw = power;
+        m_fallsWithDistance = PathGainFallsWithDistance(ray.propagationModel, ray.pathLossExponent);
+        m_startDb = startDb;
+        m_path = path;
+    }
+
+    /// Null while there is none.
+    Ray* Found() const { return m_ray; }
+    double PowerDbw() const { return m_powerDbw; }
+
+private:
+    static bool SameLossCurve(const Ray& a, const Ray& b) {
+        return a.propagationModel == b.propagationModel && a.pathLossExponent == b.pathLossExponent &&
+               a.wavelength == b.wavelength && !a.isDiffractSource && !b.isDiffractSource;
+    }
+
+    CoordQUICK m_point;
+    double m_gainDb;
+    Ray* m_ray = nullptr;
+    double m_powerDbw = 0;
+    bool m_fallsWithDistance = false;
+    double m_startDb = 0;
+    double m_path = 0;
+};
