@@ -24,6 +24,7 @@ namespace {
 
 constexpr const char* kPlacementKey = "WindowPlacement";
 constexpr QSize kFirstSize(1400, 900);
+constexpr double kFirstShareOfScreen = 0.92;
 
 QString DroppedSurvey(const QMimeData& data) {
     const QString path = data.urls().value(0).toLocalFile();
@@ -60,8 +61,10 @@ CMainFrame::CMainFrame()
     ShowCurrentPage();
     UpdateTitle();
 
-    if (!restoreGeometry(CConfig::Value(kPlacementKey).toByteArray()))
-        resize(kFirstSize.boundedTo(screen()->availableSize()));
+    if (restoreGeometry(CConfig::Value(kPlacementKey).toByteArray()))
+        return;
+    // The share leaves room for the window's frame, whose size is not known before it is shown.
+    resize(kFirstSize.boundedTo(screen()->availableSize() * kFirstShareOfScreen));
 }
 
 CMainFrame::~CMainFrame() {
@@ -152,7 +155,11 @@ void CMainFrame::ShowCurrentPage() {
 }
 
 void CMainFrame::UpdateTitle() {
-    setWindowTitle(m_document.IsOpen() ? QString("%1[*] - %2").arg(m_files.Title(), kProductName) : kProductName);
+    QString title = m_document.IsOpen() ? QString("%1[*] - %2").arg(m_files.Title(), kProductName) : kProductName;
+    // Nobody should walk a site for a day and only then notice that the readings came from a file.
+    if (!qEnvironmentVariableIsEmpty(kReplayVariable))
+        title += tr(" - adapter: %1").arg(kReplayAdapterName);
+    setWindowTitle(title);
     setWindowModified(m_document.IsModified());
 }
 

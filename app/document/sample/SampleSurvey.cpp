@@ -212,8 +212,8 @@ SurveyData MakeSampleSurvey() {
     WalkOffice(survey, floor);
     floor.AddBarriersTo(survey.plan);
     PlanRadios(survey.plan);
-    survey.apPane.thresholdLowDbm = -67;
-    survey.apPane.thresholdHighDbm = -55;
+    survey.apPane.thresholdLowDbm = -60;
+    survey.apPane.thresholdHighDbm = -45;
     AddSampleReport(survey);
     return survey;
 }

@@ -70,6 +70,7 @@ QWidget* CPropertiesSheet::NamePage() {
     m_date->setDisplayFormat("yyyy/MM/dd");
     m_date->setCalendarPopup(true);
     m_time = new QTimeEdit(time.isValid() ? time : QTime::currentTime());
+    m_time->setDisplayFormat("HH:mm");
     // Only an edit replaces the stored texts, which may be "current".
     connect(m_date, &QDateEdit::dateChanged, this,
             [this](QDate day) { m_original.date = QLocale::c().toString(day, "yyyy/MM/dd"); });
