@@ -90,6 +90,22 @@ TEST_F(FlatFloor, ABounceOffConcreteGetsRoundMetal) {
     EXPECT_NEAR(PredictDbm(floor, 10, -14), -63.99, 0.01);
 }
 
+TEST(Prediction, ABeamServesWhereItPointsAndFallsToItsFloorBehind) {
+    TestFloor floor({.widthM = 30, .depthM = 30});
+    ApplySettings(floor.building, {{PN_PWRWATT, 0.1},
+                                   {PN_FREQCHAN, PV_CHANNEL24_6},
+                                   {PN_RPAT, PV_PATTERN_HPBW},
+                                   {PN_GAINTX, 10.0},
+                                   {PN_HPBWH, 60.0},
+                                   {PN_GAINROT, 90.0}});
+    const Coordinates middle(15.0, -15.0, 0.0);
+    floor.building.NewEMSource(&middle);
+    // Friis gives -40.18 dBm at 10 m. Sideways, the best ray within a metre is 86 degrees off the boresight.
+    EXPECT_NEAR(PredictDbm(floor, 15, -5), -40.18 + 10, 0.01);
+    EXPECT_NEAR(PredictDbm(floor, 25, -15), -40.18 + 10 - 8.6, 0.01);
+    EXPECT_NEAR(PredictDbm(floor, 15, -25), -40.18 - 2, 0.01);
+}
+
 TEST(Prediction, AwkwardGeometryGivesFinitePowersAndTheSameOnesAgain) {
     for (const bool in3d : {false, true}) {
         TestFloor floor({.in3d = in3d, .rayGapDegrees = 6});

@@ -1,5 +1,6 @@
 #include "engine/propagation/BeamQUICK.h"
 
+#include "engine/evaluation/TestFloor_test.h"
 #include "engine/propagation/EMRadiation.h"
 #include "engine/surfaces/Interface.h"
 
@@ -142,6 +143,14 @@ TEST_F(BeamTracing, ARecordEndsItsRaysAtTheElementThatATestRayMeets) {
     EXPECT_EQ(beam->getRayFromId(2)->length, 6);
 }
 
+TEST_F(BeamTracing, ARecordFindsTheElementsOfADocument) {
+    TestFloor floor;
+    floor.AddWall(4, 3, 4, -3);
+    beam->AddTestRay(NewRay(0));
+    TransmitToElements(record, {floor.driver.GetWorkingDocument()});
+    EXPECT_NEAR(beam->getRayFromId(2)->end.x, 4, 1e-12);
+}
+
 TEST(DiffractionSources, ARayMakesOneAtTheFirstEdgeThatItPasses) {
     const auto second = Wall({15, -5, 0}, {15, -0.1, 0});
     const auto first = Wall({10, -5, 0}, {10, -0.2, 0});
@@ -187,6 +196,32 @@ TEST(BeamRange, HoldsAllItsRaysAndCullsOnlyWhatTheyCannotHit) {
     behind->PrepareMesh();
     EXPECT_TRUE(BeamQUICK::TestFaceAndRange(ahead.get(), cone));
     EXPECT_FALSE(BeamQUICK::TestFaceAndRange(behind.get(), cone));
+}
+
+TEST(BeamRange, SortsRaysIntoTheNearestOfItsGridOfCones) {
+    BeamQUICK beam;
+    for (const CoordQUICK& to : {CoordQUICK(1, 0, 0), {1, 0.1, 0}, {1, 0.3, 0}, {0, 0, -1}})
+        beam.AddRay(NewRay(0, {0, 0, 0}, to));
+    ASSERT_TRUE(beam.updateBeamRange(true));
+    std::vector<std::size_t> filled;
+    for (const beamRange& cone : beam.ranges()) {
+        if (!cone.rays.empty())
+            filled.push_back(cone.rays.size());
+    }
+    EXPECT_EQ(beam.ranges().size(), 11u * 24 + 2);
+    EXPECT_EQ(filled, (std::vector<std::size_t>{2, 1, 1}));
+}
+
+TEST(BeamWaveFront, ARayGetsTheMeanShareOfTheTriRaysAroundIt) {
+    // Two octants that mirror each other about the edge from ray 0 to ray 1, and a ray outside both.
+    BeamQUICK beam;
+    for (int key = 0; const CoordQUICK& to : {CoordQUICK(1, 0, 0), {0, 1, 0}, {0, 0, 1}, {0, 0, -1}, {-1, 0, 0}})
+        beam.AddRay(NewRay(key++, {0, 0, 0}, to));
+    beam.AddTriRays(TriRayList({{.rayIds = {0, 1, 2}, .share = 0.25}, {.rayIds = {0, 1, 3}, .share = 0.75}}));
+    beam.intensityTriraysToRays();
+    EXPECT_NEAR(beam.GetEndIntensity(0), 0.5, 1e-12);
+    EXPECT_NEAR(beam.GetLimits()->minIntensity, 0.25, 1e-12);
+    EXPECT_NEAR(beam.GetLimits()->maxIntensity, 0.75, 1e-12);
 }
 
 TEST(BeamWaveFront, InterpolatesALinearPhaseExactlyAndLeavesACopyAlone) {
