@@ -136,10 +136,20 @@ int CellsAlong(int length, int spacing) {
     return (length - 1 + spacing) / spacing;
 }
 
+float MeanValue(const std::vector<SamplePoint>& samples) {
+    double sum = 0;
+    double weights = 0;
+    for (const SamplePoint& sample : samples) {
+        sum += double(sample.value) * sample.weight;
+        weights += sample.weight;
+    }
+    return weights > 0 ? float(sum / weights) : 0;
+}
+
 } // namespace
 
 std::vector<float> InterpolateMBA(std::vector<SamplePoint> samples, QSize extent, QSize grid,
-                                  std::int64_t latticeBudget) {
+                                  std::int64_t latticeBudget, Baseline baseline) {
     std::int64_t step = 1;
     const std::int64_t nodes = std::int64_t(extent.width()) * extent.height();
     if (nodes > latticeBudget) {
@@ -153,6 +163,10 @@ std::vector<float> InterpolateMBA(std::vector<SamplePoint> samples, QSize extent
     int spacing = 2;
     while (CellsAlong(width, spacing) > 1 && CellsAlong(height, spacing) > 1)
         spacing *= 2;
+
+    const float base = baseline == Baseline::SampleMean ? MeanValue(samples) : 0;
+    for (SamplePoint& sample : samples)
+        sample.value -= base;
 
     ResidualFitter fitter(std::move(samples), float(step));
     Lattice sum = fitter.ApproximateBSpline(CellsAlong(width, spacing), CellsAlong(height, spacing), spacing);
@@ -173,7 +187,7 @@ std::vector<float> InterpolateMBA(std::vector<SamplePoint> samples, QSize extent
     for (std::int64_t row = 0; row < grid.height(); ++row) {
         const int nodeRow = int(row * extent.height() / grid.height());
         for (std::int64_t column = 0; column < grid.width(); ++column) {
-            const float value = sum.Subdivided(int(column * extent.width() / grid.width()), nodeRow);
+            const float value = base + sum.Subdivided(int(column * extent.width() / grid.width()), nodeRow);
             values.push_back(value > kNotHeardValue ? value : kNotHeardValue);
         }
     }

@@ -17,10 +17,17 @@ struct SamplePoint {
     float weight = 1;
 };
 
+/// The level that the surface is fitted on top of. A B-spline fit does not quite reproduce a constant: where samples
+/// are scarce it sags towards this level, by a share of the samples' height above it.
+enum class Baseline {
+    Zero,      ///< Errs towards "not heard", the safe side for a map of coverage.
+    SampleMean ///< Raising all samples raises the whole surface by just as much, which a difference needs.
+};
+
 /// Multilevel B-spline approximation (Lee, Wolberg and Shin, 1997) of scattered samples.
 ///
 /// The samples lie within 0..extent - 1 on each axis. The result has `grid` values, row by row with the lowest y first:
 /// the control coefficients of the finest lattice, never below kNotHeardValue. An extent with more nodes than
 /// `latticeBudget` is scaled down first, which bounds both time and memory.
 std::vector<float> InterpolateMBA(std::vector<SamplePoint> samples, QSize extent, QSize grid,
-                                  std::int64_t latticeBudget);
+                                  std::int64_t latticeBudget, Baseline baseline);

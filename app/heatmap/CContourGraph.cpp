@@ -187,8 +187,9 @@ bool CContourGraph::ClampToExtent(T& x, T& y) const {
     return clampAxis(x, m_grid.extentWidth) && clampAxis(y, m_grid.extentHeight);
 }
 
-CContourGraph::CContourGraph(const SurveyData& survey, const MapSettings& settings, const GridLayout& grid)
-    : m_survey(survey), m_settings(settings), m_grid(grid) {
+CContourGraph::CContourGraph(const SurveyData& survey, const MapSettings& settings, const GridLayout& grid,
+                             Baseline baseline)
+    : m_survey(survey), m_settings(settings), m_grid(grid), m_baseline(baseline) {
     for (const _DataEntry& entry : survey.entries) {
         if (!entry.IsPlacedPoint() || !entry.HasWiFi())
             continue;
@@ -257,7 +258,7 @@ std::vector<SamplePoint> CContourGraph::GetSpectrumSamplePoints(const std::set<i
 
 std::vector<float> CContourGraph::InterpolateMBA(std::vector<SamplePoint> samples, LatticeBudget budget) const {
     return ::InterpolateMBA(std::move(samples), {m_grid.extentWidth, m_grid.extentHeight}, {m_grid.cols, m_grid.rows},
-                            m_settings.GetLatticeBudget() / (budget == LatticeBudget::Reduced ? 4 : 1));
+                            m_settings.GetLatticeBudget() / (budget == LatticeBudget::Reduced ? 4 : 1), m_baseline);
 }
 
 std::vector<float> CContourGraph::BuildGrid(HeatmapValueKind kind, const std::set<int>& apIndices) const {

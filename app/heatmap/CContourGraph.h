@@ -43,7 +43,8 @@ enum class LatticeBudget { Reduced, Full };
 class CContourGraph {
 public:
     /// The grid may be another survey's; data points more than a cell outside it are left out.
-    CContourGraph(const SurveyData& survey, const MapSettings& settings, const GridLayout& grid);
+    CContourGraph(const SurveyData& survey, const MapSettings& settings, const GridLayout& grid,
+                  Baseline baseline = Baseline::Zero);
 
     const SurveyData& Survey() const { return m_survey; }
     const GridLayout& Grid() const { return m_grid; }
@@ -82,6 +83,7 @@ private:
     const SurveyData& m_survey;
     MapSettings m_settings;
     GridLayout m_grid;
+    Baseline m_baseline;
     std::vector<Point> m_points; ///< by cell, then by position
 
     mutable std::once_flag m_indexed;

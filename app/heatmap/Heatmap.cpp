@@ -14,8 +14,10 @@ void SubtractComparison(HeatmapGrid& grid, const SurveyData& other, const MapSet
                         const HeatmapRequest& request) {
     const APFilter filter = ParseAPFilter(request.comparisonFilter, int(other.accessPoints.size()));
     const std::vector<float> values =
-        CContourGraph(other, settings, grid.layout).BuildGrid(request.kind, filter.apIndices);
-    std::ranges::transform(grid.cellValues, values, grid.cellValues.begin(), std::minus());
+        CContourGraph(other, settings, grid.layout, Baseline::SampleMean).BuildGrid(request.kind, filter.apIndices);
+    // Without the rounding, an even difference that lies on the edge of two levels would be a speckle of both.
+    std::ranges::transform(grid.cellValues, values, grid.cellValues.begin(),
+                           [](float own, float compared) { return std::round((own - compared) * 100) / 100; });
 }
 
 void ApplyLegendLimits(HeatmapGrid& grid, const HeatmapRequest& request) {
@@ -64,7 +66,8 @@ std::optional<HeatmapGrid> BuildHeatmapGrid(const SurveyData& survey, const MapS
     HeatmapGrid grid;
     grid.layout = *layout;
     grid.offset = IsDbmKind(request.kind) && !request.difference ? kDbmOffset : 0;
-    const CContourGraph graph(survey, settings, *layout);
+    const bool compares = request.difference && !request.comparisonFilter.isEmpty() && !filter.apIndices.empty();
+    const CContourGraph graph(survey, settings, *layout, compares ? Baseline::SampleMean : Baseline::Zero);
     if (filter.apIndices.empty()) {
         grid.mask = BuildCoverageMask(survey, *layout, ContentSpectrum, settings.radius);
         grid.cellValues = graph.InterpolateMBA(graph.GetSpectrumSamplePoints(filter.channels));
@@ -72,7 +75,7 @@ std::optional<HeatmapGrid> BuildHeatmapGrid(const SurveyData& survey, const MapS
         const std::set<int> runs = MergeRunsHearing(survey, filter.apIndices);
         grid.mask = BuildCoverageMask(survey, *layout, ContentWiFi, settings.radius, &runs);
         grid.cellValues = BuildMovedAPGrid(graph, request.kind, filter.apIndices, request.movedAPs);
-        if (request.difference && !request.comparisonFilter.isEmpty())
+        if (compares)
             SubtractComparison(grid, request.comparison ? *request.comparison : survey, settings, request);
     }
     if (std::ranges::count(grid.mask, 0) == layout->CellCount())

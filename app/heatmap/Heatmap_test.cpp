@@ -3,6 +3,8 @@
 #include "app/heatmap/SmallSurvey_test.h"
 #include "app/heatmap/SurveyDataExport.h"
 
+#include "app/document/CZubDoc.h"
+#include "app/document/sample/SampleSurvey.h"
 #include "app/shell/base/CConfig.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -95,7 +97,38 @@ TEST(Heatmap, DifferencesAreSubtractedCellByCell) {
     request.comparison = &weaker;
     const HeatmapGrid louder = *BuildHeatmapGrid(survey, kMetres, request);
     for (float difference : louder.cellValues)
-        ASSERT_NEAR(difference, 10, 0.1);
+        ASSERT_EQ(difference, 10);
+}
+
+// The sample's walk keeps some metres from the plan's edges, and there the surface is extrapolated.
+TEST(Heatmap, AnEvenDifferenceStaysEvenAwayFromTheWalk) {
+    CZubDoc survey;
+    survey.Replace(MakeSampleSurvey());
+    SurveyData weaker = survey;
+    for (_DataEntry& entry : weaker.entries) {
+        for (_APStats& reading : entry.readings)
+            reading.signalDbm -= 10;
+    }
+    for (Unit unit : {Unit::Metres, Unit::Feet}) {
+        for (HeatmapValueKind kind : {HeatmapValueKind::Signal, HeatmapValueKind::SNR}) {
+            const HeatmapRequest request{
+                .apFilter = "All", .kind = kind, .difference = true, .comparisonFilter = "All", .comparison = &weaker};
+            const auto [least, most] =
+                std::ranges::minmax(BuildHeatmapGrid(survey, {.unit = unit}, request)->cellValues);
+            EXPECT_EQ(std::pair(least, most), std::pair(10.f, 10.f));
+        }
+    }
+}
+
+TEST(Heatmap, TwoWalksThroughOneFieldDoNotDiffer) {
+    SmallSurvey whole(1, 40, 20);
+    whole.Walk(2, [](int, double, double) { return -45; });
+    SmallSurvey corridor(1, 40, 20);
+    for (int x = 4; x <= 36; x += 4)
+        corridor.Add(x, 10, {{0, -45}});
+    const HeatmapRequest request{.apFilter = "0", .difference = true, .comparisonFilter = "0", .comparison = &corridor};
+    const auto [least, most] = std::ranges::minmax(BuildHeatmapGrid(whole, kMetres, request)->cellValues);
+    EXPECT_EQ(std::pair(least, most), std::pair(0.f, 0.f));
 }
 
 TEST(Heatmap, AMovedAccessPointTakesItsFieldAlong) {

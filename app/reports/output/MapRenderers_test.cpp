@@ -148,9 +148,7 @@ TEST_F(MapRenderers, ADifferenceMapSubtractsTheAlignedSecondSurvey) {
             entry.readings[0].signalDbm -= 10;
         }
     })));
-    RecordProperty("range", std::to_string(least) + " to " + std::to_string(most));
-    EXPECT_NEAR(least, 10, 0.1);
-    EXPECT_NEAR(most, 10, 0.1);
+    EXPECT_EQ(std::pair(least, most), std::pair(10.f, 10.f));
 }
 
 TEST_F(MapRenderers, ASecondSurveyThatIsMissingOrDifferentIsNotPassedOver) {
