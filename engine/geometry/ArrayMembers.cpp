@@ -23,6 +23,14 @@ int DiscRingMembers(const Disc& disc, int ring) {
     return Truncate(disc.RingSteps(ring) - 1.0);
 }
 
+Offset Single(const ArrayShape&, int) {
+    return Centre();
+}
+
+Offset SphereLine(const ArrayShape& shape, int number) {
+    return shape.count == 1 ? Centre() : FanPosition(shape, number);
+}
+
 Offset SphereStar(const ArrayShape& shape, int number) {
     if (number == 0)
         return OnSphere(shape, {0.0, 0.0, 1.0});
@@ -73,29 +81,20 @@ Offset SphereSquare(const ArrayShape& shape, int number, int side, bool filled) 
     return std::nullopt;
 }
 
-Offset SphereOffset(const ArrayShape& shape, int number) {
-    switch (shape.shape) {
-    case PV_LAYOUT_SINGLE:
-        return Centre();
-    case PV_LAYOUT_LINE:
-        return shape.count == 1 ? Centre() : FanPosition(shape, number);
-    case PV_LAYOUT_STAR:
-        return SphereStar(shape, number);
-    case PV_LAYOUT_CIRCLE_FULL:
-        return SphereCap(shape, number);
-    case PV_LAYOUT_CIRCLE_EMPTY:
-        return SphereRing(shape, number);
-    case PV_LAYOUT_SQUARE_FULL:
-        return SphereSquare(shape, number, RoundedSquareSide(shape.count), true);
-    case PV_LAYOUT_SQUARE_EMPTY:
-        return SphereSquare(shape, number, shape.count / 4, false);
-    default:
-        return std::nullopt;
-    }
+Offset SphereGrid(const ArrayShape& shape, int number) {
+    return SphereSquare(shape, number, RoundedSquareSide(shape.count), true);
+}
+
+Offset SphereOutline(const ArrayShape& shape, int number) {
+    return SphereSquare(shape, number, shape.count / 4, false);
 }
 
 double Across(const ArrayShape& shape, int step, int steps) {
     return steps == 1 ? 0.0 : shape.size * step / (steps - 1) - shape.size / 2.0;
+}
+
+Offset PlaneLine(const ArrayShape& shape, int number) {
+    return VectorQUICK(Across(shape, number, shape.count), 0.0, 0.0);
 }
 
 Offset PlaneStar(const ArrayShape& shape, int number) {
@@ -120,6 +119,10 @@ Offset PlaneDisc(const ArrayShape& shape, int number) {
     return std::nullopt;
 }
 
+Offset PlaneRing(const ArrayShape& shape, int number) {
+    return shape.count == 0 ? Centre() : ClockwiseFromY(shape.size / 2.0, TurnFraction(number, shape.count));
+}
+
 Offset PlaneSquare(const ArrayShape& shape, int number) {
     const int side = Truncate(std::sqrt(shape.count));
     if (side <= 1)
@@ -139,64 +142,67 @@ Offset PlaneOutline(const ArrayShape& shape, int number) {
     return onSide[number / perSide];
 }
 
-Offset PlaneOffset(const ArrayShape& shape, int number) {
-    switch (shape.shape) {
-    case PV_LAYOUT_SINGLE:
-        return Centre();
-    case PV_LAYOUT_LINE:
-        return VectorQUICK(Across(shape, number, shape.count), 0.0, 0.0);
-    case PV_LAYOUT_STAR:
-        return PlaneStar(shape, number);
-    case PV_LAYOUT_CIRCLE_FULL:
-        return PlaneDisc(shape, number);
-    case PV_LAYOUT_CIRCLE_EMPTY:
-        return shape.count == 0 ? Centre() : ClockwiseFromY(shape.size / 2.0, TurnFraction(number, shape.count));
-    case PV_LAYOUT_SQUARE_FULL:
-        return PlaneSquare(shape, number);
-    case PV_LAYOUT_SQUARE_EMPTY:
-        return PlaneOutline(shape, number);
-    default:
-        return std::nullopt;
-    }
+int WholeCount(const ArrayShape& shape) {
+    return shape.count;
 }
 
-int DiscMemberCount(const ArrayShape& shape) {
+int StarCount(const ArrayShape& shape) {
+    return shape.armCount > 0 && shape.count > 0 ? (shape.count - 1) / shape.armCount * shape.armCount + 1 : 1;
+}
+
+int FilledCircleCount(const ArrayShape& shape) {
+    if (shape.type != PV_SOURCE_PLANE)
+        return shape.count;
     const Disc disc(shape);
     if (disc.lastRing <= 0)
         return 1;
-    int count = 1;
+    double count = 1;
     for (int ring = 0; ring <= disc.lastRing; ++ring)
         count += DiscRingMembers(disc, ring);
-    return count;
+    return Truncate(count);
+}
+
+int GridCount(const ArrayShape& shape) {
+    const int side = Truncate(std::sqrt(shape.count));
+    return side * side;
+}
+
+struct ShapeRow {
+    eParamValue shape;
+    int (*count)(const ArrayShape&);
+    Offset (*onSphere)(const ArrayShape&, int number);
+    Offset (*inPlane)(const ArrayShape&, int number);
+};
+
+constexpr ShapeRow shapeRows[] = {
+    {PV_LAYOUT_SINGLE, [](const ArrayShape&) { return 1; }, Single, Single},
+    {PV_LAYOUT_LINE, WholeCount, SphereLine, PlaneLine},
+    {PV_LAYOUT_STAR, StarCount, SphereStar, PlaneStar},
+    {PV_LAYOUT_CIRCLE_FULL, FilledCircleCount, SphereCap, PlaneDisc},
+    {PV_LAYOUT_CIRCLE_EMPTY, WholeCount, SphereRing, PlaneRing},
+    {PV_LAYOUT_SQUARE_FULL, GridCount, SphereGrid, PlaneSquare},
+    {PV_LAYOUT_SQUARE_EMPTY, [](const ArrayShape& shape) { return shape.count / 4 * 4; }, SphereOutline, PlaneOutline},
+};
+
+const ShapeRow* FindShape(const ArrayShape& shape) {
+    const ShapeRow* row = std::ranges::find(shapeRows, shape.shape, &ShapeRow::shape);
+    return row != std::end(shapeRows) ? row : nullptr;
 }
 
 } // namespace
 
 int ArrayMemberCount(const ArrayShape& shape) {
-    switch (shape.shape) {
-    case PV_LAYOUT_SINGLE:
-        return 1;
-    case PV_LAYOUT_STAR:
-        return shape.armCount > 0 ? (shape.count - 1) / shape.armCount * shape.armCount + 1 : 1;
-    case PV_LAYOUT_CIRCLE_FULL:
-        return shape.type == PV_SOURCE_PLANE ? DiscMemberCount(shape) : shape.count;
-    case PV_LAYOUT_SQUARE_FULL: {
-        const int side = Truncate(std::sqrt(shape.count));
-        return side * side;
-    }
-    case PV_LAYOUT_SQUARE_EMPTY:
-        return shape.count / 4 * 4;
-    default:
-        return shape.count;
-    }
+    const ShapeRow* row = FindShape(shape);
+    return row ? row->count(shape) : shape.count;
 }
 
 std::optional<VectorQUICK> ArrayMemberOffset(const ArrayShape& shape, int number) {
-    if (number < 0)
+    const ShapeRow* row = FindShape(shape);
+    if (!row || number < 0)
         return std::nullopt;
     if (shape.type == PV_SOURCE_POINT)
-        return SphereOffset(shape, number);
+        return row->onSphere(shape, number);
     if (shape.type == PV_SOURCE_PLANE)
-        return PlaneOffset(shape, number);
+        return row->inPlane(shape, number);
     return std::nullopt;
 }

@@ -17,58 +17,36 @@ public:
     std::optional<ArrayPositions> Generate() {
         if (m_count > maxArrayPositions)
             return std::nullopt;
-        if (m_shape.type == PV_SOURCE_POINT)
-            GenerateDirections();
-        else if (m_shape.type == PV_SOURCE_PLANE)
-            GeneratePlanePoints();
+        const ShapeRow* row = FindShape(m_count == 1 ? PV_LAYOUT_SINGLE : m_shape.shape);
+        if (row && m_shape.type == PV_SOURCE_POINT)
+            (this->*row->directions)();
+        else if (row && m_shape.type == PV_SOURCE_PLANE)
+            (this->*row->planePoints)();
         if (m_tooMany)
             return std::nullopt;
         return std::move(m_result);
     }
 
 private:
-    eParamValue EffectiveShape() const { return m_count == 1 ? PV_LAYOUT_SINGLE : m_shape.shape; }
+    struct ShapeRow {
+        eParamValue shape;
+        void (PositionGenerator::*directions)();
+        void (PositionGenerator::*planePoints)();
+    };
 
-    void GenerateDirections() {
-        switch (EffectiveShape()) {
-        case PV_LAYOUT_SINGLE:
-            return Single();
-        case PV_LAYOUT_LINE:
-            return Fan();
-        case PV_LAYOUT_STAR:
-            return DirectionStar();
-        case PV_LAYOUT_CIRCLE_FULL:
-            return Cap();
-        case PV_LAYOUT_CIRCLE_EMPTY:
-            return Cone();
-        case PV_LAYOUT_SQUARE_FULL:
-            return DirectionSquare(RoundedSquareSide(m_count), true);
-        case PV_LAYOUT_SQUARE_EMPTY:
-            return DirectionSquare(m_count / 4, false);
-        default:
-            return;
-        }
-    }
-
-    void GeneratePlanePoints() {
-        switch (EffectiveShape()) {
-        case PV_LAYOUT_SINGLE:
-            return Single();
-        case PV_LAYOUT_LINE:
-            return Line();
-        case PV_LAYOUT_STAR:
-            return PlaneStar();
-        case PV_LAYOUT_CIRCLE_FULL:
-            return FilledDisc();
-        case PV_LAYOUT_CIRCLE_EMPTY:
-            return Circle();
-        case PV_LAYOUT_SQUARE_FULL:
-            return PlaneSquare();
-        case PV_LAYOUT_SQUARE_EMPTY:
-            return SquareOutline();
-        default:
-            return;
-        }
+    static const ShapeRow* FindShape(eParamValue shape) {
+        using Self = PositionGenerator;
+        static constexpr ShapeRow rows[] = {
+            {PV_LAYOUT_SINGLE, &Self::Single, &Self::Single},
+            {PV_LAYOUT_LINE, &Self::Fan, &Self::Line},
+            {PV_LAYOUT_STAR, &Self::DirectionStar, &Self::PlaneStar},
+            {PV_LAYOUT_CIRCLE_FULL, &Self::Cap, &Self::FilledDisc},
+            {PV_LAYOUT_CIRCLE_EMPTY, &Self::Cone, &Self::Circle},
+            {PV_LAYOUT_SQUARE_FULL, &Self::DirectionGrid, &Self::PlaneSquare},
+            {PV_LAYOUT_SQUARE_EMPTY, &Self::DirectionOutline, &Self::SquareOutline},
+        };
+        const ShapeRow* row = std::ranges::find(rows, shape, &ShapeRow::shape);
+        return row != std::end(rows) ? row : nullptr;
     }
 
     /// Also stands in for every shape that has too few positions to be spaced.
@@ -128,6 +106,9 @@ private:
         for (int j = 0; j < steps; ++j)
             Add(CapDirection(HalfOpening(m_shape), TurnFraction(j, steps)));
     }
+
+    void DirectionGrid() { DirectionSquare(RoundedSquareSide(m_count), true); }
+    void DirectionOutline() { DirectionSquare(m_count / 4, false); }
 
     void DirectionSquare(int side, bool filled) {
         if (side == 1 || (filled && side < 1))

@@ -115,6 +115,34 @@ TEST(ArrayShape, PlaneShapesHaveTheirPoints) {
     EXPECT_EQ(star->triangles.size(), 10U);
 }
 
+TEST(ArrayShape, EachShapeHasItsSizeAndItsLastPosition) {
+    const double diagonal = std::sqrt(0.5);
+    const struct {
+        eParamValue type;
+        eParamValue shape;
+        int count;
+        std::size_t positions;
+        std::size_t triangles;
+        Values last;
+    } cases[] = {
+        {PV_SOURCE_POINT, PV_LAYOUT_STAR, 8, 9, 8, {0, -diagonal, diagonal}},
+        {PV_SOURCE_POINT, PV_LAYOUT_CIRCLE_EMPTY, 4, 4, 0, {-diagonal, 0, diagonal}},
+        {PV_SOURCE_POINT, PV_LAYOUT_SQUARE_FULL, 8, 9, 8, {diagonal, diagonal, diagonal}},
+        {PV_SOURCE_POINT, PV_LAYOUT_SQUARE_EMPTY, 16, 12, 0, {diagonal, diagonal, diagonal}},
+        {PV_SOURCE_PLANE, PV_LAYOUT_LINE, 5, 5, 0, {1, 0, 0}},
+        {PV_SOURCE_PLANE, PV_LAYOUT_STAR, 8, 9, 12, {-1, 0, 0}},
+        {PV_SOURCE_PLANE, PV_LAYOUT_CIRCLE_FULL, 6, 9, 9, {diagonal, -diagonal, 0}},
+        {PV_SOURCE_PLANE, PV_LAYOUT_SQUARE_FULL, 16, 16, 18, {1, 1, 0}},
+    };
+    for (const auto& [type, shape, count, positions, triangles, last] : cases) {
+        SCOPED_TRACE(testing::Message() << type << " " << shape);
+        const auto made = GenerateArrayPositions({type, shape, count, 4, 90, 0, 2});
+        EXPECT_EQ(made->positions.size(), positions);
+        EXPECT_EQ(made->triangles.size(), triangles);
+        EXPECT_TRUE(Holds(made->positions.back(), last));
+    }
+}
+
 TEST(ArrayShape, PlacesMembers) {
     const struct {
         ArrayShape shape;
@@ -125,6 +153,10 @@ TEST(ArrayShape, PlacesMembers) {
         {{PV_SOURCE_POINT, PV_LAYOUT_LINE, 3, 5, 90, 0, 2}, 3, 0, {-std::sqrt(0.5), 0, std::sqrt(0.5)}},
         {{PV_SOURCE_POINT, PV_LAYOUT_STAR, 21, 5, 180, 0, 2}, 21, 3, {1, 0, 0}},
         {{PV_SOURCE_POINT, PV_LAYOUT_CIRCLE_FULL, 10, 5, 90, 0, 4}, 10, 1, {0, 0, 2}},
+        {{PV_SOURCE_POINT, PV_LAYOUT_SQUARE_FULL, 9, 5, 180, 0, 4}, 9, 2, {-2, 0, 1}},
+        {{PV_SOURCE_POINT, PV_LAYOUT_SQUARE_EMPTY, 12, 5, 180, 0, 4}, 12, 5, {0, 2, 1}},
+        {{PV_SOURCE_PLANE, PV_LAYOUT_LINE, 5, 5, 0, 0, 2}, 5, 1, {-0.5, 0, 0}},
+        {{PV_SOURCE_PLANE, PV_LAYOUT_CIRCLE_FULL, 4, 5, 0, 0, 2}, 6, 2, {0, -1, 0}},
         {{PV_SOURCE_PLANE, PV_LAYOUT_SQUARE_EMPTY, 10, 5, 0, 0, 2}, 8, 3, {0, 1, 0}},
         {{PV_SOURCE_PLANE, PV_LAYOUT_SQUARE_EMPTY, 8, 5, 0, 0, 2}, 8, 7, {0, -1, 0}},
         {{PV_SOURCE_PLANE, PV_LAYOUT_SQUARE_FULL, 10, 5, 0, 0, 2}, 9, 5, {0, 1, 0}},

@@ -108,6 +108,20 @@ TEST_F(Barriers, AThinSlabIsItsRectangleOrASquareAboutTheOrigin) {
               (std::vector<float>{0.25, 0.25, 0.25, -4, -4, 2.8F, 0, 0, 1}));
 }
 
+TEST_F(Barriers, AWallIsAnOpenLineOfSegments) {
+    Barrier* wall = AddWall(thin, {{5, -2, 0}, {5, 2, 0}, {-5, 2, 0}});
+    EXPECT_NEAR(Hit({0, 1, 1.5}, unitY), 1, 1e-9);
+    EXPECT_EQ(Hit({0, 1, 1.5}, -unitY), -1);
+
+    ObjectRenderData record;
+    ASSERT_TRUE(wall->ToRenderData(&record));
+    EXPECT_EQ(record.vertexData, (std::vector<float>{0, 1, 0, 5, -2, 0, 0, 1, 0, 5,  2, 0, //
+                                                     0, 1, 0, 5, 2,  0, 0, 1, 0, -5, 2, 0}));
+    wall->points.resize(1);
+    wall->QuickSetToChildren(true);
+    EXPECT_EQ(FacesAndVolumes(), std::pair(0, 0));
+}
+
 TEST_F(Barriers, EachWallReplacesAndRemovesOnlyItsOwnPieces) {
     Barrier* first = AddWall(thick);
     Barrier* second = AddWall(thick, {{0, 0, 0}, {0, 0, 0}, {3, 0, 0}});
