@@ -1,28 +1,30 @@
 #pragma once
 
-#include "protocol/SystemRecords.h"
+#include "protocol/RecordTypes.h"
 
 // The engine for callers in other languages: plain records and functions with C linkage, for one thread at a time.
 // A round is SetSystem, BeginUpdate, polling UpdateComplete, and reading the results from the same record; all of it
 // between BeginInterface and EndInterface. Results of type int are 1 for yes and 0 for no.
 
+#ifdef __cplusplus
 extern "C" {
+#endif
 
 /// A list without texts is one node whose text is null.
-struct e_StringList_ {
+typedef struct e_StringList_ {
     char* text;
-    e_StringList_* next;
-};
+    struct e_StringList_* next;
+} e_StringList_;
 
-// Records with their defaults, in no list
+// Records with their defaults, in no list. DeleteSystem frees a system with all that has been linked into it.
 
 e_Vector_* SetVector(e_Vector_* point, double x, double y, double z);
 e_Vector_* GetNewVector(double x, double y, double z);
-e_Barrier_* GetNewBarrier();
-e_Furniture_* GetNewFurniture();
-e_AccessPoint_* GetNewAccessPoint();
-e_SamplePoint_* GetNewSamplePoint();
-e_System_* GetNewSystem();
+e_Barrier_* GetNewBarrier(void);
+e_Furniture_* GetNewFurniture(void);
+e_AccessPoint_* GetNewAccessPoint(void);
+e_SamplePoint_* GetNewSamplePoint(void);
+e_System_* GetNewSystem(void);
 /// Frees the four lists and resets the area and only2d. Always 0.
 int ClearSystem(e_System_* system);
 
@@ -47,31 +49,34 @@ e_System_* SystemFromXML(const char* text);
 // Calculating
 
 /// Ends an earlier interface first.
-int BeginInterface();
-int EndInterface();
-const char* GetLibVersion();
+int BeginInterface(void);
+int EndInterface(void);
+const char* GetLibVersion(void);
 /// The interface owns the record from now on.
 int SetSystem(e_System_* system);
-e_System_* GetSystem();
-int BeginUpdate();
-double UpdateProgress();
-int UpdateComplete();
-int UpdateSuccessful();
-int ClearResults();
-int ClearErrors();
+e_System_* GetSystem(void);
+int BeginUpdate(void);
+double UpdateProgress(void);
+int UpdateComplete(void);
+int UpdateSuccessful(void);
+int ClearResults(void);
+int ClearErrors(void);
 
 // The catalogue. The lists belong to the interface, and last until ClearResults or EndInterface.
 
-e_StringList_* GetMaterialNames();
-e_StringList_* GetMaterialDescriptions();
+e_StringList_* GetMaterialNames(void);
+e_StringList_* GetMaterialDescriptions(void);
 int DeleteStringList(e_StringList_* list);
 
 // Not provided: each writes an error line.
 
-e_StringList_* GetAPNames();
-e_StringList_* GetAPDescriptions();
-e_StringList_* GetAntennaNames();
-e_StringList_* GetAntennaDescriptions();
+e_StringList_* GetAPNames(void);
+e_StringList_* GetAPDescriptions(void);
+e_StringList_* GetAntennaNames(void);
+e_StringList_* GetAntennaDescriptions(void);
 int SetDataLocation(const char* folder);
-int UpdateOnline();
+int UpdateOnline(void);
+
+#ifdef __cplusplus
 }
+#endif

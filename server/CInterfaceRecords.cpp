@@ -1,3 +1,4 @@
+#include "protocol/SystemRecords.h"
 #include "protocol/SystemXml.h"
 #include "server/CInterface.h"
 

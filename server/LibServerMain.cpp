@@ -126,6 +126,8 @@ int main(int argc, char* argv[]) {
     // The server never prints these two, and filling them would slow every calculation.
     ParvoBase::statusLog_p().Disable();
     ParvoBase::warningLog_p().Disable();
+    if (options.outputLevel < OUTPUT_ERROR)
+        ParvoBase::errorLog_p().Disable();
 
     auto server = std::make_unique<LibServer>(leave);
     const ExitStatus status = Serve(*server, options.port);
