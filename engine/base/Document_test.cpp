@@ -45,6 +45,24 @@ TEST(Document, CommentsAndTextsStayWhatTheyWereAlsoInACopy) {
     EXPECT_EQ(copy.getParent(), &copy);
 }
 
+TEST(Document, AnyTextComesBackAsText) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a&#x41;b", "a&#x41;b"},
+        {"&#x\"'/><injected/>;", "&#x\"'/><injected/>;"},
+        {"&#65; &amp; \xC3\xA4\xF0\x9F\x93\xB6", "&#65; &amp; \xC3\xA4\xF0\x9F\x93\xB6"},
+        {"caf\xE9", "caf\xC3\xA9"},
+        {"\xB5<\xF0", "\xC2\xB5<\xC3\xB0"},
+    };
+    for (const auto& [saved, expected] : cases) {
+        Document document;
+        document.setName("r");
+        document.setAttribute(A_NAME, saved);
+        Document loaded;
+        ASSERT_TRUE(loaded.readFromCharArray(TextOf(document).c_str())) << saved;
+        EXPECT_STREQ(loaded.findAttributep(A_NAME)->getValue(), expected);
+    }
+}
+
 TEST(Document, TellsWhereTheXmlEnds) {
     const char* text = "<r><a/></r><next/>";
     const char* end = nullptr;
@@ -110,6 +128,9 @@ TEST(Document, ReplacesAFileWholeOrNotAtAll) {
     EXPECT_EQ(loaded.Children().size(), 2U);
 
     const CapturedErrors errors;
+    loaded.findElementp("no tag", true);
+    EXPECT_FALSE(loaded.write(path));
+    EXPECT_TRUE(Document().read(path));
     std::filesystem::create_directory(folder.File("taken"));
     EXPECT_FALSE(document.write(folder.File("taken")));
     EXPECT_FALSE(document.write(folder.File("missing/x.xml")));

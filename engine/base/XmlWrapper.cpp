@@ -5,6 +5,8 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -29,6 +31,35 @@ bool NestsDeeperThan(const TiXmlNode& node, int levels) {
 bool RefuseDepth() {
     ParvoBase::errorLog_p() << "XML elements are nested more than " << XmlWrapper::maxDepth << " deep\n";
     return false;
+}
+
+/// The length of the UTF-8 character that opens the text; 0 when it is broken.
+std::size_t CharacterLength(std::string_view text) {
+    const auto leadingOnes = [](char byte) { return std::countl_one(static_cast<unsigned char>(byte)); };
+    const auto length = static_cast<std::size_t>(leadingOnes(text.front()));
+    if (length == 0)
+        return 1;
+    if (length == 1 || length > 4 || length > text.size())
+        return 0;
+    const auto continues = [&](char byte) { return leadingOnes(byte) == 1; };
+    return std::ranges::all_of(text.substr(1, length - 1), continues) ? length : 0;
+}
+
+/// Written as it is, a byte that is no UTF-8 would swallow the markup after it when it is read. It is taken for
+/// Latin-1.
+std::string AsUtf8(std::string_view text) {
+    std::string valid;
+    while (!text.empty()) {
+        const std::size_t length = CharacterLength(text);
+        if (length > 0) {
+            valid += text.substr(0, length);
+        } else {
+            const auto byte = static_cast<unsigned char>(text.front());
+            valid += {static_cast<char>(0xC0 | byte >> 6), static_cast<char>(0x80 | (byte & 0x3F))};
+        }
+        text.remove_prefix(std::max<std::size_t>(length, 1));
+    }
+    return valid;
 }
 
 /// XML reads every kind of line end as a line feed.
@@ -71,7 +102,7 @@ void XmlWrapper::nextElement(const char* tag) {
 
 void XmlWrapper::addAttribute(const char* name, const char* value) {
     if (isElement())
-        m_currentNode->ToElement()->SetAttribute(name, value);
+        m_currentNode->ToElement()->SetAttribute(name, AsUtf8(value).c_str());
 }
 
 void XmlWrapper::addComment(const char* text) {
@@ -81,7 +112,7 @@ void XmlWrapper::addComment(const char* text) {
 
 void XmlWrapper::addText(const char* text) {
     if (isElement())
-        m_currentNode->LinkEndChild(new TiXmlText(text));
+        m_currentNode->LinkEndChild(new TiXmlText(AsUtf8(text).c_str()));
 }
 
 void XmlWrapper::finishSubElements() {
@@ -90,9 +121,12 @@ void XmlWrapper::finishSubElements() {
 }
 
 bool XmlWrapper::write(const std::string& path) const {
-    if (ReplaceFile(path, Print(*m_xmlDocument, "    ")))
+    const std::string text = Print(*m_xmlDocument, "    ");
+    // Any text can be made a tag, and a file that cannot be opened again must not take the place of one that can.
+    const bool readable = XmlWrapper().readCharArray(text.c_str(), nullptr);
+    if (readable && ReplaceFile(path, text))
         return true;
-    const char* reason = std::strerror(errno);
+    const char* reason = readable ? std::strerror(errno) : "the XML could not be read again";
     errorLog_p() << path << ": " << reason << "\nnot saved\n";
     return false;
 }

@@ -30,7 +30,7 @@ public:
     void startSubElements() { m_subElementPending = true; }
     void finishSubElements();
 
-    /// Replaces the file atomically.
+    /// Replaces the file atomically, and only by XML that can be read again.
     [[nodiscard]] bool write(const std::string& path) const;
     void writeToChar(std::unique_ptr<char[]>* buffer, int* length) const;
     void writeToString(std::string& text) const;

@@ -166,17 +166,19 @@ bool SimEvaluation::UpdateStart(bool threaded, bool parallel) {
         return true;
     }
     try {
-        calcThread = std::thread([this] {
-            UpdateSim(false);
-            if (m_finishedCallback)
-                m_finishedCallback();
-        });
+        calcThread = std::thread(callUpdateSim, this);
     } catch (const std::system_error&) {
         std::cerr << "Error - CreateThread() failed.\n";
         m_outcome = CalculationOutcome::Failed;
         return false;
     }
     return true;
+}
+
+void SimEvaluation::callUpdateSim(SimEvaluation* driver) {
+    driver->UpdateSim(false);
+    if (driver->m_finishedCallback)
+        driver->m_finishedCallback();
 }
 
 bool SimEvaluation::UpdateCheckDone() {

@@ -104,6 +104,8 @@ protected:
     void ChildrenRemoved() override;
 
 private:
+    /// All that the calculation thread does.
+    static void callUpdateSim(SimEvaluation* driver);
     SimulationData* EnsureScene();
     /// Null when the scene cannot be changed now.
     SimulationData* EmptiedScene();

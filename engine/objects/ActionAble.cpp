@@ -25,7 +25,7 @@ Registry& TheRegistry() {
 
 struct ActionAble::Offer {
     std::string name = defaultName;
-    std::map<eActionSource, ActionList> sets;
+    std::map<eActionSource, ActionList> actionSets;
     std::set<std::pair<eActionSource, int>> registeredKeys;
 };
 
@@ -65,11 +65,11 @@ bool ActionAble::HasActions(eActionSource source) const {
 
 const ActionList& ActionAble::GetActions(eActionSource source) const {
     static const ActionList none;
-    return m_offer && m_offer->sets.contains(source) ? m_offer->sets.at(source) : none;
+    return m_offer && m_offer->actionSets.contains(source) ? m_offer->actionSets.at(source) : none;
 }
 
 Action* ActionAble::AddAction(eActionSource source, std::unique_ptr<Action> action) {
-    return MakeOffer().sets[source].emplace_back(std::move(action)).get();
+    return MakeOffer().actionSets[source].emplace_back(std::move(action)).get();
 }
 
 bool ActionAble::AddActions(eActionSource source, ActionList actions) {
@@ -80,9 +80,9 @@ bool ActionAble::AddActions(eActionSource source, ActionList actions) {
 
 bool ActionAble::ClearActions(eActionSource source) {
     if (source != ACTSRC_ALL)
-        return m_offer && m_offer->sets.erase(source) > 0;
+        return m_offer && m_offer->actionSets.erase(source) > 0;
     if (m_offer)
-        m_offer->sets.clear();
+        m_offer->actionSets.clear();
     return true;
 }
 

@@ -200,13 +200,15 @@ TEST(Persistence, SavingAgainUpdatesInPlaceAndUnbindsWhatItDrops) {
     EXPECT_EQ(component.GetChildCount(), 0);
 }
 
-TEST(Persistence, AChildWithoutAnIdIsReportedAndLeftOut) {
+TEST(Persistence, AChildWithoutAnIdOrATypeIsReportedAndLeftOut) {
     Document document;
     ASSERT_TRUE(document.readFromCharArray(
         R"(<Node A_SIMOBJID="0"><Node A_OBJTYP="Node"/><Node A_SIMOBJID="0" A_OBJTYP="Node"/><Node A_SIMOBJID="0"/></Node>)"));
     const CapturedErrors errors;
+    ParvoBase::warningLog_p().ClearLog();
     Node loaded;
     EXPECT_TRUE(loaded.FromXml(&document));
     EXPECT_EQ(loaded.GetChildCount(), 1);
+    EXPECT_EQ(ParvoBase::warningLog_p().GetText(), "The element \"Node\" has no A_OBJTYP\n");
     EXPECT_NE(errors.Text(), "");
 }

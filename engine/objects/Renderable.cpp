@@ -12,17 +12,17 @@ constexpr int noRenderId = -1;
 struct RenderIds {
     /// The search starts at the id issued last, so that one alone is issued again once it is free.
     int TakeFree() {
-        nextRenderObjectID = inUse.FirstFree(nextRenderObjectID);
+        nextRenderObjectID = RenderObjectIDSet.FirstFree(nextRenderObjectID);
         return Take(nextRenderObjectID);
     }
 
     int Take(int id) {
-        inUse.Insert(id, this);
+        RenderObjectIDSet.Insert(id, this);
         return id;
     }
 
     Lockable rendableLock;
-    IdTable<RenderIds> inUse; ///< Used as a set: copies share an id, so it has no single holder.
+    IdTable<RenderIds> RenderObjectIDSet; ///< Used as a set: copies share an id, so it has no single holder.
     int nextRenderObjectID = 0;
 };
 
@@ -45,13 +45,13 @@ Renderable::~Renderable() {
     if (renderId == noRenderId)
         return;
     const std::lock_guard lock(Ids().rendableLock);
-    Ids().inUse.Erase(renderId);
+    Ids().RenderObjectIDSet.Erase(renderId);
 }
 
 bool Renderable::Initialize() {
     {
         const std::lock_guard lock(Ids().rendableLock);
-        if (renderId != noRenderId && Ids().inUse.Find(renderId))
+        if (renderId != noRenderId && Ids().RenderObjectIDSet.Find(renderId))
             return false;
         renderId = Ids().TakeFree();
     }
@@ -64,7 +64,7 @@ bool Renderable::Initialize() {
 }
 
 bool Renderable::FromXml(CElement* element) {
-    const CElement* settings = element->findElementp("RenderData");
+    const CElement* settings = element->findElementp(settingsTag);
     if (!settings)
         return false;
 
@@ -83,9 +83,9 @@ bool Renderable::FromXml(CElement* element) {
 
     const std::lock_guard lock(Ids().rendableLock);
     const int earlierId = renderId;
-    renderId = wantedId < 0 || Ids().inUse.Find(wantedId) ? Ids().TakeFree() : Ids().Take(wantedId);
+    renderId = wantedId < 0 || Ids().RenderObjectIDSet.Find(wantedId) ? Ids().TakeFree() : Ids().Take(wantedId);
     if (earlierId != renderId)
-        Ids().inUse.Erase(earlierId);
+        Ids().RenderObjectIDSet.Erase(earlierId);
     return complete;
 }
 
@@ -128,7 +128,7 @@ bool Renderable::Print() {
 
 void Renderable::ClearRenderIDs() {
     const std::lock_guard lock(Ids().rendableLock);
-    Ids().inUse.Clear();
+    Ids().RenderObjectIDSet.Clear();
 }
 
 void Renderable::ClearTracking() {

@@ -15,6 +15,8 @@ struct TextRenderData;
 /// How an object is drawn, and the id by which the renderers and picking know it.
 class Renderable : public virtual ParvoBase {
 public:
+    static constexpr const char* settingsTag = "RenderData";
+
     Renderable() = default;
     /// The copy shares the render id of its source.
     Renderable(const Renderable& other);
@@ -23,7 +25,7 @@ public:
 
     /// Takes a render id and the default settings. False, changing nothing, when the object holds a registered id.
     bool Initialize();
-    /// Reads the child "RenderData"; true when it has all six settings.
+    /// Reads the settings from the child with their tag; true when it has all six.
     bool FromXml(CElement* element);
     /// Render settings are never saved.
     bool ToXml(CElement*) { return false; }

@@ -11,13 +11,20 @@ namespace {
 
 struct Registry {
     int IssueId() {
-        const int id = objects.FirstFree(nextSimObjectID);
+        const int id = IDSimObjectMap.FirstFree(nextSimObjectID);
         nextSimObjectID = IdTable<SimObject>::Following(id);
         return id;
     }
 
+    bool MayTake(const SimObject* object, int id) {
+        if (id <= 0)
+            return false;
+        const SimObject* holder = IDSimObjectMap.Find(id);
+        return !holder || holder == object;
+    }
+
     Lockable simObjLock;
-    IdTable<SimObject> objects;
+    IdTable<SimObject> IDSimObjectMap;
     int nextSimObjectID = 1;
 };
 
@@ -35,10 +42,10 @@ SimObject::SimObject() = default;
 SimObject::SimObject(const SimObject& other)
     : ParvoBase(), ActionAble(other), Renderable(other), hasLayout(other.hasLayout), hasScaleBar(other.hasScaleBar),
       renderWithParent(other.renderWithParent), renderLayout(other.renderLayout), renderAxes(other.renderAxes),
-      renderScale(other.renderScale), renderGrid(other.renderGrid), show(other.show), autoCaption(other.autoCaption),
-      updateQuickSet(other.updateQuickSet), quickSet(other.quickSet), alwaysQuickSet(other.alwaysQuickSet),
-      showInDataTree(other.showInDataTree), objTypeId(other.objTypeId), objNameId(other.objNameId),
-      objTypeStr(other.objTypeStr), name(other.name) {}
+      renderScale(other.renderScale), renderGrid(other.renderGrid), show(other.show), objTypeStr(other.objTypeStr),
+      name(other.name), autoCaption(other.autoCaption), updateQuickSet(other.updateQuickSet), quickSet(other.quickSet),
+      alwaysQuickSet(other.alwaysQuickSet), showInDataTree(other.showInDataTree), objTypeId(other.objTypeId),
+      objNameId(other.objNameId) {}
 
 SimObject::~SimObject() {
     if (m_owner)
@@ -70,9 +77,8 @@ void SimObject::TakeId(int wantedId) {
     {
         Registry& registry = TheRegistry();
         const std::lock_guard lock(registry.simObjLock);
-        const SimObject* holder = registry.objects.Find(wantedId);
-        simObjectId = wantedId > 0 && (!holder || holder == this) ? wantedId : registry.IssueId();
-        registry.objects.Insert(simObjectId, this);
+        simObjectId = registry.MayTake(this, wantedId) ? wantedId : registry.IssueId();
+        registry.IDSimObjectMap.Insert(simObjectId, this);
     }
     if (earlierId != noId && earlierId != simObjectId)
         MakeExtras().earlierIds.push_back(earlierId);
@@ -84,8 +90,8 @@ void SimObject::ReleaseIds() {
     Registry& registry = TheRegistry();
     const std::lock_guard lock(registry.simObjLock);
     const auto release = [&](int id) {
-        if (registry.objects.Find(id) == this)
-            registry.objects.Erase(id);
+        if (registry.IDSimObjectMap.Find(id) == this)
+            registry.IDSimObjectMap.Erase(id);
     };
     release(simObjectId);
     if (m_extras)
@@ -94,7 +100,7 @@ void SimObject::ReleaseIds() {
 
 SimObject* SimObject::GetObjectGlobally(int id) {
     const std::lock_guard lock(TheRegistry().simObjLock);
-    return TheRegistry().objects.Find(id);
+    return TheRegistry().IDSimObjectMap.Find(id);
 }
 
 int SimObject::ReserveId() {
@@ -105,7 +111,7 @@ int SimObject::ReserveId() {
 bool SimObject::ClearStaticSpace() {
     resources().Clear();
     const std::lock_guard lock(TheRegistry().simObjLock);
-    TheRegistry().objects.Clear();
+    TheRegistry().IDSimObjectMap.Clear();
     TheRegistry().nextSimObjectID = 1;
     return true;
 }

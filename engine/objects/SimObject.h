@@ -189,6 +189,8 @@ public:
     bool LoadXmlToMapping(CElement* element);
     bool HasFiledElement(std::string_view type) const;
     CElement* TakeFiledElement(std::string_view type);
+    /// For a container that is loaded again from its own element: the children that it has are not made a second time.
+    void DropElementsOfLiveChildren();
     /// Ends a load, with a warning for each element that nobody took.
     void DropFiledElements();
 
@@ -263,19 +265,19 @@ protected:
     /// Makes the layout when the object should have one and has none. Null without hasLayout.
     Layout* EnsureLayout();
 
+    std::string objTypeStr = "SimObject"; ///< The tag of the object's element; each subclass sets its own.
+    std::string name = "unNamed";
+    SimObject* parent = nullptr;
+    Layout* layout = nullptr; ///< One of the children.
     bool autoCaption = false;
     bool isQuickSet = false;     ///< Quick-set mode: only quick-set children are saved.
     bool updateQuickSet = true;  ///< The quick-set values have to be passed down again.
     bool quickSet = false;       ///< This object is itself a quick-set item.
     bool alwaysQuickSet = false; ///< Always passes quick-set values down.
     bool showInDataTree = true;
-    int simObjectId = noId;
     int objTypeId = -1;
     int objNameId = -1;
-    std::string objTypeStr = "SimObject"; ///< The tag of the object's element; each subclass sets its own.
-    std::string name = "unNamed";
-    SimObject* parent = nullptr;
-    Layout* layout = nullptr; ///< One of the children.
+    int simObjectId = noId; ///< Next to m_owner, so that finding a child by id reads one cache line of it.
 
 private:
     struct Extras;

@@ -6,6 +6,7 @@
 #include "engine/objects/SimObjectExtras.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -110,6 +111,8 @@ bool SimObject::LoadXmlToMapping(CElement* element) {
     for (const auto& [tag, child] : element->Children()) {
         if (std::string type; getAttributeValue(type, child.get(), A_OBJTYP))
             filed.emplace(std::move(type), child.get());
+        else if (!child->isComment() && !child->isText() && tag != Renderable::settingsTag)
+            warningLog_p() << "The element \"" << tag << "\" has no " << AttributeFileName(A_OBJTYP) << "\n";
     }
     return true;
 }
@@ -125,6 +128,13 @@ CElement* SimObject::TakeFiledElement(std::string_view type) {
             return element;
     }
     return nullptr;
+}
+
+void SimObject::DropElementsOfLiveChildren() {
+    std::unordered_set<const CElement*> bound;
+    for (const SimObject* child : m_children)
+        bound.insert(child->GetBoundElement());
+    std::erase_if(MakeExtras().filedElements, [&](const auto& filed) { return bound.contains(filed.second.get()); });
 }
 
 void SimObject::DropFiledElements() {

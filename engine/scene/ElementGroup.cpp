@@ -34,12 +34,9 @@ bool ElementGroup::RemoveElement(const SimObject* element) {
 
 bool ElementGroup::FromXml(CElement* element) {
     statusLog_p() << "ElementGroup::FromXml\n";
-    // An edit of the group's XML loads it again, and the children must not then be doubled.
-    if (element == GetBoundElement())
-        RemoveChildrenIf([this](const SimObject* child) { return child != layout && !child->TestType("Parameter"); },
-                         true);
     if (!Component::FromXml(element))
         return false;
+    DropElementsOfLiveChildren();
     LoadVectorFromMap(&opticElements, "OpticElement");
     LoadVectorFromMap(&emRadiations, "EMRadiation");
     LoadVectorFromMap(&childGroups, "ElementGroup");

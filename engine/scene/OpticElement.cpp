@@ -136,12 +136,9 @@ bool OpticElement::Print() {
 }
 
 bool OpticElement::FromXml(CElement* element) {
-    // An edit of the element's XML loads it again, and the children must not then be doubled.
-    if (element == GetBoundElement())
-        RemoveChildrenIf([this](const SimObject* child) { return child != layout && !child->TestType("Parameter"); },
-                         true);
     if (!Component::FromXml(element))
         return false;
+    DropElementsOfLiveChildren();
     Register();
 
     LoadVectorFromMap(&interfaces, "Interface");

@@ -6,6 +6,8 @@
 /// A scene element that only refers to some points. It takes no part in ray tracing, and is neither saved nor drawn.
 class PointSet : public OpticElement {
 public:
+    PointSet() { transient = true; }
+
     bool FromXml(CElement*) override { return true; }
     bool ToXml(CElement*, bool) override { return true; }
     using OpticElement::ToRenderData;

@@ -4,6 +4,7 @@
 #include "engine/objects/Action.h"
 #include "engine/propagation/EMSource.h"
 #include "engine/scene/ElementPresets.h"
+#include "engine/scene/PointSet.h"
 #include "engine/structures/Barrier.h"
 #include "engine/surfaces/Interface.h"
 #include "tests/support/TestEnvironment.h"
@@ -202,10 +203,14 @@ TEST(SimulationDocument, LoadsAllThatItSavedAndKeepsTheFirstStamp) {
     floor.AddSource(1, -1);
     floor.AddPoint(2, -2);
     static_cast<ElementGroup*>(SceneOf(floor).CreateFromPreset(NEW_GROUP))->CreateFromPreset(NEW_MIRROR_PLANAR);
+    SceneOf(floor).CreateChild<PointSet>();
+    floor.Run();
     SimulationDocument& saved = *floor.driver.GetWorkingDocument();
     saved.SetFileDir(folder.Path());
     saved.setAttribute(A_INITSWDESC, "an older program");
     ASSERT_TRUE(saved.LoadDataToDocument(false) && saved.LoadDataToDocument(false) && saved.LoadDocumentToFile());
+
+    EXPECT_EQ(saved.findElementp("SimulationData")->findElementp(""), nullptr) << "a point set writes no empty tag";
 
     SimulationDocument loaded;
     loaded.SetFileDir(folder.Path());
@@ -230,7 +235,9 @@ TEST(SimulationDocument, LoadsAllThatItSavedAndKeepsTheFirstStamp) {
     const CapturedErrors errors;
     loaded.SetFileName("missing.xml");
     EXPECT_FALSE(loaded.LoadFileToDocument());
-    EXPECT_EQ(loaded.GetTopActionable(), &scene);
+    ASSERT_TRUE(loaded.readFromCharArray(R"(<html><SimulationData A_OBJTYP="SimulationData"/></html>)"));
+    EXPECT_FALSE(loaded.LoadDocumentToData());
+    EXPECT_EQ(loaded.GetTopActionable(), &scene) << "a foreign file does not cost the open scene";
 }
 
 TEST(SimulationDocument, AnEditOfTheXmlReachesTheObject) {
@@ -252,7 +259,28 @@ TEST(SimulationDocument, AnEditOfTheXmlReachesTheObject) {
     EXPECT_DOUBLE_EQ(Number(floor.building, PN_THICKNESS), 0.25);
 
     EXPECT_TRUE(change(floor.building, "Name", "Annex"));
-    EXPECT_TRUE(change(floor.building, "quickSet", "true"));
     EXPECT_EQ(floor.building.GetName(), "Annex");
-    EXPECT_EQ(floor.building.barriers.size(), 1U) << "reloading doubles nothing";
+
+    // Reloading a container neither doubles the children that its XML holds nor loses those that it does not.
+    floor.AddWall(7, 0, 7, -5);
+    const std::vector<Barrier*> walls = floor.building.barriers;
+    EXPECT_TRUE(change(floor.building, "quickSet", "true"));
+    EXPECT_TRUE(change(SceneOf(floor), "quickSet", "true"));
+    EXPECT_TRUE(change(document, "quickSet", "true"));
+    ASSERT_EQ(document.dataGroups.size(), 1U);
+    ASSERT_EQ(SceneOf(floor).opticElements, std::vector{&floor.building});
+    EXPECT_EQ(floor.building.barriers, walls);
+    EXPECT_EQ(Names(floor.building.interfaces), "outerLimit face1 face1");
+}
+
+TEST(SimulationDocument, AnElementThatWasDuplicatedInTheXmlLoadsAsASecondObject) {
+    TestFloor floor;
+    floor.AddWall(5, 0, 5, -5);
+    floor.driver.GetWorkingDocument()->LoadDataToDocument(false);
+    OpticElement& building = floor.building;
+    building.barriers[0]->SimObject::ReceiveAction("duplicateElement", ACTSRC_OBJECT_TREE, 0);
+    ASSERT_TRUE(building.FromXml(building.GetBoundElement()));
+    ASSERT_EQ(building.barriers.size(), 2U);
+    EXPECT_NE(building.barriers[0]->GetSimObjectID(), building.barriers[1]->GetSimObjectID());
+    EXPECT_EQ(Names(building.interfaces), "face1 face1 outerLimit");
 }

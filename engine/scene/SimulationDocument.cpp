@@ -24,6 +24,11 @@ std::string LocalTimeNow() {
     return text.str();
 }
 
+bool IsLoadableScene(const CElement& element) {
+    const Attribute* type = element.findAttributep(A_OBJTYP);
+    return type && type->testValue(dataGroupType) && element.findAttributep(A_SIMOBJID);
+}
+
 /// An editor offers a multiplier by its description, and the file holds its code.
 void StoreEdit(Attribute& attribute, const std::string& value) {
     if (attribute.getNameId() != A_MULT)
@@ -42,10 +47,10 @@ void Rename(SimObject& object, CElement* element, const std::string& newName) {
 bool Reload(SimObject& object, CElement* element) {
     if (!object.FromXml(element))
         return false;
-    if (SimObject* owner = object.GetParent(); owner && owner->IsQuickSetParam(object.GetSimObjectID())) {
-        owner->SetUpdateQuickSet(true, false);
-        if (auto* component = dynamic_cast<Component*>(owner))
-            component->paramsUpToDate = false;
+    if (auto* owner = dynamic_cast<Component*>(object.GetParent())) {
+        owner->paramsUpToDate = false;
+        if (owner->IsQuickSetParam(object.GetSimObjectID()))
+            owner->SetUpdateQuickSet(true, false);
     }
     return true;
 }
@@ -110,21 +115,27 @@ bool SimulationDocument::LoadDataToDocument(bool compact) {
 }
 
 bool SimulationDocument::LoadDocumentToData() {
+    const auto [first, last] = CElement::Children().equal_range(dataGroupType);
+    if (std::none_of(first, last, [](const auto& child) { return IsLoadableScene(*child.second); })) {
+        errorLog_p() << Path() << " holds no " << dataGroupType << " that can be loaded\n";
+        return false;
+    }
+    // The old scenes go first, so that the new ones can keep their ids.
     RemoveChildrenType(dataGroupType, true);
     LoadXmlToMapping(this);
     const bool loaded = LoadVectorFromMap(&dataGroups, dataGroupType);
+    // Results are saved without their rays, so they are calculated again instead.
+    while (TakeFiledElement("SimulationResults")) {
+    }
     DropFiledElements();
-    if (!loaded)
-        errorLog_p() << Path() << " holds no " << dataGroupType << " that can be loaded\n";
     return loaded;
 }
 
 bool SimulationDocument::FromXml(CElement* element) {
     statusLog_p() << "SimulationDocument::FromXml\n";
-    if (element == GetBoundElement())
-        RemoveChildrenType(dataGroupType, true);
     if (!SimObject::FromXml(element))
         return false;
+    DropElementsOfLiveChildren();
     LoadVectorFromMap(&dataGroups, dataGroupType);
     return true;
 }

@@ -26,7 +26,7 @@ public:
     [[nodiscard]] bool LoadFileToDocument();
     /// Stamps the root with the version and the time, and writes the file.
     [[nodiscard]] bool LoadDocumentToFile();
-    /// Replaces the data groups. False when the elements hold none.
+    /// Replaces the data groups. False, keeping them, when the elements hold none.
     [[nodiscard]] bool LoadDocumentToData();
     bool LoadDataToDocument(bool compact);
 
