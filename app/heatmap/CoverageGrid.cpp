@@ -10,6 +10,9 @@
 namespace {
 
 constexpr int kLast24GhzChannel = 13;
+/// From the primary of a wide 2.4 GHz channel to the other one that it is taken to occupy.
+constexpr int kSecond24GhzChannelOffset = 5;
+constexpr int kChannelsIn80Mhz = 4;
 constexpr quint32 kSurveyedAreaColor = 0x2AAA93;
 
 /// Wide 5 GHz channels are fixed blocks, counted from the start of each sub-band; the primary may be any of a block.
@@ -125,12 +128,12 @@ std::vector<int> OccupiedChannels(const _APDetails& ap) {
     std::vector<int> channels = {primary};
     if (ap.width == ChannelWidth::Mhz80Plus80) {
         if (primary > kLast24GhzChannel && ap.secondaryChannel > kLast24GhzChannel) {
-            AddBlockHolding(primary, 4, channels);
-            AddBlockHolding(ap.secondaryChannel, 4, channels);
+            AddBlockHolding(primary, kChannelsIn80Mhz, channels);
+            AddBlockHolding(ap.secondaryChannel, kChannelsIn80Mhz, channels);
         }
     } else if (ap.width >= ChannelWidth::Mhz40 && ap.width <= ChannelWidth::Mhz160) {
         if (primary <= kLast24GhzChannel)
-            channels.push_back(primary + 5);
+            channels.push_back(primary + kSecond24GhzChannelOffset);
         else
             AddBlockHolding(primary, 1 << (int(ap.width) - int(ChannelWidth::Mhz20)), channels);
     }

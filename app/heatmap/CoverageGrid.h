@@ -26,6 +26,9 @@ struct CoverageOptions {
     /// One area of everything that was surveyed, and none for the access points.
     bool surveyMap = false;
     bool labels = true;
+
+    /// Whether the areas of one channel or one rate count as one, since they share a colour.
+    bool IsGrouped() const { return !colorPerAP && (channels || rates); }
 };
 
 struct CoverageArea {

@@ -74,10 +74,9 @@ void PaintAreas(QImage& image, const CoverageGrid& coverage, const GridPlacement
     ForEachCellTile(image.size(), placement, layout.cols, layout.rows, paintTile);
 }
 
-/// The grids to label: where colours stand for channels or rates, the areas of each are joined under the first one's
-/// id.
+/// The grids to label. Grouped areas are joined under the id of the first.
 std::vector<RegionGrid> LabelledGrids(const CoverageGrid& coverage, const CoverageOptions& options) {
-    if (options.colorPerAP || (!options.channels && !options.rates) || coverage.areaGrids.size() < 2)
+    if (!options.IsGrouped() || coverage.areaGrids.size() < 2)
         return coverage.areaGrids;
 
     std::vector<RegionGrid> grids;

@@ -21,16 +21,18 @@ void SubtractComparison(HeatmapGrid& grid, const SurveyData& other, const MapSet
 }
 
 void ApplyLegendLimits(HeatmapGrid& grid, const HeatmapRequest& request) {
+    constexpr float kRangeMargin = 0.01f;
+    constexpr float kClipInset = 0.1f;
     const auto inGridScale = [&](int limit) { return float(limit) - float(grid.offset); };
     const auto [least, most] = std::ranges::minmax(grid.cellValues);
 
-    grid.minValue = request.difference ? least - 0.01f : std::max(least - 0.01f, 0.0f);
+    grid.minValue = request.difference ? least - kRangeMargin : std::max(least - kRangeMargin, 0.0f);
     if (request.fixedMinimum)
         grid.minValue = inGridScale(*request.fixedMinimum);
     else if (request.minimumCap)
         grid.minValue = std::min(grid.minValue, inGridScale(*request.minimumCap));
 
-    grid.maxValue = most + 0.01f;
+    grid.maxValue = most + kRangeMargin;
     if (request.fixedMaximum)
         grid.maxValue = inGridScale(*request.fixedMaximum);
     else if (request.maximumFloor)
@@ -38,9 +40,9 @@ void ApplyLegendLimits(HeatmapGrid& grid, const HeatmapRequest& request) {
 
     for (float& value : grid.cellValues) {
         if (request.fixedMinimum && value < grid.minValue)
-            value = grid.minValue + 0.1f;
+            value = grid.minValue + kClipInset;
         else if (request.fixedMaximum && value > grid.maxValue)
-            value = grid.maxValue - 0.1f;
+            value = grid.maxValue - kClipInset;
     }
 }
 

@@ -14,10 +14,6 @@ struct Layer {
     int cellCount = 0; ///< within the viewport, summed over the areas, also where nothing was surveyed
 };
 
-bool IsGrouped(const CoverageOptions& options) {
-    return !options.colorPerAP && (options.channels || options.rates);
-}
-
 CellMask NodesInViewport(const GridLayout& grid, const std::optional<MapRect>& viewport) {
     CellMask inside(grid.CellCount());
     for (int node = 0; node < grid.CellCount(); ++node)
@@ -30,7 +26,7 @@ std::vector<Layer> CalcAreaAPIDs(const CoverageGrid& coverage, const CoverageOpt
     std::map<int, std::size_t> layerByKey;
     for (int id = 1; id < std::ssize(coverage.areas); ++id) {
         const CoverageArea& area = coverage.areas[id];
-        const int key = !IsGrouped(options) ? id : options.channels ? area.channel : area.rateMbps;
+        const int key = !options.IsGrouped() ? id : options.channels ? area.channel : area.rateMbps;
         const auto [slot, isNew] = layerByKey.try_emplace(key, layers.size());
         if (isNew)
             layers.push_back({area, CellMask(inside.size())});
@@ -93,7 +89,7 @@ Caption CaptionOf(const SurveyData& survey, const CoverageArea& area, const Cove
         return {"Confidence Area", "Confidence Area"};
     const QString channel = QString::number(area.channel);
     const QString rate = QString("%1Mbps").arg(area.rateMbps);
-    if (IsGrouped(options))
+    if (options.IsGrouped())
         return options.channels ? Caption{"Ch " + channel, "Channel&nbsp;" + channel}
                                 : Caption{"Rate: " + rate, "Data&nbsp;Rate:&nbsp;" + rate};
 
@@ -144,12 +140,12 @@ double KmlWriteCoverageAreas(KmlWriter& kml, const CoverageGrid& coverage, const
     const CellMask inside = NodesInViewport(grid, look.viewport);
     const std::vector<Layer> layers = CalcAreaAPIDs(coverage, options, inside);
     const bool showsOverlaps = options.overlapThreshold > 0;
-    const auto levels = IsGrouped(options)
+    const auto levels = options.IsGrouped()
                             ? std::ranges::count_if(layers, [](const Layer& l) { return l.cellCount > 0; })
                             : std::ssize(coverage.areas) + showsOverlaps;
     const double step = HeightStep(grid, int(levels));
     const std::vector<int> ranks =
-        options.strongestOnly ? std::vector<int>(layers.size()) : RanksBySize(layers, IsGrouped(options));
+        options.strongestOnly ? std::vector<int>(layers.size()) : RanksBySize(layers, options.IsGrouped());
     if (options.surveyMap || layers.empty()) {
         for (_APLocation& location : locations)
             location.height = step;

@@ -2,6 +2,7 @@
 #include "app/document/file/Zip.h"
 #include "app/document/sample/SampleReport.h"
 #include "app/document/sample/SampleSurvey.h"
+#include "app/reports/kml/KmlHeatmap.h"
 #include "app/reports/kml/RegionPolygons.h"
 #include "app/reports/model/SmallSurvey_test.h"
 #include "app/reports/output/ReportGenerator.h"
@@ -254,6 +255,39 @@ TEST_F(Kmz, SmallerAreasFloatAboveLargerOnesAndChannelsAreJoined) {
     EXPECT_EQ(Text(Named("AP#1"), "color"), "aaff0000");
     EXPECT_EQ(Below(Named("AP#1"), "innerBoundaryIs").size(), 1u);
     EXPECT_TRUE(Below(Named("AP#1"), "description").empty());
+}
+
+TEST_F(Kmz, AnAreaLiesWhereItWasSurveyed) {
+    AddAP("corp");
+    AddPoint(80000, 10000, {{0, -50}});
+    AddItem("ap_coverage", {{"APFilter", "0"}});
+    ASSERT_NO_FATAL_FAILURE(Generate());
+
+    QPolygonF outlineM;
+    for (const QString& corner : Text(Named("AP#1"), "coordinates").split('\n'))
+        outlineM << QPointF((corner.section(',', 0, 0).toDouble() - 10) * 71372,
+                            (corner.section(',', 1, 1).toDouble() - 50) * 111036);
+    // The confidence radius is 5 m. The outline follows cells of 2 m, which start at their nodes.
+    EXPECT_LT(QLineF(outlineM.boundingRect().center(), {80, 10}).length(), 3);
+    EXPECT_NEAR(outlineM.boundingRect().width(), 12, 2.2);
+    EXPECT_NEAR(outlineM.boundingRect().height(), 12, 2.2);
+}
+
+TEST(KmlGridPoints, NameTheirSpectrumChannel) {
+    const SurveyData survey;
+    HeatmapGrid grid;
+    grid.layout = {.cols = 1, .rows = 1};
+    grid.unclippedValues = {35.6f};
+    grid.shown = {true};
+    grid.offset = kDbmOffset;
+    for (auto [channel, name, frequencies] : {std::tuple{0, "All Channels Combined: -64dBm", "2.400GHz - 2.483GHz"},
+                                              {1, "Channel 1: -64dBm", "2.401GHz - 2.423GHz"}}) {
+        QString text;
+        QXmlStreamWriter xml(&text);
+        KmlWriter kml(xml, survey);
+        KmlWriteGridPoints(kml, {kml, grid, HeatmapValueKind::Noise, false, std::nullopt}, channel);
+        EXPECT_THAT(text.toStdString(), testing::AllOf(HasSubstr(name), HasSubstr(frequencies)));
+    }
 }
 
 TEST(RegionPolygons, HolesAndTheIslandsInThem) {

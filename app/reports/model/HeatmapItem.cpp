@@ -6,6 +6,8 @@ namespace {
 
 constexpr int kLowestLegendValue = -100;
 constexpr int kHighestLegendValue = 99;
+constexpr int kUsualMinimum = 5;
+constexpr int kUsualMaximum = 80;
 
 bool IsDifference(const ReportItem& item) {
     return item.Kind() == ReportItemKind::DifferenceHeatmap;
@@ -66,8 +68,9 @@ LegendSettings ApplyLegendSettings(ReportItem item) {
     const bool inDbm = !difference && IsDbmKind(ValueKindOf(item));
     LegendSettings legend{.lowerLimit = difference || inDbm ? kLowestLegendValue : 1,
                           .upperLimit = inDbm ? -1 : kHighestLegendValue,
-                          .minimum = ApplyLegendEnd(item, "LegendMin", difference ? kLowestLegendValue : 5),
-                          .maximum = ApplyLegendEnd(item, "LegendMax", difference ? kHighestLegendValue : 80),
+                          .minimum = ApplyLegendEnd(item, "LegendMin", difference ? kLowestLegendValue : kUsualMinimum),
+                          .maximum =
+                              ApplyLegendEnd(item, "LegendMax", difference ? kHighestLegendValue : kUsualMaximum),
                           .thresholds = ReadThresholds(item)};
 
     auto& [low, high] = legend.thresholds;

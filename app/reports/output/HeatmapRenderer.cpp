@@ -19,10 +19,6 @@ std::optional<int> FixedEnd(int value) {
     return value == kAutomaticLegendEnd ? std::nullopt : std::optional(value);
 }
 
-BandRange WholeRange(const ContourLevels& levels) {
-    return {TruncateToInt(std::floor(levels.rangeLow)), TruncateToInt(std::ceil(levels.rangeHigh))};
-}
-
 } // namespace
 
 HeatmapRenderer::HeatmapRenderer(RenderContext& context, const ReportItem& item) : OverlayRenderer(context, item) {}
@@ -97,8 +93,8 @@ void HeatmapRenderer::Recalculate() {
     m_request = ReadRequest();
     m_chart = DrawHeatmapImage(Survey(), MapSettings::For(Survey()), m_request, m_look);
     if (!m_chart.IsNull()) {
-        const BandRange levels = WholeRange(m_chart.levels);
-        m_legend.SetRange(minimum.value_or(levels.low), maximum.value_or(levels.high));
+        m_legend.SetRange(minimum.value_or(TruncateToInt(std::floor(m_chart.levels.rangeLow))),
+                          maximum.value_or(TruncateToInt(std::ceil(m_chart.levels.rangeHigh))));
         m_legend.SetLevels(m_chart.levels);
     }
     StartOver(m_request.apFilter, m_item.Kind() != ReportItemKind::InterferenceHeatmap);
@@ -125,13 +121,16 @@ std::optional<ValueRange> HeatmapRenderer::ValueAt(QPoint pagePoint) const {
     return ValueRange{range.low, range.high, HeatmapValueUnit(m_request.kind, m_request.difference)};
 }
 
-// A threshold outside the range that the user set widens the levels. The printed legend gives all levels the same
-// width, so it must span them all for its numbers to be true.
+// A threshold outside the range that the user set widens the levels, but the values are clipped to that range. Printing
+// the levels beyond it would tell the reader that no place is that weak or that strong.
 PageLegend HeatmapRenderer::OutputLegend() const {
-    const BandRange range = WholeRange(m_chart.levels);
-    PageLegend legend{range.low, range.high, {}};
-    for (ColorRef color : m_chart.levels.levelColors)
-        legend.colors.emplace_back(ToQRgb(color));
+    constexpr double kJustInside = 1e-6;
+    const ContourLevels& levels = m_chart.levels;
+    const int first = levels.LevelOf(m_legend.GetRange().low + kJustInside);
+    const int last = levels.LevelOf(m_legend.GetRange().high - kJustInside);
+    PageLegend legend{levels.LevelStart(first), levels.LevelStart(last + 1), {}};
+    for (int level = first; level <= last; ++level)
+        legend.colors.emplace_back(ToQRgb(levels.levelColors[level]));
     return legend;
 }
 

@@ -92,7 +92,7 @@ QString BuildHtmlLegend(const PageLegend& legend, int widthPixels, const QString
                            "<table class=\"legendnumbers\" style=\"width: %1px\" cellspacing=\"0\">\n"
                            "<tr class=\"legendnumbers\">\n")
                        .arg(blockWidth);
-    const double valuePerBand = (static_cast<double>(legend.maximum) - legend.minimum) / bands;
+    const double valuePerBand = (legend.maximum - legend.minimum) / bands;
     for (int i = 0; i < labels.count; ++i)
         html += labelCell(labelPercent, "", QString::number(legend.minimum + i * valuePerBand * labels.step, 'f', 1));
     if (const int unlabelled = bands % labels.step; unlabelled != 0)

@@ -84,6 +84,17 @@ TEST_F(MapRenderers, ThePageAgreesWithItsLegend) {
     EXPECT_FALSE(Render(SignalMap({{"APFilter", ""}})).legend);
 }
 
+TEST_F(MapRenderers, ThePrintedLegendEndsWhereTheValuesAreClipped) {
+    const auto printed = [&](const Options& options) {
+        const PageLegend legend = Render(SignalMap(options)).legend.value();
+        return std::tuple(legend.minimum, legend.maximum, int(legend.colors.size()));
+    };
+    EXPECT_EQ(printed({}), std::tuple(-95, -20, 15)) << "steps of 5 dB meet both thresholds";
+    // The thresholds stretch the twenty levels from -80 to -40; the five at either end are never painted.
+    EXPECT_EQ(printed({{"LegendMin", "-70"}, {"LegendMax", "-50"}, {"LegendThresholds", "-80,-40"}}),
+              std::tuple(-70, -50, 10));
+}
+
 TEST_F(MapRenderers, LegendOptionsFollowTheValueKind) {
     const auto numbers = [](const ReportItem& item) {
         const LegendSettings legend = ApplyLegendSettings(item);

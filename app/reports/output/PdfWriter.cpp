@@ -108,7 +108,7 @@ void AddLegend(PdfPages& pages, const PageLegend& legend, double top, int imageW
     const double barLeft = pages.Left() + (pages.Width() - width + labelWidth) / 2;
     const QRectF bar(barLeft, top + style.lineHeight + 2, bands * bandWidth, 6);
 
-    const double valuePerBand = (static_cast<double>(legend.maximum) - legend.minimum) / bands;
+    const double valuePerBand = (legend.maximum - legend.minimum) / bands;
     QVector<QLineF> lines = {{bar.bottomLeft(), bar.bottomRight()}};
     for (int i = 0; i < labelCount(); ++i) {
         const double x = barLeft + i * labelWidth;

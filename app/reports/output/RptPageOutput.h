@@ -18,8 +18,8 @@ enum class ReportFormat { Pdf = 0, Html = 1, SelfContainedHtml = 2, Kmz = 3 };
 
 /// The colour scale of a heat map: equal bands from `minimum` to `maximum`, lowest first.
 struct PageLegend {
-    int minimum = 0;
-    int maximum = 0;
+    double minimum = 0;
+    double maximum = 0;
     std::vector<QColor> colors;
 };
 
