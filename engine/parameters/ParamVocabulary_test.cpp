@@ -21,8 +21,8 @@ TEST(ParamVocabulary, EveryFileNameLeadsBackToItsKey) {
         int lastKey;
         int rows;
     } tables[] = {
-        {Words::paramNameFILEStrings, 191, 189}, {Words::paramTypFILEStrings, 17, 17},
-        {Words::paramUnitFILEStrings, 12, 12},   {Words::paramStoreTypFILEStrings, 8, 8},
+        {Words::paramNameFILEStrings, 191, 189},     {Words::paramTypFILEStrings, 17, 17},
+        {Words::paramUnitFILEStrings, 12, 12},       {Words::paramStoreTypFILEStrings, 8, 8},
         {Words::paramMultiplierFILEStrings, 13, 12}, {Words::paramMultiplierDesc, 13, 12},
         {Words::paramGroupStrings, 12, 12},
     };
@@ -45,12 +45,18 @@ TEST(ParamVocabulary, KeepsTheKeysAndSpellingsThatFilesRelyOn) {
         int key;
         std::string_view text;
     } rows[] = {
-        {Words::paramNameFILEStrings, 19, "PN_WHOWAS"}, {Words::paramNameFILEStrings, 144, "FLMAT"},
-        {Words::paramNameFILEStrings, 123, ""},         {Words::paramNameGUIStrings, 101, "vlumeType"},
-        {Words::paramValStrings, 161, "(In building) WINNER II A1 "}, {Words::paramValStrings, 31, "polygonFace"},
-        {Words::paramValStrings, 377, "colorStepped"},  {Words::paramNumStrings, 238, "2400"},
-        {Words::paramNumStrings, 194, ""},              {Words::paramMultiplierFILEStrings, 12, "PM_TERRA"},
-        {Words::paramMultiplierFILEStrings, 1, ""},     {Words::paramUnitGUIStrings, 9, "lamda"},
+        {Words::paramNameFILEStrings, 19, "PN_WHOWAS"},
+        {Words::paramNameFILEStrings, 144, "FLMAT"},
+        {Words::paramNameFILEStrings, 123, ""},
+        {Words::paramNameGUIStrings, 101, "vlumeType"},
+        {Words::paramValStrings, 161, "(In building) WINNER II A1 "},
+        {Words::paramValStrings, 31, "polygonFace"},
+        {Words::paramValStrings, 377, "colorStepped"},
+        {Words::paramNumStrings, 238, "2400"},
+        {Words::paramNumStrings, 194, ""},
+        {Words::paramMultiplierFILEStrings, 12, "PM_TERRA"},
+        {Words::paramMultiplierFILEStrings, 1, ""},
+        {Words::paramUnitGUIStrings, 9, "lamda"},
     };
     for (const auto& [table, key, text] : rows)
         EXPECT_EQ(table(key), text);
@@ -61,7 +67,8 @@ TEST(ParamVocabulary, EveryChoiceOfEveryNameLeadsBackToItsKey) {
         const ParamDefaults defaults = DefaultsOf(static_cast<eParamName>(name));
         if (!defaults.range.IsSet() || name == PN_TYP) // PN_TYP spans all groups, in which texts repeat
             continue;
-        const Words::TextTable table = OffersNumbers(defaults.options) ? Words::paramNumStrings : Words::paramValStrings;
+        const Words::TextTable table =
+            OffersNumbers(defaults.options) ? Words::paramNumStrings : Words::paramValStrings;
         for (int key = defaults.range.first; key <= defaults.range.last; ++key) {
             if (!table(key).empty()) {
                 EXPECT_EQ(Words::FindLastKey(table, table(key), defaults.range.first, defaults.range.last), key);

@@ -52,7 +52,8 @@ TEST(Parameter, SaturatesInts) {
 
 TEST(Parameter, WritesNumbersWithSixDigitsAndIntsInFull) {
     Parameter parameter;
-    for (const auto& [number, text] : {std::pair{2.4e9, "2.4e+09"}, {1e-7, "1e-07"}, {100000.0, "100000"}, {0.1, "0.1"}}) {
+    for (const auto& [number, text] :
+         {std::pair{2.4e9, "2.4e+09"}, {1e-7, "1e-07"}, {100000.0, "100000"}, {0.1, "0.1"}}) {
         parameter.setValue(number);
         EXPECT_STREQ(parameter.getValue(), text);
     }
@@ -144,9 +145,12 @@ TEST(Parameter, NeedsNoNewSimulationUnderSomeSystems) {
         eParamName name;
         bool reSim;
     } cases[] = {
-        {"OpticElement", PV_TYPE_BUILDING, PN_THICKNESS, false}, {"OpticElement", PV_TYPE_URBAN_CITY, PN_THICKNESS, true},
-        {"Barrier", PV_TYPE_BUILDING, PN_THICKNESS, true},       {"OpticElement", PV_TYPE_TUNNEL, PN_CNT, false},
-        {"OpticElement", PV_TYPE_WIRELESS, PN_CNT, true},        {"OpticElement", PV_TYPE_BUILDING, PN_GAINTX, true},
+        {"OpticElement", PV_TYPE_BUILDING, PN_THICKNESS, false},
+        {"OpticElement", PV_TYPE_URBAN_CITY, PN_THICKNESS, true},
+        {"Barrier", PV_TYPE_BUILDING, PN_THICKNESS, true},
+        {"OpticElement", PV_TYPE_TUNNEL, PN_CNT, false},
+        {"OpticElement", PV_TYPE_WIRELESS, PN_CNT, true},
+        {"OpticElement", PV_TYPE_BUILDING, PN_GAINTX, true},
         {"Barrier", PV_TYPE_BUILDING, PN_COLSCA, false},
     };
     for (const auto& [parentType, system, name, reSim] : cases) {

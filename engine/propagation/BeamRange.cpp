@@ -70,8 +70,8 @@ bool BeamQUICK::updateBeamRange(bool binned) {
         cones = GridOfCones(raysVec.front()->origin);
         const std::vector<beamRange> grid = cones; // the axes move as rays are added
         for (Ray* ray : raysVec) {
-            const auto nearest =
-                std::ranges::max_element(grid, {}, [ray](const beamRange& cone) { return cone.axis.Dot(ray->direction); });
+            const auto nearest = std::ranges::max_element(
+                grid, {}, [ray](const beamRange& cone) { return cone.axis.Dot(ray->direction); });
             cones[nearest - grid.begin()].addRay(ray);
         }
     } else if (!binned && raysVec.size() >= fewestRaysForACone) {

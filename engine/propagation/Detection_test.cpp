@@ -74,8 +74,8 @@ TEST_F(Detector, DrawsEachKindOfProfileWithinItsHeight) {
         detection.ClearDetected();
         for (const auto& [x, y] : {std::pair{4, 4}, {7, 4}, {4, 8}, {7, 8}})
             Hit(x, y);
-        detection.copyTriRays(TriRayList({{.rayIds = {0, 1, 2}, .baseWeight = 1}, {.rayIds = {1, 3, 2}, .baseWeight = 3},
-                                          {.rayIds = {1, 3, 9}}}));
+        detection.copyTriRays(TriRayList(
+            {{.rayIds = {0, 1, 2}, .baseWeight = 1}, {.rayIds = {1, 3, 2}, .baseWeight = 3}, {.rayIds = {1, 3, 9}}}));
         detection.SetParameterValue(PN_PROFTYP, type);
         detection.Evaluate();
 

@@ -14,7 +14,8 @@ void HandOne(const Component& from, Component& to, HandDownRule rule) {
         return HandQuick<eParamValue>(from, to, rule.name);
     case HandDownAs::NumberKeyword:
         // A plain number has no key to be read, and would arrive as 0.
-        if (const Parameter* parameter = from.GetParameterp(rule.name); parameter && parameter->getStoreType() != PS_ENU)
+        if (const Parameter* parameter = from.GetParameterp(rule.name);
+            parameter && parameter->getStoreType() != PS_ENU)
             return HandQuick<double>(from, to, rule.name);
         return HandQuick<eParamNumber>(from, to, rule.name);
     case HandDownAs::Number:

@@ -56,8 +56,9 @@ HitProfile::Statistics Measure(const std::vector<Ray*>& hits) {
 }
 
 std::string LengthText(double metres) {
-    const std::pair<double, const char*> ladder[] = {{metres / 1000, " km"}, {metres, " m"},       {metres * 1e3, " mm"},
-                                                     {metres * 1e6, " um"},  {metres * 1e9, " nm"}, {metres * 1e12, " pm"}};
+    const std::pair<double, const char*> ladder[] = {{metres / 1000, " km"}, {metres, " m"},
+                                                     {metres * 1e3, " mm"},  {metres * 1e6, " um"},
+                                                     {metres * 1e9, " nm"},  {metres * 1e12, " pm"}};
     for (const auto& [number, unit] : ladder) {
         if (number >= 0.99)
             return FormatGeneral(number) + unit;
@@ -91,7 +92,8 @@ bool HitProfile::ClearHits() {
 ProfileSettings HitProfile::ReadSettings() const {
     return {
         .type = GetParameterValueOr(PN_PROFTYP, PV_NONE),
-        .resolution = Choose(GetParameterValueOr(PN_PROFRES, PV_NONE), PV_RESOLUTION_VERY_LOW, {5, 20, 50, 100, 250}, 20),
+        .resolution =
+            Choose(GetParameterValueOr(PN_PROFRES, PV_NONE), PV_RESOLUTION_VERY_LOW, {5, 20, 50, 100, 250}, 20),
         .heightRatio = Choose(GetParameterValueOr(PN_PROFHGHTRAT, PV_NONE), PV_PROFILE_HEIGHT_VERY_LOW,
                               {0.0, 0.05, 0.1, 0.2, 0.5}, 0.1),
         .gridSide = 2 * m_statistics.offsetMax,
@@ -157,7 +159,8 @@ bool HitProfile::ToRenderData(ObjectRenderData* record) {
         for (int number = 0; const auto& [position, level] : vertices) {
             const auto [red, green, blue] = type == PV_PROFILE_POINTS ? hitColor : ColorOf(level);
             record->QuickSetCoord(number, position.x, position.y, position.z);
-            record->QuickSetColor(number++, static_cast<float>(red), static_cast<float>(green), static_cast<float>(blue));
+            record->QuickSetColor(number++, static_cast<float>(red), static_cast<float>(green),
+                                  static_cast<float>(blue));
         }
         record->SetType(type <= PV_PROFILE_PHASE ? RenderType::Points : RenderType::Lines);
         record->SetFilled(false);

@@ -59,8 +59,9 @@ void MergeDiffractionSources(std::vector<DiffractSource>& sources) {
 
 void FindDiffractionSources(const BeamQUICK& beam, std::span<Interface* const> interfaces) {
     std::vector<Interface*> edged;
-    std::ranges::copy_if(interfaces, std::back_inserter(edged),
-                         [](Interface* interface) { return TakesPart(interface) && !interface->TestName(outerLimitName); });
+    std::ranges::copy_if(interfaces, std::back_inserter(edged), [](Interface* interface) {
+        return TakesPart(interface) && !interface->TestName(outerLimitName);
+    });
 
     std::vector<RayFaceMiss> misses;
     for (const auto& [key, ray] : *beam.GetRaysp()) {
@@ -70,8 +71,9 @@ void FindDiffractionSources(const BeamQUICK& beam, std::span<Interface* const> i
         for (Interface* interface : edged)
             interface->TestRayMiss(ray, misses, missWindowM);
         if (RayFaceMiss* miss = ChooseMiss(*ray, misses)) {
-            miss->interface->diffractSources.push_back({std::move(miss->ray), miss->edgePoint, miss->faceDir, miss->edgeDir,
-                                                        ray->direction.Angle(miss->faceDir), miss->missDist});
+            miss->interface->diffractSources.push_back({std::move(miss->ray), miss->edgePoint, miss->faceDir,
+                                                        miss->edgeDir, ray->direction.Angle(miss->faceDir),
+                                                        miss->missDist});
         }
     }
     for (Interface* interface : interfaces) {

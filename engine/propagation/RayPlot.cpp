@@ -82,11 +82,13 @@ void RayPlot::DrawOutline(const char* title, LabelFormat xFormat, LabelFormat yF
     AddLabel(labels, {0, frameHalfSide, 0}, grey, title, labelSize);
     for (int step = 1; step <= leftLabelCount; ++step) {
         const double fraction = static_cast<double>(step) / leftLabelCount;
-        AddLabel(labels, {leftLabelsX, FramePosition(fraction), 0}, grey, LabelText(m_y.At(fraction), yFormat), labelSize);
+        AddLabel(labels, {leftLabelsX, FramePosition(fraction), 0}, grey, LabelText(m_y.At(fraction), yFormat),
+                 labelSize);
     }
     for (int step = 0; step < bottomLabelCount; ++step) {
         const double fraction = static_cast<double>(step) / bottomLabelCount;
-        AddLabel(labels, {FramePosition(fraction), bottomLabelsY, 0}, grey, LabelText(m_x.At(fraction), xFormat), labelSize);
+        AddLabel(labels, {FramePosition(fraction), bottomLabelsY, 0}, grey, LabelText(m_x.At(fraction), xFormat),
+                 labelSize);
     }
     SetRecordLabels(record, labels);
 }
