@@ -117,6 +117,8 @@ void AddSampleReport(SurveyData& survey) {
              {"Caption", "Data points, and average signal and noise at 2.4 GHz"},
              {"Description", "The noise rises towards the kitchen, where a microwave oven was running."},
              {"NumCols", "8"},
+             {"FontSize", "10"},
+             {"BackgroundTransparency", "90"},
              {"ValuesShown", "Datapoint Count,Ave Signal,Ave Noise"}});
     AddAPList(survey);
 }

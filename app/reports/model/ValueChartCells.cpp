@@ -146,6 +146,20 @@ QString CellText(const ValueCellStats& cell, const CZubDoc& survey, const QStrin
     return lines.join('|');
 }
 
+std::optional<MapRect> CalcGridExtent(const CZubDoc& survey) {
+    std::optional<MapRect> extent;
+    if (survey.props.IsPlanPlaced())
+        extent = survey.props.PlanRect();
+    for (const _DataEntry& entry : survey.entries) {
+        if (!entry.IsPlacedPoint() || !(entry.HasWiFi() || entry.HasSpectrum()))
+            continue;
+        if (!extent)
+            extent = MapRect{entry.x, entry.y, entry.x, entry.y};
+        extent->Include(entry.x, entry.y);
+    }
+    return extent;
+}
+
 } // namespace
 
 ValueChartGrid::ValueChartGrid(const MapRect& area, int columnCount) : extent(area), columns(columnCount) {
@@ -158,16 +172,7 @@ ValueChartGrid::ValueChartGrid(const MapRect& area, int columnCount) : extent(ar
 }
 
 ValueChartGrid ValueChartGrid::OfSurvey(const CZubDoc& survey, int columns) {
-    std::optional<MapRect> extent;
-    if (survey.props.IsPlanPlaced())
-        extent = survey.props.PlanRect();
-    for (const _DataEntry& entry : survey.entries) {
-        if (!entry.IsPlacedPoint() || !(entry.HasWiFi() || entry.HasSpectrum()))
-            continue;
-        if (!extent)
-            extent = MapRect{entry.x, entry.y, entry.x, entry.y};
-        extent->Include(entry.x, entry.y);
-    }
+    const std::optional<MapRect> extent = CalcGridExtent(survey);
     return extent ? ValueChartGrid(*extent, columns) : ValueChartGrid();
 }
 

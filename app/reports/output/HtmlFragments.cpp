@@ -33,10 +33,10 @@ LegendLabels FitLegendLabels(const PageLegend& legend, int widthPixels) {
     constexpr double smallestFont = 10;
     constexpr double largestFont = 13;
     const int bands = static_cast<int>(legend.colors.size());
-    const int digits = legend.minimum < 0 ? 7 : 6;
+    const int charactersPerLabel = legend.minimum < 0 ? 7 : 6;
     for (int step = 1;; ++step) {
         const int count = bands / step + 1;
-        const double font = count > 2 ? widthPixels * charactersPerEm / digits / (count - 2) : largestFont;
+        const double font = count > 2 ? widthPixels * charactersPerEm / charactersPerLabel / (count - 2) : largestFont;
         if (font >= smallestFont)
             return {step, count, std::min(font, largestFont)};
     }

@@ -19,8 +19,7 @@ struct PageBitmap {
 /// Where points or markers lie beyond the plan, the margin is hatched in about the plan's own background colour.
 PageBitmap BuildPageBitmap(const CZubDoc& survey);
 
-/// The page of a map item: the viewport, or else the whole extent, fitted into some room. Its top left corner is (0,
-/// 0).
+/// The page of a map item: the viewport, or else the whole extent, fitted into some room from its top left corner.
 class MapPage {
 public:
     MapPage(PageBitmap bitmap, std::optional<MapRect> viewport);

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int TextSize = 8;
+constexpr int SmallestTextSize = 5;
 constexpr double SidePadding = 3;
 constexpr double VerticalPadding = 2;
 /// Both side paddings and a point to spare, so that the widest text of a column does not wrap.
@@ -23,25 +24,27 @@ struct Table {
     std::vector<Row> rows;
     std::vector<double> widths;
     std::vector<Qt::Alignment> alignments;
+    int textSize = TextSize;
 };
 
 double Sum(const std::vector<double>& widths) {
     return std::accumulate(widths.begin(), widths.end(), 0.0);
 }
 
-double NaturalWidth(const QString& cell) {
-    const PdfTextStyle style(TextSize);
+double NaturalWidth(const QString& cell, int textSize = TextSize) {
+    const PdfTextStyle style(textSize);
     double width = 0;
     for (const QString& line : WrapText(cell, style.font, std::numeric_limits<short>::max()))
         width = std::max(width, style.Width(line));
     return width + ColumnPadding;
 }
 
-std::vector<double> NaturalWidths(const std::vector<Row>& rows, int columnCount) {
+std::vector<double> NaturalWidths(const Table& table) {
+    const int columnCount = static_cast<int>(table.alignments.size());
     std::vector<double> widths(columnCount, ColumnPadding);
-    for (const Row& row : rows) {
+    for (const Row& row : table.rows) {
         for (int column = 0; row.cells.size() == columnCount && column < columnCount; ++column)
-            widths[column] = std::max(widths[column], NaturalWidth(row.cells[column]));
+            widths[column] = std::max(widths[column], NaturalWidth(row.cells[column], table.textSize));
     }
     return widths;
 }
@@ -59,7 +62,7 @@ void AddCellBackground(PdfPages& pages, const QRectF& box, bool heading) {
 }
 
 void AddRow(PdfPages& pages, const Table& table, const Row& row, double left) {
-    const PdfTextStyle style(TextSize, false, row.heading ? QColor(0x00, 0x44, 0x88) : QColor(0x44, 0x44, 0x88));
+    const PdfTextStyle style(table.textSize, false, row.heading ? QColor(0x00, 0x44, 0x88) : QColor(0x44, 0x44, 0x88));
     const bool spans = row.cells.size() == 1;
     const std::vector<double> widths = spans ? std::vector{Sum(table.widths)} : table.widths;
     std::vector<QStringList> cells;
@@ -109,6 +112,21 @@ void AddTable(PdfPages& pages, Table table) {
         AddRow(pages, table, row, left);
 }
 
+/// Narrows the two columns of free text, which wrap, the wider one first. False if that is not enough.
+bool FitAPListColumns(Table& table, double width) {
+    constexpr double step = 1;
+    const double narrowest = NaturalWidth("Reception Desk", table.textSize);
+    table.widths = NaturalWidths(table);
+    while (Sum(table.widths) > width) {
+        const int widest = std::max({APListColumn::Name, APListColumn::Ssid},
+                                    [&](int a, int b) { return table.widths[a] < table.widths[b]; });
+        if (table.widths[widest] - step < narrowest)
+            return false;
+        table.widths[widest] -= step;
+    }
+    return true;
+}
+
 } // namespace
 
 void PdfWriteTable(PdfPages& pages, const std::vector<QStringList>& rows) {
@@ -120,18 +138,10 @@ void PdfWriteTable(PdfPages& pages, const std::vector<QStringList>& rows) {
     }
     for (const QStringList& cells : rows)
         table.rows.push_back({cells});
-    table.widths = NaturalWidths(table.rows, table.rows[0].cells.size());
 
-    // The free texts give way first, the widest before the others; they wrap.
-    constexpr double step = 1;
-    const double narrowest = NaturalWidth("Name");
-    while (Sum(table.widths) > pages.Width()) {
-        const int widest = std::max({APListColumn::Name, APListColumn::Ssid},
-                                    [&](int a, int b) { return table.widths[a] < table.widths[b]; });
-        if (table.widths[widest] - step < narrowest)
-            break;
-        table.widths[widest] -= step;
-    }
+    // Smaller type is better than a number broken in two, which reads as two other numbers.
+    while (!FitAPListColumns(table, pages.Width()) && table.textSize > SmallestTextSize)
+        --table.textSize;
 
     constexpr int linesWorthStarting = 5;
     pages.MakeRoom(linesWorthStarting * PdfTextStyle(TextSize).lineHeight);
@@ -146,7 +156,7 @@ void PdfWriteOverview(PdfPages& pages, const OverviewContent& overview) {
         for (const auto& [label, value] : block.rows)
             table.rows.push_back({{label, value}});
     }
-    table.widths = NaturalWidths(table.rows, 2);
+    table.widths = NaturalWidths(table);
     if (!overview.notes.isEmpty()) {
         table.rows.push_back({{"Surveyor Notes"}, true});
         table.rows.push_back({{overview.notes}});

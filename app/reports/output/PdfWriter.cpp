@@ -16,7 +16,7 @@ constexpr int TitleSize = 24;
 constexpr int BodySize = 10;
 constexpr int SmallSize = 8;
 constexpr int GapBelowTitle = PointsPerInch / 8;
-/// How far the header and the footer keep from the content and from the paper's edge.
+/// How far the header and the footer keep from the content.
 constexpr int MarginTextGap = PointsPerInch / 12;
 constexpr int LegendHeight = 20;
 
@@ -91,7 +91,7 @@ private:
     QStringList m_overflow;
 };
 
-void AddLegend(PdfPages& pages, const PageLegend& legend, double top, int imageWidth) {
+void PdfWriteLegend(PdfPages& pages, const PageLegend& legend, double top, int imageWidth) {
     const PdfTextStyle style(SmallSize);
     const auto label = [](double value) { return QString::number(value, 'f', 1); };
     const int bands = static_cast<int>(legend.colors.size());
@@ -197,7 +197,7 @@ void PdfWriter::WriteFigure(const ReportItem& item, const RptPageOutput& page, i
     }
 
     if (legendHeight > 0)
-        AddLegend(m_pages, *page.legend, m_pages.Y(), size.width());
+        PdfWriteLegend(m_pages, *page.legend, m_pages.Y(), size.width());
     m_pages.Advance(legendHeight);
     const QRectF target(QPointF(m_pages.Left() + (m_pages.Width() - size.width()) / 2.0, m_pages.Y()), size);
     if (page.drawing) {
@@ -229,8 +229,9 @@ void PdfWriter::PaintHeaderAndFooter(QPainter& painter, int pageIndex) const {
     const double left = m_pages.Left() + MarginTextGap;
     const double width = m_pages.Width() - 2 * MarginTextGap;
     const auto linesOf = [&](const char* property, int margin) {
-        const int fitting = static_cast<int>((margin - 2 * MarginTextGap) / style.lineHeight);
-        return WrapText(PageText(property, pageIndex, m_pages.Count()), style.font, width).mid(0, std::max(fitting, 1));
+        // Only whole lines: a narrow margin gets none rather than one that the paper's edge cuts through.
+        const int fitting = static_cast<int>((margin - MarginTextGap) / style.lineHeight);
+        return WrapText(PageText(property, pageIndex, m_pages.Count()), style.font, width).mid(0, fitting);
     };
 
     const QStringList header = linesOf("PageHeader", m_pages.Top());

@@ -119,6 +119,45 @@ TEST_F(ReportGenerator, LongTextsAndTablesRunOnOverPages) {
         ASSERT_LE(words.next().captured(1).toDouble(), 595 - 36);
 }
 
+TEST_F(ReportGenerator, NarrowPageKeepsTheAPListsValuesWhole) {
+    _APDetails& ap = AddAP("Warehouse-Scanners-North", "Loading bay, above the second door", 149);
+    ap.width = ChannelWidth::Mhz80;
+    ap.maxRateMbps = 1300;
+    AddItem("ap_list");
+    SetProperty("LeftMargin", "400");
+    SetProperty("RightMargin", "400");
+    EXPECT_THAT(PdfPages()[0], HasSubstr("149/80MHz 1300 WPA2"));
+}
+
+TEST_F(ReportGenerator, HeaderAndFooterAreNeverCutByThePapersEdge) {
+    AddItem("no_such_type", {{"Title", "Page"}});
+    SetProperty("IncludeFigureNumbers", "No");
+    SetProperty("TopMargin", "60");
+    SetProperty("BottomMargin", "60");
+    EXPECT_EQ(PdfPages()[0], "Halvern Site Survey Report Page 1 of 1");
+    SetProperty("TopMargin", "50");
+    SetProperty("BottomMargin", "50");
+    EXPECT_EQ(PdfPages()[0], "Page");
+}
+
+TEST_F(ReportGenerator, PaperSizes) {
+    AddItem("ap_list");
+    for (const auto& [paper, points] :
+         {std::pair(PaperSize::A3, "841 x 1190"), std::pair(PaperSize::Letter, "612 x 792"),
+          std::pair(PaperSize::Legal, "612 x 1008"), std::pair(PaperSize::Ledger, "1224 x 792")}) {
+        settings.paper = paper;
+        ASSERT_TRUE(Generate(ReportFormat::Pdf));
+        EXPECT_THAT(::Run("pdfinfo", {settings.path}).toStdString(), HasSubstr(points));
+    }
+}
+
+TEST_F(ReportGenerator, CoverPhotographFollowsTheImageResolution) {
+    // Half of the 790 pixels inside the page's border, at twice that resolution.
+    AddItem("title_page", {{"ImageFile", AddPicture({2400, 1200})}, {"ImageWidth", "50"}});
+    ASSERT_TRUE(Generate(ReportFormat::Pdf));
+    EXPECT_THAT(::Run("pdfimages", {"-list", settings.path}).simplified().toStdString(), HasSubstr("image 790 396"));
+}
+
 TEST_F(ReportGenerator, MarginsThatLeaveNoRoomAreRefused) {
     AddItem("ap_list", {{"Description", "text"}});
     SetProperty("TopMargin", "2000000000");

@@ -54,14 +54,15 @@ QRect PlacePicture(const TitlePageContent& content, const QRect& area, Qt::Align
 QRect TextRoom(QRect area, const QRect& picture, const Arrangement& arrangement) {
     if (picture.isNull())
         return area;
+    const int gutter = area.width() / 40;
     if (arrangement.side == Side::Above)
         area.setTop(picture.bottom() + 1);
     else if (arrangement.side == Side::Below)
         area.setBottom(picture.top() - 1);
     else if (arrangement.picture & Qt::AlignLeft)
-        area.setLeft(picture.right() + 1);
+        area.setLeft(picture.right() + gutter);
     else
-        area.setRight(picture.left() - 1);
+        area.setRight(picture.left() - gutter);
     return area;
 }
 
@@ -144,9 +145,10 @@ void DrawTitlePage(QPainter& painter, const TitlePageContent& content, QSize pag
 void DrawPicture(QPainter& painter, const QRect& target, const QImage& picture) {
     if (picture.isNull() || target.isEmpty())
         return;
-    const QSize devicePixels = painter.deviceTransform().mapRect(target).size();
-    if (painter.paintEngine()->type() == QPaintEngine::Pdf)
-        painter.drawImage(target, picture);
-    else
-        painter.drawImage(target, picture.scaled(devicePixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    // Enough for print. A whole photograph, stored without loss, would make the report too big to mail.
+    constexpr int printPixelsPerPixel = 2;
+    const QSize pixels = painter.paintEngine()->type() == QPaintEngine::Pdf
+                             ? picture.size().boundedTo(target.size() * printPixelsPerPixel)
+                             : painter.deviceTransform().mapRect(target).size();
+    painter.drawImage(target, picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }

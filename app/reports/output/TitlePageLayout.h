@@ -34,5 +34,5 @@ TitlePageLayout LayOutTitlePage(const TitlePageContent& content, QSize page);
 
 void DrawTitlePage(QPainter& painter, const TitlePageContent& content, QSize page);
 
-/// Scales with a proper filter on a raster device; in a PDF the picture keeps its own resolution.
+/// Scales with a proper filter, which the painter's own scaling lacks.
 void DrawPicture(QPainter& painter, const QRect& target, const QImage& picture);

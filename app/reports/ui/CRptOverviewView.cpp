@@ -9,9 +9,18 @@
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 
+namespace {
+
+int KeepDividerInView(int percent) {
+    constexpr int narrowestColumnPercent = 10;
+    return std::clamp(percent, narrowestColumnPercent, 100 - narrowestColumnPercent);
+}
+
+} // namespace
+
 CRptOverviewView::CRptOverviewView(const ReportViewHost& host)
     : CReportView(host), m_tables(new QTreeWidget(this)), m_notesHeading(new QLabel("Surveyor Notes", this)),
-      m_notes(new QPlainTextEdit(this)), m_dividerPercent(std::clamp(CConfig::GetOverviewSplitterPos(), 10, 90)) {
+      m_notes(new QPlainTextEdit(this)), m_dividerPercent(KeepDividerInView(CConfig::GetOverviewSplitterPos())) {
     m_tables->setHeaderLabels({"Survey Overview", ""});
     m_tables->setAlternatingRowColors(true);
     m_tables->setUniformRowHeights(true);
@@ -21,7 +30,7 @@ CRptOverviewView::CRptOverviewView(const ReportViewHost& host)
     m_tables->header()->setSectionsMovable(false);
     connect(m_tables->header(), &QHeaderView::sectionResized, this, [this](int column, int, int pixels) {
         if (column == 0 && !m_layingOut && width() > 0)
-            m_dividerPercent = std::clamp(pixels * 100 / width(), 10, 90);
+            m_dividerPercent = KeepDividerInView(pixels * 100 / width());
     });
 
     QFont bold = font();

@@ -30,7 +30,7 @@ CRptPanelView::CRptPanelView(CZubDoc& survey, std::function<const CZubDoc*()> se
     connect(m_tree, &QTreeWidget::currentItemChanged, this, &CRptPanelView::OnSelectionChanged);
     connect(m_tree, &QTreeWidget::itemChanged, this, &CRptPanelView::OnRowEdited);
     connect(m_tree, &QWidget::customContextMenuRequested, this, &CRptPanelView::OnContextMenu);
-    connect(m_tree, &ReportTree::ItemDropped, this, &CRptPanelView::DropItem);
+    connect(m_tree, &ReportTree::ItemDropped, this, &CRptPanelView::OnEndDrag);
     connect(m_tree, &ReportTree::DeleteKeyPressed, this, &CRptPanelView::DeleteItem);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { m_clipboardHoldsItem.reset(); });
 }
@@ -95,7 +95,7 @@ void CRptPanelView::DeleteItem() {
         RemoveSelected();
 }
 
-void CRptPanelView::DropItem(const ReportItem& item, int position, bool copy) {
+void CRptPanelView::OnEndDrag(const ReportItem& item, int position, bool copy) {
     if (copy || item.IsQuickView()) {
         ReportItem added = InsertReportItem(m_survey.report, item, position);
         added.Remove("Checked");
@@ -123,12 +123,22 @@ void CRptPanelView::OnSelectionChanged() {
 void CRptPanelView::OnRowEdited(QTreeWidgetItem* row) {
     if (!m_tree->IsReportItem(row))
         return;
+    const ReportItem item = m_tree->ItemOf(row);
+    if (const bool checked = row->checkState(0) == Qt::Checked; checked != item.IsChecked())
+        SetChecked(item, checked);
+    else
+        editItemTree(row);
+}
+
+void CRptPanelView::SetChecked(ReportItem item, bool checked) {
+    item.SetChecked(checked);
+    m_survey.SetModifiedFlag();
+}
+
+void CRptPanelView::editItemTree(QTreeWidgetItem* row) {
     ReportItem item = m_tree->ItemOf(row);
     const QString label = row->text(0).trimmed();
-    if (const bool checked = row->checkState(0) == Qt::Checked; checked != item.IsChecked()) {
-        item.SetChecked(checked);
-        m_survey.SetModifiedFlag();
-    } else if (label.isEmpty()) {
+    if (label.isEmpty()) {
         const QSignalBlocker notARename(m_tree);
         row->setText(0, item.Name());
     } else if (label != item.Name()) {

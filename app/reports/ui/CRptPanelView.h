@@ -34,7 +34,7 @@ public:
     /// Asks first.
     void DeleteItem();
     /// A quick view is always copied.
-    void DropItem(const ReportItem& item, int position, bool copy);
+    void OnEndDrag(const ReportItem& item, int position, bool copy);
     void AddPredictImage(const QString& imageFile, const QString& title, const QString& caption,
                          const QString& description);
 
@@ -45,6 +45,8 @@ private:
     ReportItem Selected() const { return m_tree->ItemOf(m_tree->currentItem()); }
     void OnSelectionChanged();
     void OnRowEdited(QTreeWidgetItem* row);
+    void SetChecked(ReportItem item, bool checked);
+    void editItemTree(QTreeWidgetItem* row);
     void OnContextMenu(QPoint point);
     void OnTemplates();
     void InsertCopy(const ReportItem& source, int position);

@@ -1,6 +1,7 @@
 #include "app/reports/ui/OptionEditors.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QSlider>
 #include <QSpinBox>
@@ -11,6 +12,10 @@ OptionEditorWidget::OptionEditorWidget(const OptionSpec& option, QWidget* parent
     layout->setContentsMargins({});
     layout->setSpacing(2);
     setAutoFillBackground(true);
+    constexpr int settleMs = 250;
+    m_commitLater.setSingleShot(true);
+    m_commitLater.setInterval(settleMs);
+    connect(&m_commitLater, &QTimer::timeout, this, &OptionEditorWidget::Commit);
 
     switch (option.editor) {
     case OptionEditor::List:
@@ -33,6 +38,22 @@ void OptionEditorWidget::SetValue(const QString& value) {
     m_write(value);
 }
 
+void OptionEditorWidget::Commit() {
+    if (signalsBlocked())
+        return;
+    // A long calculation handles events, and an arrow that is held down goes on stepping meanwhile.
+    if (m_committing) {
+        m_commitLater.start();
+        return;
+    }
+    m_commitLater.stop();
+    m_committing = true;
+    const QPointer stillThere(this);
+    emit Committed();
+    if (stillThere)
+        m_committing = false;
+}
+
 void OptionEditorWidget::AddTextEditor(const OptionSpec& option) {
     auto* edit = new QLineEdit;
     edit->setFrame(false);
@@ -42,11 +63,11 @@ void OptionEditorWidget::AddTextEditor(const OptionSpec& option) {
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(R"(\d{0,4}([.,]\d*)?)"), edit));
     layout()->addWidget(edit);
     setFocusProxy(edit);
-    connect(edit, &QLineEdit::editingFinished, this, &OptionEditorWidget::Committed);
+    connect(edit, &QLineEdit::editingFinished, this, &OptionEditorWidget::Commit);
     // Plain texts count as they are typed, so that Save never misses one. A file is not looked for until its name is
     // whole.
     if (option.editor == OptionEditor::String || option.editor == OptionEditor::Description)
-        connect(edit, &QLineEdit::textEdited, this, &OptionEditorWidget::Committed);
+        connect(edit, &QLineEdit::textEdited, this, &OptionEditorWidget::Commit);
     m_write = [edit](const QString& value) {
         if (edit->text() != value)
             edit->setText(value);
@@ -59,11 +80,11 @@ void OptionEditorWidget::AddTextEditor(const OptionSpec& option) {
         return;
     auto* button = new QToolButton;
     button->setText("...");
-    button->setFocusPolicy(Qt::TabFocus);
+    button->setFocusPolicy(Qt::NoFocus);
     button->setShortcut(QKeySequence("Alt+Down"));
     layout()->addWidget(button);
     connect(button, &QToolButton::clicked, this, [this] {
-        emit Committed();
+        Commit();
         emit ButtonClicked();
     });
 }
@@ -77,7 +98,7 @@ void OptionEditorWidget::AddChoiceEditor(const OptionSpec& option) {
     combo->view()->setMinimumWidth(combo->sizeHint().width());
     layout()->addWidget(combo);
     setFocusProxy(combo);
-    connect(combo, qOverload<int>(&QComboBox::activated), this, &OptionEditorWidget::Committed);
+    connect(combo, qOverload<int>(&QComboBox::activated), this, &OptionEditorWidget::Commit);
     m_write = [combo](const QString& value) {
         // A stored value that is none of the choices stays until the user picks one.
         combo->setPlaceholderText(value);
@@ -106,7 +127,14 @@ void OptionEditorWidget::AddNumberEditor(const OptionSpec& option) {
         connect(slider, &QSlider::valueChanged, spin, &QSpinBox::setValue);
         connect(spin, qOverload<int>(&QSpinBox::valueChanged), slider, &QSlider::setValue);
     }
-    connect(spin, qOverload<int>(&QSpinBox::valueChanged), this, &OptionEditorWidget::Committed);
+    connect(spin, &QSpinBox::editingFinished, this, &OptionEditorWidget::Commit);
+    connect(spin, qOverload<int>(&QSpinBox::valueChanged), this, [this, live = option.editor == OptionEditor::Slider] {
+        // An arrow's step waits: a map calculated before the button's release is seen would make the click repeat.
+        if (live)
+            Commit();
+        else if (!signalsBlocked())
+            m_commitLater.start();
+    });
     m_write = [spin](const QString& value) { spin->setValue(value.toInt()); };
     m_read = [this, spin] {
         const QSignalBlocker alreadyCommitting(this);

@@ -3,6 +3,7 @@
 #include "app/reports/model/ItemCatalogue.h"
 
 #include <QIcon>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -18,17 +19,20 @@ public:
     void SetValue(const QString& value);
 
 signals:
-    /// The user has settled on a value.
+    /// The user has settled on a value. It is not sent again while it is being handled.
     void Committed();
     void ButtonClicked();
 
 private:
+    void Commit();
     void AddTextEditor(const OptionSpec& option);
     void AddChoiceEditor(const OptionSpec& option);
     void AddNumberEditor(const OptionSpec& option);
 
     std::function<QString()> m_read;
     std::function<void(const QString&)> m_write;
+    QTimer m_commitLater;
+    bool m_committing = false;
 };
 
 constexpr QSize LayoutPictureSize(30, 20);

@@ -80,6 +80,7 @@ PropertyGrid::PropertyGrid(QWidget* parent) : QTreeWidget(parent) {
     setIndentation(12);
     setRootIsDecorated(false);
     setIconSize(LayoutPictureSize);
+    setTabKeyNavigation(true);
     setItemDelegate(new Delegate(this));
     setEditTriggers(CurrentChanged | SelectedClicked | DoubleClicked | EditKeyPressed | AnyKeyPressed);
 
@@ -94,6 +95,12 @@ PropertyGrid::PropertyGrid(QWidget* parent) : QTreeWidget(parent) {
     };
     connect(this, &QTreeWidget::itemExpanded, this, reportExpansion);
     connect(this, &QTreeWidget::itemCollapsed, this, reportExpansion);
+}
+
+QModelIndex PropertyGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    // The keys cannot change the column, so the cursor goes to the one that can be edited.
+    const QModelIndex index = QTreeWidget::moveCursor(action, modifiers);
+    return index.siblingAtColumn(index.flags() & Qt::ItemIsEditable ? ValueColumn : CaptionColumn);
 }
 
 void PropertyGrid::Clear() {

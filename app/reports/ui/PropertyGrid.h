@@ -41,6 +41,9 @@ signals:
     void ButtonClicked(const QString& key);
     void ExpansionChanged(const QString& key, bool expanded);
 
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+
 private:
     class Delegate;
 

@@ -95,8 +95,8 @@ void ReportWorkspace::ConnectPanes() {
             [this](const QString& name, const QString& previous) { CurrentView().PropertyChanged(name, previous); });
     connect(m_apFilter, &CRptAPFilterView::FilterChanged, this, &ReportWorkspace::RefreshCaptionAndView);
     connect(m_apFilter, &CRptAPFilterView::APRenamed, this, &ReportWorkspace::RefreshCaptionAndView);
-    connect(m_apFilter, &CRptAPFilterView::GenerateClicked, this, &ReportWorkspace::OnGenerate);
-    connect(m_apFilter, &CRptAPFilterView::PropertiesClicked, this, &ReportWorkspace::OnReportProperties);
+    connect(m_apFilter, &CRptAPFilterView::GenerateClicked, this, &ReportWorkspace::OnRptPanelGenerate);
+    connect(m_apFilter, &CRptAPFilterView::PropertiesClicked, this, &ReportWorkspace::OnRptPanelProperties);
     // Queued, so that the survey has taken over the new names first.
     connect(&m_shell.masterNames, &MasterAPNames::Changed, m_apFilter, &CRptAPFilterView::RefreshAPNames,
             Qt::QueuedConnection);
@@ -135,7 +135,7 @@ void ReportWorkspace::BindCommands() {
     bind(
         Command::AddItemToReport, [this] { m_panel->AddToReport(); }, [this] { return m_panel->CanCopy(); });
     bind(
-        Command::GenerateReport, [this] { OnGenerate(); },
+        Command::GenerateReport, [this] { OnRptPanelGenerate(); },
         [this] { return !CheckedReportItems(m_shell.document.report).empty(); });
     bind(
         Command::ExportImage, [this] { OnExportImage(); }, [this] { return CurrentMapView() != nullptr; });
@@ -145,12 +145,12 @@ void ReportWorkspace::BindCommands() {
     bind(Command::HelpContents, [this] { ShowHelp(this, "Reports"); }, {});
     // The confidence radius shapes the survey map as well, so this one works in every layout.
     m_shell.commands.Bind(Command::ReportProperties,
-                          {[this] { OnReportProperties(); }, [this] { return m_shell.document.IsOpen(); }});
+                          {[this] { OnRptPanelProperties(); }, [this] { return m_shell.document.IsOpen(); }});
 }
 
 void ReportWorkspace::Activated() {
     m_active = true;
-    ShowAfresh();
+    RefreshCurrentItem();
     m_panel->Tree().setFocus();
 }
 
@@ -175,10 +175,10 @@ void ReportWorkspace::SurveyChanged() {
         QTimer::singleShot(retryMs, this, &ReportWorkspace::SurveyChanged);
         return;
     }
-    ShowAfresh();
+    RefreshCurrentItem();
 }
 
-void ReportWorkspace::ShowAfresh() {
+void ReportWorkspace::RefreshCurrentItem() {
     if (!m_shell.document.IsOpen())
         return;
     ShowNothing();
@@ -225,7 +225,7 @@ void ReportWorkspace::RefreshCaptionAndView() {
     CurrentView().Recalculate();
 }
 
-void ReportWorkspace::OnGenerate() {
+void ReportWorkspace::OnRptPanelGenerate() {
     if (CheckedReportItems(m_shell.document.report).empty()) {
         ShowInformation(this, EmptyReportMessage);
         return;
@@ -235,7 +235,7 @@ void ReportWorkspace::OnGenerate() {
         ShowItem();
 }
 
-void ReportWorkspace::OnReportProperties() {
+void ReportWorkspace::OnRptPanelProperties() {
     CRptProperties dialog(m_shell.document, this);
     dialog.exec();
     if (!dialog.NeedsRecalculation())

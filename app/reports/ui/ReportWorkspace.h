@@ -46,13 +46,13 @@ private:
     void BuildLayout();
     void ConnectPanes();
     void BindCommands();
-    void ShowAfresh();
+    void RefreshCurrentItem();
     void ShowItem();
     void ShowNothing();
     void RefreshCaptionAndView();
     MapReportView* CurrentMapView() const;
-    void OnGenerate();
-    void OnReportProperties();
+    void OnRptPanelGenerate();
+    void OnRptPanelProperties();
     void OnExportImage();
 
     Shell& m_shell;

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -90,8 +91,8 @@ TEST_F(ReportLayout, Dropping) {
     EXPECT_EQ(dropOn(tree.RowOf(second)), 2);
     EXPECT_FALSE(dropOn(tree.QuickViewsRoot()->child(11)));
 
-    panel.DropItem(first, 2, false);
-    panel.DropItem(FindQuickView(survey.report, "ap_list"), 0, false);
+    panel.OnEndDrag(first, 2, false);
+    panel.OnEndDrag(FindQuickView(survey.report, "ap_list"), 0, false);
     EXPECT_EQ(ItemNames(), "AP List Image Survey Overview");
     EXPECT_EQ(tree.RowOf(first)->checkState(0), Qt::Unchecked);
     EXPECT_EQ(CheckedReportItems(survey.report).size(), 2u);
@@ -151,6 +152,39 @@ TEST_F(ReportLayout, EditorsStoreOnlyWhatTheUserChanges) {
     EXPECT_FALSE(survey.report.GetDoc().contains("half typed"));
 }
 
+TEST_F(ReportLayout, KeyboardAloneEditsTheGrid) {
+    const ReportItem title = ShowQuickView("title_page");
+    workspace.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&workspace));
+    grid.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&grid, Qt::Key_Down);
+    QTest::keyClicks(QApplication::focusWidget(), "Tower");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "By me");
+    EXPECT_EQ(title.Stored("ReportTitle"), "Tower");
+    EXPECT_EQ(title.Stored("ReportSubtitle"), "By me");
+
+    for (int row = 0; row < 5; ++row)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_FALSE(grid.isAncestorOf(QApplication::focusWidget()));
+}
+
+TEST_F(ReportLayout, SteppingDuringACalculationWaitsForItsEnd) {
+    const ReportItem chart = ShowQuickView("value_chart");
+    QWidget* columns = OpenEditor("NumCols")->focusProxy();
+    QStringList seen;
+    QObject::connect(&grid, &CRptPropView::PropertyChanged, columns, [&] {
+        if (seen.isEmpty()) {
+            QTest::keyClick(columns, Qt::Key_Up);
+            emit static_cast<QAbstractSpinBox*>(columns)->editingFinished();
+        }
+        seen << chart.Stored("NumCols");
+    });
+    QTest::keyClick(columns, Qt::Key_Up);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen.size() == 2; }));
+    EXPECT_EQ(seen, QStringList({"11", "12"}));
+}
+
 TEST_F(ReportLayout, ChecklistsRememberTheirExpansionAndOverviewNeverGoesEmpty) {
     ShowQuickView("overview");
     QTreeWidgetItem* blocks = grid.Row("OverviewItemsToInclude");
@@ -205,6 +239,21 @@ TEST_F(ReportLayout, ChosenPictureEntersTheSurveyAndTheOldOneLeaves) {
     EXPECT_EQ(ItemNames(), "Image Simulation Image");
     EXPECT_EQ(grid.Value("Title"), "Planned");
     EXPECT_EQ(survey.GetFileImage(panel.CurrentItem().Value("ImageFile")).width(), 8);
+}
+
+TEST_F(ReportLayout, ChoosingAPictureAgainTakesTheFileAsItIsNow) {
+    const QString logo = File("logo.png");
+    const auto chooseForANewItem = [&] {
+        Add("image");
+        grid.EditValue("ImageFile", logo);
+        return survey.GetFileImage(logo).width();
+    };
+    ASSERT_TRUE(Picture({8, 8}, Qt::red).save(logo));
+    EXPECT_EQ(chooseForANewItem(), 8);
+    ASSERT_TRUE(Picture({9, 9}, Qt::red).save(logo));
+    EXPECT_EQ(chooseForANewItem(), 9);
+    QFile::remove(logo);
+    EXPECT_EQ(chooseForANewItem(), 9);
 }
 
 TEST_F(ReportLayout, APListSortsByHeadingAndShowsNewNames) {
