@@ -1,6 +1,7 @@
 #include "app/reports/ui/OptionEditors.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QSlider>
@@ -38,6 +39,15 @@ void OptionEditorWidget::SetValue(const QString& value) {
     m_write(value);
 }
 
+bool OptionEditorWidget::eventFilter(QObject*, QEvent* event) {
+    // What has been typed is stored already, so closing the editor alone would not take it back.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        m_write(m_textBeforeTyping);
+        Commit();
+    }
+    return false;
+}
+
 void OptionEditorWidget::Commit() {
     if (signalsBlocked())
         return;
@@ -68,9 +78,10 @@ void OptionEditorWidget::AddTextEditor(const OptionSpec& option) {
     // whole.
     if (option.editor == OptionEditor::String || option.editor == OptionEditor::Description)
         connect(edit, &QLineEdit::textEdited, this, &OptionEditorWidget::Commit);
-    m_write = [edit](const QString& value) {
+    edit->installEventFilter(this);
+    m_write = [this, edit](const QString& value) {
         if (edit->text() != value)
-            edit->setText(value);
+            edit->setText(m_textBeforeTyping = value);
     };
     m_read = [edit, isNumber = option.editor == OptionEditor::Float] {
         return isNumber ? edit->text().replace(',', '.') : edit->text();

@@ -23,6 +23,9 @@ signals:
     void Committed();
     void ButtonClicked();
 
+protected:
+    bool eventFilter(QObject* textEdit, QEvent* event) override;
+
 private:
     void Commit();
     void AddTextEditor(const OptionSpec& option);
@@ -31,6 +34,7 @@ private:
 
     std::function<QString()> m_read;
     std::function<void(const QString&)> m_write;
+    QString m_textBeforeTyping;
     QTimer m_commitLater;
     bool m_committing = false;
 };

@@ -164,7 +164,12 @@ TEST_F(ReportLayout, KeyboardAloneEditsTheGrid) {
     EXPECT_EQ(title.Stored("ReportTitle"), "Tower");
     EXPECT_EQ(title.Stored("ReportSubtitle"), "By me");
 
-    for (int row = 0; row < 5; ++row)
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClicks(QApplication::focusWidget(), "A slip");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(title.Stored("ReportTitle"), "Tower");
+
+    for (int row = 0; row < 6; ++row)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_FALSE(grid.isAncestorOf(QApplication::focusWidget()));
 }
