@@ -39,6 +39,19 @@ TEST(MapLabels, MoveOutOfEachOthersWay) {
     EXPECT_EQ(topsAfter(50, 62), (std::array{50, 40, 30}));
 }
 
+TEST(MapLabels, AStrayPlaceFarOutsideTheViewportLeavesNoMark) {
+    const SmallSurvey survey(1, 0, 0);
+    const std::vector<_APLocation> stray = {{.x = INT_MAX, .y = INT_MIN, .apIndex = 0}};
+    CMapCoords coords;
+    coords.SetView(0.5, 100, 0, 50);
+    QImage image(100, 100, QImage::Format_ARGB32);
+    image.fill(0);
+    const QImage blank = image.copy();
+    QPainter painter(&image);
+    DrawAPMarkerLabels(painter, LabelStyle::Light, coords, survey, stray, image.size(), LabelMode::Name, stray);
+    EXPECT_TRUE(image == blank);
+}
+
 TEST(MapDrawing, TheTrailIsColouredByLevelAndStopsAtBreaks) {
     SmallSurvey survey(1, 10, 10);
     survey.Add(1, 9, {{0, -79}});

@@ -99,16 +99,20 @@ void DrawAPMarkerLabels(QPainter& painter, LabelStyle style, const CMapCoords& c
     const QRect wrapArea(0, 0, metrics.horizontalAdvance("Xxxxxxxxxxxxxxxx"), 0);
     const LabelLook look = LookOf(style);
 
+    const QRect page = QRect({0, 0}, pictureSize).adjusted(-1, -1, 2, 2);
+    const QRect icon(-kAPMarkerHalfSize, -kAPMarkerHalfSize, kAPPictureSize, kAPPictureSize);
+
     QStringList texts;
     std::vector<QRect> boxes;
     for (const _APLocation& marker : keepClear) {
-        const QRect picture(-kAPMarkerHalfSize, -kAPMarkerHalfSize, kAPPictureSize, kAPPictureSize);
-        boxes.push_back(picture.translated(coords.MapToWindow(marker.x, marker.y)));
+        if (const QPoint center = coords.MapToWindow(marker.x, marker.y); page.contains(center))
+            boxes.push_back(icon.translated(center));
     }
+    const std::size_t iconCount = boxes.size();
     for (const _APLocation& location : locations) {
         const QPoint anchor = coords.MapToWindow(location.x, location.y);
         // What belongs to a place outside the viewport must not be pushed into it.
-        if (!QRect({0, 0}, pictureSize).adjusted(-1, -1, 2, 2).contains(anchor))
+        if (!page.contains(anchor))
             continue;
         texts << LabelText(survey, location, mode);
         QRect box = metrics.boundingRect(wrapArea, kTextFlags, texts.back()) + look.padding;
@@ -119,8 +123,8 @@ void DrawAPMarkerLabels(QPainter& painter, LabelStyle style, const CMapCoords& c
         box.moveTop(std::max(std::min(box.top(), pictureSize.height() - box.height()), 0));
         boxes.push_back(box);
     }
-    SeparateLabels(boxes, pictureSize.height(), keepClear.size());
-    boxes.erase(boxes.begin(), boxes.begin() + keepClear.size());
+    SeparateLabels(boxes, pictureSize.height(), iconCount);
+    boxes.erase(boxes.begin(), boxes.begin() + iconCount);
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
