@@ -51,8 +51,9 @@ QMessageBox::StandardButton RunMessageBox(QWidget* parent, QPoint& centre, const
     box.setIcon(icon);
     box.setStandardButtons(buttons);
     box.setDefaultButton(defaultButton);
+    // A button's own Alt+letter must stay; the box accepts the bare letter for it too.
     for (const auto& [which, key] : {std::pair{QMessageBox::Yes, Qt::Key_Y}, {QMessageBox::No, Qt::Key_N}})
-        if (QAbstractButton* button = box.button(which))
+        if (QAbstractButton* button = box.button(which); button && button->shortcut().isEmpty())
             button->setShortcut(key);
     const QAbstractButton* never =
         dontAskAgain ? box.addButton(QObject::tr("Don't Ask Again"), QMessageBox::NoRole) : nullptr;
