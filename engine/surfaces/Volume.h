@@ -104,7 +104,7 @@ public:
     std::vector<int> beamIds;           ///< Received and not yet traced.
     FreqResponseArray* lossTable = nullptr;
 
-    /// The frame of the shape: children, or shared with an interface's aperture. axis1 runs along the length.
+    /// The frame of the shape, as children. axis1 runs along the length.
     Coordinates* centre = nullptr;
     Direction* axis1 = nullptr;
     Direction* axis2 = nullptr;
@@ -116,6 +116,9 @@ public:
     double ratio1 = 1.0;
     double ratio2 = 1.0;
     double ratio3 = 1.0;
+
+protected:
+    void ChildrenRemoved() override;
 
 private:
     EMRadiation& Record();

@@ -98,6 +98,14 @@ bool Volume::UpdateSize() {
     return true;
 }
 
+void Volume::ChildrenRemoved() {
+    Component::ChildrenRemoved();
+    ForgetRemoved(centre);
+    ForgetRemoved(axis1);
+    ForgetRemoved(axis2);
+    ForgetRemoved(axis3);
+}
+
 bool Volume::UpdateCentre() {
     if (!centre)
         centre = CreateChild<Coordinates>(3);

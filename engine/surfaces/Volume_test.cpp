@@ -1,3 +1,4 @@
+#include "engine/geometry/Direction.h"
 #include "engine/surfaces/GradedIndex.h"
 #include "engine/surfaces/Near_test.h"
 #include "engine/surfaces/Scene_test.h"
@@ -17,6 +18,17 @@ TEST_F(VolumeTest, IsKnownByItsIdUntilItEndsAndThenLeavesItsInterfaces) {
     EXPECT_EQ(wall.volume2, nullptr);
     EXPECT_EQ(Volume::GetVolumeFromId(id), nullptr);
     EXPECT_GT(Volume().volId, id);
+}
+
+TEST_F(VolumeTest, ForgetsAFrameThatIsDeleted) {
+    Volume volume;
+    volume.UpdateCentre();
+    volume.axis2 = volume.CreateChild<Direction>(0.0, 1.0, 0.0);
+    volume.RemoveChild(volume.axis2, true);
+    EXPECT_EQ(volume.axis2, nullptr);
+    EXPECT_NE(volume.centre, nullptr);
+    volume.RemoveChild(volume.centre, true);
+    EXPECT_EQ(volume.centre, nullptr);
 }
 
 TEST_F(VolumeTest, HandsOverOneRecordForAllItsBeamsUnlessItIsGraded) {
