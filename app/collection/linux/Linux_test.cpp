@@ -30,7 +30,8 @@ TEST(NetworkManager, IsAskedToScanOnTheNamedDevice) {
     ASSERT_TRUE(daemon.waitForReadyRead());
     const QString address = daemon.readLine().trimmed();
     const QDBusConnection bus = QDBusConnection::connectToBus(address, "test");
-    EXPECT_FALSE(RequestScanFromNetworkManager(bus, "wlan0", {})) << "nobody offers the service yet";
+    bool accepted = false;
+    EXPECT_FALSE(RequestScanFromNetworkManager(bus, "wlan0", {}, accepted)) << "nobody offers the service yet";
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("DBUS_SYSTEM_BUS_ADDRESS", address);
@@ -50,11 +51,11 @@ TEST(NetworkManager, IsAskedToScanOnTheNamedDevice) {
         },
         60'000));
 
-    const Status status = RequestScanFromNetworkManager(bus, "wlan0", {});
-    EXPECT_TRUE(status) << status.Message().toStdString();
+    const Status status = RequestScanFromNetworkManager(bus, "wlan0", {}, accepted);
+    EXPECT_TRUE(status && accepted) << status.Message().toStdString();
     EXPECT_TRUE(QTest::qWaitFor(
         [&, log = QByteArray()]() mutable { return (log += mock.readAllStandardOutput()).contains("RequestScan"); }));
-    EXPECT_FALSE(RequestScanFromNetworkManager(bus, "wlan7", {}));
+    EXPECT_FALSE(RequestScanFromNetworkManager(bus, "wlan7", {}, accepted));
     QDBusConnection::disconnectFromBus("test");
 }
 

@@ -26,7 +26,8 @@ QDBusMessage Call(const QDBusConnection& bus, const QString& path, const QString
 
 } // namespace
 
-Status RequestScanFromNetworkManager(const QDBusConnection& bus, const QString& interfaceName, std::stop_token stop) {
+Status RequestScanFromNetworkManager(const QDBusConnection& bus, const QString& interfaceName, std::stop_token stop,
+                                     bool& accepted) {
     if (!bus.isConnected())
         return Status::Failure(QObject::tr("the system bus is not running"));
     QDBusMessage reply =
@@ -34,8 +35,8 @@ Status RequestScanFromNetworkManager(const QDBusConnection& bus, const QString& 
     if (reply.type() == QDBusMessage::ReplyMessage)
         reply = Call(bus, reply.arguments().value(0).value<QDBusObjectPath>().path(),
                      QString(kService) + ".Device.Wireless", "RequestScan", QVariantMap(), stop);
-    // Older versions refuse while a scan is under way, and that one will do.
-    if (reply.type() == QDBusMessage::ReplyMessage || reply.errorMessage().contains("already scanning"))
+    accepted = reply.type() == QDBusMessage::ReplyMessage;
+    if (accepted || reply.errorMessage().contains("already scanning"))
         return Status::Ok();
     return Status::Failure(reply.errorMessage());
 }

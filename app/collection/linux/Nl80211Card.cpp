@@ -62,7 +62,7 @@ public:
             bool ours = false;
             if (const Status status = Trigger(stop, ours); !status)
                 return status;
-            if (const Status status = AwaitEnd(stop, deadline); !status || stop.stop_requested())
+            if (const Status status = AwaitEnd(stop, deadline, ours); !status || stop.stop_requested())
                 return status;
             // Somebody else's scan was well under way, or covered only a few channels; what it skipped would read as
             // silence. Now that the radio is free, have a whole one.
@@ -137,7 +137,7 @@ private:
         if (error != EPERM)
             return Failure(error);
 
-        const Status status = RequestScanFromNetworkManager(QDBusConnection::systemBus(), m_interface.name, stop);
+        const Status status = RequestScanFromNetworkManager(QDBusConnection::systemBus(), m_interface.name, stop, ours);
         if (status)
             return status;
         return Status::Failure(
@@ -147,12 +147,17 @@ private:
                 .arg(m_interface.name, status.Message(), QCoreApplication::applicationFilePath()));
     }
 
-    Status AwaitEnd(std::stop_token stop, const QDeadlineTimer& deadline) {
+    /// With `fromStart`, a scan counts only if its start was seen too. NetworkManager accepts a request in the middle
+    /// of a scan of its own and serves it afterwards, and the channels that scan had passed would read as silence.
+    Status AwaitEnd(std::stop_token stop, const QDeadlineTimer& deadline, bool fromStart) {
+        bool counts = !fromStart;
         int outcome = 0;
         while (!outcome && !deadline.hasExpired() && !stop.stop_requested()) {
             m_events->ReceiveEvents(kStopCheckMs, [&](int command, const Attributes& event) {
-                if (event.Get<qint32>(NL80211_ATTR_IFINDEX) == m_interface.index &&
-                    (command == NL80211_CMD_NEW_SCAN_RESULTS || command == NL80211_CMD_SCAN_ABORTED))
+                if (event.Get<qint32>(NL80211_ATTR_IFINDEX) != m_interface.index)
+                    return;
+                counts |= command == NL80211_CMD_TRIGGER_SCAN;
+                if (counts && (command == NL80211_CMD_NEW_SCAN_RESULTS || command == NL80211_CMD_SCAN_ABORTED))
                     outcome = command;
             });
         }
