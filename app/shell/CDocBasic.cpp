@@ -21,6 +21,20 @@ void Remember(const QString& path) {
     CConfig::SetValue(kRecentKey, QStringList(paths.mid(0, kRecentCount)));
 }
 
+/// Fields and the editors in trees hand over their text as they lose the focus, which a shortcut or a menu does not
+/// take.
+void FinishTyping() {
+    QWidget* field = QApplication::focusWidget();
+    if (!field)
+        return;
+    field->clearFocus();
+    // An editor has closed by now, and its tree is next in line.
+    while (field && !(field->isVisible() && field->focusPolicy() != Qt::NoFocus))
+        field = field->parentWidget();
+    if (field)
+        field->setFocus();
+}
+
 Status WhileBusy(auto work) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Status status = work();
@@ -39,6 +53,7 @@ QString CDocBasic::Title() const {
 }
 
 bool CDocBasic::SaveModified() {
+    FinishTyping();
     if (!m_document.IsModified())
         return true;
     const auto answer =
@@ -93,6 +108,7 @@ bool CDocBasic::OnFileSaveAs() {
 }
 
 bool CDocBasic::SaveTo(const QString& path) {
+    FinishTyping();
     if (const Status status = WhileBusy([&] { return m_document.Save(path); }); !status) {
         ShowWarning(&m_window, status.Message());
         return false;

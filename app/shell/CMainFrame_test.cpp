@@ -2,6 +2,7 @@
 
 #include "app/document/file/SurveyFile.h"
 #include "app/document/sample/SampleSurvey.h"
+#include "app/reports/ui/CRptPanelView.h"
 #include "app/shell/COptionsDialog.h"
 #include "app/shell/base/CConfig.h"
 #include "app/shell/base/Files.h"
@@ -20,6 +21,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolBar>
+#include <QTreeWidget>
 
 namespace {
 
@@ -88,6 +90,32 @@ TEST_F(MainFrame, UnsavedWorkIsDroppedOnlyOnTheUsersWord) {
     EXPECT_FALSE(commands.Action(Command::Save)->isEnabled());
     ASSERT_TRUE(frame.Files().OpenFile(path));
     EXPECT_EQ(document.props.notes, "changed");
+}
+
+TEST_F(MainFrame, TextThatIsStillBeingTypedCountsAsWork) {
+    const QString path = SavedSample("a.hqs");
+    ASSERT_TRUE(frame.Files().OpenFile(path));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QTest::qWait(50);
+    frame.SwitchView(Layout::Report);
+    QTreeWidget& tree = frame.findChild<CRptPanelView*>()->Tree();
+    const auto beginRenaming = [&tree](const QString& name) {
+        QTreeWidgetItem* item = tree.findItems("Survey", Qt::MatchStartsWith | Qt::MatchRecursive).last();
+        tree.setCurrentItem(item);
+        tree.editItem(item);
+        QTest::keyClicks(QApplication::focusWidget(), name);
+    };
+
+    beginRenaming("Survey one");
+    commands.Trigger(Command::Save);
+    CZubDoc saved;
+    ASSERT_TRUE(saved.Load(path));
+    EXPECT_TRUE(saved.report.GetDoc().contains("Survey one"));
+    EXPECT_TRUE(tree.hasFocus());
+
+    beginRenaming("Survey two");
+    user.ExpectMessage("Save changes", QMessageBox::Cancel);
+    EXPECT_FALSE(frame.close());
 }
 
 TEST_F(MainFrame, AFailedSaveOrOpenKeepsTheSurvey) {

@@ -44,7 +44,7 @@ constexpr CommandInfo kCommands[] = {
     {COMMAND(ClearDataPoints), "&Data Points...", "", "", "Delete all data points"},
     {COMMAND(ClearLastDataSegment), "&Last Data Segment...", "", "", "Delete the points of the last walk"},
     {COMMAND(ClearAPMarkers), "AP &Markers...", "", "", "Delete all AP markers"},
-    {COMMAND(Options), "&Options...", "Ctrl+,", "", "Choose units, markers and devices"},
+    {COMMAND(Options), "Op&tions...", "Ctrl+,", "", "Choose units, markers and devices"},
 
     {COMMAND(SurveyLayout), "Sur&vey", "Ctrl+1", "layout-survey", "Walk the site and see the readings", Toggle},
     {COMMAND(ReportLayout), "&Report", "Ctrl+2", "layout-report", "Put a report together", Toggle},
