@@ -32,6 +32,14 @@ Status ReadArchive(const QString& path, ZipEntries& entries) {
     return Unzip(bytes, entries);
 }
 
+/// A file that we would refuse must never replace one that opens.
+Status CheckReadable(const QByteArray& archive) {
+    ZipEntries entries;
+    SurveyData survey;
+    const Status status = Unzip(archive, entries);
+    return status ? ReadSurveyXml(entries[kSurveyEntry], survey) : status;
+}
+
 } // namespace
 
 Status ReadSurveyFile(const QString& path, SurveyData& survey, QString* warning) {
@@ -70,5 +78,18 @@ Status WriteSurveyFile(const QString& path, const SurveyData& survey) {
     for (const auto& [name, bytes] : survey.reportImages)
         if (used.contains(name))
             entries[kImageFolder + name] = bytes;
-    return WriteFileAtomically(path, Zip(entries));
+
+    const QByteArray archive = Zip(entries);
+    entries.clear();
+    const Status readable = CheckReadable(archive);
+    if (readable)
+        return WriteFileAtomically(path, archive);
+
+    QString message = QObject::tr("%1 was not written, because it could not be opened again: %2.\n"
+                                  "Take back the change that caused this, and save again.")
+                          .arg(path, readable.Message());
+    // If the cause can't be found, a day's readings can still be had from the XML.
+    if (const QString rescue = path + ".rescue.zip"; WriteFileAtomically(rescue, archive))
+        message += QObject::tr("\nMeanwhile your work is kept in %1.").arg(rescue);
+    return Status::Failure(message);
 }

@@ -214,6 +214,8 @@ TEST_F(SurveyFile, AWrongValueIsNamedAndLeavesTheOpenSurvey) {
         {"<moved ap=\"1\"", "<moved ap=\"7\"", "access-point index 7"},
         {"run=\"1\"", "run=\"2\"", "adapter index 2"},
         {"<sweep24>00", "<sweep24>", "251 bytes"},
+        {"<sweep24>00", "<sweep24>0x", "hexadecimal"},
+        {"<marker id=\"4\"", "<marker id=\"2147483646\"", "marker id"},
         {"<scale>30.48", "<scale>0", "scale 0"},
         {"<scale>30.48", "<scale>inf", "valid scale"},
         {"<type>11", "<type>13", "type 13"},
@@ -237,12 +239,15 @@ TEST_F(SurveyFile, AWrongValueIsNamedAndLeavesTheOpenSurvey) {
 }
 
 TEST_F(SurveyFile, HostileArchivesAndOtherFormatsAreRefused) {
-    ZipEntries escaping = Entries(), bomb = Entries();
+    ZipEntries escaping = Entries(), bomb = Entries(), cluster = Entries();
+    for (const char* name : {"a.xml", "b.xml"})
+        cluster[name] = QByteArray(20 << 20, ' ');
     escaping["zz/x"] = "x";
     bomb["bomb.xml"] = QByteArray(40 << 20, ' ');
     const std::pair<QByteArray, const char*> cases[] = {
         {Zip(escaping).replace("zz/x", "../x"), "../x"},
         {Zip(bomb), "absurd size"},
+        {Zip(cluster), "absurd size"},
         {Zip({{"other.txt", "x"}}), "holds no SurveyData.xml"},
         {"Product: something old", "old text format"},
     };
@@ -283,6 +288,18 @@ TEST_F(SurveyFile, AFullDiskLeavesTheOldFileAndTheSurveyModified) {
     EXPECT_EQ(Bytes(), before);
     EXPECT_FALSE(document.Save("/proc/survey.hqs"));
     EXPECT_EQ(document.FilePath(), path);
+}
+
+TEST_F(SurveyFile, WhatWouldNotOpenAgainIsKeptBesideTheOldFile) {
+    const QByteArray before = Bytes();
+    document.accessPoints.pop_back();
+    document.SetModifiedFlag();
+
+    EXPECT_THAT(document.Save(path).Message().toStdString(), HasSubstr("access-point index 1"));
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_EQ(Bytes(), before);
+    path += ".rescue.zip";
+    EXPECT_TRUE(Entries()["SurveyData.xml"].contains("1,-60,-92"));
 }
 
 TEST_F(SurveyFile, KilledWhileSavingItLeavesTheOldFileOrTheNew) {

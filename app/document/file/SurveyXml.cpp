@@ -137,7 +137,10 @@ void WriteSweep(QXmlStreamWriter& xml, const char* name, const Sweep& sweep) {
 }
 
 Sweep ReadSweep(XmlInput& xml, int size) {
-    const QByteArray bytes = QByteArray::fromHex(xml.Text().toLatin1());
+    const QByteArray digits = xml.Text().toLatin1().simplified().replace(' ', "").toLower();
+    const QByteArray bytes = QByteArray::fromHex(digits);
+    // Qt passes over anything else, which would shift the levels to other frequencies.
+    xml.Require(bytes.toHex() == digits, QObject::tr("a sweep is not pairs of hexadecimal digits"));
     xml.Require(bytes.size() == size, QObject::tr("a sweep has %1 bytes instead of %2").arg(bytes.size()).arg(size));
     return {bytes.begin(), bytes.end()};
 }
@@ -255,13 +258,25 @@ QString FindFault(const SurveyData& survey) {
     for (const _RAPEntry& marker : survey.markers) {
         if (marker.apIndex != kNoAP && !survey.IsAPIndex(marker.apIndex))
             return noSuchAP(marker.apIndex);
-        if (marker.id < 0 || marker.id == INT_MAX || survey.nextMarkerId == INT_MAX)
-            return QObject::tr("a marker id is out of range");
+        if (marker.id < 0 || marker.id > kHighestStoredId)
+            return QObject::tr("the marker id %1 is out of range").arg(marker.id);
     }
     for (const _MovedRefAP& moved : survey.movedMarkers)
         if (!survey.IsAPIndex(moved.apIndex))
             return noSuchAP(moved.apIndex);
     return {};
+}
+
+/// Keeps the sums and differences that the views work out from overflowing.
+void NormaliseMeasurements(_DataEntry& entry) {
+    constexpr qint64 kLatestTimeMs = 253'402'214'400'000; // in the year 9999
+    constexpr int kHighestLinkValue = 0xffff;
+    if (entry.timeMs < 0 || entry.timeMs > kLatestTimeMs)
+        entry.timeMs = kUnknownTime;
+    LinkStats& link = entry.link;
+    for (int* value : {&link.dataRateMbps, &link.transmitErrors, &link.receiveErrors, &link.collisions,
+                       &link.multipleCollisions, &link.roundTripMs})
+        *value = std::clamp(*value, 0, kHighestLinkValue);
 }
 
 /// Mends what is odd but no reason to withhold a day's readings.
@@ -276,10 +291,17 @@ void Normalise(SurveyData& survey) {
         props.width = std::min(props.width, kFarthestMm - props.upperLeft.x());
         props.height = std::min(props.height, kFarthestMm + props.upperLeft.y());
     }
-    if (survey.gps.IsSet())
+    if (survey.gps.gpsMapPosition.x() != kUnsetCoordinate)
         confine(survey.gps.gpsMapPosition.rx(), survey.gps.gpsMapPosition.ry());
-    for (_DataEntry& entry : survey.entries)
+    else if (survey.gps.IsSet())
+        survey.gps.gpsMapPosition = {0, 0};
+    survey.gps.mapNorth %= 360;
+    for (_DataEntry& entry : survey.entries) {
         confine(entry.x, entry.y);
+        NormaliseMeasurements(entry);
+    }
+    if (survey.nextMarkerId < 0 || survey.nextMarkerId > kHighestStoredId)
+        survey.nextMarkerId = 0;
     for (_MovedRefAP& moved : survey.movedMarkers)
         confine(moved.x, moved.y);
     for (_RAPEntry& marker : survey.markers) {

@@ -10,6 +10,9 @@
 // A record lists its fields once, in a function that calls `field(name, member)` for each. The visitors here turn that
 // one list into attributes or child elements, and back. A field that is absent keeps its default.
 
+/// Leaves room to count on from any id that was read.
+inline constexpr int kHighestStoredId = 2'000'000'000;
+
 QString FieldText(const QString& value);
 QString FieldText(bool value);
 QString FieldText(int value);

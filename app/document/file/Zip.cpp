@@ -10,8 +10,8 @@
 namespace {
 
 constexpr qint64 kMostBytes = qint64{1} << 30;
-// Survey data packs about 5 to 1. An entry that is both large and packed far better than that is a decompression bomb.
-constexpr qint64 kLargeEntry = 32 << 20;
+// Survey data packs about 5 to 1. What is both large and packed far better than that is a decompression bomb.
+constexpr qint64 kLargeSize = 32 << 20;
 constexpr qint64 kBestRatio = 200;
 
 enum Method { Stored = 0, Deflated = 8 };
@@ -97,6 +97,10 @@ bool Extract(const QByteArray& archive, const DirectoryEntry& entry, QByteArray&
            qint64(crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()), bytes.size())) == entry.checksum;
 }
 
+bool IsBomb(qint64 size, qint64 packedSize) {
+    return size > kLargeSize && size > kBestRatio * packedSize;
+}
+
 bool LeavesArchive(QString name) {
     return name.replace('\\', '/').startsWith('/') || name.split('/').contains("..");
 }
@@ -115,7 +119,7 @@ Status Unzip(const QByteArray& archive, ZipEntries& entries) {
         if (LeavesArchive(name))
             return Status::Failure(QObject::tr("its entry \"%1\" points outside the file").arg(name));
         total += entry.size;
-        if (total > kMostBytes || (entry.size > kLargeEntry && entry.size > kBestRatio * entry.packedSize))
+        if (total > kMostBytes || IsBomb(entry.size, entry.packedSize) || IsBomb(total, archive.size()))
             return Status::Failure(QObject::tr("its entry \"%1\" would unpack to an absurd size").arg(name));
         if (!Extract(archive, entry, unpacked[name]))
             return Status::Failure(QObject::tr("its entry \"%1\" is damaged").arg(name));

@@ -3,7 +3,6 @@
 #include "app/document/plan/PlanFields.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace {
 
@@ -13,7 +12,7 @@ const QStringList& PatternKeys() {
 }
 
 void CheckId(XmlInput& xml, int id) {
-    xml.Require(id >= 0 && id != INT_MAX, QObject::tr("the id %1 is out of range").arg(id));
+    xml.Require(id >= 0 && id <= kHighestStoredId, QObject::tr("the id %1 is out of range").arg(id));
 }
 
 void CheckNewId(XmlInput& xml, int id, bool taken) {
@@ -144,7 +143,7 @@ BarrierRecord ReadBarrier(XmlInput& xml, double ceilingHeight) {
 void StoreBarrier(XmlInput& xml, PredictivePlan& plan, const BarrierRecord& record) {
     const int id = record.barrier.id;
     CheckNewId(xml, id, plan.barriers.Contains(id));
-    if (id == INT_MAX)
+    if (id > kHighestStoredId)
         return;
     plan.barriers.Add(record.barrier);
     if (record.placement)
@@ -273,7 +272,7 @@ RadioRecords ReadRadios(XmlInput& xml, double ceilingHeight) {
 void StoreRadios(XmlInput& xml, PredictivePlan& plan, const std::vector<RadioRecord>& records, int apId) {
     for (auto [radio, checked] : records) {
         CheckNewId(xml, radio.id, plan.radios.HasRadio(radio.id));
-        if (radio.id == INT_MAX)
+        if (radio.id > kHighestStoredId)
             return;
         radio.parentId = apId;
         plan.radios.AddRadio(radio);
