@@ -34,8 +34,8 @@ UpdateService UpdateService::OfThisBuild() {
     return {QUrl(UpdateServiceUrl), UpdatePublicKeyPem};
 }
 
-UpdateCheck::UpdateCheck(UpdateService service, QWidget& parent, QNetworkAccessManager* network)
-    : QObject(&parent), m_service(std::move(service)), m_parent(parent), m_network(network) {}
+UpdateCheck::UpdateCheck(UpdateService service, QWidget& parent)
+    : QObject(&parent), m_service(std::move(service)), m_parent(parent) {}
 
 void UpdateCheck::CheckForUpdates(bool manual) {
     if (!m_service.IsConfigured()) {
@@ -96,28 +96,37 @@ void UpdateCheck::GetCheckForUpdateResponse(const QByteArray& body, const QStrin
 }
 
 void UpdateCheck::Download(const QUrl& location) {
-    const QString failure = tr("Downloading the update installer failed.");
     if (location.scheme() != "https") {
-        Fail(failure, tr("The download's address is not an HTTPS one."));
+        FailDownload(tr("The download's address is not an HTTPS one."));
         return;
     }
     m_busy = true;
     m_progress = new QProgressDialog(tr("Downloading installer..."), tr(" Cancel Download "), 0, 1, &m_parent);
+    m_progress->setWindowTitle(kProductName);
     m_progress->setWindowModality(Qt::WindowModal);
     m_progress->setAutoReset(false);
     m_progress->show();
 
     QUrl signatureUrl = location;
-    signatureUrl.setPath(location.path() + ".sig");
+    signatureUrl.setPath(location.path(QUrl::FullyEncoded) + ".sig", QUrl::TolerantMode);
     FetchPart(signatureUrl, [=, this](const QByteArray& signature) {
-        FetchPart(location, [=, this](const QByteArray& package) {
-            EndDownload();
-            if (package.size() >= MinPackageBytes && IsSignedBy(package, signature, m_service.publicKeyPem))
-                Install(package, location);
-            else
-                Fail(failure, tr("The download does not bear the maker's signature."));
-        });
+        FetchPart(location,
+                  [=, this](const QByteArray& package) { OnDownloadUpdaterFinished(package, signature, location); });
     });
+}
+
+void UpdateCheck::OnDownloadUpdaterProgress(qint64 read, qint64 total) {
+    m_progress->setMaximum(static_cast<int>(std::clamp<qint64>(total, 0, MaxDownloadBytes)));
+    m_progress->setValue(static_cast<int>(std::min(read, MaxDownloadBytes)));
+}
+
+void UpdateCheck::OnDownloadUpdaterFinished(const QByteArray& package, const QByteArray& signature,
+                                            const QUrl& location) {
+    EndDownload();
+    if (package.size() >= MinPackageBytes && IsSignedBy(package, signature, m_service.publicKeyPem))
+        Install(package, location);
+    else
+        FailDownload(tr("The download does not bear the maker's signature."));
 }
 
 void UpdateCheck::FetchPart(const QUrl& url, std::function<void(const QByteArray&)> next) {
@@ -129,13 +138,10 @@ void UpdateCheck::FetchPart(const QUrl& url, std::function<void(const QByteArray
         }
         EndDownload();
         if (!cancelled)
-            Fail(tr("Downloading the update installer failed."), error);
+            FailDownload(error);
     });
     connect(m_progress, &QProgressDialog::canceled, reply, &QNetworkReply::abort);
-    connect(reply, &QNetworkReply::downloadProgress, m_progress, [progress = m_progress](qint64 read, qint64 total) {
-        progress->setMaximum(static_cast<int>(std::clamp<qint64>(total, 0, MaxDownloadBytes)));
-        progress->setValue(static_cast<int>(std::min(read, MaxDownloadBytes)));
-    });
+    connect(reply, &QNetworkReply::downloadProgress, this, &UpdateCheck::OnDownloadUpdaterProgress);
 }
 
 void UpdateCheck::EndDownload() {
@@ -158,6 +164,10 @@ void UpdateCheck::Install(const QByteArray& package, const QUrl& location) {
     }
     if (!path.isEmpty())
         QFile::remove(path);
+}
+
+void UpdateCheck::FailDownload(const QString& error) {
+    Fail(tr("Downloading the update installer failed."), error);
 }
 
 void UpdateCheck::Fail(const QString& text, const QString& error) {

@@ -26,8 +26,7 @@ class UpdateCheck : public QObject {
     Q_OBJECT
 
 public:
-    /// `network` replaces the usual access manager.
-    UpdateCheck(UpdateService service, QWidget& parent, QNetworkAccessManager* network = nullptr);
+    UpdateCheck(UpdateService service, QWidget& parent);
 
     /// An automatic check is made only if it is switched on and a week has passed.
     void CheckForUpdates(bool manual);
@@ -42,14 +41,17 @@ private:
     QNetworkReply* Get(const QUrl& url, Receiver receive);
     void GetCheckForUpdateResponse(const QByteArray& body, const QString& error, bool manual);
     void Download(const QUrl& location);
+    void OnDownloadUpdaterProgress(qint64 read, qint64 total);
+    void OnDownloadUpdaterFinished(const QByteArray& package, const QByteArray& signature, const QUrl& location);
     void FetchPart(const QUrl& url, std::function<void(const QByteArray&)> next);
     void Install(const QByteArray& package, const QUrl& location);
     void EndDownload();
+    void FailDownload(const QString& error);
     void Fail(const QString& text, const QString& error = {});
 
     UpdateService m_service;
     QWidget& m_parent;
-    QNetworkAccessManager* m_network;
+    QNetworkAccessManager* m_network = nullptr; ///< Made for the first request.
     std::function<bool()> m_saveModified;
     QPointer<QProgressDialog> m_progress;
     bool m_busy = false;

@@ -1,6 +1,7 @@
 #include "app/mapview/UpdateCheck.h"
 
 #include "app/mapview/Desktop_test.h"
+#include "app/mapview/HttpsServer_test.h"
 #include "app/mapview/model/UpdatePackage.h"
 #include "app/shell/base/CConfig.h"
 #include "tests/support/DialogScript.h"
@@ -8,8 +9,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QDirIterator>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
+#include <QNetworkProxyFactory>
 #include <QTest>
 
 namespace {
@@ -22,43 +22,29 @@ const QByteArray Package(10'001, 'x');
 const QByteArray Signature = QByteArray::fromHex("d324a50ce7e80cb8cc057ca64e22084c3d8ee99fb4d4f5df511fa3265704024c"
                                                  "1e49bebdf956563c6e041eb2936bc260298c041395f3345f63be5be8c993a604");
 
-/// Serves files from memory, by path.
-class Network : public QNetworkAccessManager {
-public:
-    QMap<QString, QByteArray> files;
-    QStringList requests;
-
-protected:
-    QNetworkReply* createRequest(Operation operation, const QNetworkRequest& request, QIODevice*) override {
-        requests << request.url().toString();
-        EXPECT_EQ(request.attribute(QNetworkRequest::RedirectPolicyAttribute),
-                  QNetworkRequest::NoLessSafeRedirectPolicy);
-        const QString path = request.url().path();
-        const QUrl served(files.contains(path) ? "data:;base64," + files[path].toBase64() : "qrc:/missing");
-        return QNetworkAccessManager::createRequest(operation, QNetworkRequest(served));
-    }
-};
-
 class Updates : public testing::Test {
 protected:
     Updates() {
         CConfig::Clear();
         CConfig::SetTempDir(QString::fromStdString(folder.Path()));
         QCoreApplication::setApplicationVersion("1.2");
+        QNetworkProxyFactory::setUseSystemConfiguration(false);
+        server.SetTrusted(true);
     }
 
-    void Check(bool manual, UpdateService service = {QUrl("https://updates.example/check"), PublicKey}) {
-        UpdateCheck check(service, window, &network);
+    void Check(bool manual) { Check(manual, {QUrl(server.Url("/check")), PublicKey}); }
+    void Check(bool manual, const UpdateService& service) {
+        UpdateCheck check(service, window);
         check.SetSaveQuery([this] { return mayQuit; });
         check.CheckForUpdates(manual);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !check.IsBusy(); }, 60'000));
     }
 
-    void Offer(const QByteArray& location, const QByteArray& package = Package) {
-        network.files = {{"/check", "<NeedToBeUpdated>YES</NeedToBeUpdated><Version>2</Version>\n<Location>" +
-                                        location + "</Location>"},
-                         {"/new.deb", package},
-                         {"/new.deb.sig", Signature}};
+    void Offer(const QByteArray& location) {
+        server.Serve("/check", "<NeedToBeUpdated>YES</NeedToBeUpdated><Version>2</Version>\n<Location>" + location +
+                                   "</Location>");
+        server.Serve("/new.deb", Package);
+        server.Serve("/new.deb.sig", Signature);
         user.ExpectMessage("An update package is available.", QMessageBox::Yes);
     }
 
@@ -68,70 +54,98 @@ protected:
 
     ScratchFolder folder;
     QWidget window;
-    Network network;
+    HttpsServer server;
     Desktop desktop;
     DialogScript user;
-    bool mayQuit = false;
+    bool mayQuit = true;
 };
 
 } // namespace
 
 TEST_F(Updates, NoRequestIsMadeWithoutAnHttpsAddressAndAKey) {
-    for (const UpdateService& service : {UpdateService(), UpdateService{QUrl("https://updates.example/"), {}},
-                                         UpdateService{QUrl("http://updates.example/"), PublicKey}}) {
+    for (const UpdateService& service : {UpdateService(), UpdateService{QUrl(server.Url("/check")), {}},
+                                         UpdateService{QUrl(server.Url("/check", "http")), PublicKey}}) {
         Check(false, service);
         user.ExpectMessage("No update service is configured");
         Check(true, service);
     }
-    EXPECT_TRUE(network.requests.isEmpty());
+    EXPECT_TRUE(server.requests.isEmpty());
 }
 
 TEST_F(Updates, AnAutomaticCheckIsQuietAndNotRepeatedSoon) {
-    network.files["/check"] = "<NeedToBeUpdated>no</NeedToBeUpdated>";
+    server.Serve("/check", "<NeedToBeUpdated>no</NeedToBeUpdated>");
     Check(false);
     Check(false);
-    EXPECT_EQ(network.requests, QStringList("https://updates.example/check?version=1.2"));
+    EXPECT_EQ(server.requests, QByteArrayList{"/check?version=1.2"});
     EXPECT_EQ(UpdateDayNumber({2024, 3, 1}), 45320);
 
     user.ExpectMessage("No updates found.");
     Check(true);
-    network.files["/check"] = "<NeedToBeUpdated>yes</NeedToBeUpdated><Version>2</Version>";
+    server.Serve("/check", "<NeedToBeUpdated>yes</NeedToBeUpdated><Version>2</Version>");
     user.ExpectMessage("Invalid response");
     Check(true);
-    network.files.clear();
+    server.Remove("/check");
     user.ExpectMessage("Update failed.\n\nError: ");
     Check(true);
 }
 
+TEST_F(Updates, AServerWithAnUnknownCertificateIsNotAsked) {
+    server.SetTrusted(false);
+    user.ExpectMessage("Error: SSL handshake failed");
+    Check(true);
+    EXPECT_TRUE(server.requests.isEmpty());
+}
+
 TEST_F(Updates, AnUntrustedPackageIsNeitherKeptNorOpened) {
-    mayQuit = true;
-    Offer("http://updates.example/new.deb");
+    Offer(server.Url("/new.deb", "http"));
     user.ExpectMessage("not an HTTPS one");
     Check(true);
-    EXPECT_EQ(network.requests.size(), 1);
 
-    Offer("https://updates.example/new.deb", Package + 'x');
+    Offer(server.Url("/new.deb"));
+    server.Redirect("/new.deb", server.Url("/mirror.deb", "http"));
+    user.ExpectMessage("Insecure redirect");
+    Check(true);
+
+    Offer(server.Url("/new.deb"));
+    server.Serve("/new.deb", Package + 'x');
     user.ExpectMessage("signature");
     Check(true);
 
-    Offer("https://updates.example/new.deb");
-    network.files.remove("/new.deb.sig");
+    Offer(server.Url("/new.deb"));
+    server.Remove("/new.deb.sig");
     user.ExpectMessage("Downloading the update installer failed.");
     Check(true);
 
-    EXPECT_FALSE(IsSignedBy(Package, Signature, "not a key"));
     EXPECT_TRUE(desktop.opened.isEmpty());
     EXPECT_FALSE(AnyFileKept());
 }
 
+TEST_F(Updates, ACancelledDownloadEndsSilently) {
+    Offer(server.Url("/new.deb"));
+    server.Serve("/new.deb", Package, Package.size());
+    QTimer impatience;
+    QObject::connect(&impatience, &QTimer::timeout, [this] {
+        if (auto* progress = window.findChild<QProgressDialog*>(); progress && progress->value() == Package.size())
+            progress->findChild<QPushButton*>()->click();
+    });
+    impatience.start(1);
+    Check(true);
+    EXPECT_EQ(server.requests.last(), "/new.deb");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(AnyFileKept());
+}
+
 TEST_F(Updates, ASignedPackageIsOpenedOnceTheSurveyIsSafe) {
-    Offer("https://updates.example/new.deb");
+    mayQuit = false;
+    Offer(server.Url("/new.deb"));
     Check(true);
     EXPECT_TRUE(desktop.opened.isEmpty());
     EXPECT_FALSE(AnyFileKept());
 
     mayQuit = true;
-    Offer("https://updates.example/new.deb");
+    Offer(server.Url("/2%2F0.deb?from=halvern"));
+    server.Redirect("/2%2F0.deb", server.Url("/new.deb"));
+    server.Redirect("/2%2F0.deb.sig", server.Url("/new.deb.sig"));
     Check(true);
     ASSERT_EQ(desktop.opened.size(), 1);
     QFile file(desktop.opened.first());
