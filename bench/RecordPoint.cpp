@@ -116,7 +116,13 @@ void SurveyMapOpen(benchmark::State& state) {
         Window::Repaint();
     }
 }
-BENCHMARK(SurveyMapOpen)->ArgName("hugePlan")->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(SurveyMapOpen)
+    ->ArgName("hugePlan")
+    ->Arg(0)
+    ->Arg(1)
+    ->MeasureProcessCPUTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 /// Runs `step` once per frame on 5,000 points with their heat map over a plan of 6000 x 4000, and notes the worst.
 void TimeFrames(benchmark::State& state, int zoomSteps, const std::function<void(Window&, int)>& step) {
@@ -127,14 +133,18 @@ void TimeFrames(benchmark::State& state, int zoomSteps, const std::function<void
     Window::Repaint();
     int frame = 0;
     double worstMs = 0;
+    double worstCpuMs = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
+        const std::clock_t cpuStart = std::clock();
         step(window, frame++);
         Window::Repaint();
         worstMs = std::max(worstMs, double(clock.nsecsElapsed()) / 1e6);
+        worstCpuMs = std::max(worstCpuMs, double(std::clock() - cpuStart) * 1000 / CLOCKS_PER_SEC);
     }
     state.counters["worst_ms"] = worstMs;
+    state.counters["worst_cpu_ms"] = worstCpuMs;
 }
 
 void SurveyMapPan(benchmark::State& state) {
@@ -168,7 +178,7 @@ void SurveyMapThreshold(benchmark::State& state) {
         window.map.Analysis().Finish();
     });
 }
-BENCHMARK(SurveyMapThreshold)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(SurveyMapThreshold)->MeasureProcessCPUTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
 /// Selecting every point puts 200,000 rows into the table.
 void SurveyMapSelectAll(benchmark::State& state) {

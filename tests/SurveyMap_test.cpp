@@ -349,6 +349,28 @@ TEST_F(SurveyMap, TheWheelZoomsOncePerNotch) {
     }
 }
 
+TEST_F(SurveyMap, APinchZoomsAndIsNoClick) {
+    Press(Qt::Key_1, Qt::AltModifier);
+    QWindow* window = frame.windowHandle();
+    QTest::QTouchEventSequence fingers = QTest::touchEvent(window, QTest::createTouchDevice(), false);
+    // The first finger, which also plays the mouse, rests where it is.
+    const QPoint thumb = At({1000, 9000});
+    fingers.press(0, thumb, window).commit();
+    fingers.stationary(0).press(1, thumb + QPoint(100, 0), window).commit();
+    for (int gap = 100; gap <= 170; gap += 10)
+        fingers.stationary(0).move(1, thumb + QPoint(gap, 0), window).commit();
+    fingers.stationary(0).release(1, thumb + QPoint(170, 0), window).commit();
+    fingers.release(0, thumb, window).commit();
+    EXPECT_NEAR(map.GetZoomFactor(), 1.7, 0.01);
+    EXPECT_TRUE(map.IsIdle());
+
+    Press(Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(StatusText(CMyStatusBar::ZoomPane), "150%");
+    fingers.press(0, thumb, window).commit();
+    fingers.release(0, thumb, window).commit();
+    EXPECT_EQ(map.State(), ViewState::ScanningPoint);
+}
+
 TEST_F(SurveyMap, ThePaneRecolorsTheHeatMapAndKeepsItsThresholdsApart) {
     const QImage before = Heatmap();
     auto* low = workspace.APPane().findChild<QComboBox*>("lowThreshold");

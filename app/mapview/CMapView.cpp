@@ -90,15 +90,19 @@ void CMapView::InitView() {
 
     m_loadError = LoadSurveyImage();
     m_scene.DataPoints().SetShownContent(ContentSpectrum | ContentWiFi);
-    OnAPFilterChanged();
-    SetHeatmapOpacity(m_survey.apPane.transparency);
-    m_scene.DataPoints().Rebuild();
-    m_scene.Markers().Sync();
-    m_scene.UpdateSceneRect();
-    m_scene.update();
+    RebuildLayers();
     ApplyZoom(true);
     centerOn(sceneRect().topLeft());
     m_initTimer.start(InitDelayMs);
+}
+
+void CMapView::RebuildLayers() {
+    OnAPFilterChanged();
+    SetHeatmapOpacity(m_survey.apPane.transparency);
+    m_scene.DataPoints().RedrawDataPoints();
+    m_scene.Markers().Sync();
+    m_scene.UpdateSceneRect();
+    m_scene.update();
 }
 
 /// Dialogs wait until whoever opened the survey has finished, and the window is on the screen.
@@ -120,7 +124,7 @@ void CMapView::OnInitViewIdle() {
 void CMapView::OnAPFilterChanged() {
     m_scene.DataPoints().SetSelectedAPs(ParseAPFilter(m_survey.apPane.apsChecked, std::ssize(m_survey.accessPoints)));
     m_analysis.UpdateHeatmap();
-    m_analysis.UpdateAPLocations(false);
+    RefreshAPLocations();
 }
 
 void CMapView::OnHeatmapChanged() {

@@ -42,6 +42,7 @@ public:
     /// Shows a new or newly opened survey.
     void InitView();
     void OnAPFilterChanged();
+    void RefreshAPLocations() { m_analysis.UpdateAPLocations(false); }
     void OnOptionsChanged();
     /// The value is out of 256.
     void SetHeatmapOpacity(int value);
@@ -104,6 +105,9 @@ public:
     // CMapViewPlan.cpp: the floor plan, its scale and its place on the globe.
 
     bool CanEditSurveyProperties() const { return IsIdle() && m_survey.IsOpen(); }
+    bool CanEditPlan() const { return HasMap() && IsIdle(); }
+    bool CanExportImage() const { return HasMap() && IsIdle(); }
+    bool CanExportSurveyData() const { return HasMap() && IsIdle(); }
     void OnSurveyProperties();
     void OnSetScale();
     void OnSetNorth();
@@ -152,6 +156,7 @@ protected:
 
 private:
     double MmPerPixel() const { return m_survey.props.scale; }
+    void RebuildLayers();
     void OnInitViewIdle();
     void OnHeatmapChanged();
     void OnMarkersChanged(bool heatmapAffected);
@@ -162,10 +167,12 @@ private:
     void ConnectCollector();
     void UpdateCaptureCursor();
     bool PrepareCollecting();
-    void BeginScanAt(QPointF scenePoint);
-    void PlaceWalkedPoints(QPointF scenePoint);
+    void BeginScanAt(QPoint positionMm);
+    void PlaceWalkedPoints(QPoint endMm);
     void ShowRecorded(const SurveyRecorder::Changes& changes);
-    void ShowMarker(MarkerItem& marker, QPointF scenePoint);
+    void ShowPositionMarker(QPoint positionMm) { ShowMarker(m_scene.PositionMarker(), positionMm); }
+    void ShowGPSMarker(QPoint positionMm) { ShowMarker(m_scene.GPSMarker(), positionMm); }
+    void ShowMarker(MarkerItem& marker, QPoint positionMm);
     bool IsFarOffMap(const _ScanSample& sample) const;
     void OnMissingProperties(int mask);
     void PlayCollectSound();
@@ -177,18 +184,18 @@ private:
     void Delete(const std::vector<const _DataEntry*>& points, const std::vector<const _RAPEntry*>& markers);
     void DeleteSelectedDataPoints(const std::vector<const _DataEntry*>& points);
     void PlaceAPMarker(QPoint positionMm);
-    void EditAPMarker(_RAPEntry& marker);
+    void onAPPropertiesTriggered(_RAPEntry& marker);
     void ProposeLocation(const _MovedRefAP& proposal);
     void FinishMove();
 
     QString LoadSurveyImage();
     bool ReplaceFloorPlan(const _SurveyProps& props);
-    void ShowFloorPlan(const QImage& plan, bool resetOrigin);
+    void ShowFloorPlan(QImage plan, bool resetOrigin);
     void ChooseGPSLocation(QPoint positionMm);
 
     void OnClick(QPointF scenePoint, bool hadSelection);
     void ShowPointerReadouts(QPoint pos);
-    double DistanceFromPress(QPoint pos) const { return QLineF(m_pressPos, pos).length(); }
+    double DistanceFromPress(QPoint pos) const;
 
     void AddGeneralActions(QMenu& menu);
     void AddDataPointActions(QMenu& menu, const _DataEntry& entry);
@@ -216,7 +223,7 @@ private:
     QPointer<CWirelessProperties> m_wirelessProperties;
     bool m_warnOfMissingProperties = true;
 
-    QPoint m_pressPos;
+    std::optional<QPoint> m_pressPos; ///< Unset once the press has turned into a pinch.
     int m_wheelRemainder = 0;
     bool m_multiSelect = false;
     bool m_proposalAnchorMoved = false; ///< The marker of an access point that has a proposal was dragged.

@@ -56,7 +56,7 @@ bool CMapView::CanStartCollecting() const {
 
 void CMapView::StartCollecting() {
     if (State() == ViewState::Paused) {
-        BeginScanAt(SceneFromSurvey(m_recorder.SegmentStart().x(), m_recorder.SegmentStart().y()));
+        BeginScanAt(m_recorder.SegmentStart());
         return;
     }
     if (m_recorder.Mode() == CaptureMode::Continuous)
@@ -85,14 +85,14 @@ bool CMapView::PrepareCollecting() {
     return m_survey.gps.IsSet();
 }
 
-void CMapView::BeginScanAt(QPointF scenePoint) {
+void CMapView::BeginScanAt(QPoint positionMm) {
     if (m_recorder.Mode() == CaptureMode::SinglePoint)
-        m_scene.ShowScanSpinner(scenePoint);
+        m_scene.ShowScanSpinner(SceneFromSurvey(positionMm));
     else if (m_recorder.Mode() == CaptureMode::Continuous)
-        ShowMarker(m_scene.PositionMarker(), scenePoint);
+        ShowPositionMarker(positionMm);
     else
         m_messageStrip->Show(tr("Waiting on GPS device..."));
-    m_recorder.BeginScanAt(SurveyFromScene(scenePoint));
+    m_recorder.BeginScanAt(positionMm);
 
     // Loaded while the first scan runs, so that the first point is heard too.
     if (!m_collectSound && CConfig::GetSoundEffects() && HasAudioOutput()) {
@@ -106,21 +106,20 @@ void CMapView::PlayCollectSound() {
         m_collectSound->play();
 }
 
-void CMapView::ShowMarker(MarkerItem& marker, QPointF scenePoint) {
-    marker.setPos(scenePoint);
+void CMapView::ShowMarker(MarkerItem& marker, QPoint positionMm) {
+    marker.setPos(SceneFromSurvey(positionMm));
     marker.show();
     const int margin = qRound(marker.boundingRect().width() / 2);
-    ensureVisible(QRectF(scenePoint, scenePoint), margin, margin);
+    ensureVisible(QRectF(marker.pos(), marker.pos()), margin, margin);
 }
 
-void CMapView::PlaceWalkedPoints(QPointF scenePoint) {
-    const QPoint end = SurveyFromScene(scenePoint);
-    const SurveyRecorder::Changes changes = m_recorder.PlaceWalkedPoints(end);
+void CMapView::PlaceWalkedPoints(QPoint endMm) {
+    const SurveyRecorder::Changes changes = m_recorder.PlaceWalkedPoints(endMm);
     if (!changes.placed)
         return;
     m_messageStrip->Hide();
     ShowRecorded(changes);
-    ShowMarker(m_scene.PositionMarker(), SceneFromSurvey(end.x(), end.y()));
+    ShowPositionMarker(endMm);
 }
 
 bool CMapView::IsFarOffMap(const _ScanSample& sample) const {
@@ -153,9 +152,10 @@ void CMapView::OnScanResult(const _ScanSample& sample) {
     m_scene.StopScanSpinner();
     if (byGPS) {
         m_messageStrip->Hide();
-        ShowMarker(m_scene.PositionMarker(), SceneFromSurvey(sample.x, sample.y));
+        ShowPositionMarker({sample.x, sample.y});
     }
-    m_shell.statusBar.SetText(ScanStatusText(CalcDataEntryStats(*changes.created, m_scene.DataPoints().SelectedAPs())));
+    m_shell.statusBar.SetText(
+        ScanStatusText(CalcDataEntryStats(*changes.created, m_scene.DataPoints().SelectedAPSet())));
     m_shell.statusBar.SetCount(m_survey.nextIndex);
     PlayCollectSound();
 }
@@ -165,7 +165,7 @@ void CMapView::ShowRecorded(const SurveyRecorder::Changes& changes) {
         return;
     m_scene.DataPoints().UpdateDataPoints(changes.rederived);
     m_scene.UpdateSceneRect();
-    if (!m_scene.DataPoints().SelectedAPs().IsEmpty())
+    if (!m_scene.DataPoints().SelectedAPSet().IsEmpty())
         m_analysis.UpdateHeatmap();
 }
 

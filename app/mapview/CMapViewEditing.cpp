@@ -77,9 +77,9 @@ void CMapView::EditDataPoints(const std::function<void()>& edit) {
     m_lastCreated.reset();
     m_scene.DataPoints().Clear();
     edit();
-    m_scene.DataPoints().Rebuild();
+    m_scene.DataPoints().RedrawDataPoints();
     m_scene.Markers().Sync();
-    if (m_survey.entries.empty())
+    if (m_scene.DataPoints().Count() == 0)
         m_analysis.Clear();
     OnAPFilterChanged();
     m_scene.UpdateSceneRect();
@@ -182,7 +182,7 @@ void CMapView::PlaceAPMarker(QPoint positionMm) {
     OnMarkersChanged(false);
 }
 
-void CMapView::EditAPMarker(_RAPEntry& marker) {
+void CMapView::onAPPropertiesTriggered(_RAPEntry& marker) {
     CRefPropsDialog dialog(m_survey, m_shell.masterNames, marker, this);
     if (dialog.exec() == QDialog::Accepted) {
         LinkAPMarker(m_survey, marker, dialog.LinkedAPIndex(), dialog.Name());

@@ -19,6 +19,10 @@ QPoint RoundedSurveyPoint(QPointF scenePoint) {
 
 } // namespace
 
+double CMapView::DistanceFromPress(QPoint pos) const {
+    return m_pressPos ? QLineF(*m_pressPos, pos).length() : std::numeric_limits<double>::infinity();
+}
+
 void CMapView::mousePressEvent(QMouseEvent* event) {
     m_pressPos = event->pos();
     if (event->button() == Qt::LeftButton && (m_multiSelect || event->modifiers().testFlag(Qt::ShiftModifier)))
@@ -77,11 +81,11 @@ void CMapView::mouseReleaseEvent(QMouseEvent* event) {
 
 void CMapView::OnClick(QPointF scenePoint, bool hadSelection) {
     if (m_recorder.ClickStartsScan() && !hadSelection) {
-        BeginScanAt(scenePoint);
+        BeginScanAt(SurveyFromScene(scenePoint));
         if (m_recorder.Mode() == CaptureMode::Continuous)
             m_messageStrip->Show(tr("Walk in straight line. Click where you turn."));
     } else if (State() == ViewState::Walking) {
-        PlaceWalkedPoints(scenePoint);
+        PlaceWalkedPoints(SurveyFromScene(scenePoint));
     } else if (State() == ViewState::AwaitingGPSLocationClick) {
         ChooseGPSLocation(RoundedSurveyPoint(scenePoint));
     } else if (State() == ViewState::AwaitingAPMarkerClick) {
@@ -90,12 +94,15 @@ void CMapView::OnClick(QPointF scenePoint, bool hadSelection) {
 }
 
 void CMapView::mouseDoubleClickEvent(QMouseEvent* event) {
+    // A second press arrives only in this form.
+    const double driftPixels = DistanceFromPress(event->pos());
+    m_pressPos = event->pos();
     if (event->button() != Qt::LeftButton || m_recorder.Mode() != CaptureMode::Continuous) {
         QGraphicsView::mouseDoubleClickEvent(event);
         return;
     }
     // The release that follows is then the walk's first click.
-    if (IsIdle() && m_scene.selectedItems().isEmpty() && DistanceFromPress(event->pos()) < ClickPixels &&
+    if (IsIdle() && m_scene.selectedItems().isEmpty() && driftPixels < ClickPixels &&
         sceneRect().contains(mapToScene(event->pos())))
         PrepareCollecting();
 }
@@ -131,6 +138,8 @@ bool CMapView::event(QEvent* event) {
             m_zoom.SetFree(GetZoomFactor() * static_cast<const QPinchGesture*>(pinch)->scaleFactor());
             ApplyZoom(false);
             m_sincePinch.start();
+            // The first finger also plays the mouse, and may not have moved.
+            m_pressPos.reset();
             return true;
         }
     }

@@ -125,7 +125,7 @@ void CMapView::AddDataPointActions(QMenu& menu, const _DataEntry& entry) {
 void CMapView::AddAPMarkerActions(QMenu& menu, _RAPEntry& marker) {
     const bool alone = m_scene.selectedItems().size() == 1;
     Add(menu, {tr("&Properties..."), tr("Edit AP properties and link it to a physical access point."),
-               [this, &marker] { EditAPMarker(marker); }, alone});
+               [this, &marker] { onAPPropertiesTriggered(marker); }, alone});
     AddDeleteAndMoveActions(menu);
 
     menu.addSeparator();

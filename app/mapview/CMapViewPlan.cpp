@@ -40,8 +40,8 @@ FloorPlanImage ReadWithWaitCursor(const QString& path, int page) {
 
 /// Shows the plan that the survey stores, or failing that the file it names. Returns a message on failure.
 QString CMapView::LoadSurveyImage() {
-    if (const QImage stored = DecodeStoredPlan(m_survey.mapImage); !stored.isNull()) {
-        ShowFloorPlan(stored, false);
+    if (QImage stored = DecodeStoredPlan(m_survey.mapImage); !stored.isNull()) {
+        ShowFloorPlan(std::move(stored), false);
         return {};
     }
     const QString& path = m_survey.props.imageFilenameOriginal;
@@ -56,10 +56,10 @@ QString CMapView::LoadSurveyImage() {
     return {};
 }
 
-void CMapView::ShowFloorPlan(const QImage& plan, bool resetOrigin) {
+void CMapView::ShowFloorPlan(QImage plan, bool resetOrigin) {
     if (!plan.isNull())
         PlaceFloorPlan(m_survey.props, plan.size(), resetOrigin);
-    m_scene.UpdateFloorPlanLayer(plan);
+    m_scene.UpdateFloorPlanLayer(std::move(plan));
 }
 
 void CMapView::OnSurveyProperties() {
@@ -141,9 +141,9 @@ void CMapView::ApplyNewScale(bool movePoints, float mmPerPixel) {
     m_analysis.Clear();
     RescaleSurvey(m_survey, mmPerPixel, movePoints);
     ShowFloorPlan(m_scene.FloorPlan(), false);
-    m_recorder.Rescale(ratio);
-    m_scene.PositionMarker().setPos(m_scene.PositionMarker().pos() * ratio);
-    m_scene.ScaleLine().Rescale(ratio);
+    const QPoint centreMm = RescaleCentre(m_survey.props, movePoints);
+    m_recorder.Rescale(centreMm, ratio);
+    m_scene.RescaleHelpers(SceneFromSurvey(centreMm), ratio);
     m_scene.DataPoints().Refresh();
     OnMarkersChanged(true);
     m_analysis.UpdateAPLocations(true);
@@ -175,7 +175,7 @@ void CMapView::OnSetGPSLocation() {
 }
 
 void CMapView::ChooseGPSLocation(QPoint positionMm) {
-    ShowMarker(m_scene.GPSMarker(), SceneFromSurvey(positionMm.x(), positionMm.y()));
+    ShowGPSMarker(positionMm);
     CGPSLocation(m_survey, positionMm, this).exec();
     m_messageStrip->Hide();
     m_scene.GPSMarker().hide();
@@ -185,7 +185,7 @@ void CMapView::ChooseGPSLocation(QPoint positionMm) {
 void CMapView::OnExportImage(const QString& title) {
     m_analysis.Finish();
     const auto write = [&](const ImageExport& chosen) {
-        return SaveImage(RenderSurveyMap(m_scene, MmPerPixel(), chosen.size, chosen.overlays, title), chosen.path);
+        return SaveImage(ExportSurveyMap(m_scene, MmPerPixel(), chosen.size, chosen.overlays, title), chosen.path);
     };
     CExportImage(CExportImage::Mode::SurveyMap, sceneRect().size() / MmPerPixel(),
                  CExportImage::DefaultName(m_survey.FilePath()), write, this)

@@ -57,7 +57,7 @@ CSetScale::CSetScale(CZubDoc& survey, CMapView& view)
     connect(m_length, &QLineEdit::textChanged, this, &CSetScale::ComputeScale);
     connect(m_pixels, &QLineEdit::textChanged, this, &CSetScale::ComputeScale);
     connect(m_scale, &QLineEdit::textChanged, this, &CSetScale::ComputeLength);
-    connect(&view.Scene().ScaleLine(), &SetScaleLine::SetScaleItemMoved, this, &CSetScale::OnLineMoved);
+    connect(&view.Scene().ScaleLine(), &SetScaleLine::SetScaleItemMoved, this, &CSetScale::onSetScaleItemMoved);
     m_length->setFocus();
     m_length->selectAll();
 }
@@ -137,7 +137,7 @@ void CSetScale::ApplyMode() {
     }
 }
 
-void CSetScale::OnLineMoved() {
+void CSetScale::onSetScaleItemMoved() {
     if (const int pixels = m_view.SetScaleLinePixels(); pixels != 0)
         m_pixels->setText(QString::number(pixels));
 }

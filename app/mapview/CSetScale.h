@@ -28,7 +28,7 @@ private:
     void BuildControls();
     void Place();
     void ApplyMode();
-    void OnLineMoved();
+    void onSetScaleItemMoved();
     void ComputeScale();
     void ComputeLength();
     void Fill(QLineEdit* field, const QString& text);

@@ -35,7 +35,7 @@ CSurveyFrame::CSurveyFrame(const Shell& shell, QWidget* parent)
     m_filter->setToolTip(tr(R"(Filter by AP# or Channel: "1,2" or by MAC: "0a:" or by Name/SSID/OUI: "abc")"));
     auto* filterBox = new QWidget;
     auto* filterRow = new QHBoxLayout(filterBox);
-    filterRow->setContentsMargins({});
+    filterRow->setContentsMargins(0, 0, 6, 2);
     filterRow->addWidget(new QLabel(tr("Filter: ")));
     filterRow->addWidget(m_filter);
     m_tabs->setCornerWidget(filterBox);

@@ -75,7 +75,7 @@ void SurveyWorkspace::ConnectPanes() {
 
     connect(m_apPane, &CAPTreeView::APFilterChanged, map, &CMapView::OnAPFilterChanged);
     connect(m_apPane, &CAPTreeView::ThresholdsChanged, &map->Analysis(), &MapAnalysis::RecolorHeatmap);
-    connect(m_apPane, &CAPTreeView::MarkLocationsChanged, map, [map] { map->Analysis().UpdateAPLocations(false); });
+    connect(m_apPane, &CAPTreeView::MarkLocationsChanged, map, &CMapView::RefreshAPLocations);
     connect(m_apPane, &CAPTreeView::TransparencyChanged, map, &CMapView::SetHeatmapOpacity);
     connect(m_apPane, &CAPTreeView::APRenamed, this, &SurveyWorkspace::OnAPNamesChanged);
 
@@ -123,7 +123,6 @@ void SurveyWorkspace::BindMapCommands() {
     CMapView* map = &MapView();
     const auto on = [map](auto member) { return [map, member] { return (map->*member)(); }; };
     const auto hasMap = on(&CMapView::HasMap);
-    const auto idleOnMap = [map] { return map->HasMap() && map->IsIdle(); };
     // The keys are for whichever pane has the focus, but a menu item can only mean the map.
     const auto selecting = [map](std::function<void()> select) {
         return [map, select] {
@@ -138,7 +137,8 @@ void SurveyWorkspace::BindMapCommands() {
     };
 
     const std::pair<Command, CommandHandler> handlers[] = {
-        {Command::ExportImage, {[=, this] { map->OnExportImage(m_apPane->Tree().GetCheckedItemsText()); }, idleOnMap}},
+        {Command::ExportImage,
+         {[=, this] { map->OnExportImage(m_apPane->Tree().GetCheckedItemsText()); }, on(&CMapView::CanExportImage)}},
         {Command::SelectAll, {selecting(on(&CMapView::OnSelectAll)), on(&CMapView::CanSelectAll)}},
         {Command::SelectAllDataPoints,
          {selecting(on(&CMapView::OnSelectAllDataPoints)), on(&CMapView::CanSelectAllDataPoints)}},
@@ -158,12 +158,13 @@ void SurveyWorkspace::BindMapCommands() {
         {Command::Rulers, {[map] { map->ShowRulers(!map->RulersShown()); }, {}, on(&CMapView::RulersShown)}},
         {Command::AddAPMarker, {on(&CMapView::OnAddAPMarker), on(&CMapView::CanAddAPMarker)}},
         {Command::SetGPSLocation, {on(&CMapView::OnSetGPSLocation), on(&CMapView::CanAddAPMarker)}},
-        {Command::SetScale, {on(&CMapView::OnSetScale), idleOnMap}},
-        {Command::SetNorth, {on(&CMapView::OnSetNorth), idleOnMap}}};
+        {Command::SetScale, {on(&CMapView::OnSetScale), on(&CMapView::CanEditPlan)}},
+        {Command::SetNorth, {on(&CMapView::OnSetNorth), on(&CMapView::CanEditPlan)}}};
     for (const auto& [command, handler] : handlers)
         m_shell.commands.Bind(command, Layout::Survey, handler);
 
-    m_shell.commands.Bind(Command::ExportSurveyData, {[this] { OnExportSurveyData(); }, idleOnMap});
+    m_shell.commands.Bind(Command::ExportSurveyData,
+                          {[this] { OnExportSurveyData(); }, on(&CMapView::CanExportSurveyData)});
     m_shell.commands.Bind(Command::SurveyProperties,
                           {on(&CMapView::OnSurveyProperties), on(&CMapView::CanEditSurveyProperties)});
 }

@@ -83,6 +83,7 @@ void CMainFrame::CreateWorkspaces() {
     auto* report = new ReportWorkspace(m_shell);
     AddWorkspace(Layout::Report, Command::ReportLayout, report);
     connect(survey, &SurveyWorkspace::SurveyPropertiesChanged, report, &ReportWorkspace::SurveyChanged);
+    connect(survey, &SurveyWorkspace::ScaleChanged, report, &ReportWorkspace::SurveyChanged);
     connect(survey, &SurveyWorkspace::APNamesChanged, report, &ReportWorkspace::SurveyChanged);
     connect(report, &ReportWorkspace::MapSettingsChanged, survey, &SurveyWorkspace::OptionsChanged);
 

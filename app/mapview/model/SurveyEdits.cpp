@@ -19,14 +19,18 @@ void ForgetProposals(CZubDoc& survey, int apIndex) {
     RemoveMovedAPFromRptItems(survey, apIndex, kNoAP);
 }
 
+int Rescaled(int lengthMm, float ratio) {
+    return TruncateToInt(static_cast<float>(lengthMm) * ratio + 0.5);
+}
+
 void Rescale(auto& positioned, float ratio) {
     positioned.x = Rescaled(positioned.x, ratio);
     positioned.y = Rescaled(positioned.y, ratio);
 }
 
-void RescalePoint(QPoint& point, float ratio) {
+void RescaleIfSet(QPoint& point, QPoint centreMm, float ratio) {
     if (point.x() != kUnsetCoordinate && point.y() != kUnsetCoordinate)
-        point = {Rescaled(point.x(), ratio), Rescaled(point.y(), ratio)};
+        point = RescaledAbout(centreMm, point, ratio);
 }
 
 void RescaleReportItem(const QDomElement& item, float ratio) {
@@ -177,8 +181,15 @@ void PlaceFloorPlan(_SurveyProps& props, QSize pixels, bool resetOrigin) {
         props.upperLeft = {0, props.height};
 }
 
-int Rescaled(int lengthMm, float ratio) {
-    return TruncateToInt(static_cast<float>(lengthMm) * ratio + 0.5);
+QPoint RescaleCentre(const _SurveyProps& props, bool movePoints) {
+    return movePoints || !props.IsPlanPlaced() ? QPoint() : props.upperLeft;
+}
+
+QPoint RescaledAbout(QPoint centreMm, QPoint positionMm, float ratio) {
+    const auto along = [ratio](double centre, double position) {
+        return TruncateToInt(centre + static_cast<float>(position - centre) * ratio + 0.5);
+    };
+    return {along(centreMm.x(), positionMm.x()), along(centreMm.y(), positionMm.y())};
 }
 
 bool CanRescale(const SurveyData& survey, float mmPerPixel) {
@@ -200,9 +211,10 @@ void RescaleSurvey(CZubDoc& survey, float mmPerPixel, bool movePoints) {
     const float ratio = mmPerPixel / previous;
     props.width = Rescaled(props.width, ratio);
     props.height = Rescaled(props.height, ratio);
-    RescalePoint(survey.gps.gpsMapPosition, ratio);
+    const QPoint centreMm = RescaleCentre(props, movePoints);
+    RescaleIfSet(survey.gps.gpsMapPosition, centreMm, ratio);
     if (movePoints) {
-        RescalePoint(props.upperLeft, ratio);
+        RescaleIfSet(props.upperLeft, centreMm, ratio);
         for (_DataEntry& entry : survey.entries)
             Rescale(entry, ratio);
         for (_RAPEntry& marker : survey.markers)

@@ -34,9 +34,12 @@ void ClearSurvey(CZubDoc& survey);
 /// left corner at the origin.
 void PlaceFloorPlan(_SurveyProps& props, QSize pixels, bool resetOrigin);
 
-/// A length after the scale changed by `ratio`.
-int Rescaled(int lengthMm, float ratio);
+/// The position that a new scale leaves where it is: the plan grows from there.
+QPoint RescaleCentre(const _SurveyProps& props, bool movePoints);
+/// Where a position has to go to stay on its pixel of the plan.
+QPoint RescaledAbout(QPoint centreMm, QPoint positionMm, float ratio);
 /// False if the survey would then be too large for its coordinates.
 bool CanRescale(const SurveyData& survey, float mmPerPixel);
 /// Gives the plan a new scale. With `movePoints` everything stays on its pixel of the plan, else at its millimetres.
+/// The GPS reference, which names a spot on the plan, stays on its pixel either way.
 void RescaleSurvey(CZubDoc& survey, float mmPerPixel, bool movePoints);

@@ -61,6 +61,11 @@ TEST_F(Edits, ANewScaleCanLeaveThePositionsAlone) {
     EXPECT_EQ(ItemValue("MovedAPMarkers"), "0,100,200|1,300,400");
     EXPECT_FALSE(CanRescale(survey, 0));
     EXPECT_FALSE(CanRescale(survey, 3e6));
+
+    // Pixel (10, 700) of the plan, whose upper left corner stays at (0, 40000).
+    survey.SetGPSReference(10, 50, 1000, -30000);
+    RescaleSurvey(survey, 20, false);
+    EXPECT_EQ(survey.gps.gpsMapPosition, QPoint(200, 26000));
 }
 
 TEST_F(Edits, TakingAnAccessPointFromAnotherMarkerHandsOverTheProposals) {

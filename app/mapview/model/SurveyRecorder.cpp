@@ -137,8 +137,8 @@ void SurveyRecorder::Reset() {
     m_mode = CaptureMode::Off;
 }
 
-void SurveyRecorder::Rescale(float ratio) {
-    m_segmentStart = {Rescaled(m_segmentStart.x(), ratio), Rescaled(m_segmentStart.y(), ratio)};
+void SurveyRecorder::Rescale(QPoint centreMm, float ratio) {
+    m_segmentStart = RescaledAbout(centreMm, m_segmentStart, ratio);
     m_collector.SetCollectorPosition(m_segmentStart.x(), m_segmentStart.y());
     m_collector.SetCollectorReference(m_survey.gps);
 }

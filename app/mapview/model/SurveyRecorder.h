@@ -56,7 +56,7 @@ public:
     /// Ends any scan without touching the survey, which is being replaced.
     void Reset();
     /// The survey's scale changed by this ratio.
-    void Rescale(float ratio);
+    void Rescale(QPoint centreMm, float ratio);
 
     /// Switches a ScanContent bit, but never turns off the last one.
     void ToggleContent(ScanContent content);

@@ -46,7 +46,7 @@ void APMarkerLayer::SyncMarker(_RAPEntry& entry) {
     if (!item) {
         item = std::make_unique<APMarkerItem>(entry);
         m_scene.addItem(item.get());
-        connect(item.get(), &PinnedItem::Moved, this, [this, &entry](QPointF to) { OnMarkerMoved(entry, to); });
+        connect(item.get(), &PinnedItem::Moved, this, [this, &entry](QPointF to) { onAPMarkerItemMoved(entry, to); });
     }
     Place(*item, entry.x, entry.y);
     item->setScale(m_appearance.markerScale);
@@ -62,11 +62,11 @@ void APMarkerLayer::SyncProposal(const _MovedRefAP& record) {
         m_scene.addItem(items.marker.get());
         m_scene.addItem(items.arrow.get());
         connect(items.marker.get(), &PinnedItem::Moved, this,
-                [this, apIndex](QPointF to) { OnProposalMoved(apIndex, to); });
+                [this, apIndex](QPointF to) { onRefAPItemMoved(apIndex, to); });
         // Queued, because a drop may delete the item, which is still handling the mouse event.
         connect(
-            items.marker.get(), &RefAPMarkerItem::Dropped, this, [this, apIndex] { OnProposalDropped(apIndex); },
-            Qt::QueuedConnection);
+            items.marker.get(), &RefAPMarkerItem::RefAPReleaseEvent, this,
+            [this, apIndex] { onRefAPMouseRelease(apIndex); }, Qt::QueuedConnection);
     }
     Place(*items.marker, record.x, record.y);
     items.marker->setScale(m_appearance.markerScale);
@@ -84,7 +84,7 @@ void APMarkerLayer::UpdateMovedMarkerArrow(int apIndex) {
     arrow.PointAt((proposal->second.marker->pos() - arrow.pos()) / m_appearance.mmPerScreenPixel / arrow.scale());
 }
 
-void APMarkerLayer::OnMarkerMoved(_RAPEntry& entry, QPointF position) {
+void APMarkerLayer::onAPMarkerItemMoved(_RAPEntry& entry, QPointF position) {
     const QPoint positionMm = SurveyFromScene(position);
     entry.x = positionMm.x();
     entry.y = positionMm.y();
@@ -93,13 +93,13 @@ void APMarkerLayer::OnMarkerMoved(_RAPEntry& entry, QPointF position) {
     emit MarkerMoved(entry);
 }
 
-void APMarkerLayer::OnProposalMoved(int apIndex, QPointF position) {
+void APMarkerLayer::onRefAPItemMoved(int apIndex, QPointF position) {
     const QPoint positionMm = SurveyFromScene(position);
     SetProposal(m_survey, {apIndex, positionMm.x(), positionMm.y()});
     UpdateMovedMarkerArrow(apIndex);
 }
 
-void APMarkerLayer::OnProposalDropped(int apIndex) {
+void APMarkerLayer::onRefAPMouseRelease(int apIndex) {
     const _MovedRefAP* proposal = FindProposal(m_survey, apIndex);
     const _RAPEntry* marker = m_survey.markers.FindByAP(apIndex);
     if (proposal && marker) {

@@ -46,9 +46,9 @@ private:
     void SyncMarker(_RAPEntry& entry);
     void SyncProposal(const _MovedRefAP& record);
     void UpdateMovedMarkerArrow(int apIndex);
-    void OnMarkerMoved(_RAPEntry& entry, QPointF position);
-    void OnProposalMoved(int apIndex, QPointF position);
-    void OnProposalDropped(int apIndex);
+    void onAPMarkerItemMoved(_RAPEntry& entry, QPointF position);
+    void onRefAPItemMoved(int apIndex, QPointF position);
+    void onRefAPMouseRelease(int apIndex);
     MarkerPicture PictureFor(const _RAPEntry& entry) const;
     QString ToolTip(int apIndex, const QString& name) const;
 

@@ -52,10 +52,16 @@ void CustomQGraphicsScene::UpdateSceneRect() {
     setSceneRect(bounds && !bounds->isEmpty() ? *bounds : QRectF(0, 0, 0.0001, 0.0001));
 }
 
-void CustomQGraphicsScene::UpdateFloorPlanLayer(const QImage& plan) {
+void CustomQGraphicsScene::UpdateFloorPlanLayer(QImage plan) {
     const _SurveyProps& props = m_survey.props;
-    const QPointF corner = SceneFromSurvey(props.upperLeft.x(), props.upperLeft.y());
-    m_floorPlan.SetImage(plan, {corner, QSizeF(plan.size()) * props.scale});
+    const QRectF area(SceneFromSurvey(props.upperLeft), QSizeF(plan.size()) * props.scale);
+    m_floorPlan.SetImage(std::move(plan), area);
+}
+
+void CustomQGraphicsScene::RescaleHelpers(QPointF centre, double ratio) {
+    for (MarkerItem* marker : {&m_position, &m_spinner})
+        marker->setPos(centre + (marker->pos() - centre) * ratio);
+    m_scaleLine.Rescale(centre, ratio);
 }
 
 void CustomQGraphicsScene::ShowScanSpinner(QPointF position) {

@@ -20,7 +20,7 @@ public:
     /// Makes the scene rectangle fit the plan, the points and the markers.
     void UpdateSceneRect();
     /// Lays an image over the rectangle that the survey gives its plan.
-    void UpdateFloorPlanLayer(const QImage& plan);
+    void UpdateFloorPlanLayer(QImage plan);
     const QImage& FloorPlan() const { return m_floorPlan.Image(); }
     QRectF FloorPlanRect() const { return m_floorPlan.boundingRect(); }
 
@@ -30,6 +30,9 @@ public:
     SetScaleLine& ScaleLine() { return m_scaleLine; }
     MarkerItem& PositionMarker() { return m_position; }
     MarkerItem& GPSMarker() { return m_gpsLocation; }
+
+    /// Keeps what only the scene knows the place of on its pixel of the plan, which has grown from `centre`.
+    void RescaleHelpers(QPointF centre, double ratio);
 
     void ShowScanSpinner(QPointF position);
     void StopScanSpinner();

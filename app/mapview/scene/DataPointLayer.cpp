@@ -30,7 +30,7 @@ void DataPointLayer::Clear() {
     Refresh();
 }
 
-void DataPointLayer::Rebuild() {
+void DataPointLayer::RedrawDataPoints() {
     Clear();
     UpdateDataPoints({});
 }

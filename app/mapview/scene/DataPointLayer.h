@@ -22,7 +22,7 @@ public:
 
     void Clear();
     /// Needed as soon as placed entries were removed.
-    void Rebuild();
+    void RedrawDataPoints();
     /// Adds the points placed since the last call, and looks again at those whose readings changed.
     void UpdateDataPoints(const std::vector<_DataEntry*>& changed);
     /// Puts every point where its entry is, and works out its colour again.
@@ -31,7 +31,7 @@ public:
     bool CommitMoves();
 
     void SetSelectedAPs(APFilter selected);
-    const APFilter& SelectedAPs() const { return m_selectedAPs; }
+    const APFilter& SelectedAPSet() const { return m_selectedAPs; }
     /// ScanContent bits: the kinds of points to show.
     void SetShownContent(int content);
     int ShownContent() const { return m_shownContent; }

@@ -86,6 +86,9 @@ void MapAnalysis::Start() {
         } else if (request.colors && !previous.IsNull()) {
             result->heatmap = Chart(previous.grid, look, previous.frame);
         }
+        // The format that is quickest to paint, so that the map need not make a copy in it.
+        if (result->heatmap)
+            result->heatmap->image.convertTo(QImage::Format_ARGB32_Premultiplied);
         if (request.locations) {
             result->locations.emplace();
             if (locate && survey) {

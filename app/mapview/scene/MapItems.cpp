@@ -1,6 +1,7 @@
 #include "app/mapview/scene/MapItems.h"
 
 #include "app/document/CMapCoords.h"
+#include "app/mapview/model/HalvedImage.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
@@ -23,13 +24,14 @@ MapImageItem::MapImageItem(MapLayer layer) {
     setAcceptedMouseButtons(Qt::NoButton);
 }
 
-void MapImageItem::SetImage(const QImage& image, const QRectF& sceneRect) {
+void MapImageItem::SetImage(QImage image, const QRectF& sceneRect) {
     prepareGeometryChange();
     if (image.cacheKey() != Image().cacheKey()) {
         const auto fastFormat = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-        m_levels = {image.convertToFormat(fastFormat)};
+        // In place if it can be: a large plan takes a hundred megabytes.
+        m_levels = {std::move(image).convertToFormat(fastFormat)};
     }
-    m_rect = image.isNull() ? QRectF() : sceneRect;
+    m_rect = Image().isNull() ? QRectF() : sceneRect;
     update();
 }
 
@@ -39,7 +41,7 @@ const QImage& MapImageItem::LevelFor(double devicePixelsWide) {
         if (half.width() < devicePixelsWide || std::min(half.width(), half.height()) < 2)
             return m_levels[level];
         if (level + 1 == m_levels.size())
-            m_levels.push_back(m_levels[level].scaled(half, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            m_levels.push_back(Halved(m_levels[level]));
     }
 }
 
@@ -117,7 +119,7 @@ void RefAPMarkerItem::mousePressEvent(QGraphicsSceneMouseEvent* event) {
 void RefAPMarkerItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
     MarkerItem::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && pos() != m_pressedAt)
-        emit Dropped();
+        emit RefAPReleaseEvent();
 }
 
 DataPointItem::DataPointItem(_DataEntry& entry, QGraphicsItem* layer)

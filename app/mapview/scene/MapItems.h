@@ -35,6 +35,9 @@ inline qreal ZValue(MapLayer layer) {
 inline QPointF SceneFromSurvey(int xMm, int yMm) {
     return {double(xMm), -double(yMm)};
 }
+inline QPointF SceneFromSurvey(QPoint positionMm) {
+    return SceneFromSurvey(positionMm.x(), positionMm.y());
+}
 /// Truncates toward zero.
 QPoint SurveyFromScene(QPointF scenePoint);
 
@@ -53,7 +56,7 @@ class MapImageItem : public QGraphicsItem {
 public:
     explicit MapImageItem(MapLayer layer);
 
-    void SetImage(const QImage& image, const QRectF& sceneRect);
+    void SetImage(QImage image, const QRectF& sceneRect);
     const QImage& Image() const { return m_levels.front(); }
 
     QRectF boundingRect() const override { return m_rect; }
@@ -126,7 +129,7 @@ public:
 
 signals:
     /// The left button was released after a drag.
-    void Dropped();
+    void RefAPReleaseEvent();
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;

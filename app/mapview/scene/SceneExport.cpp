@@ -41,7 +41,7 @@ void DrawTitle(QPainter& painter, QString title, QSize imageSize, double enlarge
 
 } // namespace
 
-QImage RenderSurveyMap(CustomQGraphicsScene& scene, double mmPerPixel, QSize size, const ExportOverlays& overlays,
+QImage ExportSurveyMap(CustomQGraphicsScene& scene, double mmPerPixel, QSize size, const ExportOverlays& overlays,
                        const QString& title) {
     const double mmPerImagePixel = scene.sceneRect().width() / size.width();
     const double enlargement = mmPerPixel / mmPerImagePixel;

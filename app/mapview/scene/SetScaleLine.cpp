@@ -34,8 +34,8 @@ void SetScaleLine::Reset() {
     Hide();
 }
 
-void SetScaleLine::Rescale(double ratio) {
-    Place({m_first.pos() * ratio, m_second.pos() * ratio});
+void SetScaleLine::Rescale(QPointF centre, double ratio) {
+    Place({centre + (m_first.pos() - centre) * ratio, centre + (m_second.pos() - centre) * ratio});
 }
 
 void SetScaleLine::Place(const QLineF& line) {

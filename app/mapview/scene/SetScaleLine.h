@@ -16,7 +16,7 @@ public:
     bool IsShown() const { return m_line.isVisible(); }
     /// Hides the line and forgets where it was.
     void Reset();
-    void Rescale(double ratio);
+    void Rescale(QPointF centre, double ratio);
     void SetAppearance(const MarkerAppearance& appearance);
 
     /// In scene coordinates.

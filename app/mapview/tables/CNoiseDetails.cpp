@@ -75,7 +75,7 @@ std::vector<int> CNoiseDetails::RowKeys(const _DataEntry& entry) {
     return keys;
 }
 
-std::vector<int> CNoiseDetails::ChannelsOf(int key) const {
+std::vector<int> CNoiseDetails::ChannelsAt(int key) const {
     if (m_showChannels)
         return {key};
     std::vector<int> channels;
@@ -109,7 +109,7 @@ QString CNoiseDetails::CellText(const Row& row, int column) const {
         return QString::number(row.entry->index + 1);
     case ChannelColumn: {
         QStringList channels;
-        for (int channel : ChannelsOf(row.key))
+        for (int channel : ChannelsAt(row.key))
             channels << QString::number(channel);
         return channels.join(',');
     }
@@ -144,5 +144,5 @@ DetailsTable::SortKey CNoiseDetails::CellSortKey(const Row& row, int column) con
 
 bool CNoiseDetails::IsFilteredOut(int key, const Filter& filter) const {
     return !filter.numbers.empty() &&
-           std::ranges::none_of(ChannelsOf(key), [&filter](int channel) { return filter.numbers.contains(channel); });
+           std::ranges::none_of(ChannelsAt(key), [&filter](int channel) { return filter.numbers.contains(channel); });
 }

@@ -44,7 +44,7 @@ private:
     };
 
     NoiseStats ComputeNoiseStats(const Row& row) const;
-    std::vector<int> ChannelsOf(int key) const;
+    std::vector<int> ChannelsAt(int key) const;
 
     bool m_showChannels; ///< A row's key is then a channel, otherwise a frequency in MHz.
     bool m_switchedOff;

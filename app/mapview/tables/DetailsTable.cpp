@@ -94,8 +94,8 @@ DetailsTable::DetailsTable(QString settingsPrefix, std::vector<Column> columns, 
     for (QTimer* timer : {&m_updateTimer, &m_removalTimer, &m_fitTimer})
         timer->setSingleShot(true);
     connect(&m_updateTimer, &QTimer::timeout, this, &DetailsTable::UpdateRows);
-    connect(&m_removalTimer, &QTimer::timeout, this, &DetailsTable::RemoveMarkedPoints);
-    connect(&m_fitTimer, &QTimer::timeout, this, &DetailsTable::FitColumns);
+    connect(&m_removalTimer, &QTimer::timeout, this, &DetailsTable::OnRemovePointsTimer);
+    connect(&m_fitTimer, &QTimer::timeout, this, &DetailsTable::OnResizeColumnsIdle);
     m_fitTimer.start(0);
 }
 
@@ -121,7 +121,7 @@ void DetailsTable::ScheduleRemoval(const _DataEntry& entry) {
         m_removalTimer.start(RemovalDelayMs);
 }
 
-void DetailsTable::RemoveMarkedPoints() {
+void DetailsTable::OnRemovePointsTimer() {
     if (m_marked.contains(m_selectedPoint))
         m_selectedKey = -1;
     for (int pointNumber : std::exchange(m_marked, {}))
@@ -325,7 +325,7 @@ void DetailsTable::OnSortChanged(int column, Qt::SortOrder order) {
     UpdateRows();
 }
 
-void DetailsTable::FitColumns() {
+void DetailsTable::OnResizeColumnsIdle() {
     const QScopedValueRollback adjusting(m_adjusting, true);
     for (int column = 1; column < header()->count(); ++column) {
         if (!m_sizedColumns.contains(column) && !isColumnHidden(column))

@@ -93,7 +93,7 @@ private:
     };
     using Points = std::map<int, Point>;
 
-    void RemoveMarkedPoints();
+    void OnRemovePointsTimer();
     void Retire(int pointNumber);
     std::vector<Row> ShownRows() const;
     void RestoreSelection();
@@ -102,7 +102,7 @@ private:
     void OnHeaderAutoSize(int column);
     void OnHeaderMoved();
     void OnSortChanged(int column, Qt::SortOrder order);
-    void FitColumns();
+    void OnResizeColumnsIdle();
     QString SettingsKey(const QString& name) const;
 
     QString m_settingsPrefix;
