@@ -38,6 +38,9 @@ public:
         });
     }
 
+    /// For a test that answers the dialogs by itself.
+    void StandAside() { m_timer.stop(); }
+
 private:
     static void Dismiss(QDialog& dialog) {
         const auto* box = qobject_cast<QMessageBox*>(&dialog);
