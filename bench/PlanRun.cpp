@@ -2,7 +2,6 @@
 #include "app/predict/ui/CPredictFrame.h"
 #include "app/predict/ui/CPredictView.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -40,8 +39,39 @@ public:
     bool ready = false;
 };
 
+/// Finds the longest time for which the window takes no events: by the clock, and by its thread's processor time,
+/// which says more on a busy machine.
+class StallMeter {
+public:
+    StallMeter() {
+        m_heartbeat.callOnTimeout([this] { Beat(); });
+        m_heartbeat.start(1);
+    }
+
+    void Beat() {
+        const Times before = std::exchange(m_last, Now());
+        longest = {std::max(longest.clockMs, m_last.clockMs - before.clockMs),
+                   std::max(longest.cpuMs, m_last.cpuMs - before.cpuMs)};
+    }
+
+    struct Times {
+        double clockMs = 0;
+        double cpuMs = 0;
+    } longest;
+
+private:
+    static double Milliseconds(clockid_t clock) {
+        timespec time{};
+        clock_gettime(clock, &time);
+        return double(time.tv_sec) * 1e3 + double(time.tv_nsec) / 1e6;
+    }
+    static Times Now() { return {Milliseconds(CLOCK_MONOTONIC), Milliseconds(CLOCK_THREAD_CPUTIME_ID)}; }
+
+    QTimer m_heartbeat;
+    Times m_last = Now();
+};
+
 /// From pressing Run until the heat map is on the screen: 50 m x 30 m, 136 walls, 8 radios, medium detail.
-/// "longestStallMs" is the longest time for which the window took no events.
 void PlanRun(benchmark::State& state) {
     Planner planner(10, 6, 40);
     if (!planner.ready)
@@ -50,13 +80,9 @@ void PlanRun(benchmark::State& state) {
         PlanAuthor{planner.frame.Editor()}.RadioAt({7 + radio % 4 * 12.0, radio < 4 ? -7.3 : -22.3});
     QTest::qWait(200);
 
-    qint64 longestStallMs = 0;
+    StallMeter stalls;
+    const int framesBefore = planner.frame.View().FramesRendered();
     for (auto _ : state) {
-        QElapsedTimer sinceLastTurn;
-        sinceLastTurn.start();
-        QTimer heartbeat;
-        heartbeat.callOnTimeout([&] { longestStallMs = std::max(longestStallMs, sinceLastTurn.restart()); });
-        heartbeat.start(1);
         planner.frame.onRunSimClicked();
         int frames = 0;
         while (planner.frame.Predicted().IsRunning()) {
@@ -67,9 +93,12 @@ void PlanRun(benchmark::State& state) {
             return state.SkipWithError("the run failed");
         while (planner.frame.View().FramesRendered() == frames)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        longestStallMs = std::max(longestStallMs, sinceLastTurn.elapsed());
+        stalls.Beat();
     }
-    state.counters["longestStallMs"] = double(longestStallMs);
+    state.counters["frames"] = {double(planner.frame.View().FramesRendered() - framesBefore),
+                                benchmark::Counter::kAvgIterations};
+    state.counters["longestStallMs"] = stalls.longest.clockMs;
+    state.counters["longestStallCpuMs"] = stalls.longest.cpuMs;
 }
 
 /// One step of dragging a wall among 1,012, without and with the frame that shows it.

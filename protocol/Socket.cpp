@@ -38,7 +38,7 @@ OpenedSocket Failure(const char* call, int error) {
     return {{}, call};
 }
 
-OpenedSocket Listen(int port) {
+OpenedSocket Bind(int port) {
     // Non-blocking, because a connection can be withdrawn between poll and accept.
     Descriptor listener(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (!listener) {
@@ -51,10 +51,15 @@ OpenedSocket Listen(int port) {
     if (bind(listener.Number(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         return Failure("bind", errno);
     }
-    if (listen(listener.Number(), listenBacklog) != 0) {
+    return {std::move(listener)};
+}
+
+OpenedSocket Listen(int port) {
+    OpenedSocket bound = Bind(port);
+    if (bound.socket && listen(bound.socket.Number(), listenBacklog) != 0) {
         return Failure("listen", errno);
     }
-    return {std::move(listener)};
+    return bound;
 }
 
 } // namespace
@@ -118,6 +123,10 @@ OpenedSocket ListenOnLoopback(int port) {
 
 OpenedSocket ListenOnAnyLoopbackPort() {
     return Listen(0);
+}
+
+OpenedSocket ReserveLoopbackPort() {
+    return Bind(0);
 }
 
 OpenedSocket ConnectToLoopback(int port) {

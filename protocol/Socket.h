@@ -63,6 +63,9 @@ constexpr int highestPort = 65535;
 [[nodiscard]] OpenedSocket ListenOnLoopback(int port);
 /// Listens on a port of the system's choice, which LocalPort tells.
 [[nodiscard]] OpenedSocket ListenOnAnyLoopbackPort();
+/// Holds a free port for a server that is yet to start: the system gives it to nobody else while the socket is open,
+/// and ListenOnLoopback can still take it.
+[[nodiscard]] OpenedSocket ReserveLoopbackPort();
 /// One attempt.
 [[nodiscard]] OpenedSocket ConnectToLoopback(int port);
 /// Waits for the next client. Empty after a failure, and with `errno` EINTR when `wake` was raised.

@@ -37,6 +37,8 @@ void Answer(FrameConnection& client, SystemPtr system) {
         Send(client, MSGTYPE_STATEUPDATE, MSG_UPDATEFAILED);
     else if (fault == FakeServerFault::ReportError)
         Send(client, MSGTYPE_ERROR, MSG_NONE);
+    else if (fault == FakeServerFault::HangUp)
+        Send(client, MSGTYPE_CONTROL, MSG_DISCONNECT);
     else if (fault != FakeServerFault::Hang)
         Send(client, MSGTYPE_CONTROL, MSG_RESULTSYSTEM, std::move(system));
 

@@ -8,11 +8,14 @@
 #include "tests/support/QtPrinting.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -186,6 +189,25 @@ TEST_F(WithFakeServers, AFailingServerGivesOneMessageAndNoResult) {
     }
 }
 
+TEST_F(WithFakeServers, AServerThatHangsUpPolitelyIsNoticedToo) {
+    AddFaultyRadio(FakeServerFault::HangUp);
+    RunToTheEnd();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("requires more memory"));
+    EXPECT_EQ(ChildProcessCount(), 0);
+}
+
+TEST_F(WithFakeServers, AnOutcomeOfAStoppedRunNeverReachesTheNextOne) {
+    const int radio = author.RadioAt({0, 0});
+    prediction.Run();
+    // No events are taken meanwhile, so the result is still on its way when the server has come and gone.
+    std::this_thread::sleep_for(300ms);
+    editor.Push<CMoveRadioCmd>(radio, SceneStep{20, 0, 0});
+    RunToTheEnd();
+    EXPECT_EQ(PowerAt(20, 0), -30);
+    EXPECT_EQ(messages, QStringList());
+}
+
 TEST_F(WithFakeServers, AServerThatIgnoresTheShutdownIsKilled) {
     AddFaultyRadio(FakeServerFault::IgnoreShutdown);
     RunToTheEnd();
@@ -197,7 +219,11 @@ TEST_F(PredictionTest, SaysWhyARunCannotStart) {
     RunToTheEnd();
     author.RadioAt({2, -2});
     author.RadioAt({4, -2});
-    for (const char* program : {"/no/such/server", "/dev/null", "/bin/false"}) {
+    const QTemporaryDir folder;
+    const QString unloadable = folder.filePath("server");
+    ASSERT_TRUE(WriteFileAtomically(unloadable, "#!/bin/sh\nexit 127\n"));
+    QFile::setPermissions(unloadable, QFile::ReadOwner | QFile::ExeOwner);
+    for (const QString& program : QStringList{"/no/such/server", "/dev/null", unloadable, "/bin/false"}) {
         prediction.SetServerOptions({program, 2, {}});
         RunToTheEnd();
     }
@@ -208,6 +234,7 @@ TEST_F(PredictionTest, SaysWhyARunCannotStart) {
               "At least one radio needs to be selected to run a simulation.\n"
               "The simulation process failed to execute (File not found). Try re-installing Halvern.\n"
               "The simulation process failed to execute (Access denied). Try re-installing Halvern.\n"
+              "The simulation process failed to execute (DLL not found). Try re-installing Halvern.\n"
               "An error occurred running the simulation. Try again or contact support.\n"
               "A floor plan needs to be loaded to run a simulation.");
 }
@@ -286,7 +313,8 @@ TEST(RunEstimate, LearnsFromARunAndNeverReachesItsEnd) {
     EXPECT_EQ(RunEstimate(medium, 10, 3, 2).TotalMs(), 13712);
     first.Learn(2100ms);
     EXPECT_EQ(CConfig::Value("SimRunMultiplier_0_6_6_2").toDouble(), 0.25);
-    first.Learn(15s);
+    RunEstimate(medium, 10, 6, 2).Learn(45s);
+    EXPECT_NEAR(RunEstimate(medium, 10, 6, 2).TotalMs(), 45000, 1) << "the same run takes as long again";
 
     const RunEstimate learned(medium, 10, 1, 1);
     EXPECT_NEAR(learned.TotalMs(), 15000, 1);

@@ -17,12 +17,11 @@ RunEstimate::RunEstimate(const SimulationParameters& parameters, int wallCount, 
                         .arg(parameters.rayGap)
                         .arg(parameters.traceLimit)
                         .arg(parameters.pathLossModel)),
-      m_wallFactor(std::log10(wallCount + 2)) {
+      m_wallFactor(std::log10(wallCount + 2)), m_batches((radioCount + serverCount - 1) / serverCount) {
     double multiplier = CConfig::Value(m_settingsKey).toDouble();
     if (!(multiplier > 0))
         multiplier = kFirstMultipliersByDetail[parameters.detailLevel];
-    const int batches = (radioCount + serverCount - 1) / serverCount;
-    m_totalMs = int(std::min((m_wallFactor * multiplier + kOverheadS) * 1000 * batches, kLongestMs));
+    m_totalMs = int(std::min((m_wallFactor * multiplier + kOverheadS) * 1000 * m_batches, kLongestMs));
 }
 
 int RunEstimate::ProgressMs(int shownMs, std::chrono::milliseconds elapsed) const {
@@ -39,6 +38,9 @@ int RunEstimate::ProgressMs(int shownMs, std::chrono::milliseconds elapsed) cons
 }
 
 void RunEstimate::Learn(std::chrono::milliseconds elapsed) const {
-    const double multiplier = (double(elapsed.count()) / 1000 - kOverheadS) / m_wallFactor;
-    CConfig::SetValue(m_settingsKey, std::max(multiplier, kSmallestMultiplier));
+    const double multiplier = (double(elapsed.count()) / 1000 / m_batches - kOverheadS) / m_wallFactor;
+    // Storing a setting waits for the disk, and all short runs give the same value.
+    if (const double learned = std::max(multiplier, kSmallestMultiplier);
+        learned != CConfig::Value(m_settingsKey).toDouble())
+        CConfig::SetValue(m_settingsKey, learned);
 }

@@ -19,5 +19,6 @@ public:
 private:
     QString m_settingsKey;
     double m_wallFactor;
+    int m_batches; ///< how many radios each server slot works through
     int m_totalMs;
 };

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/predict/model/SimSystem.h"
 #include "app/predict/run/RunEstimate.h"
-#include "app/predict/run/SimServer.h"
+#include "app/predict/run/ServerThread.h"
 
 #include <QElapsedTimer>
 
 #include <deque>
+#include <set>
 
 /// Works through a list of radios with one server each, a limited number at a time. A run ends with Finished, with
 /// Failed, or silently by Stop. No signal is raised from within Start.
@@ -33,20 +33,18 @@ signals:
     void Failed(const QString& message);
 
 private:
-    void ScheduleNextServer();
-    void StartSimServer();
+    void StartQueuedRadios();
     void OnSimReady(int radioId, const std::vector<double>& powersDbm);
     void Fail(const QString& message);
     void onRunSimProgress();
 
-    SimBuilding m_building;
+    ServerThread m_servers;
+    std::shared_ptr<const SimBuilding> m_building;
     ServerOptions m_options;
     std::deque<SimRadio> m_queue;
-    std::map<int, SimServer*> m_working; ///< by radio id; all servers are children of this object
+    std::set<int> m_working; ///< the radios that have a server
     std::optional<RunEstimate> m_estimate;
     QElapsedTimer m_clock;
-    QTimer m_startTimer;
     QTimer m_progressTimer;
     int m_shownMs = 0;
-    int m_ticks = 0;
 };

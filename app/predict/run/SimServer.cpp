@@ -1,7 +1,6 @@
 #include "app/predict/run/SimServer.h"
 
 #include "protocol/LibClient.h"
-#include "protocol/Socket.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -20,6 +19,7 @@ namespace {
 
 constexpr auto kConnectInterval = 4ms;
 constexpr auto kConnectTimeout = 15s;
+constexpr auto kCheckInterval = 5s;
 constexpr auto kShutdownTimeout = 2s;
 constexpr int kLoaderExitCode = 127; // the dynamic loader's, for a missing library
 
@@ -33,11 +33,6 @@ class DependentProcess : public QProcess {
 
     const pid_t m_parentId = getpid();
 };
-
-int FindFreePort() {
-    const OpenedSocket probe = ListenOnAnyLoopbackPort();
-    return probe.socket ? LocalPort(probe.socket) : -1;
-}
 
 QString StartErrorText(const QString& reason) {
     return SimServer::tr("The simulation process failed to execute%1. Try re-installing Halvern.").arg(reason);
@@ -60,8 +55,8 @@ ServerOptions ServerOptions::Default() {
     return {QCoreApplication::applicationDirPath() + "/KestraneServer", std::max(QThread::idealThreadCount(), 1), {}};
 }
 
-SimServer::SimServer(SystemPtr system)
-    : m_system(std::move(system)), m_process(std::make_unique<DependentProcess>()),
+SimServer::SimServer(SystemPtr system, QObject* parent)
+    : QObject(parent), m_system(std::move(system)), m_process(std::make_unique<DependentProcess>()),
       m_client(std::make_unique<LibClient>()) {
     for (const e_SamplePoint_* point = m_system->samplePoints; point; point = point->next)
         ++m_pointCount;
@@ -69,6 +64,7 @@ SimServer::SimServer(SystemPtr system)
     m_client->AddReceiveMesageCallback([this](ClientServerMessage& message) { OnClientMessage(message); });
     m_client->AddConnectionLostCallback([this] { PostFailure(GenericErrorText()); });
     connect(&m_connectTimer, &QTimer::timeout, this, &SimServer::TryToConnect);
+    connect(&m_checkTimer, &QTimer::timeout, this, &SimServer::CheckConnection);
     connect(m_process.get(), &QProcess::started, this, [this] {
         m_connectDeadline.setRemainingTime(kConnectTimeout);
         m_connectTimer.start(kConnectInterval);
@@ -83,26 +79,23 @@ SimServer::SimServer(SystemPtr system)
 
 SimServer::~SimServer() {
     Kill();
+    m_client->StopListener();
+    m_process->waitForFinished();
 }
 
 void SimServer::Kill() {
     blockSignals(true);
-    m_connectTimer.stop();
-    m_client->StopListener();
     m_process->disconnect(this);
-    if (m_process->state() != QProcess::NotRunning) {
-        m_process->kill();
-        m_process->waitForFinished();
-    }
+    m_process->kill();
 }
 
 void SimServer::Start(const ServerOptions& options) {
-    m_port = FindFreePort();
-    if (m_port < 0) {
+    m_reservedPort = ReserveLoopbackPort().socket;
+    if (!m_reservedPort) {
         PostFailure(GenericErrorText());
         return;
     }
-    QStringList arguments{QString("-p%1").arg(m_port)};
+    QStringList arguments{QString("-p%1").arg(LocalPort(m_reservedPort))};
     if (!options.logFolder.isEmpty())
         arguments << QString("-o%1").arg(OUTPUT_INFO) << "-l" + options.logFolder + "/SimServerLog.txt";
     const QString folder = QFileInfo(options.program).absolutePath();
@@ -115,22 +108,27 @@ void SimServer::Start(const ServerOptions& options) {
     m_process->start(options.program, arguments);
 }
 
-bool SimServer::Ping() {
-    return m_system || m_answered || m_client->GetState() || m_answered;
-}
-
 QString SimServer::GenericErrorText() {
     return tr("An error occurred running the simulation. Try again or contact support.");
 }
 
 void SimServer::TryToConnect() {
-    if (m_client->ConnectToServer(m_port)) {
+    if (m_client->ConnectToServer(LocalPort(m_reservedPort))) {
         m_connectTimer.stop();
+        m_checkTimer.start(kCheckInterval);
         if (!m_client->SendSystem(m_system.release()))
             PostFailure(tr("An error occurred running the simulation. Try again or contact support.  Error 2."));
     } else if (m_connectDeadline.hasExpired()) {
         m_connectTimer.stop();
         PostFailure(GenericErrorText());
+    }
+}
+
+void SimServer::CheckConnection() {
+    if (!m_answered && !m_client->GetState()) {
+        PostFailure(tr("The simulation failed. It is possible that the simulation requires more memory than is "
+                       "available. Try using fewer barriers, selecting fewer radios, or selecting a lower Simulation "
+                       "Detail. Or email support for assistance."));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/Socket.h"
 #include "protocol/SystemRecords.h"
 
 #include <QDeadlineTimer>
@@ -26,19 +27,16 @@ struct ServerOptions {
 };
 
 /// One KestraneServer process that works on one system. It ends with exactly one of SimReady and Failed, never from
-/// within Start. Destroying it kills the process.
+/// within Start. The process dies with this object, and with the thread that started it.
 class SimServer : public QObject {
     Q_OBJECT
 public:
-    explicit SimServer(SystemPtr system);
+    SimServer(SystemPtr system, QObject* parent);
     ~SimServer() override;
 
     void Start(const ServerOptions& options);
-    /// Kills the process and waits until it is gone. No signal follows. Unlike destruction, this is safe from within
-    /// one of the signals.
+    /// No signal follows. Only destruction waits until the process is gone.
     void Kill();
-    /// False when the server owes an answer and its connection no longer takes messages.
-    bool Ping();
 
     static QString GenericErrorText();
 
@@ -51,6 +49,7 @@ signals:
 
 private:
     void TryToConnect();
+    void CheckConnection();
     void OnProcessEnded(int exitCode);
     // These three may run on the client's listener thread.
     void OnClientMessage(ClientServerMessage& message);
@@ -59,10 +58,11 @@ private:
 
     SystemPtr m_system; ///< null once it has been sent
     size_t m_pointCount = 0;
-    int m_port = -1;
+    Descriptor m_reservedPort;
     std::atomic<bool> m_answered = false;
     bool m_delivered = false;
     QTimer m_connectTimer;
+    QTimer m_checkTimer;
     QDeadlineTimer m_connectDeadline;
     std::unique_ptr<QProcess> m_process;
     std::unique_ptr<LibClient> m_client;

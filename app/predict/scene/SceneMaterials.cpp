@@ -4,6 +4,7 @@
 #include "app/predict/scene/BarrierTextures.h"
 #include "app/predict/scene/SceneTypes.h"
 
+#include <OgreHardwarePixelBuffer.h>
 #include <OgreImage.h>
 #include <OgreMaterialManager.h>
 #include <OgreTechnique.h>
@@ -77,8 +78,14 @@ Ogre::TexturePtr LoadTexture(const std::string& name, const QImage& picture, boo
 
     Ogre::TextureManager& textures = Ogre::TextureManager::getSingleton();
     try {
-        if (textures.resourceExists(name, kSceneGroup))
-            textures.remove(name, kSceneGroup);
+        if (const Ogre::TexturePtr old = textures.getByName(name, kSceneGroup)) {
+            // The heat map is painted again and again at one size, and a new texture costs more than its pixels.
+            if (!mipmaps && old->getWidth() == image.getWidth() && old->getHeight() == image.getHeight()) {
+                old->getBuffer()->blitFromMemory(image.getPixelBox());
+                return old;
+            }
+            textures.remove(old);
+        }
         return textures.loadImage(name, kSceneGroup, image, Ogre::TEX_TYPE_2D, mipmaps ? Ogre::MIP_DEFAULT : 0);
     } catch (const Ogre::Exception& error) {
         qWarning("The texture %s could not be loaded: %s", name.c_str(), error.what());

@@ -14,7 +14,17 @@
 namespace {
 
 constexpr const char* kProgressPositionKey = "ProgressBarPos";
+constexpr int kProgressWidth = 260; // room for the title
 constexpr QSize kStripSize(600, 1); // the slider stretches it
+
+/// Over the side panel, where the dialog hides nothing of the plan, and wholly inside the window.
+QPoint FirstPosition(const QWidget& dialog, const QWidget& pane) {
+    constexpr QPoint kWindowFrame(8, 16);
+    const QRect window = pane.window()->geometry();
+    const QPoint centre(pane.mapToGlobal(pane.rect().center()).x(), window.center().y());
+    const QPoint corner = centre - dialog.rect().center() - kWindowFrame;
+    return {std::min(corner.x(), window.right() - dialog.width()), corner.y()};
+}
 
 } // namespace
 
@@ -132,14 +142,14 @@ void HeatmapPanel::OpenProgressDialog() {
     m_progress->setAutoReset(false);
     m_progress->setMinimumDuration(1);
     m_progress->setValue(0);
-    m_progress->setMinimumWidth(320); // room for the title
+    m_progress->setMinimumWidth(kProgressWidth);
     m_progress->adjustSize();
 
     const QVariant remembered = CConfig::Value(kProgressPositionKey);
     if (remembered.isValid() && QGuiApplication::screenAt(remembered.toPoint()))
         m_progress->move(remembered.toPoint());
     else
-        m_progress->move(window()->geometry().center() - m_progress->rect().center() - QPoint(8, 16));
+        m_progress->move(FirstPosition(*m_progress, *this));
     connect(&m_prediction, &Prediction::Progressed, m_progress, &QProgressDialog::setValue);
     connect(m_progress, &QProgressDialog::canceled, &m_prediction, &Prediction::StopSimulation);
 }
@@ -148,7 +158,9 @@ void HeatmapPanel::CloseProgressDialog() {
     QProgressDialog* dialog = std::exchange(m_progress, nullptr);
     if (!dialog)
         return;
-    CConfig::SetValue(kProgressPositionKey, dialog->pos());
+    // Storing a setting waits for the disk.
+    if (CConfig::Value(kProgressPositionKey) != dialog->pos())
+        CConfig::SetValue(kProgressPositionKey, dialog->pos());
     disconnect(dialog, nullptr, &m_prediction, nullptr);
     disconnect(&m_prediction, nullptr, dialog, nullptr);
     dialog->cancel(); // also keeps it from appearing, if it has not yet
