@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 
 namespace {
 
@@ -20,6 +21,7 @@ enum ScaleMode { Interactively, Manually };
 const QString DontAskUndoKey = QStringLiteral("SetScaleDontAskUndo");
 constexpr int MaxPixelDigits = 5;
 constexpr int MarkerClearancePixels = 30;
+constexpr int TitleBarPixels = 30;
 
 QString WithoutTrailingZeros(double value, int decimals) {
     return QString::number(value, 'f', decimals).remove(QRegularExpression("\\.?0+$"));
@@ -112,7 +114,8 @@ void CSetScale::Place() {
     // The markers start in the middle of the map, so the dialog keeps below them.
     const QPoint centre = m_view.mapToGlobal(m_view.rect().center());
     const int top = m_interactive->isChecked() ? centre.y() + MarkerClearancePixels : centre.y() - height() / 2;
-    move(centre.x() - width() / 2, top);
+    const int lowestTop = m_view.screen()->availableGeometry().bottom() - height() - TitleBarPixels;
+    move(centre.x() - width() / 2, std::min(top, lowestTop));
 }
 
 void CSetScale::ApplyMode() {

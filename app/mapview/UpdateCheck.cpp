@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QUrlQuery>
 
@@ -104,7 +105,6 @@ void UpdateCheck::Download(const QUrl& location) {
     m_progress = new QProgressDialog(tr("Downloading installer..."), tr(" Cancel Download "), 0, 1, &m_parent);
     m_progress->setWindowTitle(kProductName);
     m_progress->setWindowModality(Qt::WindowModal);
-    m_progress->setAutoReset(false);
     m_progress->show();
 
     QUrl signatureUrl = location;
@@ -116,8 +116,10 @@ void UpdateCheck::Download(const QUrl& location) {
 }
 
 void UpdateCheck::OnDownloadUpdaterProgress(qint64 read, qint64 total) {
-    m_progress->setMaximum(static_cast<int>(std::clamp<qint64>(total, 0, MaxDownloadBytes)));
-    m_progress->setValue(static_cast<int>(std::min(read, MaxDownloadBytes)));
+    // Not through the dialog, which would handle events, the download's end among them, in the middle of this call.
+    auto* bar = m_progress->findChild<QProgressBar*>();
+    bar->setMaximum(static_cast<int>(std::clamp<qint64>(total, 0, MaxDownloadBytes)));
+    bar->setValue(static_cast<int>(std::min(read, MaxDownloadBytes)));
 }
 
 void UpdateCheck::OnDownloadUpdaterFinished(const QByteArray& package, const QByteArray& signature,

@@ -125,7 +125,7 @@ TEST_F(Updates, ACancelledDownloadEndsSilently) {
     server.Serve("/new.deb", Package, Package.size());
     QTimer impatience;
     QObject::connect(&impatience, &QTimer::timeout, [this] {
-        if (auto* progress = window.findChild<QProgressDialog*>(); progress && progress->value() == Package.size())
+        if (auto* progress = window.findChild<QProgressDialog*>(); progress && server.requests.contains("/new.deb"))
             progress->findChild<QPushButton*>()->click();
     });
     impatience.start(1);
