@@ -226,6 +226,50 @@ TEST_F(Planning, BarriersAreDraggedReshapedAndDeleted) {
     EXPECT_EQ(plan.radios.GetCount(), 1) << "a click into the sky places nothing";
 }
 
+TEST_F(Planning, FromAboveADoorSlidesAlongItsWallAndStaysOnTheFloor) {
+    Open(BlankFloor(24, 14, 50));
+    const int door = author.Opening(author.Wall({8, -5}, {16, -5}), {10, -5}, BarrierType::Door);
+    const QVector3D onItsFace(10.25f, 1, -5.07f);
+    Click(onItsFace);
+    ASSERT_EQ(frame.Editor().SelectedBarrierId(), door);
+    Drag(onItsFace, onItsFace + QVector3D(4, 0, 0.3f));
+    EXPECT_NEAR(plan.subBarriers[door].position, 0.75, 0.04);
+    EXPECT_EQ(author.Barrier(door).elevation, 0);
+}
+
+TEST_F(Planning, TypingInThePanelSetsUpTheNextWallWithoutEndingTheDrawing) {
+    Open(BlankFloor(24, 14, 50));
+    Press("btnAddBarrier");
+    auto* thickness = frame.findChild<QDoubleSpinBox*>("spinThickness");
+    thickness->setFocus();
+    thickness->selectAll();
+    Key(Qt::Key_1);
+    Key(Qt::Key_Return);
+    Click({4, 0, -7});
+    Click({9, 0, -7});
+    ASSERT_EQ(plan.barriers.Count(), 1);
+    EXPECT_EQ(author.Barrier(0).thickness, 1);
+    Key(Qt::Key_Space);
+    EXPECT_FALSE(frame.Drawing().IsOn());
+}
+
+TEST_F(Planning, ADragEndsWhenItsReleaseIsLostOrTheSelectionChanges) {
+    Open(BlankFloor(24, 14, 50));
+    const int first = author.RadioAt({12, -7});
+    const int second = author.RadioAt({20, -3});
+    const int steps = frame.Editor().UndoStack().count();
+    ChooseFromMenu({12, kCeiling, -7}, "&Move radio");
+    frame.RadioList().SelectItem({.radioId = second});
+    QTest::mouseMove(&view, Pixel({4, 0, -7}));
+    EXPECT_EQ(frame.Editor().UndoStack().count(), steps);
+
+    frame.RadioList().SelectItem({.radioId = first});
+    QMouseEvent press(QEvent::MouseButtonPress, Pixel({12, kCeiling, -7}), Qt::LeftButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&view, &press);
+    QTest::mouseMove(&view, Pixel({6, 0, -7}));
+    EXPECT_EQ(frame.Editor().UndoStack().count(), steps);
+}
+
 TEST_F(Planning, MarkersAtOneSpotAreToldApartByAMenu) {
     Open(BlankFloor(24, 14, 50));
     const int inHall = author.RadioAt({12, -7}, author.AP("Hall & Stairs"));
@@ -266,7 +310,7 @@ TEST_F(Planning, ANewScaleFromTheSurveyMapKeepsWallsOnThePlanAndOutdatesTheHeatM
     EXPECT_FALSE(commands.Trigger(Command::Undo));
 }
 
-TEST_F(Planning, FingersPanZoomAndTurn) {
+TEST_F(Planning, FingersDragPanZoomAndTurn) {
     Open(BlankFloor(24, 14, 50));
     QTouchDevice* screen = QTest::createTouchDevice();
     const auto swipe = [&](std::vector<QLine> fingers) {
@@ -280,7 +324,11 @@ TEST_F(Planning, FingersPanZoomAndTurn) {
             }
         }
     };
+    const int radio = author.RadioAt({12, -7});
+    frame.RadioList().SelectItem({.radioId = radio});
     const QPoint centre = Pixel({12, 0, -7});
+    swipe({{centre, Pixel({16, 0, -7})}});
+    EXPECT_NEAR(frame.Editor().FindRadio(radio)->position.x, 16, 0.5) << "a finger on the selection drags it";
     swipe({{300, 300, 400, 300}});
     EXPECT_GT(Pixel({12, 0, -7}).x(), centre.x() + 80);
     const double zoom = view.Camera().ZoomFactor();

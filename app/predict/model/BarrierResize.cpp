@@ -196,6 +196,16 @@ BarrierResizeKind NotchDragKind(const Notch& notch, const _Barrier& barrier, boo
     return isSubBarrier ? None : Thickness;
 }
 
-bool DragsOnFace(BarrierResizeKind kind) {
-    return kind == Height || kind == LenStart || kind == LenEnd || kind == Elevation || kind == Slide;
+std::optional<ScenePlane> DragPlane(BarrierResizeKind kind, const BarrierBox& box, int side, QVector3D sight) {
+    constexpr float kEdgeOn = 0.1f;     // sine of the angle between the sight and the face
+    constexpr float kFromAbove = 0.75f; // tangent of that angle; covers a wide window's top view to its edges
+    const bool runsAlong = kind == LenStart || kind == LenEnd || kind == Slide;
+    if (!runsAlong && kind != Height && kind != Elevation)
+        return ScenePlane();
+
+    const ScenePlane face = FacePlane(box, side);
+    const float towardsFace = std::abs(QVector3D::dotProduct(face.normal, sight));
+    if (runsAlong && towardsFace < kFromAbove * std::abs(sight.y()))
+        return ScenePlane{box.base + QVector3D(0, box.size.y(), 0)};
+    return towardsFace < kEdgeOn ? std::nullopt : std::optional(face);
 }

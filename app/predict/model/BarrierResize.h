@@ -40,5 +40,7 @@ BarrierFamily ResizeBarrier(BarrierFamily family, const _Barrier* parent, const 
 /// What dragging a notch does. From above, a height cannot be seen, so the top notch sets the thickness instead.
 BarrierResizeKind NotchDragKind(const Notch& notch, const _Barrier& barrier, bool isSubBarrier,
                                 double cameraDegreesFromVertical);
-/// Whether the cursor is followed on the barrier's face rather than on the floor.
-bool DragsOnFace(BarrierResizeKind kind);
+/// The plane in which the cursor is followed during a drag that began with a look along `sight`: the floor, or the
+/// face on the given side. Where the face is seen so nearly edge-on that one pixel would be metres, a drag along the
+/// barrier is followed on its top instead, and a drag up or down has no plane.
+std::optional<ScenePlane> DragPlane(BarrierResizeKind kind, const BarrierBox& box, int side, QVector3D sight);

@@ -28,13 +28,8 @@ double HalfHeightSeenPerMetre() {
 
 int NextZoomStep(double factor, bool zoomIn) {
     const int above = int(std::ranges::lower_bound(kZoomSteps, factor) - kZoomSteps.begin());
-    if (above >= kLastZoomStep)
-        return kLastZoomStep;
-    if (above == 0)
-        return 0;
-    if (!zoomIn)
-        return above - 1;
-    return factor == kZoomSteps[above] ? above + 1 : above;
+    const bool onAStep = above <= kLastZoomStep && factor == kZoomSteps[above];
+    return std::clamp(zoomIn ? above + onAStep : above - 1, 0, kLastZoomStep);
 }
 
 double ZoomStepFactor(int step) {
@@ -54,14 +49,20 @@ void CameraRig::SetTopView() {
     m_degreesFromVertical = kTopViewDegreesFromVertical;
     m_zoomStep.reset();
     m_shown = {};
-    if (m_floor.IsEmpty())
-        return;
+    if (!m_floor.IsEmpty())
+        m_distance = SearchCameraDistance();
+}
 
+double CameraRig::SearchCameraDistance() const {
+    if (m_zoomStep) {
+        const double widthSeen = m_floor.widthM * m_viewport.width() / (m_floor.imagePixels.width() * ZoomFactor());
+        return std::max(widthSeen / WidthSeenPerMetre(), kMinimumDistanceM);
+    }
     const double toFitWidth = m_floor.widthM / (1 - 2 * kFitMargin) / WidthSeenPerMetre();
     // In a very wide window the margin alone would fill the height.
     const double usableHeight = std::max(1 - 2 * kFitMargin * Aspect(), 0.5);
     const double toFitDepth = m_floor.depthM / 2 / (HalfHeightSeenPerMetre() * usableHeight);
-    m_distance = std::max({toFitWidth, toFitDepth, kMinimumDistanceM});
+    return std::max({toFitWidth, toFitDepth, kMinimumDistanceM});
 }
 
 void CameraRig::SetDefaultView() {
@@ -80,8 +81,7 @@ void CameraRig::Zoom(bool zoomIn) {
     if (!CanZoom(zoomIn))
         return;
     m_zoomStep = m_zoomStep ? *m_zoomStep + (zoomIn ? 1 : -1) : NextZoomStep(ZoomFactor(), zoomIn);
-    const double widthSeen = m_floor.widthM * m_viewport.width() / (m_floor.imagePixels.width() * ZoomFactor());
-    m_distance = std::max(widthSeen / WidthSeenPerMetre(), kMinimumDistanceM);
+    m_distance = SearchCameraDistance();
 }
 
 double CameraRig::ZoomFactor() const {

@@ -78,6 +78,8 @@ public:
     const Perspective& ShownPerspective() const { return m_shown; }
 
 private:
+    /// The distance that gives the zoom step, or, while the factor is free, that shows the whole plan.
+    double SearchCameraDistance() const;
     double Aspect() const;
     double WidthSeenPerMetre() const;
     void ShowAngles(double degreesFromVertical, double rotationDegrees);

@@ -32,7 +32,8 @@ TEST(CameraRig, FitsThePlanWhereASearchInSmallStepsWould) {
 }
 
 TEST(CameraRig, AFreeZoomFactorMovesToTheNextStep) {
-    const double cases[][3] = {{0.9, 1, 0.8}, {1, 1.25, 0.8}, {60, 50, 50}, {0.001, 0.01, 0.01}};
+    const double cases[][3] = {{0.9, 1, 0.8},      {1, 1.25, 0.8}, {45, 50, 40},
+                               {0.01, 0.02, 0.01}, {60, 50, 50},   {0.001, 0.01, 0.01}};
     for (const auto& [factor, in, out] : cases) {
         EXPECT_EQ(ZoomStepFactor(NextZoomStep(factor, true)), in);
         EXPECT_EQ(ZoomStepFactor(NextZoomStep(factor, false)), out);

@@ -53,24 +53,36 @@ public:
 
     const SceneObject& Object() const { return m_object; }
 
-    void Update(const _Barrier& barrier, const BarrierBox& box, bool selected) {
+    void PlaceBarrierNode(const BarrierBox& box) {
         m_object.Node().setPosition(ToOgre(box.base));
         m_object.Node().setScale(ToOgre(box.size) / kCubeSize);
         m_object.Node().setOrientation(Orientation(box));
+    }
 
+    void UpdateBarrierMaterials(const _Barrier& barrier, const BarrierBox& box) {
         // Nobody can see under a wall that stands on the floor, and every face costs a draw call.
         m_object.Entity().getSubEntity(kFaceCount - 1)->setVisible(!IsWall(barrier.type) || barrier.elevation > 0);
 
         const std::array<BarrierFace, kFaceCount> looks = BarrierFaces(barrier);
         for (int index = 0; index < kFaceCount; ++index) {
             Ogre::Pass& pass = FirstPass(UpdateMaterial(index, looks[index].materialRow));
-            UpdateTextureScale(*pass.getTextureUnitState(0), looks[index]);
+            UpdateBarrierTextureScale(*pass.getTextureUnitState(0), looks[index]);
             // Furniture has open sides, through which the insides of its other faces show.
             pass.setCullingMode(IsWall(barrier.type) || IsOpening(barrier.type) ? Ogre::CULL_CLOCKWISE
                                                                                 : Ogre::CULL_NONE);
-            const float shade = Shade(index, barrier, box) * (selected ? 0.4f : 1);
-            pass.setAmbient(selected ? 1 : shade, shade, shade);
-            pass.setSelfIllumination(selected ? 1 : 0, 0, 0);
+            const float shade = Shade(index, barrier, box);
+            pass.setAmbient(shade, shade, shade);
+            pass.setSelfIllumination(Ogre::ColourValue::Black);
+        }
+    }
+
+    /// Tints the faces red until their materials are next updated.
+    void ApplySelectionMaterials() {
+        constexpr float kOtherColoursKept = 0.4f;
+        for (const Face& face : m_faces) {
+            Ogre::Pass& pass = FirstPass(face.material);
+            pass.setAmbient(1, pass.getAmbient().g * kOtherColoursKept, pass.getAmbient().b * kOtherColoursKept);
+            pass.setSelfIllumination(Ogre::ColourValue::Red);
         }
     }
 
@@ -90,7 +102,7 @@ private:
         return face.material;
     }
 
-    static void UpdateTextureScale(Ogre::TextureUnitState& unit, const BarrierFace& look) {
+    static void UpdateBarrierTextureScale(Ogre::TextureUnitState& unit, const BarrierFace& look) {
         unit.setTextureScroll(kTextureScroll, kTextureScroll);
         if (look.tiledSize.isEmpty()) {
             unit.setTextureScale(kPictureScale, kPictureScale);
@@ -118,9 +130,9 @@ BarrierScene::~BarrierScene() = default;
 
 void BarrierScene::LoadBarriers() {
     m_boxes.clear();
+    m_notches.clear();
     for (const _Barrier& barrier : m_editor.Plan().barriers.Items())
         UpdateBarrier(barrier.id);
-    UpdateSelection();
 }
 
 void BarrierScene::UpdateBarrier(int id) {
@@ -133,17 +145,22 @@ void BarrierScene::UpdateBarrier(int id) {
     if (!box)
         box = std::make_unique<Box>(m_scene, m_picker, id);
     const double largerSideM = std::max(m_editor.Floor().widthM, m_editor.Floor().depthM);
-    const bool selected = id == m_editor.SelectedBarrierId();
-    box->Update(*barrier, DrawnBox(*barrier, FindParent(m_editor.Plan(), id), largerSideM), selected);
+    const BarrierBox drawn = DrawnBox(*barrier, FindParent(m_editor.Plan(), id), largerSideM);
+    box->PlaceBarrierNode(drawn);
+    box->UpdateBarrierMaterials(*barrier, drawn);
     box->Object().Node().setVisible(!m_editor.BarriersHidden());
-    if (selected)
-        ShowNotches(*barrier);
+    if (id == m_editor.SelectedBarrierId())
+        ShowBarrierSelection(*barrier);
 }
 
 void BarrierScene::UpdateSelection() {
+    HideBarrierSelection();
+    UpdateBarrier(m_editor.SelectedBarrierId());
+}
+
+void BarrierScene::HideBarrierSelection() {
     m_notches.clear();
-    UpdateBarrier(std::exchange(m_tintedId, m_editor.SelectedBarrierId()));
-    UpdateBarrier(m_tintedId);
+    UpdateBarrier(std::exchange(m_tintedId, -1));
 }
 
 void BarrierScene::UpdateVisibility() {
@@ -168,7 +185,10 @@ std::optional<Notch> BarrierScene::NotchOf(const Ogre::Entity* entity) const {
     return std::nullopt;
 }
 
-void BarrierScene::ShowNotches(const _Barrier& barrier) {
+void BarrierScene::ShowBarrierSelection(const _Barrier& barrier) {
+    m_boxes.at(barrier.id)->ApplySelectionMaterials();
+    m_tintedId = barrier.id;
+
     const _Barrier* parent = FindParent(m_editor.Plan(), barrier.id);
     if (m_notches.empty() && !m_editor.BarriersHidden()) {
         for (const Notch& notch : NotchesOf(parent != nullptr)) {

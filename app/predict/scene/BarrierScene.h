@@ -28,7 +28,8 @@ public:
 private:
     class Box;
 
-    void ShowNotches(const _Barrier& barrier);
+    void ShowBarrierSelection(const _Barrier& barrier);
+    void HideBarrierSelection();
 
     Ogre::SceneManager& m_scene;
     MeshPicker& m_picker;

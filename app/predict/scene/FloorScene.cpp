@@ -43,10 +43,10 @@ FloorScene::FloorScene(Ogre::SceneManager& scene, MeshPicker& picker)
 
 void FloorScene::SetFloorplanTexture(const FloorExtent& floor, const QImage& picture) {
     m_floor = floor;
-    CreatePlane(m_ground);
+    CreatePlanes(m_ground);
     SetTexture(m_ground, picture);
     if (m_heatmap.object)
-        CreatePlane(m_heatmap);
+        CreatePlanes(m_heatmap);
     m_lightNode->setPosition(float(floor.widthM / 2), kLightHeightM, float(-floor.depthM / 2));
 }
 
@@ -55,14 +55,14 @@ void FloorScene::SetHeatmapTexture(const QImage& picture) {
     if (PassOf(m_heatmap.material).getNumTextureUnitStates() == 0)
         RemovePlane(m_heatmap);
     else if (!m_heatmap.object)
-        CreatePlane(m_heatmap);
+        CreatePlanes(m_heatmap);
 }
 
 void FloorScene::SetHeatmapOpacity(int percent) {
     PassOf(m_heatmap.material).setDiffuse(1, 1, 1, float(percent) / 100);
 }
 
-void FloorScene::CreatePlane(Plane& plane) {
+void FloorScene::CreatePlanes(Plane& plane) {
     RemovePlane(plane);
     if (m_floor.IsEmpty())
         return;

@@ -29,7 +29,7 @@ private:
         std::optional<SceneObject> object{};
     };
 
-    void CreatePlane(Plane& plane);
+    void CreatePlanes(Plane& plane);
     void RemovePlane(Plane& plane);
     void SetTexture(const Plane& plane, const QImage& picture);
 

@@ -14,13 +14,21 @@
 
 #include <OgreRay.h>
 
+namespace {
+
+void createScene() {
+    CreateSceneMaterials();
+    CreateSceneMeshes();
+}
+
+} // namespace
+
 /// In the order of their dependencies: OGRE must outlive all that it has handed out.
 struct PredictScene::Contents {
     Contents(QWindow& window, const PlanEditor& editor)
         : ogre(window), floor(ogre.Scene(), picker), barriers(ogre.Scene(), picker, editor),
           radios(ogre.Scene(), picker, editor) {
-        CreateSceneMaterials();
-        CreateSceneMeshes();
+        createScene();
     }
 
     OgreWindow ogre;

@@ -16,8 +16,12 @@ void RadioScene::Update() {
     std::set<RadioItemId> wanted;
     for (const _RadioInfo& radio : m_editor.Plan().radios.Items()) {
         // An access point stands where its first radio does.
-        if (wanted.insert(MarkerOf(radio)).second)
-            UpdateRadioEntity(MarkerOf(radio), radio);
+        const RadioItemId id = MarkerOf(radio);
+        if (!wanted.insert(id).second)
+            continue;
+        const SceneObject& marker = m_markers.contains(id) ? m_markers.at(id) : CreateRadioEntity(id);
+        UpdateRadioEntity(marker, radio);
+        UpdateRadioMaterials(marker, id);
     }
     std::erase_if(m_markers, [&wanted](const auto& marker) { return !wanted.contains(marker.first); });
 }
@@ -30,17 +34,21 @@ RadioItemId RadioScene::MarkerOfEntity(const Ogre::Entity* entity) const {
     return {};
 }
 
-void RadioScene::UpdateRadioEntity(RadioItemId id, const _RadioInfo& radio) {
+const SceneObject& RadioScene::CreateRadioEntity(RadioItemId id) {
     const std::string name =
         id.apId >= 0 ? "radio_" + std::to_string(id.apId) + "_" : "radio__" + std::to_string(id.radioId);
-    const SceneObject& marker = m_markers.try_emplace(id, m_scene, name, kAccessPointMesh, &m_picker).first->second;
+    return m_markers.try_emplace(id, m_scene, name, kAccessPointMesh, &m_picker).first->second;
+}
 
+void RadioScene::UpdateRadioEntity(const SceneObject& marker, const _RadioInfo& radio) {
     // Markers grow with the plan, so that they can still be seen when all of it is in view.
     const double smallerSideM = std::min(m_editor.Floor().widthM, m_editor.Floor().depthM);
     marker.Node().setScale(Ogre::Vector3(float((smallerSideM * 0.013 + 0.9) / 1.5)));
     marker.Node().setPosition(radio.position.x, float(AntennaHeight(radio, m_editor.CeilingHeight())),
                               radio.position.z);
+}
 
+void RadioScene::UpdateRadioMaterials(const SceneObject& marker, RadioItemId id) {
     const QList<int> radios = RadiosOf(m_editor.Plan(), id);
     const bool selected = radios.contains(m_editor.SelectedRadioId());
     const bool checked = CheckStateOf(m_editor.Plan(), radios) != Qt::Unchecked;

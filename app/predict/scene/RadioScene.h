@@ -18,7 +18,9 @@ public:
     RadioItemId MarkerOfEntity(const Ogre::Entity* entity) const;
 
 private:
-    void UpdateRadioEntity(RadioItemId id, const _RadioInfo& radio);
+    const SceneObject& CreateRadioEntity(RadioItemId id);
+    void UpdateRadioEntity(const SceneObject& marker, const _RadioInfo& radio);
+    void UpdateRadioMaterials(const SceneObject& marker, RadioItemId id);
 
     Ogre::SceneManager& m_scene;
     MeshPicker& m_picker;

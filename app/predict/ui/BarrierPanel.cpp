@@ -23,8 +23,14 @@ BarrierPanel::BarrierPanel(PlanEditor& editor)
     connect(btnAddBarrier, &QPushButton::clicked, this, &BarrierPanel::AddBarrierClicked);
     connect(comboName, indexChanged, this, &BarrierPanel::onCustomBarrierTypeChanged);
     connect(comboBarrierType, indexChanged, this, &BarrierPanel::onBarrierTypeChanged);
-    connect(comboHorzMaterial, indexChanged, this, [this] { OnMaterialChanged(true); });
-    connect(comboVertMaterial, indexChanged, this, [this] { OnMaterialChanged(false); });
+    connect(comboHorzMaterial, indexChanged, this, &BarrierPanel::onHorzMaterialChanged);
+    connect(comboVertMaterial, indexChanged, this, &BarrierPanel::onVertMaterialChanged);
+    const auto valueChanged = qOverload<double>(&QDoubleSpinBox::valueChanged);
+    connect(m_dimensions[Height].spin, valueChanged, this, &BarrierPanel::onBarrierHeightChanged);
+    connect(m_dimensions[Thickness].spin, valueChanged, this, &BarrierPanel::onBarrierThicknessChanged);
+    connect(m_dimensions[Elevation].spin, valueChanged, this, &BarrierPanel::onBarrierElevationChanged);
+    connect(m_dimensions[Height].percent, &QCheckBox::toggled, this, &BarrierPanel::onHeightPercentChanged);
+    connect(m_dimensions[Elevation].percent, &QCheckBox::toggled, this, &BarrierPanel::onElevPercentChanged);
 
     connect(&m_customTypes, &CustomBarrierTypes::fileChanged, this, &BarrierPanel::FillCustomNames);
     connect(&m_customTypes, &CustomBarrierTypes::Damaged, this, &BarrierPanel::ReportDamagedTypes);
@@ -75,16 +81,16 @@ void BarrierPanel::BuildWidgets() {
     form->addRow(new QLabel(tr("Material:")));
     form->addRow(indented(tr("Horizontal:")), comboHorzMaterial);
     form->addRow(indented(tr("Vertical:")), comboVertMaterial);
-    AddDimensionRow(*form, m_dimensions[0], tr("Height:"),
+    AddDimensionRow(*form, m_dimensions[Height], tr("Height:"),
                     Named("spinHeight", new CMyDoubleSpinBox, tr("<p>Height of the top of the barrier</p>")),
                     Named("checkHeightPercent", new QCheckBox("%"),
                           tr("<p>Specify height as a percentage of the ceiling height</p>")));
-    AddDimensionRow(*form, m_dimensions[1], tr("Thickness:"),
+    AddDimensionRow(*form, m_dimensions[Thickness], tr("Thickness:"),
                     Named("spinThickness", new CMyDoubleSpinBox,
                           tr("<p>Thickness of the vertical and horizontal material used in this barrier</p>")),
                     Named("checkThicknessPercent", new QCheckBox("%")));
     AddDimensionRow(
-        *form, m_dimensions[2], tr("Elevation:"),
+        *form, m_dimensions[Elevation], tr("Elevation:"),
         Named("spinElevation", new CMyDoubleSpinBox, tr("<p>Height of the empty space underneath the barrier</p>")),
         Named("checkElevPercent", new QCheckBox("%"),
               tr("<p>Specify elevation as a percentage of the ceiling height</p>")));
@@ -113,9 +119,7 @@ void BarrierPanel::AddDimensionRow(QFormLayout& form, Dimension& dimension, cons
         percent->setSizePolicy(policy);
         percent->hide();
     }
-    connect(spin, qOverload<double>(&QDoubleSpinBox::valueChanged), this, [&, this] { OnDimensionChanged(dimension); });
-    connect(spin, &QDoubleSpinBox::editingFinished, this, &BarrierPanel::FillBarrierPanel);
-    connect(percent, &QCheckBox::toggled, this, [&, this](bool checked) { OnPercentChanged(dimension, checked); });
+    connect(spin, &QDoubleSpinBox::editingFinished, this, &BarrierPanel::onBarrierDimEditDone);
 }
 
 void BarrierPanel::ShowDrawing(bool drawing) {
@@ -260,12 +264,17 @@ void BarrierPanel::onCustomBarrierTypeChanged(int index) {
         return;
     const _Barrier settings = m_customTypes.Types()[index].ToBarrier(m_editor.CeilingHeight());
     const int id = m_editor.SelectedBarrierId();
+    if (!IsOpening(settings.type) && FindParent(m_editor.Plan(), id))
+        return Refuse(tr("You can't change a sub-barrier to that type."));
     if (id < 0)
         Show(settings);
-    else if (!IsOpening(settings.type) && FindParent(m_editor.Plan(), id))
-        Refuse(tr("You can't change a sub-barrier to that type."));
     else
         ApplyBarrierSettings(m_editor, id, settings);
+
+    // Of two types with the same settings, the box would otherwise jump to the first.
+    const QScopedValueRollback guard(m_guard, true);
+    if (comboName->currentIndex() == m_customTypes.FindMatch(settings, m_editor.CeilingHeight()))
+        comboName->setCurrentIndex(index);
 }
 
 void BarrierPanel::FillCustomNames() {

@@ -31,7 +31,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    /// The height, the thickness or the elevation.
+    enum DimensionRow { Height, Thickness, Elevation };
+
     struct Dimension {
         BarrierResizeKind kind;
         double _Barrier::*metres;
@@ -52,6 +53,15 @@ private:
     void Refuse(const QString& reason);
 
     void onBarrierTypeChanged(int index);
+    void onHorzMaterialChanged() { OnMaterialChanged(true); }
+    void onVertMaterialChanged() { OnMaterialChanged(false); }
+    void onBarrierHeightChanged() { OnDimensionChanged(m_dimensions[Height]); }
+    void onBarrierThicknessChanged() { OnDimensionChanged(m_dimensions[Thickness]); }
+    void onBarrierElevationChanged() { OnDimensionChanged(m_dimensions[Elevation]); }
+    /// The box then shows the value that the barrier took, which its wall or its openings may have limited.
+    void onBarrierDimEditDone() { FillBarrierPanel(); }
+    void onHeightPercentChanged(bool percent) { OnPercentChanged(m_dimensions[Height], percent); }
+    void onElevPercentChanged(bool percent) { OnPercentChanged(m_dimensions[Elevation], percent); }
     void OnMaterialChanged(bool horizontal);
     void OnDimensionChanged(const Dimension& dimension);
     void OnPercentChanged(const Dimension& dimension, bool percent);

@@ -62,7 +62,7 @@ void CManageCustomBarriers::BuildWidgets() {
     listButtons->addWidget(button("btnDelete", tr("Delete"), &CManageCustomBarriers::onDeleteClicked));
     listButtons->addWidget(button("btnRename", tr("Rename"), &CManageCustomBarriers::onRenameClicked));
     listButtons->addStretch();
-    listButtons->addWidget(button("btnAdvOK", tr("OK"), &QDialog::accept));
+    listButtons->addWidget(button("btnAdvOK", tr("OK"), &CManageCustomBarriers::onOKClicked));
 
     widgetAdvanced = Named("widgetAdvanced", new QWidget);
     auto* lower = new QGridLayout(widgetAdvanced);

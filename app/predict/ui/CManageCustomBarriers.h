@@ -26,6 +26,7 @@ private:
     bool IsTaken(const QString& name, const QListWidgetItem* except = nullptr) const;
 
     void onAddClicked();
+    void onOKClicked() { accept(); }
     void onAdvancedClicked();
     void onDeleteClicked();
     void onRenameClicked();

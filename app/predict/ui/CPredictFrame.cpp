@@ -52,11 +52,12 @@ void AddHandleGrips(QSplitter& splitter) {
 } // namespace
 
 CPredictFrame::CPredictFrame(CZubDoc& document, QWidget* parent)
-    : QWidget(parent), m_editor(document), m_prediction(m_editor), m_clipboard(m_editor),
+    : QWidget(parent), m_editor(document), m_prediction(m_editor),
       m_drawing(m_editor, [this] { return m_barrierPanel->FillBarrierFromPanel(); }),
       m_view(new CPredictView(m_editor, m_prediction)), m_barrierPanel(new BarrierPanel(m_editor)),
-      treeRadios(new CRadioList(m_editor, m_clipboard)), m_heatmapPanel(new HeatmapPanel(m_editor, m_prediction)),
-      m_input(std::make_unique<PredictInput>(*this)), splitterMain(Named("splitterMain", new QSplitter)),
+      treeRadios(new CRadioList(m_editor, m_view->Clipboard())),
+      m_heatmapPanel(new HeatmapPanel(m_editor, m_prediction)), m_input(std::make_unique<PredictInput>(*this)),
+      splitterMain(Named("splitterMain", new QSplitter)),
       splitterRight(Named("splitterRight", new QSplitter(Qt::Vertical))) {
     setFocusPolicy(Qt::ClickFocus);
     splitterRight->addWidget(InScrollArea("scrollBarrierCtrls", m_barrierPanel));
@@ -83,8 +84,8 @@ CPredictFrame::CPredictFrame(CZubDoc& document, QWidget* parent)
 
     connect(m_barrierPanel, &BarrierPanel::AddBarrierClicked, this, &CPredictFrame::onAddBarrierClicked);
     connect(&m_drawing, &WallDrawing::Toggled, m_barrierPanel, &BarrierPanel::ShowDrawing);
-    connect(&m_clipboard, &PlanClipboard::AboutToPaste, m_input.get(), &PredictInput::Cancel);
-    connect(treeRadios, &CRadioList::EditRadioRequested, this, &CPredictFrame::EditRadio);
+    connect(&m_view->Clipboard(), &PlanClipboard::AboutToPaste, m_input.get(), &PredictInput::Cancel);
+    ConnectRadioTree();
     connect(m_heatmapPanel, &HeatmapPanel::RunClicked, this, &CPredictFrame::onRunSimClicked);
     connect(m_view, &CPredictView::GraphicsFailed, this, &CPredictFrame::OnGraphicsFailed, Qt::QueuedConnection);
     connect(
@@ -118,6 +119,23 @@ QWidget* CPredictFrame::BuildRadioPane() {
     layout->addLayout(heading);
     layout->addWidget(treeRadios);
     return pane;
+}
+
+void CPredictFrame::ConnectRadioTree() {
+    connect(treeRadios, &CRadioList::itemActivated, this, &CPredictFrame::onRadioListActivate);
+    connect(treeRadios, &CRadioList::AddConfig, m_view, &CPredictView::onAddConfig);
+    connect(treeRadios, &CRadioList::AddAP, m_view, &CPredictView::onAddAP);
+    connect(treeRadios, &CRadioList::AddRadio, m_view, &CPredictView::onAddRadio);
+    connect(treeRadios, &CRadioList::DeleteConfig, m_view, &CPredictView::onDeleteConfig);
+    connect(treeRadios, &CRadioList::DeleteAP, m_view, &CPredictView::onDeleteAP);
+    connect(treeRadios, &CRadioList::DeleteRadio, m_view, &CPredictView::onDeleteRadio);
+    connect(treeRadios, &CRadioList::cfgRenamed, m_view, &CPredictView::onCfgRenamed);
+    connect(treeRadios, &CRadioList::apRenamed, m_view, &CPredictView::onAPRenamed);
+    connect(treeRadios, &CRadioList::radioRenamed, m_view, &CPredictView::onRadioRenamed);
+    connect(treeRadios, &CRadioList::APParentChanged, m_view, &CPredictView::onAPParentChanged);
+    connect(treeRadios, &CRadioList::RadioParentChanged, m_view, &CPredictView::onRadioParentChanged);
+    connect(treeRadios, &CRadioList::PasteRadioItem, m_view, &CPredictView::onPasteRadioItem);
+    connect(treeRadios, &CRadioList::radioSelected, m_view, &CPredictView::onRadioSelected);
 }
 
 void CPredictFrame::OnGraphicsFailed() {
@@ -173,38 +191,31 @@ bool CPredictFrame::CanCopy() const {
 
 void CPredictFrame::onCopyTriggered() {
     if (m_editor.SelectedBarrier())
-        m_clipboard.CopyBarrier();
+        m_view->onCopyBarrierTriggered();
     else
         treeRadios->onCopyTriggered();
 }
 
 void CPredictFrame::onCutTriggered() {
     if (m_editor.SelectedBarrier())
-        m_clipboard.CutBarrier();
+        m_view->onCutBarrierTriggered();
     else
         treeRadios->onCutTriggered();
 }
 
 bool CPredictFrame::CanPaste() const {
-    const bool radios = m_clipboard.CanPasteRadios(treeRadios->SelectedItem());
+    const bool radios = treeRadios->CanPaste();
     if (treeRadios->hasFocus() && !treeRadios->HasSelection())
         return radios;
     // A whole configuration is only pasted from within the tree.
-    return (radios && !m_clipboard.HoldsConfiguration()) || m_clipboard.CanPasteBarrier();
+    return (radios && !m_view->Clipboard().HoldsConfiguration()) || m_view->Clipboard().CanPasteBarrier();
 }
 
 void CPredictFrame::onPasteTriggered() {
-    if (m_clipboard.CanPasteBarrier())
-        m_clipboard.PasteBarrier();
+    if (m_view->Clipboard().CanPasteBarrier())
+        m_view->onPasteBarrierTriggered();
     else
         treeRadios->onPasteTriggered();
-}
-
-void CPredictFrame::DeleteSelection() {
-    if (m_editor.SelectedBarrier())
-        m_editor.Push<CRemoveBarrierCmd>(m_editor.SelectedBarrierId());
-    else if (const std::optional<_RadioInfo> radio = m_editor.SelectedRadio())
-        treeRadios->Delete(MarkerOf(*radio));
 }
 
 void CPredictFrame::ClearSelection() {
@@ -212,10 +223,17 @@ void CPredictFrame::ClearSelection() {
 }
 
 void CPredictFrame::onAddBarrierClicked() {
+    setFocus(); // the keys that end the drawing are the view's
     if (m_drawing.IsOn())
         m_drawing.EndBarrierDrawing();
     else
         m_drawing.Arm();
+}
+
+void CPredictFrame::onAddBarrierAtPosClicked(FloorVector point) {
+    m_drawing.StartBarrierAt(point);
+    if (const auto cursor = m_view->Camera().RayToPlane(m_view->mapFromGlobal(QCursor::pos())))
+        m_drawing.UpdatePendingBarrier({cursor->x(), cursor->z()});
 }
 
 void CPredictFrame::onAddRadioClicked() {
@@ -223,11 +241,11 @@ void CPredictFrame::onAddRadioClicked() {
     m_input->StartPlacingRadio();
 }
 
-void CPredictFrame::AddRadioAt(FloorVector point) {
-    m_editor.Push<CAddRadioCmd>(NewRadioAt(point, m_editor.CeilingHeight()), -1);
+void CPredictFrame::onRadioListActivate(const QTreeWidgetItem* item) {
+    onEditRadioTriggered(RadioListItem::IdOf(item).radioId);
 }
 
-void CPredictFrame::EditRadio(int radioId) {
+void CPredictFrame::onEditRadioTriggered(int radioId) {
     const std::optional<_RadioInfo> radio = m_editor.FindRadio(radioId);
     if (!radio)
         return;

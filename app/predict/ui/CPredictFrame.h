@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/predict/commands/PlanClipboard.h"
 #include "app/predict/commands/WallDrawing.h"
 #include "app/predict/run/Prediction.h"
 
@@ -12,6 +11,7 @@ class CRadioList;
 class HeatmapPanel;
 class PredictInput;
 class QSplitter;
+class QTreeWidgetItem;
 
 /// Predictive planning as a whole: the 3-D view on the left, the side panel on the right, and the commands that both
 /// they and the main window's menus offer.
@@ -23,7 +23,6 @@ public:
 
     PlanEditor& Editor() { return m_editor; }
     Prediction& Predicted() { return m_prediction; }
-    PlanClipboard& Clipboard() { return m_clipboard; }
     WallDrawing& Drawing() { return m_drawing; }
     CPredictView& View() { return *m_view; }
     CRadioList& RadioList() { return *treeRadios; }
@@ -41,15 +40,14 @@ public:
     void onCutTriggered();
     bool CanPaste() const;
     void onPasteTriggered();
-    /// Deletes the selected barrier, or all that the selected marker stands for.
-    void DeleteSelection();
     void ClearSelection();
 
     /// Starts drawing, or ends it.
     void onAddBarrierClicked();
+    /// Starts drawing with the first point set.
+    void onAddBarrierAtPosClicked(FloorVector point);
     void onAddRadioClicked();
-    void AddRadioAt(FloorVector point);
-    void EditRadio(int radioId);
+    void onEditRadioTriggered(int radioId);
     void onChangeRadioHeightTriggered();
     void onSimPropsTriggered();
     void onRunSimClicked();
@@ -69,11 +67,12 @@ protected:
 
 private:
     QWidget* BuildRadioPane();
+    void ConnectRadioTree();
+    void onRadioListActivate(const QTreeWidgetItem* item);
     void OnGraphicsFailed();
 
     PlanEditor m_editor;
     Prediction m_prediction;
-    PlanClipboard m_clipboard;
     WallDrawing m_drawing;
 
     CPredictView* m_view;

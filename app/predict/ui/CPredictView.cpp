@@ -15,8 +15,8 @@ constexpr int kPauseMs = 500;
 
 } // namespace
 
-CPredictView::CPredictView(const PlanEditor& editor, const Prediction& prediction)
-    : m_editor(editor), m_prediction(prediction) {
+CPredictView::CPredictView(PlanEditor& editor, const Prediction& prediction)
+    : m_editor(editor), m_prediction(prediction), m_clipboard(editor) {
     // OGRE takes over the visual that Qt picks for the window, so it must have a depth buffer.
     QSurfaceFormat surface;
     surface.setDepthBufferSize(24);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/predict/commands/PlanClipboard.h"
 #include "app/predict/model/CameraRig.h"
 #include "app/predict/scene/PredictScene.h"
 
@@ -7,12 +8,16 @@
 #include <QTimer>
 #include <QWindow>
 
-/// The 3-D window of predictive planning: it owns the scene and the camera, and draws a frame only when asked to.
-/// PredictInput filters its mouse and touch events.
+/// The 3-D window of predictive planning, and the front for editing the plan: the menus, the keys and the radio tree
+/// call its slots, which push undo commands. It draws a frame only when asked to.
+///
+/// Behind it are PredictScene (floor, barriers, markers, picking), CameraRig, PredictInput (mouse, keys, fingers),
+/// WallDrawing, PlanClipboard and PlanEditor (selection, undo stack). What needs a pane or a dialog is in
+/// CPredictFrame, BarrierPanel and HeatmapPanel, and the run is in Prediction.
 class CPredictView : public QWindow {
     Q_OBJECT
 public:
-    CPredictView(const PlanEditor& editor, const Prediction& prediction);
+    CPredictView(PlanEditor& editor, const Prediction& prediction);
 
     /// Whether the scene has been set up, which happens when the window is first shown.
     bool IsInitialised() const { return m_scene != nullptr; }
@@ -38,6 +43,41 @@ public:
     /// An empty `format` follows the file's extension.
     bool SaveImageToFile(const QString& file, QSize size, const QString& format = {});
 
+    PlanClipboard& Clipboard() { return m_clipboard; }
+
+    // These act on the selected barrier. An opening goes to the spot of the wall that is nearest to `point`.
+    void onAddWindowTriggered(FloorVector point) { AddOpening(BarrierType::Window, point); }
+    void onAddDoorTriggered(FloorVector point) { AddOpening(BarrierType::Door, point); }
+    void onDeleteBarrierTriggered();
+    void onCutBarrierTriggered() { m_clipboard.CutBarrier(); }
+    void onCopyBarrierTriggered() { m_clipboard.CopyBarrier(); }
+    void onPasteBarrierTriggered() { m_clipboard.PasteBarrier(); }
+    void onHideBarriersClicked();
+
+    // What the radio tree asks for. A parent of -1 is the top level.
+    void onAddConfig();
+    void onAddAP(int configId);
+    void onAddRadio(int apId);
+    void onDeleteConfig(int configId);
+    void onDeleteAP(int apId);
+    void onDeleteRadio(int radioId);
+    void onCfgRenamed(int configId, const QString& name);
+    void onAPRenamed(int apId, const QString& name);
+    /// An empty name gives the radio its automatic one.
+    void onRadioRenamed(int radioId, const QString& name);
+    void onAPParentChanged(int apId, int configId);
+    void onRadioParentChanged(int radioId, int apId);
+    void onPasteRadioItem(RadioItemId target) { m_clipboard.PasteRadios(target); }
+    /// An access point is selected through its first radio; anything without a marker clears the selection.
+    void onRadioSelected(RadioItemId item);
+
+    /// Hangs a radio without an access point from the ceiling.
+    void onAddRadioAtPosClicked(FloorVector point);
+    /// Gives the selected radio's access point another radio.
+    void onAddRadioTriggered();
+    /// Deletes all that the selected marker stands for.
+    void onDeleteRadioTriggered();
+
 signals:
     void ZoomChanged();
     /// The user has turned, tilted or moved the camera.
@@ -54,9 +94,11 @@ private:
     void initialize();
     void OnFloorChanged();
     bool IsThrottled();
+    void AddOpening(BarrierType type, FloorVector point);
 
-    const PlanEditor& m_editor;
+    PlanEditor& m_editor;
     const Prediction& m_prediction;
+    PlanClipboard m_clipboard;
     std::unique_ptr<PredictScene> m_scene;
     CameraRig m_camera;
     bool m_failed = false;

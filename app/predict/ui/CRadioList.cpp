@@ -1,7 +1,7 @@
 #include "app/predict/ui/CRadioList.h"
 
 #include "app/predict/commands/PlanClipboard.h"
-#include "app/predict/commands/RadioCommands.h"
+#include "app/predict/model/PlanEditor.h"
 #include "app/predict/ui/PredictWidgets.h"
 #include "app/shell/widgets/Messages.h"
 
@@ -13,11 +13,13 @@
 
 namespace {
 
-RadioItemId IdOf(const QTreeWidgetItem* item) {
-    return item ? static_cast<const RadioListItem*>(item)->Id() : RadioItemId();
-}
+constexpr auto IdOf = RadioListItem::IdOf;
 
 } // namespace
+
+RadioItemId RadioListItem::IdOf(const QTreeWidgetItem* item) {
+    return item ? static_cast<const RadioListItem*>(item)->m_id : RadioItemId();
+}
 
 RadioListItem::RadioListItem(RadioItemId id) : m_id(id) {
     const Qt::ItemFlags common =
@@ -35,17 +37,12 @@ CRadioList::CRadioList(PlanEditor& editor, PlanClipboard& clipboard) : m_editor(
     sortByColumn(0, Qt::AscendingOrder);
     setDragDropMode(DragDrop);
     setDefaultDropAction(Qt::MoveAction);
-    // A double click on a radio opens its properties, so it must not start renaming as well.
-    setEditTriggers(EditKeyPressed | SelectedClicked);
+    setEditTriggers(DoubleClicked | EditKeyPressed);
     setContextMenuPolicy(Qt::CustomContextMenu);
 
     connect(this, &QTreeWidget::itemChanged, this, &CRadioList::ItemChanged);
     connect(this, &QTreeWidget::itemSelectionChanged, this, &CRadioList::SelectionChanged);
     connect(this, &QWidget::customContextMenuRequested, this, &CRadioList::ShowContextMenu);
-    connect(this, &QTreeWidget::itemActivated, this, [this](const QTreeWidgetItem* item) {
-        if (IdOf(item).radioId >= 0)
-            emit EditRadioRequested(IdOf(item).radioId);
-    });
     connect(&editor, &PlanEditor::DocumentLoaded, this, &CRadioList::Init);
     connect(&editor, &PlanEditor::RadiosChanged, this, &CRadioList::FollowPlan);
     connect(&editor, &PlanEditor::SelectionChanged, this, [this] {
@@ -131,8 +128,7 @@ void CRadioList::SelectionChanged() {
     if (m_quiet)
         return;
     const QScopedValueRollback quiet(m_quiet, true);
-    const RadioItemId id = SelectedItem();
-    m_editor.SelectRadio(id.configId >= 0 ? -1 : RadiosOf(m_editor.Plan(), id).value(0, -1));
+    emit radioSelected(SelectedItem());
 }
 
 QStringList CRadioList::GetCheckedNames() const {
@@ -152,40 +148,57 @@ void CRadioList::ItemChanged(QTreeWidgetItem* item) {
         return;
     const PredictivePlan& plan = m_editor.Plan();
     const RadioItemId id = IdOf(item);
-    const QList<int> radioList = RadiosOf(plan, id);
-    const QSet<int> radios(radioList.begin(), radioList.end());
     const QString name = item->text(0).trimmed();
-
-    if (item->checkState(0) != CheckStateOf(plan, radioList)) {
-        const bool checked = item->checkState(0) == Qt::Checked;
-        if (m_singleCheck)
-            m_editor.SetCheckedRadios(checked && radios.size() == 1 ? radios : QSet<int>());
-        else
-            m_editor.SetCheckedRadios(checked ? plan.checkedRadios + radios : plan.checkedRadios - radios);
+    if (item->checkState(0) != CheckStateOf(plan, RadiosOf(plan, id))) {
+        PropagateCheckState(id, item->checkState(0) == Qt::Checked);
     } else if (name != NameOf(plan, id)) {
-        if (std::optional<_RadioInfo> radio = m_editor.FindRadio(id.radioId)) {
-            radio->name = name;
-            m_editor.Push<CEditRadioCmd>(*radio);
-        } else if (!name.isEmpty()) {
-            m_editor.Push<CRenameAPCfgCmd>(id.apId >= 0, std::max(id.apId, id.configId), name);
-        }
+        if (id.configId >= 0)
+            emit cfgRenamed(id.configId, name);
+        else if (id.apId >= 0)
+            emit apRenamed(id.apId, name);
+        else
+            emit radioRenamed(id.radioId, name);
     }
     FollowPlan(); // takes back whatever the plan did not accept
 }
 
-void CRadioList::CheckAll(bool checked) {
-    m_singleCheck = false;
-    const QList<int> all = m_editor.Plan().radios.Items().keys();
-    m_editor.SetCheckedRadios(checked ? QSet<int>(all.begin(), all.end()) : QSet<int>());
+void CRadioList::PropagateCheckState(RadioItemId id, bool checked) {
+    const PredictivePlan& plan = m_editor.Plan();
+    const QList<int> below = RadiosOf(plan, id);
+    const QSet<int> radios(below.begin(), below.end());
+    if (m_singleCheck)
+        m_editor.SetCheckedRadios(checked && radios.size() == 1 ? radios : QSet<int>());
+    else
+        m_editor.SetCheckedRadios(checked ? plan.checkedRadios + radios : plan.checkedRadios - radios);
 }
 
-void CRadioList::Delete(RadioItemId id) {
+void CRadioList::onSelectAllTriggered() {
+    m_singleCheck = false;
+    const QList<int> all = m_editor.Plan().radios.Items().keys();
+    m_editor.SetCheckedRadios({all.begin(), all.end()});
+}
+
+void CRadioList::onSelectNoneTriggered() {
+    m_singleCheck = false;
+    m_editor.SetCheckedRadios({});
+}
+
+void CRadioList::onAddAPTriggered() {
+    emit AddAP(ConfigOf(m_editor.Plan(), SelectedItem()));
+}
+
+void CRadioList::onAddRadioTriggered() {
+    emit AddRadio(APOf(m_editor.Plan(), SelectedItem()));
+}
+
+void CRadioList::onDeleteTriggered() {
+    const RadioItemId id = SelectedItem();
     if (id.configId >= 0)
-        m_editor.Push<CRemoveConfigCmd>(id.configId);
+        emit DeleteConfig(id.configId);
     else if (id.apId >= 0)
-        m_editor.Push<CRemoveAPCmd>(id.apId);
+        emit DeleteAP(id.apId);
     else if (id.radioId >= 0)
-        m_editor.Push<CRemoveRadioCmd>(id.radioId);
+        emit DeleteRadio(id.radioId);
 }
 
 QString CRadioList::Drop(RadioItemId dragged, RadioItemId target) {
@@ -198,32 +211,35 @@ QString CRadioList::Drop(RadioItemId dragged, RadioItemId target) {
     if (target.radioId >= 0 && dragged.radioId < 0)
         return tr("Nothing can be added below a radio");
 
-    const PredictivePlan& plan = m_editor.Plan();
-    if (dragged.radioId >= 0 && APOf(plan, dragged) != APOf(plan, target))
-        m_editor.Push<CChangeRadioParentCmd>(dragged.radioId, APOf(plan, target));
-    else if (dragged.apId >= 0 && ConfigOf(plan, dragged) != target.configId)
-        m_editor.Push<CChangeAPParentCmd>(dragged.apId, target.configId);
+    if (dragged.radioId >= 0)
+        emit RadioParentChanged(dragged.radioId, APOf(m_editor.Plan(), target));
+    else if (dragged.apId >= 0)
+        emit APParentChanged(dragged.apId, target.configId);
     return {};
 }
 
 void CRadioList::onEditTriggered() {
     if (SelectedItem().radioId >= 0)
-        emit EditRadioRequested(SelectedItem().radioId);
+        emit itemActivated(FindItem(SelectedItem()), 0);
     else if (HasSelection())
         editItem(FindItem(SelectedItem()));
 }
 
 void CRadioList::onCutTriggered() {
     onCopyTriggered();
-    Delete(SelectedItem());
+    onDeleteTriggered();
 }
 
 void CRadioList::onCopyTriggered() {
     m_clipboard.CopyRadios(SelectedItem());
 }
 
+bool CRadioList::CanPaste() const {
+    return m_clipboard.CanPasteRadios(SelectedItem());
+}
+
 void CRadioList::onPasteTriggered() {
-    m_clipboard.PasteRadios(SelectedItem());
+    emit PasteRadioItem(SelectedItem());
 }
 
 void CRadioList::ShowContextMenu(QPoint position) {
@@ -236,40 +252,47 @@ void CRadioList::ShowContextMenu(QPoint position) {
     AddMenuEntry(
         menu, tr("&Edit..."), tr("Edit or rename the current item"), [&] { onEditTriggered(); }, !id.IsNone());
     QMenu& add = *menu.addMenu(tr("&Add"));
-    AddMenuEntry(add, tr("&Configuration"), tr("Add new configuration to the list"),
-                 [&] { m_editor.Push<CAddConfigCmd>(m_editor.NewConfigId(), QString()); });
-    AddMenuEntry(add, tr("&AP"), tr("Add new access point to the selected configuration"),
-                 [&] { m_editor.Push<CAddAPCmd>(m_editor.NewAPId(), ConfigOf(plan, id), QString()); });
+    AddMenuEntry(add, tr("&Configuration"), tr("Add new configuration to the list"), [&] { onAddConfigTriggered(); });
+    AddMenuEntry(add, tr("&AP"), tr("Add new access point to the selected configuration"), [&] { onAddAPTriggered(); });
     // An access point has no place of its own: its first radio must be placed in the view and dragged into it.
     AddMenuEntry(
-        add, tr("&Radio"), tr("Add new radio to the selected AP"),
-        [&] { m_editor.Push<CAddRadioCmd>(_RadioInfo(), apId); }, !RadiosOfAP(plan, apId).isEmpty());
+        add, tr("&Radio"), tr("Add new radio to the selected AP"), [&] { onAddRadioTriggered(); },
+        !RadiosOfAP(plan, apId).isEmpty());
     menu.addSeparator();
     AddMenuEntry(menu, tr("Cu&t"), tr("Cut the item(s) from the list and put it in the clipboard"),
                  [&] { onCutTriggered(); });
     AddMenuEntry(menu, tr("&Copy"), tr("Copy the item(s) to the clipboard"), [&] { onCopyTriggered(); });
     AddMenuEntry(
-        menu, tr("&Paste"), tr("Paste the clipboard item(s) to the list"), [&] { onPasteTriggered(); },
-        m_clipboard.CanPasteRadios(id));
+        menu, tr("&Paste"), tr("Paste the clipboard item(s) to the list"), [&] { onPasteTriggered(); }, CanPaste());
     AddMenuEntry(
-        menu, tr("&Delete"), tr("Delete the selected item(s)"), [&] { Delete(id); }, !id.IsNone());
+        menu, tr("&Delete"), tr("Delete the selected item(s)"), [&] { onDeleteTriggered(); }, !id.IsNone());
     menu.addSeparator();
-    AddMenuEntry(menu, tr("&Select All"), tr("Put a check next to every station"), [&] { CheckAll(true); });
-    AddMenuEntry(menu, tr("Select &None"), tr("Remove checks from every station"), [&] { CheckAll(false); });
-    QAction* onlyOne =
-        AddMenuEntry(menu, tr("Select &Only One"), tr("Remove checks from every station except the current one"),
-                     [&] { m_singleCheck = !m_singleCheck; });
-    onlyOne->setCheckable(true);
-    onlyOne->setChecked(m_singleCheck);
+    const auto addCheckable = [&](const QString& text, const QString& statusTip, void (CRadioList::*slot)()) {
+        QAction* action = AddMenuEntry(menu, text, statusTip, std::bind_front(slot, this));
+        action->setCheckable(true);
+        return action;
+    };
+    addCheckable(tr("&Select All"), tr("Put a check next to every station"), &CRadioList::onSelectAllTriggered);
+    addCheckable(tr("Select &None"), tr("Remove checks from every station"), &CRadioList::onSelectNoneTriggered);
+    addCheckable(tr("Select &Only One"), tr("Remove checks from every station except the current one"),
+                 &CRadioList::onSelectOnlyOneTriggered)
+        ->setChecked(m_singleCheck);
     menu.addSeparator();
-    AddMenuEntry(menu, tr("&Expand All"), tr("Expand all items"), [&] { expandAll(); });
-    AddMenuEntry(menu, tr("&Collapse All"), tr("Collapse all items"), [&] { collapseAll(); });
+    addCheckable(tr("&Expand All"), tr("Expand all items"), &CRadioList::onExpandAllTriggered);
+    addCheckable(tr("&Collapse All"), tr("Collapse all items"), &CRadioList::onCollapseAllTriggered);
     menu.exec(viewport()->mapToGlobal(position));
+}
+
+bool CRadioList::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    // A double click on a radio opens its properties instead.
+    if (trigger == DoubleClicked && IdOf(itemFromIndex(index)).radioId >= 0)
+        trigger = NoEditTriggers;
+    return QTreeWidget::edit(index, trigger, event);
 }
 
 void CRadioList::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Delete && !(event->modifiers() & ~Qt::KeypadModifier))
-        Delete(SelectedItem());
+        onDeleteTriggered();
     else
         QTreeWidget::keyPressEvent(event);
 }

@@ -132,6 +132,15 @@ TEST_F(Panels, ACustomTypeIsSavedFromThePanelAndAppliedToABarrier) {
     Combo("comboName").setCurrentIndex(0);
     EXPECT_EQ(author.Barrier(wall).thickness, 0.4);
     EXPECT_EQ(Combo("comboName").currentText(), "Thick");
+
+    user.Expect<CManageCustomBarriers>([](QDialog& dialog) {
+        Child<QLineEdit>(dialog, "lineNameField").setText("Twin");
+        Child<QPushButton>(dialog, "btnAdd").click();
+    });
+    Child<QPushButton>(frame, "btnAddCustomBarrier").click();
+    editor.ClearSelection();
+    Combo("comboName").setCurrentText("Twin");
+    EXPECT_EQ(Combo("comboName").currentText(), "Twin");
 }
 
 TEST_F(Panels, TheCustomTypeDialogRecordsItsEditsByName) {

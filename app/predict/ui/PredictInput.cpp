@@ -25,8 +25,13 @@ double WithoutNoise(float metres) {
 PredictInput::PredictInput(CPredictFrame& frame)
     : m_frame(frame), m_view(frame.View()), m_editor(frame.Editor()), m_drawing(frame.Drawing()) {
     m_view.installEventFilter(this);
-    connect(&m_editor, &PlanEditor::AboutToReload, this, &PredictInput::Cancel);
-    connect(&m_drawing, &WallDrawing::Toggled, this, [this] { SetPlacingRadio(false); });
+    connect(&m_editor, &PlanEditor::AboutToReload, this, &PredictInput::ResetEditState);
+    // A radio that follows the cursor must not hand that on to whatever is selected next.
+    connect(&m_editor, &PlanEditor::SelectionChanged, this, [this] { m_dragKind = Kind::None; });
+    connect(&m_drawing, &WallDrawing::Toggled, this, [this] {
+        m_dragKind = Kind::None;
+        SetPlacingRadio(false);
+    });
 }
 
 void PredictInput::StartPlacingRadio() {
@@ -38,6 +43,12 @@ void PredictInput::Cancel() {
     m_drawing.EndBarrierDrawing();
     SetPlacingRadio(false);
     m_dragKind = Kind::None;
+}
+
+void PredictInput::ResetEditState() {
+    Cancel();
+    m_pressedButton = Qt::NoButton;
+    m_fingers.clear();
 }
 
 void PredictInput::SetPlacingRadio(bool placing) {
@@ -54,7 +65,7 @@ bool PredictInput::eventFilter(QObject*, QEvent* event) {
         OnPress(*static_cast<QMouseEvent*>(event));
         break;
     case QEvent::MouseMove:
-        OnMove(*static_cast<QMouseEvent*>(event));
+        HandleMouseMove(*static_cast<QMouseEvent*>(event));
         break;
     case QEvent::MouseButtonRelease:
         OnRelease(*static_cast<QMouseEvent*>(event));
@@ -97,29 +108,35 @@ void PredictInput::OnPress(const QMouseEvent& event) {
 }
 
 void PredictInput::PressOn(const SceneHit& hit, QPoint globalPosition) {
-    const bool isSubBarrier = m_editor.Plan().subBarriers.contains(hit.barrierId);
     switch (hit.kind) {
     case SceneHit::Kind::Barrier:
-        if (hit.barrierId == m_editor.SelectedBarrierId()) {
-            m_dragKind = isSubBarrier ? Kind::Slide : Kind::Move;
-            m_notchSide = 1;
-        }
-        m_editor.SelectBarrier(hit.barrierId);
+        onBarrierSelected(hit.barrierId);
         break;
     case SceneHit::Kind::Notch:
-        m_dragKind =
-            NotchDragKind(hit.notch, *m_editor.SelectedBarrier(), isSubBarrier, m_view.Camera().DegreesFromVertical());
-        m_notchSide = hit.notch.side;
+        onNotchSelected(hit.notch);
         break;
     case SceneHit::Kind::Radio:
         if (IsSelectedAtSpot(hit))
-            m_dragKind = Kind::Move;
+            StartDrag(Kind::Move);
         else
             SelectMarker(hit, globalPosition);
         break;
     default:
         m_pressedOnEmpty = true;
     }
+}
+
+void PredictInput::onBarrierSelected(int barrierId) {
+    if (barrierId == m_editor.SelectedBarrierId())
+        StartDrag(FindParent(m_editor.Plan(), barrierId) ? Kind::Slide : Kind::Move, 1);
+    else
+        m_editor.SelectBarrier(barrierId);
+}
+
+void PredictInput::onNotchSelected(const Notch& notch) {
+    const _Barrier& barrier = *m_editor.SelectedBarrier();
+    const bool isSubBarrier = FindParent(m_editor.Plan(), barrier.id) != nullptr;
+    StartDrag(NotchDragKind(notch, barrier, isSubBarrier, m_view.Camera().DegreesFromVertical()), notch.side);
 }
 
 bool PredictInput::SelectMarker(const SceneHit& hit, QPoint globalPosition) {
@@ -138,11 +155,16 @@ bool PredictInput::IsSelectedAtSpot(const SceneHit& hit) const {
     return selected && std::ranges::count(FindRadiosAtSpot(m_editor.Plan(), hit.marker), MarkerOf(*selected)) > 0;
 }
 
-void PredictInput::OnMove(const QMouseEvent& event) {
+void PredictInput::HandleMouseMove(const QMouseEvent& event) {
     const QPoint previous = std::exchange(m_lastPosition, event.pos());
     m_travel += (event.pos() - previous).manhattanLength();
     if (!m_fingers.empty())
         return;
+    // A message box that opens while a button is down takes the release away.
+    if (m_pressedButton != Qt::NoButton && !event.buttons().testFlag(m_pressedButton)) {
+        m_pressedButton = Qt::NoButton;
+        m_dragKind = Kind::None;
+    }
 
     if (m_dragKind != Kind::None)
         DragSelection(previous, event.pos());
@@ -157,19 +179,27 @@ void PredictInput::OnMove(const QMouseEvent& event) {
     emit CursorMoved(point);
 }
 
+void PredictInput::StartDrag(Kind kind, int notchSide) {
+    m_dragKind = kind;
+    m_notchSide = notchSide;
+    m_dragPlane = ScenePlane();
+    if (const _Barrier* barrier = m_editor.SelectedBarrier()) {
+        m_dragPlane = DragPlane(kind, NotchBox(*barrier, FindParent(m_editor.Plan(), barrier->id)), notchSide,
+                                m_view.Camera().RayAt(m_pressPosition).direction);
+    }
+}
+
 void PredictInput::DragSelection(QPointF from, QPointF to) {
-    const _Barrier* barrier = m_editor.SelectedBarrier();
-    ScenePlane plane;
-    if (barrier && DragsOnFace(m_dragKind))
-        plane = FacePlane(NotchBox(*barrier, FindParent(m_editor.Plan(), barrier->id)), m_notchSide);
-    const std::optional<QVector3D> before = m_view.Camera().RayToPlane(from, plane);
-    const std::optional<QVector3D> after = m_view.Camera().RayToPlane(to, plane);
+    if (!m_dragPlane)
+        return;
+    const std::optional<QVector3D> before = m_view.Camera().RayToPlane(from, *m_dragPlane);
+    const std::optional<QVector3D> after = m_view.Camera().RayToPlane(to, *m_dragPlane);
     if (!before || !after || from == to)
         return;
 
     const QVector3D step = *after - *before;
     const SceneStep move{WithoutNoise(step.x()), WithoutNoise(step.y()), WithoutNoise(step.z())};
-    if (barrier)
+    if (const _Barrier* barrier = m_editor.SelectedBarrier())
         m_editor.Push<CResizeBarrierCmd>(barrier->id, BarrierResize{m_dragKind, move, m_notchSide});
     else if (m_editor.SelectedRadio())
         m_editor.Push<CMoveRadioCmd>(m_editor.SelectedRadioId(), move);
@@ -192,7 +222,7 @@ void PredictInput::OnLeftClick() {
             m_drawing.StartBarrierAt({point->x(), point->z()});
     } else if (m_placingRadio) {
         if (point) {
-            m_frame.AddRadioAt({point->x(), point->z()});
+            m_view.onAddRadioAtPosClicked({point->x(), point->z()});
             SetPlacingRadio(false);
         }
     } else if (m_pressedOnEmpty) {
@@ -234,16 +264,25 @@ void PredictInput::OnDoubleClick(const QMouseEvent& event) {
 }
 
 void PredictInput::OnAnyKey(const QKeyEvent& event) {
-    if (event.key() != Qt::Key_Shift && event.key() != Qt::Key_Control && event.key() != Qt::Key_Alt)
+    if (event.key() == Qt::Key_Shift || event.key() == Qt::Key_Control || event.key() == Qt::Key_Alt)
+        return;
+    // Keys in the side panel set up the next wall, so drawing goes on. One of them may be a shortcut that saves.
+    if (m_frame.window()->focusWidget() == &m_frame || event.key() == Qt::Key_Escape)
         Cancel();
+    else
+        m_drawing.DropPendingBarrier();
 }
 
 void PredictInput::OnKeyPress(const QKeyEvent& event) {
     OnAnyKey(event);
     if (event.key() == Qt::Key_Y && event.modifiers().testFlag(Qt::ControlModifier))
         m_frame.onRedoTriggered();
-    else if (event.key() == Qt::Key_Delete && !(event.modifiers() & ~Qt::KeypadModifier))
-        m_frame.DeleteSelection();
+    if (event.key() != Qt::Key_Delete || (event.modifiers() & ~Qt::KeypadModifier))
+        return;
+    if (m_editor.SelectedBarrier())
+        m_view.onDeleteBarrierTriggered();
+    else
+        m_view.onDeleteRadioTriggered();
 }
 
 void PredictInput::OnTouchUpdate(const QTouchEvent& event) {
@@ -260,7 +299,10 @@ void PredictInput::OnTouchUpdate(const QTouchEvent& event) {
         return;
     }
     if (fingers.size() == 1) {
-        m_view.Pan(before[0], fingers[0]);
+        if (m_dragKind != Kind::None)
+            DragSelection(before[0], fingers[0]);
+        else
+            m_view.Pan(before[0], fingers[0]);
         return;
     }
 

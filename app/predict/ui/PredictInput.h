@@ -23,7 +23,7 @@ public:
     /// The next click places a radio.
     void StartPlacingRadio();
     /// The selected radio follows the cursor until the next click.
-    void StartMovingRadio() { m_dragKind = BarrierResizeKind::Move; }
+    void onMoveRadioTriggered() { StartDrag(BarrierResizeKind::Move); }
     /// Ends drawing, placing and dragging.
     void Cancel();
     /// Where the last button went down, in the view.
@@ -42,12 +42,16 @@ protected:
     bool eventFilter(QObject* target, QEvent* event) override;
 
 private:
+    void ResetEditState();
     void OnPress(const QMouseEvent& event);
     void PressOn(const SceneHit& hit, QPoint globalPosition);
+    void onBarrierSelected(int barrierId);
+    void onNotchSelected(const Notch& notch);
     /// False when several markers stand there, and the user was asked which one.
     bool SelectMarker(const SceneHit& hit, QPoint globalPosition);
     bool IsSelectedAtSpot(const SceneHit& hit) const;
-    void OnMove(const QMouseEvent& event);
+    void HandleMouseMove(const QMouseEvent& event);
+    void StartDrag(BarrierResizeKind kind, int notchSide = 0);
     void DragSelection(QPointF from, QPointF to);
     void OnRelease(const QMouseEvent& event);
     void OnLeftClick();
@@ -69,6 +73,7 @@ private:
     bool m_placingRadio = false;
     BarrierResizeKind m_dragKind = BarrierResizeKind::None;
     int m_notchSide = 0;
+    std::optional<ScenePlane> m_dragPlane; ///< fixed for the whole drag
 
     std::vector<QPointF> m_fingers; ///< the first and the last, as of the previous update
     double m_pinchLength = 0;       ///< at the last zoom step

@@ -26,7 +26,7 @@ PredictWorkspace::PredictWorkspace(Shell& shell, QWidget* parent)
     BindCommands();
 
     m_statusTextTimer.setSingleShot(true);
-    connect(&m_statusTextTimer, &QTimer::timeout, this, [this] { m_shell.statusBar.SetText({}, kLayout); });
+    connect(&m_statusTextTimer, &QTimer::timeout, this, &PredictWorkspace::onClearStatusText);
     connect(&m_frame->View(), &CPredictView::ZoomChanged, this, &PredictWorkspace::UpdateStatusBar);
     connect(&m_frame->View(), &CPredictView::PerspectiveChanged, this, &PredictWorkspace::ShowPerspective);
     connect(&m_frame->Input(), &PredictInput::CursorMoved, this, &PredictWorkspace::ShowCursor);
@@ -139,6 +139,10 @@ void PredictWorkspace::ShowCursor(std::optional<QVector3D> point) {
     const BandRange band =
         heatmap ? heatmap->BandAt({point->x() / floor.widthM, 1 + point->z() / floor.depthM}) : BandRange();
     statusBar.SetSignal(band.low, band.high, kLayout);
+}
+
+void PredictWorkspace::onClearStatusText() {
+    m_shell.statusBar.SetText({}, kLayout);
 }
 
 void PredictWorkspace::ShowPerspective() {

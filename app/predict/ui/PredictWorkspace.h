@@ -34,6 +34,7 @@ private:
     void UpdateStatusBar();
     void ShowCursor(std::optional<QVector3D> point);
     void ShowPerspective();
+    void onClearStatusText();
 
     Shell& m_shell;
     CPredictFrame* m_frame;

@@ -1,6 +1,5 @@
 #include "app/predict/ui/ViewMenus.h"
 
-#include "app/predict/commands/RadioCommands.h"
 #include "app/predict/ui/CPredictFrame.h"
 #include "app/predict/ui/CPredictView.h"
 #include "app/predict/ui/CRadioList.h"
@@ -15,10 +14,8 @@ QString tr(const char* text) {
     return CPredictView::tr(text);
 }
 
-void StartDrawingAt(CPredictFrame& frame, FloorVector point) {
-    frame.Drawing().StartBarrierAt(point);
-    if (const auto cursor = frame.View().Camera().RayToPlane(frame.View().mapFromGlobal(QCursor::pos())))
-        frame.Drawing().UpdatePendingBarrier({cursor->x(), cursor->z()});
+void onMultiRadioSelectTriggered(CPredictFrame& frame, RadioItemId marker) {
+    frame.RadioList().SelectItem(marker);
 }
 
 } // namespace
@@ -31,9 +28,11 @@ void ShowGroundMenu(CPredictFrame& frame, QPoint globalPosition, std::optional<F
         frame.CanPaste());
     menu.addSeparator();
     AddMenuEntry(
-        menu, tr("Add &Barrier"), tr("Add a Barrier"), [&] { StartDrawingAt(frame, *point); }, point.has_value());
+        menu, tr("Add &Barrier"), tr("Add a Barrier"), [&] { frame.onAddBarrierAtPosClicked(*point); },
+        point.has_value());
     AddMenuEntry(
-        menu, tr("Add &Radio"), tr("Add a radio"), [&] { frame.AddRadioAt(*point); }, point.has_value());
+        menu, tr("Add &Radio"), tr("Add a radio"), [&] { frame.View().onAddRadioAtPosClicked(*point); },
+        point.has_value());
     menu.addSeparator();
     AddMenuEntry(
         menu, tr("Run &Simulation"), tr("Refresh simulation heatmap"), [&] { frame.onRunSimClicked(); },
@@ -45,7 +44,7 @@ void ShowGroundMenu(CPredictFrame& frame, QPoint globalPosition, std::optional<F
     menu.addSeparator();
     QAction* hide = AddMenuEntry(
         menu, tr("&Hide Barriers"), tr("Make the walls and objects invisible to better view the coverage heatmap"),
-        [&] { editor.SetBarriersHidden(!editor.BarriersHidden()); }, editor.Plan().barriers.Count() > 0);
+        [&] { frame.View().onHideBarriersClicked(); }, editor.Plan().barriers.Count() > 0);
     hide->setCheckable(true);
     hide->setChecked(editor.BarriersHidden());
     AddMenuEntry(menu, tr("Reset &View"), tr("Return to the initial view of the model"),
@@ -57,30 +56,26 @@ void ShowGroundMenu(CPredictFrame& frame, QPoint globalPosition, std::optional<F
 
 void ShowBarrierMenu(CPredictFrame& frame, QPoint globalPosition, FloorVector point) {
     PlanEditor& editor = frame.Editor();
-    PlanClipboard& clipboard = frame.Clipboard();
+    CPredictView& view = frame.View();
     if (!editor.SelectedBarrier())
         return;
     const _Barrier barrier = *editor.SelectedBarrier();
     const bool takesOpenings = IsWall(barrier.type) && !FindParent(editor.Plan(), barrier.id);
-    const auto addOpening = [&](BarrierType type) {
-        const BarrierState opening = NewOpening(barrier, type, point, editor.CeilingHeight());
-        editor.Push<CAddSubBarrierCmd>(opening.barrier, *opening.placement);
-    };
 
     QMenu menu(&frame);
     AddMenuEntry(menu, tr("Cu&t"), tr("Remove this barrier and add it to the clipboard"),
-                 [&] { clipboard.CutBarrier(); });
-    AddMenuEntry(menu, tr("&Copy"), tr("Copy this barrier to the clipboard"), [&] { clipboard.CopyBarrier(); });
+                 [&] { view.onCutBarrierTriggered(); });
+    AddMenuEntry(menu, tr("&Copy"), tr("Copy this barrier to the clipboard"), [&] { view.onCopyBarrierTriggered(); });
     AddMenuEntry(
-        menu, tr("&Paste"), tr("Add the barrier found in the clipboard"), [&] { clipboard.PasteBarrier(); },
-        clipboard.CanPasteBarrier());
-    AddMenuEntry(menu, tr("&Delete Barrier"), tr("Delete this barrier"), [&] { frame.DeleteSelection(); });
+        menu, tr("&Paste"), tr("Add the barrier found in the clipboard"), [&] { view.onPasteBarrierTriggered(); },
+        view.Clipboard().CanPasteBarrier());
+    AddMenuEntry(menu, tr("&Delete Barrier"), tr("Delete this barrier"), [&] { view.onDeleteBarrierTriggered(); });
     menu.addSeparator();
     AddMenuEntry(
-        menu, tr("Add &Window"), tr("Add a window to the wall"), [&] { addOpening(BarrierType::Window); },
+        menu, tr("Add &Window"), tr("Add a window to the wall"), [&] { view.onAddWindowTriggered(point); },
         takesOpenings);
     AddMenuEntry(
-        menu, tr("Add &Door"), tr("Add a door to the wall"), [&] { addOpening(BarrierType::Door); }, takesOpenings);
+        menu, tr("Add &Door"), tr("Add a door to the wall"), [&] { view.onAddDoorTriggered(point); }, takesOpenings);
     menu.exec(globalPosition);
 }
 
@@ -97,24 +92,26 @@ void ShowRadioContextMenu(CPredictFrame& frame, QPoint globalPosition) {
     if (hasAP) {
         QMenu* edit = menu.addMenu(tr("&Edit"));
         for (int id : RadiosOfAP(editor.Plan(), radio->parentId))
-            edit->addAction(MenuText(editor.FindRadio(id)->name) + "...", [&frame, id] { frame.EditRadio(id); });
+            edit->addAction(MenuText(editor.FindRadio(id)->name) + "...",
+                            [&frame, id] { frame.onEditRadioTriggered(id); });
     } else {
-        AddMenuEntry(menu, tr("&Edit radio..."), tr("Edit this radio"), [&] { frame.EditRadio(radio->id); });
+        AddMenuEntry(menu, tr("&Edit radio..."), tr("Edit this radio"), [&] { frame.onEditRadioTriggered(radio->id); });
     }
     menu.addSeparator();
     AddMenuEntry(menu, tr("Cu&t"), tr("Remove this radio and add it to the clipboard"), [&] { tree.onCutTriggered(); });
     AddMenuEntry(menu, tr("&Copy"), tr("Copy this radio to the clipboard"), [&] { tree.onCopyTriggered(); });
     AddMenuEntry(
         menu, tr("&Paste"), tr("Add the radio found in the clipboard"), [&] { tree.onPasteTriggered(); },
-        frame.Clipboard().CanPasteRadios(MarkerOf(*radio)));
-    AddMenuEntry(menu, tr("&Delete %1").arg(kind), tr("Delete this %1").arg(kind), [&] { frame.DeleteSelection(); });
+        frame.View().Clipboard().CanPasteRadios(MarkerOf(*radio)));
+    AddMenuEntry(menu, tr("&Delete %1").arg(kind), tr("Delete this %1").arg(kind),
+                 [&] { frame.View().onDeleteRadioTriggered(); });
     menu.addSeparator();
     if (hasAP) {
         AddMenuEntry(menu, tr("&Add radio"), tr("Add a radio to this access point"),
-                     [&] { editor.Push<CAddRadioCmd>(_RadioInfo(), radio->parentId); });
+                     [&] { frame.View().onAddRadioTriggered(); });
     }
     AddMenuEntry(menu, tr("&Move %1").arg(kind), tr("Reposition this %1").arg(kind),
-                 [&] { frame.Input().StartMovingRadio(); });
+                 [&] { frame.Input().onMoveRadioTriggered(); });
     AddMenuEntry(menu, tr("Set &height of %1...").arg(kind), tr("Change the height of this %1").arg(kind),
                  [&] { frame.onChangeRadioHeightTriggered(); });
     menu.exec(globalPosition);
@@ -124,7 +121,7 @@ void ShowMultiRadioMenu(CPredictFrame& frame, QPoint globalPosition, const std::
     QMenu menu(&frame);
     for (RadioItemId marker : markers) {
         menu.addAction(tr("Select '%1'").arg(MenuText(NameOf(frame.Editor().Plan(), marker))),
-                       [&frame, marker] { frame.RadioList().SelectItem(marker); });
+                       [&frame, marker] { onMultiRadioSelectTriggered(frame, marker); });
     }
     menu.exec(globalPosition);
 }
