@@ -175,10 +175,14 @@ void ClearSurvey(CZubDoc& survey) {
 }
 
 void PlaceFloorPlan(_SurveyProps& props, QSize pixels, bool resetOrigin) {
-    props.width = TruncateToInt(static_cast<float>(pixels.width()) * props.scale);
-    props.height = TruncateToInt(static_cast<float>(pixels.height()) * props.scale);
+    // A file can hold any scale, and the plan's far edges must stay within reach of an int.
+    const auto lengthMm = [&props](int count, double roomMm) {
+        return TruncateToInt(std::clamp<double>(static_cast<float>(count) * props.scale, 0, std::max(roomMm, 0.0)));
+    };
     if (resetOrigin || !props.IsPlanPlaced())
-        props.upperLeft = {0, props.height};
+        props.upperLeft = {0, lengthMm(pixels.height(), MaxCoordinateMm)};
+    props.width = lengthMm(pixels.width(), MaxCoordinateMm - props.upperLeft.x());
+    props.height = lengthMm(pixels.height(), MaxCoordinateMm + props.upperLeft.y());
 }
 
 QPoint RescaleCentre(const _SurveyProps& props, bool movePoints) {

@@ -105,3 +105,11 @@ TEST(ProposalBeside, StaysOnTheMapIfItCan) {
     EXPECT_EQ(ProposalBeside(marker, 50, {0, 5000, 1100, 900}), (_MovedRefAP{3, 850, 1150}));
     EXPECT_EQ(ProposalBeside(marker, 50, {900, 1100, 1100, 900}), (_MovedRefAP{3, 1075, 925}));
 }
+
+TEST(PlaceFloorPlan, AnAbsurdScaleLeavesTheEdgesWithinRange) {
+    _SurveyProps props;
+    props.scale = 1e15f;
+    props.upperLeft = {999'999'999, -5};
+    PlaceFloorPlan(props, {400, 200}, false);
+    EXPECT_EQ(props.PlanRect(), (MapRect{999'999'999, -5, 1'000'000'000, -1'000'000'000}));
+}

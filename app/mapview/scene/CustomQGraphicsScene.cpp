@@ -121,7 +121,7 @@ void CustomQGraphicsScene::SetMoveMode(bool on) {
 void CustomQGraphicsScene::drawBackground(QPainter* painter, const QRectF& rect) {
     constexpr int HatchPeriodPixels = 8;
     const QTransform viewFromScene = painter->worldTransform();
-    const QPoint corner = viewFromScene.map(sceneRect().topLeft()).toPoint();
+    const QPointF corner = viewFromScene.map(sceneRect().topLeft());
     const QRectF exposed = viewFromScene.mapRect(rect);
     painter->save();
     painter->setWorldTransform({});
@@ -130,7 +130,8 @@ void CustomQGraphicsScene::drawBackground(QPainter* painter, const QRectF& rect)
     if (m_survey.IsOpen()) {
         // The hatching scrolls with the map, but stays out from under the plan, which may be transparent.
         const QRect plan = viewFromScene.mapRect(m_floorPlan.boundingRect()).intersected(exposed).toRect();
-        painter->setBrushOrigin(corner.x() % HatchPeriodPixels, corner.y() % HatchPeriodPixels);
+        painter->setBrushOrigin(QPointF(std::fmod(std::round(corner.x()), HatchPeriodPixels),
+                                        std::fmod(std::round(corner.y()), HatchPeriodPixels)));
         for (const QRect& part : QRegion(exposed.toAlignedRect()) - plan)
             painter->fillRect(part, QBrush(QColor(232, 232, 232), Qt::DiagCrossPattern));
     }
