@@ -28,6 +28,8 @@ constexpr TypeFaces kTypeFaces[] = {
     {BarrierType::Door, {"%1 door", "%1 door", kVertical, kVertical, kVertical}},
 };
 
+constexpr TypeFaces kUnknownTypeFaces{{}, {kVertical, kVertical, kVertical, kHorizontal, kHorizontal}};
+
 /// Only walls can be drawn in any material.
 int DrawableRow(int row, bool isWall, int fallback) {
     return row >= 0 && row < std::ssize(MaterialTable()) && (isWall || MaterialTable()[row].core) ? row : fallback;
@@ -40,8 +42,8 @@ std::array<BarrierFace, kFaceCount> BarrierFaces(const _Barrier& barrier) {
     const int vertical = DrawableRow(barrier.vertMaterial, isWall, 0);
     const int horizontal = DrawableRow(barrier.horzMaterial, isWall, vertical);
     const QString kind = MaterialTable()[vertical].core ? MaterialTable()[vertical].name : "wood";
-    const auto found = std::ranges::find(kTypeFaces, barrier.type, &TypeFaces::type);
-    const TypeFaces& sources = found != std::end(kTypeFaces) ? *found : kTypeFaces[0];
+    const auto found = std::ranges::find(kTypeFaces, isWall ? BarrierType::Wall : barrier.type, &TypeFaces::type);
+    const TypeFaces& sources = found != std::end(kTypeFaces) ? *found : kUnknownTypeFaces;
 
     const auto orOne = [](double metres) { return metres > 0 ? metres : 1; };
     const double length = orOne(Span(barrier).Length());

@@ -15,6 +15,7 @@ constexpr int kLastZoomStep = int(kZoomSteps.size()) - 1;
 
 constexpr double kTopViewDegreesFromVertical = 0.01;
 constexpr double kDefaultViewDegreesFromVertical = 63;
+constexpr double kOrbitMarginDegrees = 0.1; // from straight above, and from the horizon
 constexpr double kMinimumDistanceM = 0.1;
 constexpr double kFitMargin = 0.01; // of the width seen
 constexpr double kOrbitDegreesPerPixel = -0.4;
@@ -98,7 +99,8 @@ void CameraRig::Orbit(QPointF from, QPointF to, bool fromUpperHalf) {
     m_yawDegrees = std::remainder(m_yawDegrees + (fromUpperHalf ? -step.x() : step.x()) * kOrbitDegreesPerPixel, 360);
 
     const double wanted = m_degreesFromVertical + step.y() * kOrbitDegreesPerPixel;
-    m_degreesFromVertical = wanted > 90.1 ? 89.9 : std::max(wanted, 0.1);
+    m_degreesFromVertical =
+        wanted > 90 + kOrbitMarginDegrees ? 90 - kOrbitMarginDegrees : std::max(wanted, kOrbitMarginDegrees);
     ShowAngles(m_degreesFromVertical, m_yawDegrees);
 }
 
@@ -165,7 +167,7 @@ double CameraRig::WidthSeenPerMetre() const {
 }
 
 void CameraRig::ShowAngles(double degreesFromVertical, double rotationDegrees) {
-    constexpr double kSnapDegrees = 0.1 + 1e-9;
+    constexpr double kSnapDegrees = kOrbitMarginDegrees + 1e-9;
     if (degreesFromVertical <= kSnapDegrees)
         m_shown.tiltDegrees = 90;
     else if (degreesFromVertical >= 90 - kSnapDegrees)

@@ -42,8 +42,10 @@ const SceneObject& RadioScene::CreateRadioEntity(RadioItemId id) {
 
 void RadioScene::UpdateRadioEntity(const SceneObject& marker, const _RadioInfo& radio) {
     // Markers grow with the plan, so that they can still be seen when all of it is in view.
+    constexpr double kSmallestScale = 0.6;
+    constexpr double kScalePerMetre = 0.013 / 1.5;
     const double smallerSideM = std::min(m_editor.Floor().widthM, m_editor.Floor().depthM);
-    marker.Node().setScale(Ogre::Vector3(float((smallerSideM * 0.013 + 0.9) / 1.5)));
+    marker.Node().setScale(Ogre::Vector3(float(kSmallestScale + smallerSideM * kScalePerMetre)));
     marker.Node().setPosition(radio.position.x, float(AntennaHeight(radio, m_editor.CeilingHeight())),
                               radio.position.z);
 }

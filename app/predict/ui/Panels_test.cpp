@@ -222,6 +222,24 @@ TEST_F(Panels, TheTreeRenamesMovesAndSelects) {
     EXPECT_EQ(tree.topLevelItemCount(), 0);
 }
 
+TEST_F(Panels, ARadioCutFromTheTreeIsPastedAtTheSpotOfAnotherAccessPoint) {
+    const RadioItemId config{.configId = author.Config()};
+    const RadioItemId hall{.apId = author.AP("Hall", config.configId)};
+    author.RadioAt({9, -4}, hall.apId, false);
+    tree.SelectItem({.radioId = author.RadioAt({1, -1})});
+    frame.onCutTriggered();
+    EXPECT_EQ(plan.radios.GetCount(), 1);
+
+    tree.SelectItem(config);
+    EXPECT_FALSE(frame.CanPaste());
+    tree.SelectItem(hall);
+    frame.onPasteTriggered();
+    const QList<int> radios = RadiosOf(plan, hall);
+    ASSERT_EQ(radios.size(), 2);
+    EXPECT_EQ(editor.FindRadio(radios.back())->position.x, 9);
+    EXPECT_EQ(Tick(hall), Qt::PartiallyChecked);
+}
+
 TEST_F(Panels, TheLegendIsStoredUndoneAndResetForANewSurvey) {
     CLegendSlider& legend = Child<CLegendSlider>(frame, "sliderLegend");
     const auto typeMinimum = [&](int value) {
