@@ -6,7 +6,7 @@ namespace {
 
 constexpr int kLegendRegions = 15;
 /// The samples lie metres apart, so a larger picture would only cost time and graphics memory.
-constexpr QSize kLargestPicture(4096, 4096);
+constexpr QSize kLargestPicture(2048, 2048);
 
 QSize PictureSize(QSize planPixels, const SampleGrid& grid) {
     if (planPixels.isEmpty())

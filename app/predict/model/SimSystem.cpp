@@ -57,7 +57,7 @@ int DetailLevelIndex(int detailValue) {
     return detailValue <= int(SimDetail::Low) ? 0 : detailValue <= int(SimDetail::Medium) ? 1 : 2;
 }
 
-SimulationParameters SimulationParameters::From(const PredictProperties& properties) {
+SimulationParameters SetSimulationParameters(const PredictProperties& properties) {
     const int level = DetailLevelIndex(int(properties.simDetail));
     const int model = properties.pathLossModel == PathLossModel::LOS         ? PATHLOSS_INDOOR_LOS
                       : properties.pathLossModel == PathLossModel::Freespace ? PATHLOSS_EXPONENT
@@ -74,7 +74,7 @@ SampleGrid SampleGrid::Covering(double widthM, double depthM) {
 }
 
 SimBuilding SimBuilding::From(const PredictivePlan& plan, double widthM, double depthM) {
-    return {plan.properties, SimulationParameters::From(plan.properties), SampleGrid::Covering(widthM, depthM),
+    return {plan.properties, SetSimulationParameters(plan.properties), SampleGrid::Covering(widthM, depthM),
             BuildBarrierList(plan)};
 }
 

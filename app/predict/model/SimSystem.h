@@ -15,9 +15,9 @@ struct SimulationParameters {
     int pathLossModel = PATHLOSS_INDOOR_NLOS;
     double pathLossExponent = 0;
     int detailLevel = 0;
-
-    static SimulationParameters From(const PredictProperties& properties);
 };
+
+SimulationParameters SetSimulationParameters(const PredictProperties& properties);
 
 /// The points at which the power is predicted, row by row from the plan's top left corner. The last column and row may
 /// stop up to one spacing short of the plan's edge.

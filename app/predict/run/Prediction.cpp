@@ -92,8 +92,11 @@ PredictLegend Prediction::ShownLegend() const {
 
 void Prediction::onAdjustHeatmap() {
     m_adjustTimer.stop();
-    if (m_powersDbm.empty())
-        return;
+    if (!m_powersDbm.empty())
+        CreateHeatmapImage();
+}
+
+void Prediction::CreateHeatmapImage() {
     m_paintedLegend = ShownLegend();
     m_heatmap.emplace(m_grid, m_powersDbm, m_paintedLegend, m_editor.Floor().imagePixels);
     emit HeatmapChanged();

@@ -52,6 +52,7 @@ private:
     void onRadioCheckedStateChanged();
     void OnPropertiesChanged();
     void Recompose();
+    void CreateHeatmapImage();
     void RemoveHeatmap();
 
     PlanEditor& m_editor;

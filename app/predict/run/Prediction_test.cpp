@@ -307,7 +307,7 @@ TEST_F(WithRealServers, ASpeciallyNamedConfigurationTurnsOnTheLogs) {
 
 TEST(RunEstimate, LearnsFromARunAndNeverReachesItsEnd) {
     CConfig::Clear();
-    const auto medium = SimulationParameters::From({});
+    const auto medium = SetSimulationParameters({});
     const RunEstimate first(medium, 10, 2, 2);
     EXPECT_EQ(first.TotalMs(), 6856);
     EXPECT_EQ(RunEstimate(medium, 10, 3, 2).TotalMs(), 13712);

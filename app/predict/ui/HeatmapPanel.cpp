@@ -32,14 +32,13 @@ HeatmapPanel::HeatmapPanel(PlanEditor& editor, Prediction& prediction) : m_edito
     BuildWidgets();
     Refresh();
 
-    const auto nextUndoStep = [this] { ++m_mergeCounter; };
     connect(comboSimDetails, qOverload<int>(&QComboBox::currentIndexChanged), this, &HeatmapPanel::onSimDetailsChanged);
-    connect(spinLegendMin, &QSpinBox::editingFinished, this, &HeatmapPanel::OnLegendLimitsChanged);
-    connect(spinLegendMax, &QSpinBox::editingFinished, this, &HeatmapPanel::OnLegendLimitsChanged);
+    connect(spinLegendMin, &QSpinBox::editingFinished, this, &HeatmapPanel::onLegendMinChanged);
+    connect(spinLegendMax, &QSpinBox::editingFinished, this, &HeatmapPanel::onLegendMaxChanged);
     connect(sliderLegend, &CLegendSlider::spanChanged, this, &HeatmapPanel::onSliderLegendSpanChanged);
-    connect(sliderLegend, &QSlider::sliderReleased, this, nextUndoStep);
+    connect(sliderLegend, &QSlider::sliderReleased, this, &HeatmapPanel::onTransparencyReleased);
     connect(sliderTransparency, &QSlider::valueChanged, this, &HeatmapPanel::onTransparencyChanged);
-    connect(sliderTransparency, &QSlider::sliderReleased, this, nextUndoStep);
+    connect(sliderTransparency, &QSlider::sliderReleased, this, &HeatmapPanel::onTransparencyReleased);
 
     connect(&editor, &PlanEditor::PropertiesChanged, this, &HeatmapPanel::Refresh);
     connect(&editor, &PlanEditor::DocumentLoaded, this, &HeatmapPanel::Refresh);
@@ -121,12 +120,19 @@ void HeatmapPanel::Refresh() {
     const PredictLegend legend = m_prediction.ShownLegend();
     sliderLegend->setRange(legend.minimum, legend.maximum);
     sliderLegend->setSpan(legend.lower, legend.upper);
-    sliderLegend->setColorStrip(QPixmap::fromImage(PaintLegendStrip(legend, kStripSize)));
-
-    const int transparency = 100 - properties.legendTransparency;
-    sliderTransparency->setValue(properties.legendTransparency);
-    labelTransparency->setText(tr("Transparency (%1%):").arg(transparency) + (transparency < 10 ? "  " : ""));
+    UpdateLegendSliderPixmap(legend);
+    SetTransparency(properties.legendTransparency);
     ShowState();
+}
+
+void HeatmapPanel::UpdateLegendSliderPixmap(const PredictLegend& legend) {
+    sliderLegend->setColorStrip(QPixmap::fromImage(PaintLegendStrip(legend, kStripSize)));
+}
+
+void HeatmapPanel::SetTransparency(int opacityPercent) {
+    const int transparency = 100 - opacityPercent;
+    sliderTransparency->setValue(opacityPercent);
+    labelTransparency->setText(tr("Transparency (%1%):").arg(transparency) + (transparency < 10 ? "  " : ""));
 }
 
 void HeatmapPanel::ShowState() {
@@ -151,7 +157,7 @@ void HeatmapPanel::OpenProgressDialog() {
     else
         m_progress->move(FirstPosition(*m_progress, *this));
     connect(&m_prediction, &Prediction::Progressed, m_progress, &QProgressDialog::setValue);
-    connect(m_progress, &QProgressDialog::canceled, &m_prediction, &Prediction::StopSimulation);
+    connect(m_progress, &QProgressDialog::canceled, this, &HeatmapPanel::onRunSimCancel);
 }
 
 void HeatmapPanel::CloseProgressDialog() {
@@ -161,10 +167,14 @@ void HeatmapPanel::CloseProgressDialog() {
     // Storing a setting waits for the disk.
     if (CConfig::Value(kProgressPositionKey) != dialog->pos())
         CConfig::SetValue(kProgressPositionKey, dialog->pos());
-    disconnect(dialog, nullptr, &m_prediction, nullptr);
+    disconnect(dialog, nullptr, this, nullptr);
     disconnect(&m_prediction, nullptr, dialog, nullptr);
     dialog->cancel(); // also keeps it from appearing, if it has not yet
     dialog->deleteLater();
+}
+
+void HeatmapPanel::onRunSimCancel() {
+    m_prediction.StopSimulation();
 }
 
 void HeatmapPanel::onSimDetailsChanged(int index) {
@@ -175,9 +185,17 @@ void HeatmapPanel::onSimDetailsChanged(int index) {
     m_editor.Push<CChgPredictSettingsCmd>(properties);
 }
 
-void HeatmapPanel::OnLegendLimitsChanged() {
+void HeatmapPanel::onLegendMinChanged() {
+    ChangeLegendRange(spinLegendMin->value(), m_editor.Plan().properties.legendMax);
+}
+
+void HeatmapPanel::onLegendMaxChanged() {
+    ChangeLegendRange(m_editor.Plan().properties.legendMin, spinLegendMax->value());
+}
+
+void HeatmapPanel::ChangeLegendRange(int minimum, int maximum) {
     const PredictLegend stored = PredictLegend::From(m_editor.Plan().properties);
-    PredictLegend legend{spinLegendMin->value(), spinLegendMax->value(), stored.lower, stored.upper};
+    PredictLegend legend{minimum, maximum, stored.lower, stored.upper};
     if (m_ignore || legend == stored)
         return;
     const PredictLegend fitted = legend.Fitted(m_prediction.PowersDbm());

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class CLegendSlider;
+struct PredictLegend;
 class PlanEditor;
 class Prediction;
 class QComboBox;
@@ -25,14 +26,22 @@ signals:
 
 private:
     void BuildWidgets();
+    void UpdateLegendSliderPixmap(const PredictLegend& legend);
+    void SetTransparency(int opacityPercent);
     void ShowState();
     void OpenProgressDialog();
     void CloseProgressDialog();
+    void onRunSimCancel();
 
     void onSimDetailsChanged(int index);
-    void OnLegendLimitsChanged();
+    void onLegendMinChanged();
+    void onLegendMaxChanged();
+    /// Pulls the thresholds into the new range, or refuses a range that is empty.
+    void ChangeLegendRange(int minimum, int maximum);
     void onSliderLegendSpanChanged(int lower, int upper);
     void onTransparencyChanged(int value);
+    /// Ends the undo step of a drag, on either slider.
+    void onTransparencyReleased() { ++m_mergeCounter; }
 
     PlanEditor& m_editor;
     Prediction& m_prediction;
