@@ -1,5 +1,6 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/base/CConfig.h"
+#include "app/shell/base/HugePages.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -8,6 +9,7 @@
 #include <csignal>
 
 int main(int argc, char** argv) {
+    PreferHugePages();
     // The 3-D view draws into an X11 window, so on a Wayland desktop we run through XWayland.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");

@@ -128,6 +128,18 @@ bool CPredictView::SaveImageToFile(const QString& file, QSize size, const QStrin
     return RenderImage(size).save(&encoded, encoding.toLatin1()) && WriteFileAtomically(file, encoded.data());
 }
 
+bool CPredictView::CanUndo() const {
+    return m_editor.UndoStack().canUndo();
+}
+
+bool CPredictView::CanRedo() const {
+    return m_editor.UndoStack().canRedo();
+}
+
+bool CPredictView::HasUndoCommands() const {
+    return m_editor.UndoStack().count() > 0;
+}
+
 bool CPredictView::event(QEvent* event) {
     if (event->type() == QEvent::UpdateRequest) {
         m_updatePending = false;

@@ -43,6 +43,9 @@ public:
     /// An empty `format` follows the file's extension.
     bool SaveImageToFile(const QString& file, QSize size, const QString& format = {});
 
+    bool CanUndo() const;
+    bool CanRedo() const;
+    bool HasUndoCommands() const;
     PlanClipboard& Clipboard() { return m_clipboard; }
 
     // These act on the selected barrier. An opening goes to the spot of the wall that is nearest to `point`.

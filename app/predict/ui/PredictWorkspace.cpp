@@ -51,9 +51,9 @@ void PredictWorkspace::BindCommands() {
                               {run, [this, enabled] { return m_shell.document.IsOpen() && enabled(); }});
     };
     bind(
-        Command::Undo, [&] { frame.onUndoTriggered(); }, [&] { return frame.Editor().UndoStack().canUndo(); });
+        Command::Undo, [&] { frame.onUndoTriggered(); }, [&] { return frame.View().CanUndo(); });
     bind(
-        Command::Redo, [&] { frame.onRedoTriggered(); }, [&] { return frame.Editor().UndoStack().canRedo(); });
+        Command::Redo, [&] { frame.onRedoTriggered(); }, [&] { return frame.View().CanRedo(); });
     bind(
         Command::Cut, [&] { frame.onCutTriggered(); }, [&] { return frame.CanCopy(); });
     bind(
@@ -98,7 +98,7 @@ void PredictWorkspace::RescaleScene(float factor, bool rescaleCoordinates) {
 }
 
 bool PredictWorkspace::HasUndoCommands() const {
-    return m_frame->Editor().UndoStack().count() > 0;
+    return m_frame->View().HasUndoCommands();
 }
 
 void PredictWorkspace::ExportImage() {
