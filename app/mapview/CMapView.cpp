@@ -1,5 +1,6 @@
 #include "app/mapview/CMapView.h"
 
+#include "app/document/CMapCoords.h"
 #include "app/mapview/CMsgArea.h"
 #include "app/mapview/CSetScale.h"
 #include "app/mapview/CWirelessProperties.h"
@@ -169,7 +170,7 @@ void CMapView::ApplyZoom(bool force) {
     setTransform(QTransform::fromScale(scale, scale));
     UpdateRulers();
     if (HasMap())
-        m_shell.statusBar.SetZoom(static_cast<int>(factor * 100));
+        m_shell.statusBar.SetZoom(TruncateToInt(factor * 100));
 }
 
 void CMapView::OnZoomActualSize() {
