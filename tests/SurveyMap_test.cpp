@@ -11,6 +11,7 @@
 #include "app/mapview/CWirelessProperties.h"
 #include "app/mapview/tables/CWiFiDetails.h"
 #include "app/shell/widgets/CGPSLocation.h"
+#include "app/shell/widgets/CPropertiesSheet.h"
 #include "tests/support/SilentCard.h"
 #include "tests/support/Surveyor.h"
 
@@ -449,5 +450,23 @@ TEST_F(SurveyMap, AStrayPointOrAnAbsurdScaleCanStillBeLookedAt) {
         map.OnZoomAuto();
         map.grab();
         EXPECT_EQ(map.Scene().DataPoints().Count(), 5);
+    }
+}
+
+TEST_F(SurveyMap, APlanThatASurveyOnlyNamesIsReadOnceTheUserAgrees) {
+    SurveyData data = survey;
+    data.props.imageFilenameOriginal = Path("private.png");
+    ASSERT_TRUE(QImage::fromData(std::exchange(data.mapImage, {})).save(data.props.imageFilenameOriginal));
+    for (const bool agrees : {false, true}) {
+        bool answered = false;
+        user.ExpectMessage("holds no copy");
+        user.Expect<CPropertiesSheet>([&](CPropertiesSheet& sheet) {
+            sheet.done(agrees);
+            answered = true;
+        });
+        survey.Replace(data);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }));
+        EXPECT_EQ(survey.mapImage.isEmpty(), !agrees);
+        EXPECT_EQ(survey.props.PlanRect(), data.props.PlanRect());
     }
 }

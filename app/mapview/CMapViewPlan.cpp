@@ -38,22 +38,18 @@ FloorPlanImage ReadWithWaitCursor(const QString& path, int page) {
 
 } // namespace
 
-/// Shows the plan that the survey stores, or failing that the file it names. Returns a message on failure.
+/// Shows the plan that the survey stores. Returns a message on failure.
 QString CMapView::LoadSurveyImage() {
     if (QImage stored = DecodeStoredPlan(m_survey.mapImage); !stored.isNull()) {
         ShowFloorPlan(std::move(stored), false);
         return {};
     }
+    // Somebody else's survey could name any picture of this user's, and so get it into a report. The file is read
+    // only once the user has accepted it in Survey Properties, which opens next.
     const QString& path = m_survey.props.imageFilenameOriginal;
     if (path.isEmpty())
         return {};
-    const FloorPlanImage plan = ReadWithWaitCursor(path, 0);
-    if (plan.image.isNull())
-        return LoadFailureText(path, plan.error);
-    m_survey.mapImage = plan.encoded;
-    ShowFloorPlan(plan.image, false);
-    emit FloorPlanChanged(0);
-    return {};
+    return LoadFailureText(path, tr("The survey holds no copy of it. Confirm this file or choose another."));
 }
 
 void CMapView::ShowFloorPlan(QImage plan, bool resetOrigin) {
@@ -67,7 +63,7 @@ void CMapView::OnSurveyProperties() {
     if (sheet.exec() != QDialog::Accepted)
         return;
     _SurveyProps props = sheet.Props();
-    const bool planChosen = sheet.ImageChosen() || props.imageFilenameOriginal != m_survey.props.imageFilenameOriginal;
+    const bool planChosen = sheet.ImageChosen() || (!HasMap() && !props.imageFilenameOriginal.isEmpty());
     const bool planChanged = planChosen && ReplaceFloorPlan(props);
     if (!planChanged) {
         props.imageFilenameOriginal = m_survey.props.imageFilenameOriginal;
