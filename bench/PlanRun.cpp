@@ -1,16 +1,12 @@
 #include "app/predict/model/PlanFixture_test.h"
 #include "app/predict/ui/CPredictFrame.h"
 #include "app/predict/ui/CPredictView.h"
-#include "app/shell/base/HugePages.h"
 
 #include <QTest>
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-/// As Halvern does before anything else.
-[[maybe_unused]] const bool kHeapPrepared = (PreferHugePages(), true);
 
 /// The planning window, showing square rooms of 5 m with concrete outside and plasterboard inside.
 class Planner {
