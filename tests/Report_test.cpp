@@ -47,9 +47,9 @@ QStringList Captures(const QString& pattern, const QString& text) {
     return captures;
 }
 
-/// Everything that a page makes a browser fetch.
+/// Everything that a page makes a browser fetch, quoted either way or not at all.
 QStringList References(const QString& html) {
-    return Captures("(?:src=|href=|url\\()\"([^\"]*)\"", html);
+    return Captures("(?:src=|href=|url\\()\\s*[\"']?([^\"')>]*)", html);
 }
 
 /// Stands in for the programs that would show a report.
@@ -206,13 +206,22 @@ TEST_F(WholeReport, TwelveKindsInFourFormats) {
 
     // The marker "East" is 39 m right of and 13.8 m above the reference point. Turned by 30 degrees that is 26.9 m to
     // the east and 31.5 m to the north, and a degree there is 71.4 km and 111.0 km.
-    const QString features = Output("ogrinfo", {"-ro", "-al", "-where", "Name='East'", File("report.kmz")});
-    const QStringList markers = Captures("POINT Z \\(([^)]*)", features);
-    ASSERT_FALSE(markers.isEmpty());
-    for (const QString& point : markers) {
-        EXPECT_NEAR(point.section(' ', 0, 0).toDouble(), 10 + 26.9 / 71400, 4e-6);
-        EXPECT_NEAR(point.section(' ', 1, 1).toDouble(), 50 + 31.5 / 111000, 4e-6);
-    }
+    const auto expectEastAt = [&](const QString& kmz, double eastM, double northM) {
+        const QString features = Output("ogrinfo", {"-ro", "-al", "-where", "Name='East'", kmz});
+        const QStringList markers = Captures("POINT Z \\(([^)]*)", features);
+        ASSERT_FALSE(markers.isEmpty());
+        for (const QString& point : markers) {
+            EXPECT_NEAR(point.section(' ', 0, 0).toDouble(), 10 + eastM / 71400, 4e-6);
+            EXPECT_NEAR(point.section(' ', 1, 1).toDouble(), 50 + northM / 111000, 4e-6);
+        }
+    };
+    expectEastAt(File("report.kmz"), 26.9, 31.5);
+
+    SurveyData upright = survey;
+    upright.gps.mapNorth = 0;
+    Open(upright);
+    Generate(ReportFormat::Kmz, "upright");
+    expectEastAt(File("upright.kmz"), 39, 13.8);
 }
 
 TEST_F(WholeReport, SampleReportIsReadyToGenerate) {
