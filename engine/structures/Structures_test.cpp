@@ -8,25 +8,58 @@ namespace {
 
 TEST(Catalogue, MaterialsAgreeWithItuP2040) {
     SimObject::resources().init();
+    // Worked out from Table 3 of ITU-R P.2040-1: eps' = a f^b, sigma = c f^d and eps'' = 17.98 sigma / f, with f in
+    // GHz; the engine keeps |eps' - j eps''|. Channels 6 and 36, and the ends of the table's range.
     const struct {
         const char* name;
         double gigahertz;
         double conductivity;
         double absPermittivity;
-    } cases[] = {{"Vacuum/ air", 2.4, 0, 1},
-                 {"Concrete (ITU)", 1, 0.0326, 5.34225},
-                 {"Concrete (ITU)", 2.437, 0.067047, 5.33299},
-                 {"Metal (ITU)", 1, 1e7, 1.798e8},
-                 {"Wet ground (ITU)", 10, 2.99289, 13.0995}};
+    } cases[] = {
+        {"Vacuum/ air", 2.437, 0, 1},
+        {"Vacuum/ air", 5.18, 0, 1},
+        {"Concrete (ITU)", 1, 0.0326, 5.34225},
+        {"Concrete (ITU)", 2.437, 0.0670467, 5.33299},
+        {"Concrete (ITU)", 5.18, 0.123443, 5.32726},
+        {"Brick (ITU)", 2.437, 0.038, 3.76047},
+        {"Brick (ITU)", 5.18, 0.038, 3.75232},
+        {"Plasterboard (ITU)", 2.437, 0.021787, 2.94439},
+        {"Plasterboard (ITU)", 5.18, 0.0371465, 2.94283},
+        {"Wood (ITU)", 2.437, 0.0122104, 1.99204},
+        {"Wood (ITU)", 5.18, 0.0273979, 1.99227},
+        {"Glass (ITU)", 2.437, 0.0124392, 6.27067},
+        {"Glass (ITU)", 5.18, 0.0305708, 6.2709},
+        {"Ceiling board (ITU)", 2.437, 0.00140941, 1.50004},
+        {"Ceiling board (ITU)", 5.18, 0.00338861, 1.50005},
+        {"Chipboard (ITU)", 2.437, 0.0434717, 2.59986},
+        {"Chipboard (ITU)", 5.18, 0.0782775, 2.59427},
+        {"Floorboard (ITU)", 2.437, 0.0146652, 3.6616},
+        {"Floorboard (ITU)", 5.18, 0.0406321, 3.66272},
+        {"Metal (ITU)", 1, 1e7, 1.798e8},
+        {"Metal (ITU)", 2.437, 1e7, 7.37792e7},
+        {"Metal (ITU)", 5.18, 1e7, 3.47104e7},
+        {"Very dry ground (ITU)", 2.437, 0.00141569, 3.00002},
+        {"Very dry ground (ITU)", 5.18, 0.00946678, 3.00018},
+        {"Medium dry ground (ITU)", 2.437, 0.1495, 13.7659},
+        {"Medium dry ground (ITU)", 5.18, 0.511005, 12.848},
+        {"Wet ground (ITU)", 2.437, 0.477533, 21.3011},
+        {"Wet ground (ITU)", 5.18, 1.27268, 16.1536},
+        {"Wet ground (ITU)", 10, 2.99289, 13.0995},
+    };
     for (const auto& row : cases) {
+        const Medium* medium = SimObject::resources().GetMedium(row.name);
+        ASSERT_NE(medium, nullptr) << row.name;
         double absPermittivity = 0;
         double permeability = 0;
         double conductivity = 0;
-        SimObject::resources().GetMedium(row.name)->GetRelPtPbCond_fromFreq(row.gigahertz, absPermittivity,
-                                                                            permeability, conductivity);
-        EXPECT_NEAR(conductivity, row.conductivity, 1e-5 * row.conductivity) << row.name;
-        EXPECT_NEAR(absPermittivity, row.absPermittivity, 1e-5 * row.absPermittivity) << row.name;
+        medium->GetRelPtPbCond_fromFreq(row.gigahertz, absPermittivity, permeability, conductivity);
+        EXPECT_NEAR(conductivity, row.conductivity, 1e-5 * row.conductivity) << row.name << " at " << row.gigahertz;
+        EXPECT_NEAR(absPermittivity, row.absPermittivity, 1e-5 * row.absPermittivity)
+            << row.name << " at " << row.gigahertz;
+        EXPECT_EQ(permeability, 1) << row.name;
     }
+    EXPECT_EQ(SimObject::resources().media.size(), 13U);
+    // The square root of |eps| at 1 GHz.
     EXPECT_NEAR(SimObject::resources().GetMedium("Concrete (ITU)")->GetRefractiveIndex(), 2.31133, 1e-5);
     EXPECT_EQ(SimObject::resources().GetMedium("concrete (ITU)"), nullptr);
 }

@@ -61,6 +61,7 @@ TEST_F(ContinuationTest, MaterialsReflectAfterFresnelAndAbsorbByThickness) {
     EXPECT_NEAR(Meet(unitX, air, air, 3e8 / 5.18e9).transmitted[0].powerLossDB, -7.58, 0.005);
     MadeOf(m_wall, "Plasterboard (ITU)", 0.1);
     EXPECT_NEAR(Meet(unitX).transmitted[0].powerLossDB, -1.21, 0.005);
+    EXPECT_NEAR(Meet(unitX, air, air, 3e8 / 5.18e9).transmitted[0].powerLossDB, -2.07, 0.005);
     MadeOf(m_wall, "", 0.1);
     EXPECT_EQ(Meet(unitX).transmitted[0].powerLossDB, 0);
     EXPECT_EQ(Meet(unitX).reflected[0].powerLossDB, -120);
