@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 /// A component that loads components of its own type.
@@ -117,10 +119,35 @@ TEST(Persistence, ATreeWithEveryTypeOfParameterLoadsEqualUnderADecimalComma) {
     inner->SetParameterValue(PN_VAL, 1e-7F, PU_NON, PM_NONE, 1);
     inner->SetParameterValue(PN_TRLIM, -6);
     inner->SetParameterValue(PN_SHOW, PV_FALSE);
+    // A bool is only ever stored by loading one.
+    CElement flag;
+    flag.setAttribute(A_SIMOBJID, -1);
+    flag.setAttribute(A_STOTYPE, "PS_BOL");
+    flag.setAttribute(A_PARNAME, "PN_USESAT");
+    flag.setAttribute(A_BOOLVAL, "true");
+    auto loadedFlag = std::make_unique<Parameter>();
+    ASSERT_TRUE(loadedFlag->FromXml(&flag));
+    inner->AddParameter(std::move(loadedFlag));
+    std::set<int> storeTypes;
+    for (const Node* node : {&root, inner})
+        for (Parameter* parameter : node->GetParameters())
+            storeTypes.insert(parameter->getStoreType());
+    EXPECT_EQ(storeTypes, (std::set<int>{PS_EVA, PS_ENU, PS_STR, PS_DBL, PS_FLT, PS_INT, PS_BOL}));
 
     Node loaded;
     SaveAndLoad(root, loaded);
     ASSERT_TRUE(root.CheckEq(&loaded));
+    // And once more by way of a file.
+    const ScratchFolder folder;
+    Document saved;
+    root.ToXml(&saved, false);
+    ASSERT_TRUE(saved.write(folder.File("tree.xml")));
+    Document read;
+    ASSERT_TRUE(read.read(folder.File("tree.xml")));
+    Node fromFile;
+    ASSERT_TRUE(fromFile.FromXml(&read));
+    EXPECT_TRUE(root.CheckEq(&fromFile));
+    EXPECT_TRUE(fromFile.nodes[0]->nodes[0]->TestParameterValue(PN_USESAT, true));
     Node& loadedInner = *loaded.nodes[0]->nodes[0];
     double value = 0;
     loadedInner.GetParameterIndexValue(PN_VAL, 0, value);

@@ -84,6 +84,18 @@ TEST(SimObject, ATreeMayBeDestroyedInAnyOrder) {
     }
 }
 
+TEST(SimObject, DeletingAParentOfManyChildrenLeavesNoneOfTheirIds) {
+    auto parent = std::make_unique<SimObject>();
+    parent->Initialize();
+    std::vector<int> ids;
+    for (int count = 0; count < 100'000; ++count)
+        ids.push_back(parent->CreateChild<SimObject>()->GetSimObjectID());
+    EXPECT_EQ(parent->GetChildCount(), 100'000);
+    EXPECT_EQ(parent->GetChildWithId(ids.back(), false)->GetSimObjectID(), ids.back());
+    parent.reset();
+    EXPECT_TRUE(std::ranges::none_of(ids, [](int id) { return SimObject::GetObjectGlobally(id); }));
+}
+
 TEST(SimObject, AWalkSurvivesTheRebuildingOfTheChildren) {
     Walker root;
     for (const char* name : {"a", "b", "c", "b", "d"})

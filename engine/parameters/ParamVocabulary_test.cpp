@@ -95,6 +95,17 @@ TEST(ParamVocabulary, ChannelsFollowTheIeee80211Plan) {
         channels += expectedMhz > 0;
     }
     EXPECT_EQ(channels, 56);
+
+    // Channels 1, 6 and 14 at 2.4 GHz, 183 of the Japanese 4.9 GHz band, 36 and 165 at 5 GHz; 290 and 307 are none.
+    for (const auto& [key, mhz] : {std::pair{293, 2412.0},
+                                   {298, 2437.0},
+                                   {306, 2484.0},
+                                   {309, 4915.0},
+                                   {324, 5180.0},
+                                   {350, 5825.0},
+                                   {290, 0.0},
+                                   {307, 0.0}})
+        EXPECT_EQ(Words::channelFreqMap(key), mhz) << key;
 }
 
 } // namespace
