@@ -1,5 +1,7 @@
 #include "app/heatmap/ContourRaster.h"
 
+#include "app/heatmap/Parallel.h"
+
 #include <algorithm>
 
 namespace {
@@ -59,9 +61,13 @@ QImage RasterizeContours(const ValueGrid& grid, const ContourLevels& levels, QSi
     std::vector<QRgb> colors(levels.LevelCount());
     std::ranges::transform(levels.levelColors, colors.begin(), ToQRgb);
 
-    for (int y = 0; y < size.height(); ++y) {
+    // Lines are painted apart from each other, so bands of them can be painted at once. The pixels are reached
+    // through one pointer taken here: scanLine() would touch the image's own state from every thread.
+    uchar* const bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    const auto paintLine = [&](int y) {
         const Between row(placement.RowAt(y), grid.rows);
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(bits + y * bytesPerLine);
         for (std::size_t cell = 0; cell + 1 < cellStarts.size(); ++cell) {
             int x = cellStarts[cell];
             const int end = cellStarts[cell + 1];
@@ -76,6 +82,11 @@ QImage RasterizeContours(const ValueGrid& grid, const ContourLevels& levels, QSi
                 line[x] = colors[level];
             std::fill(line + x, line + end, colors[lastLevel]);
         }
-    }
+    };
+    const int bands = (size.height() + kRasterBandLines - 1) / kRasterBandLines;
+    ParallelFor(bands, [&](int band) {
+        for (int y = band * kRasterBandLines; y < std::min((band + 1) * kRasterBandLines, size.height()); ++y)
+            paintLine(y);
+    });
     return image;
 }

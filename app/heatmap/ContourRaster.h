@@ -31,6 +31,9 @@ struct GridPlacement {
     double RowAt(int pixelY) const { return (pixelY + 0.5 - firstNode.y()) / stepY; }
 };
 
+/// How many lines of an image one thread paints in one go.
+constexpr int kRasterBandLines = 16;
+
 /// Paints filled contours: every pixel gets exactly the colour of the level that holds the grid's value, plus
 /// `valueOffset`, at its centre. The image is opaque Format_ARGB32; null without values, levels or pixels.
 QImage RasterizeContours(const ValueGrid& grid, const ContourLevels& levels, QSize size, const GridPlacement& placement,
