@@ -299,8 +299,16 @@ TEST(APLocation, IsNearTheTruthInTheSample) {
         std::vector<_APLocation> locations;
         CalcAPLocations(survey, {.unit = unit}, false, "All", locations);
         ASSERT_EQ(locations.size(), truth.size());
-        for (const _APLocation& location : locations)
-            EXPECT_LT(QLineF(QPoint(location.x, location.y), truth[location.apIndex]).length(), 3000)
-                << location.apIndex;
+        for (const _APLocation& location : locations) {
+            const QPoint estimate(location.x, location.y);
+            const double errorMm = QLineF(estimate, truth[location.apIndex]).length();
+            EXPECT_LT(errorMm, 3000) << location.apIndex;
+            RecordProperty(
+                QString("%1 AP#%2")
+                    .arg(unit == Unit::Metres ? "metres" : "feet")
+                    .arg(location.apIndex + 1)
+                    .toStdString(),
+                QString("%1,%2 off by %3").arg(estimate.x()).arg(estimate.y()).arg(qRound(errorMm)).toStdString());
+        }
     }
 }
