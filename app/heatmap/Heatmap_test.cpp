@@ -4,6 +4,7 @@
 #include "app/heatmap/SurveyDataExport.h"
 
 #include "app/document/CZubDoc.h"
+#include "app/document/Spectrum.h"
 #include "app/document/sample/SampleSurvey.h"
 #include "app/shell/base/CConfig.h"
 #include "tests/support/TestEnvironment.h"
@@ -151,6 +152,17 @@ TEST(Heatmap, AMovedAccessPointTakesItsFieldAlong) {
 
     EXPECT_EQ(movedTo(1, 18000, "All").cellValues, measured.cellValues) << "it has no marker";
     EXPECT_EQ(movedTo(0, 18000, "1").cellValues, BuildHeatmapGrid(survey, kMetres, {"1"})->cellValues);
+
+    // A move of an access point that is not shown changes neither a difference nor an interference map.
+    const HeatmapRequest difference{
+        .apFilter = "1", .movedAPs = {{0, 18000, 5000}}, .difference = true, .comparisonFilter = "1"};
+    const auto [least, most] = std::ranges::minmax(BuildHeatmapGrid(survey, kMetres, difference)->cellValues);
+    EXPECT_EQ(std::pair(least, most), std::pair(0.f, 0.f));
+    _DataEntry& sweep = survey.Add(20, 5, {});
+    sweep.content = ContentSpectrum;
+    sweep.sweep24.assign(kSweep24Size, 2 * 70);
+    const HeatmapGrid interference = movedTo(0, 18000, "-6");
+    EXPECT_NEAR(ValueAt(interference, 20, 5), -70, 0.5);
 }
 
 TEST(Heatmap, AMovedFieldFallsBySixPerCellWhereNothingWasMeasured) {
