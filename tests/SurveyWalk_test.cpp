@@ -87,6 +87,21 @@ protected:
         Settle();
     }
 
+    /// What each placed point heard, by network name, leaving out what the survey filled in between points.
+    std::vector<std::map<QString, int>> Heard() const {
+        std::vector<std::map<QString, int>> heard;
+        for (const _DataEntry& entry : survey.entries) {
+            if (!entry.IsPlacedPoint())
+                continue;
+            std::map<QString, int>& point = heard.emplace_back();
+            for (const _APStats& reading : entry.readings) {
+                if (!reading.derived)
+                    point[survey.accessPoints.at(reading.apIndex).ssid] = reading.signalDbm;
+            }
+        }
+        return heard;
+    }
+
     /// Clicks once at least that many scans have come in, and returns the points that the click placed.
     Points WalkTo(QPoint endMm, int scans) {
         const auto before = std::ssize(Positions());
@@ -97,12 +112,15 @@ protected:
     }
 };
 
-/// However many scans fell into the stretch, each lies in the middle of its equal share.
-void ExpectSpreadEvenly(const Points& points, QPoint start, QPoint end) {
-    for (size_t k = 0; k < points.size(); ++k) {
-        const QPointF expected = start + QPointF(end - start) * (k + 0.5) / points.size();
-        EXPECT_NEAR(points[k].x(), expected.x(), 2);
-        EXPECT_NEAR(points[k].y(), expected.y(), 2);
+/// However many scans fell into the stretch (at least `scans`), each lies in the middle of its equal share, in whole
+/// millimetres: k dx / n, then half of dx / n, each quotient cut toward zero.
+void ExpectSpreadEvenly(const Points& points, int scans, QPoint start, QPoint end) {
+    ASSERT_GE(std::ssize(points), scans) << "the click placed too few of the scans";
+    const auto n = static_cast<int>(points.size());
+    const QPoint d = end - start;
+    for (int k = 0; k < n; ++k) {
+        const QPoint expected(k * d.x() / n + start.x() + d.x() / n / 2, k * d.y() / n + start.y() + d.y() / n / 2);
+        EXPECT_EQ(points[k], expected) << "point " << k << " of " << n;
     }
 }
 
@@ -139,8 +157,8 @@ TEST_F(SurveyWalk, EverythingIsWhereItWasPutAfterSavingAndReopening) {
     Click({1000, 1000});
     const Points outward = WalkTo({10000, 4000}, 3);
     const Points down = WalkTo({10000, 1000}, 2);
-    ExpectSpreadEvenly(outward, {1000, 1000}, {10000, 4000});
-    ExpectSpreadEvenly(down, {10000, 4000}, {10000, 1000});
+    ExpectSpreadEvenly(outward, 3, {1000, 1000}, {10000, 4000});
+    ExpectSpreadEvenly(down, 2, {10000, 4000}, {10000, 1000});
     ASSERT_TRUE(WaitFor([this] { return !survey.entries.back().placed; }));
     Press(Qt::Key_Escape);
     ASSERT_TRUE(map.IsIdle());
@@ -162,7 +180,14 @@ TEST_F(SurveyWalk, EverythingIsWhereItWasPutAfterSavingAndReopening) {
     }
     ASSERT_TRUE(WaitFor([this] { return !map.Scene().Heatmap().Image().isNull(); }));
 
+    // Every point holds one of the two recorded scans, as it was recorded.
+    const std::vector<std::map<QString, int>> heard = Heard();
+    for (const std::map<QString, int>& point : heard)
+        EXPECT_TRUE(point == (std::map<QString, int>{{"Office", -50}, {"Guest", -70}}) ||
+                    point == (std::map<QString, int>{{"Office", -60}}));
+
     SaveAndReopen();
+    EXPECT_EQ(Heard(), heard);
     Points expected = {{2000, 8000}, {12500, 9025}};
     expected.insert(expected.end(), outward.begin(), outward.end());
     expected.insert(expected.end(), down.begin(), down.end());
