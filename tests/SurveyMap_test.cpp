@@ -401,6 +401,9 @@ TEST_F(SurveyMap, ACollapsedTableIsFilledWhenItComesBack) {
 
 TEST_F(SurveyMap, AnExportShowsWhatWasAskedForAndLeavesTheMapAsItWas) {
     QTest::keyClick(workspace.APPane().findChild<QSlider*>(), Qt::Key_Home);
+    // Markers of the largest size, so that a map left with markers of the plain size would show it.
+    CConfig::SetMarkerSize(3);
+    map.OnOptionsChanged();
     Click(Point(1));
     Heatmap();
     const QImage onScreen = map.viewport()->grab().toImage();
