@@ -473,3 +473,27 @@ TEST_F(SurveyMap, APlanThatASurveyOnlyNamesIsReadOnceTheUserAgrees) {
         EXPECT_EQ(survey.props.PlanRect(), data.props.PlanRect());
     }
 }
+
+TEST_F(SurveyMap, ANameGivenInTheMarkerDialogReachesTheTableAndThePane) {
+    Click(Point(1));
+    ASSERT_EQ(table.GetRowCount(), 2);
+    const auto names = [this] {
+        QStringList shown;
+        for (int row = 0; row < table.model()->rowCount(); ++row) {
+            for (int column = 0; column < table.model()->columnCount(); ++column)
+                shown << table.model()->index(row, column).data().toString();
+        }
+        return shown;
+    };
+    ASSERT_FALSE(names().contains("<i>Lobby"));
+
+    // The dialog is left with Cancel: the name was given all the same.
+    user.Expect<CRefPropsDialog>([](CRefPropsDialog& dialog) {
+        emit dialog.findChild<CAPTreeCtrl*>()->APLabelEdited(0, "<i>Lobby");
+        dialog.reject();
+    });
+    ChooseFromContextMenu(Linked, {"Properties..."});
+    EXPECT_EQ(table.GetRowCount(), 2);
+    EXPECT_TRUE(names().contains("<i>Lobby"));
+    EXPECT_EQ(tree.APItem(0)->text(0), "AP#1 <i>Lobby");
+}
