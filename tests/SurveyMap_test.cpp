@@ -237,6 +237,21 @@ TEST_F(SurveyMap, ClearAllLeavesNothingBehindAndRecordingStartsAfresh) {
     EXPECT_EQ(StatusText(), "Scan: 1 APs Seen, Selected APs: None");
 }
 
+TEST_F(SurveyMap, ClearingTheDataPointsTakesTheEstimatedLocationsAlong) {
+    workspace.APPane().findChild<QCheckBox*>()->click();
+    ASSERT_FALSE(Heatmap().isNull());
+    ASSERT_TRUE(map.Scene().Markers().LocationItem(0));
+
+    user.ExpectMessage("delete all the collected survey data", QMessageBox::Yes);
+    ChooseFromMenuBar({"Edit", "Clear", "Data Points..."});
+    EXPECT_TRUE(Heatmap().isNull());
+    EXPECT_TRUE(Positions().empty());
+    EXPECT_FALSE(map.Scene().Markers().LocationItem(0));
+    EXPECT_FALSE(map.Scene().Markers().LocationItem(1));
+    EXPECT_EQ(survey.markers.size(), 2u) << "the markers stay";
+    EXPECT_EQ(survey.accessPoints.size(), 2u) << "and so do the access points";
+}
+
 TEST_F(SurveyMap, AProposalChangesTheHeatMapUntilItIsDroppedOnItsMarker) {
     const QImage measured = Heatmap();
     ChooseFromContextMenu(Linked, {"Propose New Location"});
