@@ -12,6 +12,7 @@
 #include "app/mapview/tables/CWiFiDetails.h"
 #include "app/shell/widgets/CGPSLocation.h"
 #include "app/shell/widgets/CPropertiesSheet.h"
+#include "tests/support/RunningServer.h"
 #include "tests/support/SilentCard.h"
 #include "tests/support/Surveyor.h"
 
@@ -511,4 +512,14 @@ TEST_F(SurveyMap, ANameGivenInTheMarkerDialogReachesTheTableAndThePane) {
     EXPECT_EQ(table.GetRowCount(), 2);
     EXPECT_TRUE(names().contains("<i>Lobby"));
     EXPECT_EQ(tree.APItem(0)->text(0), "AP#1 <i>Lobby");
+}
+
+TEST(SurveyStart, LeavesAServerThatTheUserStartedRunning) {
+    RunningServer byHand;
+    {
+        CMainFrame frame;
+        frame.show();
+        QTest::qWait(500);
+    }
+    EXPECT_FALSE(byHand.HasEnded()) << byHand.Output();
 }

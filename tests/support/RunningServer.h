@@ -60,6 +60,13 @@ public:
         return text.str();
     }
 
+    /// Whether the process has ended, without waiting for it to.
+    bool HasEnded() {
+        if (int status = 0; !m_status && waitpid(m_id, &status, WNOHANG) == m_id)
+            m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+        return m_status.has_value();
+    }
+
     /// The exit status, or minus the signal that ended the process.
     int WaitForExit() {
         if (int status = 0; !m_status && waitpid(m_id, &status, 0) == m_id)
