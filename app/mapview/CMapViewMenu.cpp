@@ -117,7 +117,7 @@ void CMapView::AddDataPointActions(QMenu& menu, const _DataEntry& entry) {
     if (!entry.HasSpectrum())
         return;
     menu.addSeparator();
-    Add(menu, {tr("&View in Chanalyzer..."), tr("View the spectrum data in the Chanalyzer tool."),
+    Add(menu, {tr("&View in Spectrum Viewer..."), tr("View the spectrum data in the spectrum viewer."),
                [this, &entry] { m_spectrumViewer.View(m_survey, entry, *this, m_shell.statusBar); },
                alone && entry.timeMs > 0});
 }

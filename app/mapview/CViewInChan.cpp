@@ -8,11 +8,11 @@
 #include <QSpinBox>
 
 CViewInChan::CViewInChan(const QString& collectionTime, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(tr("View in Chanalyzer"));
+    setWindowTitle(tr("View in Spectrum Viewer"));
     auto* form = new QFormLayout(this);
     form->setSizeConstraint(QLayout::SetFixedSize);
     form->addRow(tr("Data Point Collection Time:"), new QLabel(collectionTime));
-    auto* advice = new QLabel(tr("To best view the spectrum data in Chanalyzer, include some context by adding time "
+    auto* advice = new QLabel(tr("To best view the spectrum data in the viewer, include some context by adding time "
                                  "before or after the data collection time:"));
     advice->setWordWrap(true);
     form->addRow(advice);

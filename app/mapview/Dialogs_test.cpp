@@ -101,5 +101,6 @@ TEST(SpectrumViewer, OpensAFileAndRemovesTheOneBefore) {
     ASSERT_EQ(desktop.opened.size(), 2);
     EXPECT_EQ(QFileInfo(desktop.opened.last()).dir().entryList({"*.wsx"}).size(), 1);
     EXPECT_EQ(CConfig::GetViewInChanBefore(), 2);
-    EXPECT_TRUE(statusBar.PaneText(CMyStatusBar::TextPane).startsWith("Launching Chanalyzer to view 1 data points"));
+    EXPECT_TRUE(
+        statusBar.PaneText(CMyStatusBar::TextPane).startsWith("Launching the spectrum viewer to view 1 data points"));
 }

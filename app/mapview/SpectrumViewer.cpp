@@ -36,17 +36,17 @@ void SpectrumViewer::View(const SurveyData& survey, const _DataEntry& point, QWi
 
     QString path = SpectrumFilePrefix(FormatCaptureTime(point.timeMs, QLocale::ShortFormat, TimeFields::DateAndTime));
     if (!WriteWsxSweeps(found.sweeps, path)) {
-        ShowWarning(&parent, QObject::tr("The Chanalyzer file could not be created."));
+        ShowWarning(&parent, QObject::tr("The spectrum file could not be created."));
         return;
     }
     m_tempFiles << path;
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
-        ShowWarning(&parent, QObject::tr("The Chanalyzer file could not be viewed.  You may need to install or "
-                                         "re-install Chanalyzer."));
+        ShowWarning(&parent, QObject::tr("The spectrum file could not be viewed.  You may need to install or "
+                                         "re-install a spectrum viewer."));
     }
     const auto timeText = [](qint64 ms) { return FormatCaptureTime(ms, QLocale::LongFormat, TimeFields::TimeOnly); };
     statusBar.SetText(
-        QObject::tr("Launching Chanalyzer to view %1 data points between %2 and %3")
+        QObject::tr("Launching the spectrum viewer to view %1 data points between %2 and %3")
             .arg(QString::number(found.dataPoints), timeText(found.firstTimeMs), timeText(found.lastTimeMs)));
 }
 
