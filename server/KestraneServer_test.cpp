@@ -85,6 +85,11 @@ public:
         return powers;
     }
 
+    SystemPtr AwaitResultOf(SystemPtr system) {
+        Send(Frame(std::move(system)));
+        return AwaitResult();
+    }
+
     Powers Predict(SystemPtr system) {
         Send(Frame(std::move(system)));
         return AwaitPowers();
@@ -194,6 +199,13 @@ TEST_F(KestraneServer, FollowsTheSettingsOfEachSystem) {
     };
     for (const auto& [change, expected] : cases)
         EXPECT_TRUE(Near(peer->Predict(OpenFloor(change)), expected));
+}
+
+TEST_F(KestraneServer, APointReachedWithExactlyTheFailValueCountsAsReached) {
+    const double reachedDbw = peer->AwaitResultOf(OpenFloor())->samplePoints->receivedPower_dBW;
+    const SystemPtr result = peer->AwaitResultOf(OpenFloor([&](e_System_& s) { s.failPowerValue = reachedDbw; }));
+    EXPECT_EQ(result->samplePoints->receivedPower_dBW, reachedDbw);
+    EXPECT_EQ(result->samplePoints->receivedPower_dBm, reachedDbw + 30);
 }
 
 TEST_F(KestraneServer, AimsAndSizesTheAntenna) {
