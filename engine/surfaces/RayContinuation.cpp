@@ -20,18 +20,23 @@ bool UsesMaterial(eParamValue lossModel) {
     return lossModel == PV_LOSS_CONDUCT_PERMITTIVITY || lossModel == PV_LOSS_CONDUCT_THICKNESS;
 }
 
-std::optional<double> TableLossDB(const FreqResponseArray* table, eParamName loss, const Ray& ray) {
-    if (!table || !table->hasParamAtFreq(loss, ray.GetFrequency()))
+std::optional<double> TableLossDB(const FreqResponseArray* table, eParamName loss, double frequencyHz) {
+    if (!table || !table->hasParamAtFreq(loss, frequencyHz))
         return std::nullopt;
-    return table->getParamAtFreq(loss, ray.GetFrequency());
+    return table->getParamAtFreq(loss, frequencyHz);
+}
+
+double TableReflectance(const Interface& interface, std::optional<double> lossDB) {
+    return lossDB ? FromDecibels(-*lossDB) / (interface.halfReflection ? 2 : 1) : defaultReflectance;
 }
 
 double ReflectanceOf(const Interface& interface, eParamValue lossModel, const Ray& ray, double sinGrazing,
                      double relativePermittivity) {
     if (UsesMaterial(lossModel))
         return FresnelReflectance(sinGrazing, relativePermittivity);
-    const auto lossDB = lossModel == PV_LOSS_DB ? TableLossDB(interface.lossTable, PN_REFLOSS, ray) : std::nullopt;
-    return lossDB ? FromDecibels(-*lossDB) / (interface.halfReflection ? 2 : 1) : defaultReflectance;
+    if (lossModel != PV_LOSS_DB)
+        return defaultReflectance;
+    return TableReflectance(interface, TableLossDB(interface.lossTable, PN_REFLOSS, ray.GetFrequency()));
 }
 
 int IdOf(const Volume* volume) {
@@ -86,6 +91,17 @@ RayContinuation::RayContinuation(Interface& interface, Volume* nearVolume, Volum
 
     if (interface.shape && (m_settings.type == PV_TYPE_APERTURE_FUNCTION || m_settings.type == PV_TYPE_CLOSED_SURFACE))
         m_surface = interface.shape->Placed();
+    // A table is searched by parameter name, so it is asked once, at the frequency that the rays of a beam share.
+    if (m_settings.lossModel == PV_LOSS_DB && interface.lossTable) {
+        const double frequencyHz = speedOfLight / wavelength;
+        m_beamLosses = {wavelength, TableLossDB(interface.lossTable, PN_REFLOSS, frequencyHz),
+                        TableLossDB(interface.lossTable, PN_TRANSLOSS, frequencyHz)};
+    }
+    // The element's tracing dimension decides how diffuse rays spread; it is read here, not for every ray.
+    if (m_settings.ReflectsDiffusely()) {
+        const auto* element = dynamic_cast<const Component*>(interface.GetParent());
+        m_spatialScatter = element && element->GetParameterValueOr(PN_TRACEDIM, 0.0) == 3;
+    }
 }
 
 RayContinuation::Arrival RayContinuation::Arrive(Ray& incident) const {
@@ -157,7 +173,15 @@ std::unique_ptr<Ray> RayContinuation::StartReflected(const Arrival& arrival, con
 }
 
 double RayContinuation::Reflectance(const Arrival& arrival) const {
-    return ReflectanceOf(m_interface, m_settings.lossModel, arrival.ray, arrival.sinGrazing, m_permittivityRatio);
+    if (m_settings.lossModel != PV_LOSS_DB)
+        return ReflectanceOf(m_interface, m_settings.lossModel, arrival.ray, arrival.sinGrazing, m_permittivityRatio);
+    return TableReflectance(m_interface, TableLoss(PN_REFLOSS, arrival.ray));
+}
+
+std::optional<double> RayContinuation::TableLoss(eParamName loss, const Ray& ray) const {
+    if (ray.wavelength == m_beamLosses.wavelength)
+        return loss == PN_REFLOSS ? m_beamLosses.reflectDB : m_beamLosses.transmitDB;
+    return TableLossDB(m_interface.lossTable, loss, ray.GetFrequency());
 }
 
 /// A ray without a trace limit always has a floor, or it would go round a closed room for ever.
@@ -186,8 +210,7 @@ void RayContinuation::ReflectSpecularly(const Arrival& arrival, NewRays& out) co
 }
 
 NewRays RayContinuation::ReflectDiffusely(const Arrival& arrival) const {
-    const auto* element = dynamic_cast<const Component*>(m_interface.GetParent());
-    const bool spatial = element && element->GetParameterValueOr(PN_TRACEDIM, 0.0) == 3;
+    const bool spatial = m_spatialScatter;
     const double reflectionDB = ToDecibels(Reflectance(arrival));
     NewRays group;
     for (const Vec3& scattered : spatial ? ScatterCone(arrival.normal) : ScatterFan(arrival.Mirrored())) {
@@ -239,7 +262,7 @@ double RayContinuation::TransmissionGainDB(const Ray& incident) const {
         return m_nearVolume ? -m_nearVolume->MediumAt(incident.wavelength).lossDBPerM * incident.length : 0.0;
     const double ratioDB = ToDecibels(m_interface.transmitRatio);
     if (m_settings.lossModel == PV_LOSS_DB)
-        return ratioDB - TableLossDB(m_interface.lossTable, PN_TRANSLOSS, incident).value_or(0.0);
+        return ratioDB - TableLoss(PN_TRANSLOSS, incident).value_or(0.0);
     return ratioDB;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/parameters/ParamName.h"
 #include "engine/surfaces/ContinuedRays.h"
 #include "engine/surfaces/PlacedSurface.h"
 
@@ -53,6 +54,8 @@ private:
     NewRays ReflectDiffusely(const Arrival& arrival) const;
     void Transmit(const Arrival& arrival, const Vec3& direction, NewRays& out) const;
     double TransmissionGainDB(const Ray& incident) const;
+    /// In dB, as the interface's table gives it at the ray's frequency.
+    std::optional<double> TableLoss(eParamName loss, const Ray& ray) const;
 
     std::vector<Vec3> ScatterCone(const Vec3& axis) const;
     std::vector<Vec3> ScatterFan(const Vec3& mirrored) const;
@@ -67,5 +70,12 @@ private:
     bool m_possible = true;
     double m_indexRatio = 1.0;        ///< Near over far.
     double m_permittivityRatio = 1.0; ///< Far over near.
-    PlacedSurface m_surface;          ///< Of the types that take their normal from their shape.
+    bool m_spatialScatter = false;    ///< Diffuse rays spread over a cone, not a fan in the plane.
+    /// What the loss table gives at the beam's wavelength.
+    struct {
+        double wavelength = 0.0;
+        std::optional<double> reflectDB;
+        std::optional<double> transmitDB;
+    } m_beamLosses;
+    PlacedSurface m_surface; ///< Of the types that take their normal from their shape.
 };

@@ -122,6 +122,31 @@ TEST_F(ContinuationTest, ALossTableGivesTheLossesAndWeakRaysEnd) {
     EXPECT_NEAR(Meet(unitX).reflected[0].powerLossDB, -9.01, 0.005);
     EXPECT_NEAR(Meet(unitX).transmitted[0].powerLossDB, -20, 1e-9);
 
+    // Each ray of a beam takes the losses of its own band, whichever band the beam's first ray has.
+    Set(*table.getResponse(NUM_FREQ_5000, PM_MEGA, true), PN_REFLOSS, 2.0);
+    Set(*table.getResponse(NUM_FREQ_5000, PM_MEGA, true), PN_TRANSLOSS, 4.0);
+    constexpr double channel36Wavelength = 3e8 / 5.18e9;
+    for (const auto& wavelengths :
+         {std::array{channel6Wavelength, channel36Wavelength}, std::array{channel36Wavelength, channel6Wavelength}}) {
+        BeamQUICK beam;
+        for (const double wavelength : wavelengths) {
+            auto ray = MakeRay({0, 0, 1}, unitX);
+            ray->SetWavelength(wavelength);
+            ray->SetLength(NearestHitPlain(interfaces, *ray).distance);
+            beam.AddRay(ray.release());
+        }
+        beam.setRayOwn(true);
+        ContinuedRays out;
+        m_wall.TransmitRays(*beam.GetRaysp(), out, air, air);
+        ASSERT_EQ(out.reflected.size(), 2u);
+        ASSERT_EQ(out.transmitted.size(), 2u);
+        for (int i = 0; i < 2; ++i) {
+            const bool high = wavelengths[i] == channel36Wavelength;
+            EXPECT_NEAR(out.reflected[i].powerLossDB, high ? -5.0103 : -9.0103, 1e-4) << i;
+            EXPECT_NEAR(out.transmitted[i].powerLossDB, high ? -14 : -20, 1e-9) << i;
+        }
+    }
+
     // One metre of free space takes 40.2 dB.
     Set(m_wall, PN_TRCMIN, -55.0);
     EXPECT_EQ(Meet(unitX).reflected.size(), 1u);
