@@ -266,7 +266,7 @@ double RayContinuation::TransmissionGainDB(const Ray& incident) const {
     return ratioDB;
 }
 
-std::vector<Vec3> RayContinuation::ScatterCone(const Vec3& axis) const {
+std::span<const Vec3> RayContinuation::ScatterCone(const Vec3& axis) const {
     std::unique_ptr<Array>& array = m_interface.scatterArray;
     if (!array) {
         array = std::make_unique<Array>();
@@ -277,15 +277,15 @@ std::vector<Vec3> RayContinuation::ScatterCone(const Vec3& axis) const {
         Component::PassParameter(PN_RAYGAP, &m_interface, array.get());
     }
     array->setDirection(axis.AsPoint());
-    std::vector<Vec3> directions;
+    m_scattered.clear();
     if (const auto made = array->MakePositions()) {
         for (const VectorQUICK& position : made->positions)
-            directions.push_back(Normalized(position));
+            m_scattered.push_back(Normalized(position));
     }
-    return directions;
+    return m_scattered;
 }
 
-std::vector<Vec3> RayContinuation::ScatterFan(const Vec3& mirrored) const {
+std::span<const Vec3> RayContinuation::ScatterFan(const Vec3& mirrored) const {
     // For a level ray this turns the fan within the level plane. The axis must not lie along the ray.
     constexpr double nearlyAcrossX = 0.2;
     const Vec3 axis = std::abs(mirrored.x) < nearlyAcrossX ? unitX : unitY;
@@ -294,14 +294,14 @@ std::vector<Vec3> RayContinuation::ScatterFan(const Vec3& mirrored) const {
     const double span = m_settings.diffuseAngleDegrees;
     const double gap = m_settings.rayGapDegrees.value_or(defaultFanGapDegrees);
     const int steps = gap > 0 && span >= gap ? static_cast<int>(std::fmin(span / gap, maxFanSteps)) : 0;
+    m_scattered.clear();
     if (steps == 0)
-        return {mirrored};
-    std::vector<Vec3> directions;
-    for (int step = 0; step <= steps; ++step) {
+        m_scattered.push_back(mirrored);
+    for (int step = 0; steps > 0 && step <= steps; ++step) {
         const double angle = DegreesToRadians(-span / 2 + span * step / steps);
-        directions.push_back(Normalized(std::cos(angle) * mirrored + std::sin(angle) * sideways));
+        m_scattered.push_back(Normalized(std::cos(angle) * mirrored + std::sin(angle) * sideways));
     }
-    return directions;
+    return m_scattered;
 }
 
 bool Interface::TransmitRays(const RayTable& rays, ContinuedRays& out, Volume* nearVolume, Volume* farVolume) {

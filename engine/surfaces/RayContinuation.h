@@ -4,6 +4,9 @@
 #include "engine/surfaces/ContinuedRays.h"
 #include "engine/surfaces/PlacedSurface.h"
 
+#include <span>
+#include <vector>
+
 class Interface;
 class Volume;
 struct InterfaceSettings;
@@ -57,8 +60,9 @@ private:
     /// In dB, as the interface's table gives it at the ray's frequency.
     std::optional<double> TableLoss(eParamName loss, const Ray& ray) const;
 
-    std::vector<Vec3> ScatterCone(const Vec3& axis) const;
-    std::vector<Vec3> ScatterFan(const Vec3& mirrored) const;
+    /// Both give directions that last until the next spreading.
+    std::span<const Vec3> ScatterCone(const Vec3& axis) const;
+    std::span<const Vec3> ScatterFan(const Vec3& mirrored) const;
     double LobeFactor(const Arrival& arrival, const Vec3& scattered) const;
 
     Interface& m_interface;
@@ -78,4 +82,6 @@ private:
         std::optional<double> transmitDB;
     } m_beamLosses;
     PlacedSurface m_surface; ///< Of the types that take their normal from their shape.
+    /// The directions of the last spreading, kept so that the rays of a beam do not each allocate their own.
+    mutable std::vector<Vec3> m_scattered;
 };
