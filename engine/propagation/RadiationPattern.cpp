@@ -53,6 +53,25 @@ double FallOffDb(double offAxisDegrees, double widthDegrees) {
     return 3 * std::abs(offAxisDegrees) / std::abs(widthDegrees / 2);
 }
 
+CoordQUICK PositionOf(const CoordQUICK& member) {
+    return member;
+}
+
+CoordQUICK PositionOf(const Coordinates* member) {
+    return CoordQUICK(*member);
+}
+
+/// The array factor's sum over the members, given as points or as the array's own.
+template <class Members>
+double ArraySum(const Members& members, const VectorQUICK& direction, const VectorQUICK& steering, double wavelength) {
+    double sum = 0;
+    for (const auto& member : members) {
+        const CoordQUICK position = PositionOf(member);
+        sum += std::cos(2 * pi * (position.Dot(direction) - position.Dot(steering)) / wavelength);
+    }
+    return sum;
+}
+
 /// A device or a pipe might never end, so it reads like a missing file.
 std::ifstream OpenPlainFile(const std::string& fileName) {
     std::error_code error;
@@ -178,23 +197,12 @@ double RadiationPattern::FileRatio(const VectorQUICK& direction, const Axes& axe
     return m_cuts.Ratio(clockwise ? 360 - offBoresight : offBoresight, direction.Angle(axes.main) - 90);
 }
 
-std::vector<CoordQUICK> RadiationPattern::ArrayMembers() const {
-    std::vector<CoordQUICK> members;
-    std::vector<Coordinates*> positions;
-    if (boundArray && boundArray->direction && wavelength != 0 &&
-        boundArray->getPositions(positions, false, nullptr, nullptr, Array::ownSpacing)) {
-        for (const Coordinates* position : positions)
-            members.emplace_back(*position);
-    }
-    return members;
-}
-
-double RadiationPattern::ArraySum(const std::vector<CoordQUICK>& members, const VectorQUICK& direction) const {
-    const CoordQUICK steering(*boundArray->direction);
-    double sum = 0;
-    for (const CoordQUICK& member : members)
-        sum += std::cos(2 * pi * (member.Dot(direction) - member.Dot(steering)) / wavelength);
-    return sum;
+std::span<Coordinates* const> RadiationPattern::BoundMembers() {
+    m_members.clear();
+    if (!boundArray || !boundArray->direction || wavelength == 0 ||
+        !boundArray->getPositions(m_members, false, nullptr, nullptr, Array::ownSpacing))
+        m_members.clear();
+    return m_members;
 }
 
 bool RadiationPattern::getIntensityDB(const MatrixTemplate<double>& direction, double& gainDb) {
@@ -215,9 +223,9 @@ bool RadiationPattern::getIntensityDB(const VectorQUICK& direction, double& gain
     else if (patternType == PV_PATTERN_FROM_FILE)
         gainDb = gainMax + ToDecibels(FileRatio(direction, axes));
 
-    const std::vector<CoordQUICK> members = ArrayMembers();
-    if (!members.empty()) {
-        const double field = ArraySum(members, direction) / static_cast<double>(members.size());
+    if (const std::span<Coordinates* const> members = BoundMembers(); !members.empty()) {
+        const double field = ArraySum(members, direction, CoordQUICK(*boundArray->direction), wavelength) /
+                             static_cast<double>(members.size());
         gainDb += ToDecibels(field * field);
         return true;
     }
@@ -239,7 +247,9 @@ bool RadiationPattern::getIntensitiesDB(const std::vector<VectorQUICK>& directio
     if (patternType == PV_PATTERN_FROM_FILE && m_cuts.horizontalSlice.values.empty())
         return true;
 
-    std::vector<CoordQUICK> members = ArrayMembers();
+    std::vector<CoordQUICK> members;
+    for (const Coordinates* member : BoundMembers())
+        members.emplace_back(*member);
     CoordQUICK centre(3);
     for (const CoordQUICK& member : members)
         centre.PlusProd(member, 1.0 / static_cast<double>(members.size()));
@@ -254,7 +264,10 @@ bool RadiationPattern::getIntensitiesDB(const std::vector<VectorQUICK>& directio
             value = BeamGainDb(direction, m_ownAxes);
         else if (patternType == PV_PATTERN_FROM_FILE)
             value = FileRatio(direction, m_ownAxes);
-        values.push_back(std::max(value, 0.0) * (members.empty() ? 1 : std::abs(ArraySum(members, direction))));
+        values.push_back(
+            std::max(value, 0.0) *
+            (members.empty() ? 1
+                             : std::abs(ArraySum(members, direction, CoordQUICK(*boundArray->direction), wavelength))));
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "engine/geometry/Array.h"
 #include "engine/propagation/PatternFile.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,8 +61,8 @@ private:
     double DipoleGainDb(const VectorQUICK& direction, const Axes& axes, double alongAxisDb) const;
     double BeamGainDb(const VectorQUICK& direction, const Axes& axes) const;
     double FileRatio(const VectorQUICK& direction, const Axes& axes) const;
-    std::vector<CoordQUICK> ArrayMembers() const;
-    double ArraySum(const std::vector<CoordQUICK>& members, const VectorQUICK& direction) const;
+    /// The bound array's members, borrowed from it; empty without members or a direction.
+    std::span<Coordinates* const> BoundMembers();
 
     Axes m_ownAxes;
     /// Children, so that they turn with the element that carries the antenna.
@@ -80,4 +81,6 @@ private:
     double wavelength = -1;
     std::string patternFileName;
     PatternCuts m_cuts;
+    /// Kept from one gain to the next, so that asking for each ray's gain allocates nothing.
+    std::vector<Coordinates*> m_members;
 };

@@ -124,6 +124,11 @@ TEST_F(Pattern, TwoMembersHalfAWaveApartCancelAlongTheirLine) {
     EXPECT_NEAR(GainDb(90), 2, 1e-9);
     EXPECT_NEAR(GainDb(60), 2 - 3.01, 0.005);
     EXPECT_EQ(GainDb(0), 2 - 120);
+    // A third member in the middle, a quarter wave from each: |1 + 2 cos(2 pi x / 4)| / 3 along the line.
+    array.SetParameterValue(PN_CNT, 3);
+    EXPECT_NEAR(GainDb(0), 2 - 9.542, 0.001);
+    EXPECT_NEAR(GainDb(60), 2 - 1.887, 0.001);
+    EXPECT_NEAR(GainDb(90), 2, 1e-9);
 }
 
 } // namespace
