@@ -8,6 +8,7 @@
 #include "engine/surfaces/Interface.h"
 #include "engine/surfaces/InterfaceIndex.h"
 
+#include <algorithm>
 #include <mutex>
 
 bool BeamQUICK::TransmitToInterfaces(const std::vector<Interface*>* candidates) {
@@ -63,9 +64,22 @@ void TraceRaysToFaces(traceSlice* slice) {
         }
     }
 
+    // Only the slice's interfaces can have taken a ray. Looking them up here, rather than in the registry of all
+    // objects, spares the workers that registry's lock for every ray.
+    std::vector<std::pair<int, Interface*>> byId;
+    for (Interface* interface : *slice->interfaces) {
+        if (interface)
+            byId.emplace_back(interface->GetSimObjectID(), interface);
+    }
+    std::ranges::sort(byId, {}, &std::pair<int, Interface*>::first);
+    const auto hitOf = [&byId](const Ray& ray) -> Interface* {
+        const auto found = std::ranges::lower_bound(byId, ray.hitInterfaceId, {}, &std::pair<int, Interface*>::first);
+        return found != byId.end() && found->first == ray.hitInterfaceId ? found->second : nullptr;
+    };
+
     bool triRaysSent = false;
     for (Ray* ray : rays) {
-        if (auto* interface = dynamic_cast<Interface*>(SimObject::GetObjectGlobally(ray->hitInterfaceId))) {
+        if (Interface* interface = hitOf(*ray)) {
             slice->hit = true;
             const std::lock_guard beamLock(*slice->beam);
             const std::lock_guard interfaceLock(*interface);
