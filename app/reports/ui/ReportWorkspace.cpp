@@ -21,6 +21,9 @@
 #include "app/shell/base/MasterAPNames.h"
 #include "app/shell/widgets/Messages.h"
 
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTimer>
@@ -123,8 +126,13 @@ void ReportWorkspace::BindCommands() {
         };
         m_shell.commands.Bind(command, Layout::Report, {afterCommit, std::move(enabled)});
     };
+    // Opening the Edit menu by keyboard gives the menu bar the focus, so ask where the focus was before the menus.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && !qobject_cast<QMenuBar*>(now) && !qobject_cast<QMenu*>(now))
+            m_treeHadFocus = now == &m_panel->Tree();
+    });
     const auto inTree = [this](bool (CRptPanelView::*possible)() const) {
-        return [this, possible] { return m_panel->Tree().hasFocus() && (m_panel->*possible)(); };
+        return [this, possible] { return (m_panel->Tree().hasFocus() || m_treeHadFocus) && (m_panel->*possible)(); };
     };
     bind(
         Command::Cut, [this] { m_panel->Cut(); }, inTree(&CRptPanelView::CanCut));

@@ -65,4 +65,5 @@ private:
     QSplitter* m_leftPanes;
     std::map<ReportItemKind, CReportView*> m_viewOfKind;
     bool m_active = false;
+    bool m_treeHadFocus = false;
 };

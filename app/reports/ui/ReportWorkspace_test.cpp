@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QRadioButton>
@@ -412,4 +413,26 @@ TEST_F(ReportLayout, ExistingReportSurvivesANoAndACancel) {
     user.ExpectMessage("already exists", QMessageBox::Yes);
     dialog.accept();
     EXPECT_GT(QFileInfo(old.fileName()).size(), 1000);
+}
+
+TEST_F(ReportLayout, TreeCommandsStayReachableThroughTheMenusByKeyboard) {
+    ShowQuickView("ap_list");
+    workspace.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&workspace));
+    QMenuBar menus(&workspace);
+    menus.show();
+    const auto copyEnabled = [&] {
+        commands.Refresh();
+        return commands.Action(Command::Copy)->isEnabled();
+    };
+
+    tree.setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(copyEnabled());
+    // Alt+E gives the menu bar the focus; the tree's items can still be copied from there.
+    menus.setFocus(Qt::MenuBarFocusReason);
+    EXPECT_TRUE(copyEnabled());
+    grid.setFocus(Qt::OtherFocusReason);
+    EXPECT_FALSE(copyEnabled());
+    menus.setFocus(Qt::MenuBarFocusReason);
+    EXPECT_FALSE(copyEnabled());
 }
