@@ -237,6 +237,19 @@ TEST_F(Kmz, AMovedMarkerGetsASecondIconAndAnArrow) {
     EXPECT_EQ(PlacemarkNames(Named("AP Markers")).size(), 2);
 }
 
+TEST_F(Kmz, AValueChartIsAFolderOfItsCellsWithoutAPicture) {
+    AddAP("corp");
+    AddPoint(10000, 10000, {{0, -60, -90}});
+    AddItem("value_chart", {{"Title", "Signals"}, {"APFilter", "0"}, {"ValuesShown", "Ave Signal"}});
+    ASSERT_NO_FATAL_FAILURE(Generate());
+    const QDomElement cells = Named("Value Chart");
+    EXPECT_EQ(cells.tagName(), "Folder");
+    EXPECT_EQ(Text(cells.parentNode().toElement(), "name"), "Signals");
+    // An outline to click and a point that shows the name.
+    EXPECT_THAT(PlacemarkNames(cells), ElementsAre("dBm: -60.0", "dBm: -60.0"));
+    EXPECT_FALSE(entries.contains("plan1.png")) << "a picture that nothing refers to";
+}
+
 TEST_F(Kmz, SmallerAreasFloatAboveLargerOnesAndChannelsAreJoined) {
     for (int channel : {6, 11, 6})
         AddAP("corp", {}, channel);

@@ -94,6 +94,7 @@ Status KmzWriter::WritePage(const ReportItem& item, const RptPageOutput& page) {
     if (page.overview)
         KmlWriteOverview(m_kml, OverviewHtml(*page.overview, HtmlTarget::Balloon));
     if (page.valueCells) {
+        const auto folder = m_kml.Enter("Folder", {{"name", "Value Chart"}});
         for (const ValueChartCell& cell : *page.valueCells)
             KmlWriteValueChartCell(m_kml, cell.text, cell.rect);
     }

@@ -148,7 +148,12 @@ QSize ValueChartRenderer::MinimumViewportMm() const {
 }
 
 Status ValueChartRenderer::GenerateOutput(RptPageOutput& page) {
-    const Status rendered = MapRenderer::GenerateOutput(page);
+    Status rendered = Status::Ok();
+    // In a KMZ the cells are placemarks of their own, and nothing would show a picture of them.
+    if (page.format == ReportFormat::Kmz)
+        Recalculate();
+    else
+        rendered = MapRenderer::GenerateOutput(page);
     const MapRect area = m_page.Viewport().value_or(m_grid.extent);
     page.valueCells.emplace();
     for (int cell = 0; cell < m_grid.CellCount(); ++cell) {
