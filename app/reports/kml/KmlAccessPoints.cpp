@@ -48,9 +48,10 @@ QString Description(const KmlWriter& kml, KmlAPKind kind, const _APDetails* ap, 
         addRow("Mode", ap->infrastructure ? "Infra" : "Ad Hoc");
         addRow("Security", CZubDoc::FormatSecurity(ap->security));
     }
+    // Only the short table of a marker without an access point keeps its last label on one line.
     return html + "  <tr><td nowrap>Lat, Lon:</td><td nowrap>" + kml.LatLonText(pole.positionMm) +
-           "</td></tr>  <tr><td nowrap>X, Y:</td><td nowrap>" + kml.PositionText(pole.positionMm, 0) +
-           "</td></tr></table>";
+           "</td></tr>  <tr><td" + (ap ? "" : " nowrap") + ">X, Y:</td><td nowrap>" +
+           kml.PositionText(pole.positionMm, 0) + "</td></tr></table>";
 }
 
 QString Name(const SurveyData& survey, KmlAPKind kind, const _APLocation& location, const _APDetails* ap) {

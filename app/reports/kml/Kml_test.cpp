@@ -223,18 +223,28 @@ TEST_F(Kmz, AMovedMarkerGetsASecondIconAndAnArrow) {
     AddAP("corp", {}, 11);
     AddPoint(20000, 20000, {{0, -40}});
     survey.markers.NewEntry(20000, 20000, 0, "Hall");
+    survey.markers.NewEntry(30000, 20000, kNoAP, {});
     ReportItem item =
         AddItem("heatmap", {{"APFilter", "0"}, {"ShowAPMarkers", "Yes"}, {"MovedAPMarkers", "0,40000,20000"}});
     ASSERT_NO_FATAL_FAILURE(Generate());
     EXPECT_THAT(PlacemarkNames(Named("Estimated AP Locations")), ElementsAre("AP#1: Ch11, corp"));
     EXPECT_THAT(PlacemarkNames(Named("AP Markers")),
-                ElementsAre("Hall", "Hall (Proposed Location)", "Hall (Proposed Location)"));
+                ElementsAre("Hall", "Hall (Proposed Location)", "Hall (Proposed Location)", "AP#0"));
+    EXPECT_THAT(Text(Named("AP#1: Ch11, corp"), "description").toStdString(),
+                HasSubstr("</td></tr>  <tr><td>X, Y:</td><td nowrap>(20m, 20m)</td></tr></table>"));
+    EXPECT_THAT(Text(Named("Hall"), "description").toStdString(),
+                HasSubstr("<tr><td>Channel:</td><td>11</td></tr>  <tr><td>Mode:</td><td>Infra</td></tr>"));
+    EXPECT_THAT(Text(Named("AP#0"), "description").toStdString(),
+                HasSubstr("<tr><td colspan=2>AP Marker</td></tr>  <tr><td nowrap>Lat, Lon:</td><td nowrap>(50."));
+    EXPECT_THAT(Text(Named("AP#0"), "description").toStdString(),
+                HasSubstr("</td></tr>  <tr><td nowrap>X, Y:</td><td nowrap>(30m, 20m)</td></tr></table>"));
+    EXPECT_EQ(Text(Named("AP#0"), "styleUrl"), "#msAPMarkerGray");
     // The arrow is 2 m wide here, and its tip that far short of the proposal.
     EXPECT_TRUE(Text(Below(Named("AP Markers"), "Polygon").at(0), "coordinates").startsWith("10.000532,50.000180,"));
 
     item.Set("MovedAPMarkers", "0,26000,20000");
     ASSERT_NO_FATAL_FAILURE(Generate());
-    EXPECT_EQ(PlacemarkNames(Named("AP Markers")).size(), 2);
+    EXPECT_EQ(PlacemarkNames(Named("AP Markers")).size(), 3);
 }
 
 TEST_F(Kmz, AValueChartIsAFolderOfItsCellsWithoutAPicture) {
