@@ -294,6 +294,14 @@ TEST_F(Kmz, AnAreaLiesWhereItWasSurveyed) {
     EXPECT_LT(QLineF(outlineM.boundingRect().center(), {80, 10}).length(), 3);
     EXPECT_NEAR(outlineM.boundingRect().width(), 12, 2.2);
     EXPECT_NEAR(outlineM.boundingRect().height(), 12, 2.2);
+
+    const QString balloon = Text(Named("AP#1"), "description");
+    EXPECT_TRUE(balloon.startsWith("AP#1&nbsp;[") && balloon.endsWith("]&nbsp;Ch&nbsp;6")) << balloon.toStdString();
+
+    survey.report = {};
+    AddItem("survey_map", {{"Title", "Walked"}});
+    ASSERT_NO_FATAL_FAILURE(Generate());
+    EXPECT_EQ(Text(Named("Confidence Area"), "description"), "Confidence Area");
 }
 
 TEST(KmlGridPoints, NameTheirSpectrumChannel) {

@@ -32,7 +32,8 @@ Status CoverageRenderer::GenerateOutput(RptPageOutput& page) {
     KmlWriter kml(*page.kml, Survey());
     double highest = 0;
     if (!m_map.IsNull()) {
-        const KmlCoverageLook look{m_options.labels ? m_item.Value("LabelAPs") : "None", Opacity(), m_page.Viewport()};
+        // Only a choice to label nothing leaves the balloons empty; a survey map has no such choice.
+        const KmlCoverageLook look{m_item.Value("LabelAPs"), Opacity(), m_page.Viewport()};
         highest = KmlWriteCoverageAreas(kml, m_map.grid, m_options, look, m_locations);
     }
     WriteDataPoints(kml, ContentWiFi);
