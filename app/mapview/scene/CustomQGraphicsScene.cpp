@@ -16,11 +16,12 @@ CustomQGraphicsScene::CustomQGraphicsScene(CZubDoc& survey)
         addItem(marker);
     }
 
-    // It turns until the scan ends, however long that takes.
+    // Eight turns in twelve seconds, and then it goes even if the scan has not ended, so that it does not stay over the
+    // plan for a scan that never answers.
     m_spin.setStartValue(0.0);
-    m_spin.setEndValue(360.0);
-    m_spin.setDuration(1500);
-    m_spin.setLoopCount(-1);
+    m_spin.setEndValue(8 * 360.0);
+    m_spin.setDuration(12000);
+    connect(&m_spin, &QAbstractAnimation::finished, this, &CustomQGraphicsScene::StopScanSpinner);
     Clear();
 }
 

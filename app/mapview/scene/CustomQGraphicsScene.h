@@ -30,6 +30,7 @@ public:
     SetScaleLine& ScaleLine() { return m_scaleLine; }
     MarkerItem& PositionMarker() { return m_position; }
     MarkerItem& GPSMarker() { return m_gpsLocation; }
+    const MarkerItem& ScanSpinner() const { return m_spinner; }
 
     /// Keeps what only the scene knows the place of on its pixel of the plan, which has grown from `centre`.
     void RescaleHelpers(QPointF centre, double ratio);
@@ -62,5 +63,5 @@ private:
     MarkerItem m_position{MarkerPicture::Position, MapLayer::PositionMarker};
     MarkerItem m_gpsLocation{MarkerPicture::GPSLocation, MapLayer::GPSMarker};
     MarkerItem m_spinner{MarkerPicture::ScanSpinner, MapLayer::ScanSpinner};
-    QPropertyAnimation m_spin{&m_spinner, "rotation"};
+    QPropertyAnimation m_spin{&m_spinner, "rotation", this};
 };
