@@ -54,7 +54,7 @@ constexpr CommandInfo kCommands[] = {
     {COMMAND(ZoomActualSize), "Actual &Size", "Ctrl+0", "", "Show the floor plan pixel for pixel", Toggle},
     {COMMAND(ZoomAuto), "&Auto", "", "zoom-fit", "Fit the map into the window", Toggle},
     {COMMAND(UnZoom), "&Un-Zoom", "Alt+U", "zoom-fit", "Show the whole map on this report page again"},
-    {COMMAND(Rulers), "Ru&lers", "", "", "Show rulers around the map", Toggle},
+    {COMMAND(Rulers), "Ru&lers", "", "", "Toggle display of the rulers", Toggle},
     {COMMAND(WiFiColumns), "Details Table Wi-Fi &Columns", "", "", "", Submenu},
     {COMMAND(InterferenceChannels), "Show Just &Channels", "", "", "List interference per channel", Toggle},
     {COMMAND(InterferenceFrequencies), "Show All &Frequencies", "", "", "List interference per MHz", Toggle},
