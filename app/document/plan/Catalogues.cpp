@@ -60,9 +60,10 @@ double PlanLength::Metres(double ceilingHeight) const {
 }
 
 PlanLength PlanLength::FromMetres(double metres, bool percent, double ceilingHeight) {
-    if (!percent)
+    // Without a ceiling no percentage gives the length back, so it is kept in metres.
+    if (!percent || !(ceilingHeight > 0))
         return {metres, false};
-    return {ceilingHeight > 0 ? Tidy(metres / ceilingHeight * 100) : 0, true};
+    return {Tidy(metres / ceilingHeight * 100), true};
 }
 
 _Barrier BarrierTypeInfo::ToBarrier(double ceilingHeight) const {

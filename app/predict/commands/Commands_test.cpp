@@ -100,6 +100,12 @@ void Commands::EditAtRandom(std::mt19937& random) {
         [&] {
             _RadioInfo edited = editor.FindRadio(radio).value_or(_RadioInfo());
             edited.channel = 1 + below(13);
+            edited.power = 1 + below(100);
+            edited.gain = below(40) / 2.0;
+            edited.pattern = AntennaPattern(below(3));
+            edited.beamWidth = 1 + below(360);
+            edited.rotateHorizontal = below(360);
+            edited.rotateVertical = below(181) - 90;
             editor.Push<CEditRadioCmd>(edited);
         },
         [&] { clipboard.CopyRadios(anyItem()), clipboard.PasteRadios(anyItem()); },
@@ -151,7 +157,13 @@ TEST_F(Commands, WhateverRandomEditsMakeSurvivesSavingAndReopening) {
         for (const _Barrier& barrier : plan.barriers.Items()) {
             const _Barrier& other = *read.barriers.Find(barrier.id);
             EXPECT_TRUE(other.start == barrier.start && other.end == barrier.end && other.type == barrier.type &&
-                        other.vertMaterial == barrier.vertMaterial && other.thickness == barrier.thickness);
+                        other.vertMaterial == barrier.vertMaterial && other.horzMaterial == barrier.horzMaterial &&
+                        other.thickness == barrier.thickness);
+            // Under a ceiling of nought a percentage says nothing, so the file holds metres instead.
+            if (plan.properties.ceilingHeight > 0) {
+                EXPECT_TRUE(other.heightInPercent == barrier.heightInPercent &&
+                            other.elevationInPercent == barrier.elevationInPercent);
+            }
             EXPECT_NEAR(other.height, barrier.height, 0.001);
             EXPECT_NEAR(other.elevation, barrier.elevation, 0.001);
         }
@@ -160,7 +172,11 @@ TEST_F(Commands, WhateverRandomEditsMakeSurvivesSavingAndReopening) {
             const _RadioInfo other = read.radios.Items()[radio.id];
             EXPECT_TRUE(other.name == radio.name && other.parentId == radio.parentId &&
                         other.channel == radio.channel && other.position.x == radio.position.x &&
-                        other.position.z == radio.position.z);
+                        other.position.z == radio.position.z && other.power == radio.power &&
+                        other.gain == radio.gain && other.pattern == radio.pattern &&
+                        other.beamWidth == radio.beamWidth && other.beamHeight == radio.beamHeight &&
+                        other.rotateHorizontal == radio.rotateHorizontal &&
+                        other.rotateVertical == radio.rotateVertical && other.size == radio.size);
             EXPECT_NEAR(AntennaHeight(other, editor.CeilingHeight()), AntennaHeight(radio, editor.CeilingHeight()),
                         0.001);
         }
