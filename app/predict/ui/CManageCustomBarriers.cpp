@@ -29,10 +29,12 @@ CManageCustomBarriers::CManageCustomBarriers(const QString& name, const QStringL
     FillList(existingNames);
     connect(lineNameField, &QLineEdit::textChanged, this, &CManageCustomBarriers::onNameChanged);
     connect(listNames, &QListWidget::itemChanged, this, &CManageCustomBarriers::onListItemChanged);
+    connect(listNames, &QListWidget::currentItemChanged, this, &CManageCustomBarriers::onListSelectionChanged);
     lineNameField->setText(name);
     lineNameField->selectAll();
     lineNameField->setFocus();
     onNameChanged();
+    onListSelectionChanged();
 }
 
 void CManageCustomBarriers::BuildWidgets() {
@@ -59,8 +61,10 @@ void CManageCustomBarriers::BuildWidgets() {
     line->setFrameStyle(int(QFrame::HLine) | QFrame::Sunken);
     listNames = Named("listNames", new QListWidget);
     auto* listButtons = new QVBoxLayout;
-    listButtons->addWidget(button("btnDelete", tr("Delete"), &CManageCustomBarriers::onDeleteClicked));
-    listButtons->addWidget(button("btnRename", tr("Rename"), &CManageCustomBarriers::onRenameClicked));
+    btnDelete = button("btnDelete", tr("Delete"), &CManageCustomBarriers::onDeleteClicked);
+    btnRename = button("btnRename", tr("Rename"), &CManageCustomBarriers::onRenameClicked);
+    listButtons->addWidget(btnDelete);
+    listButtons->addWidget(btnRename);
     listButtons->addStretch();
     listButtons->addWidget(button("btnAdvOK", tr("OK"), &CManageCustomBarriers::onOKClicked));
 
@@ -129,6 +133,12 @@ void CManageCustomBarriers::onRenameClicked() {
 void CManageCustomBarriers::onNameChanged() {
     const QString name = lineNameField->text().trimmed();
     btnAdd->setEnabled(!name.isEmpty() && !IsTaken(name));
+}
+
+void CManageCustomBarriers::onListSelectionChanged() {
+    const bool chosen = listNames->currentItem() != nullptr;
+    btnDelete->setEnabled(chosen);
+    btnRename->setEnabled(chosen);
 }
 
 void CManageCustomBarriers::onListItemChanged(QListWidgetItem* item) {

@@ -32,12 +32,16 @@ private:
     void onRenameClicked();
     void onNameChanged();
     void onListItemChanged(QListWidgetItem* item);
+    /// Delete and Rename act on the current name, so they wait for one.
+    void onListSelectionChanged();
 
     std::vector<CustomTypeChange> m_changes;
     std::optional<QStringList> m_namesToReload; ///< set while the question about reloading is open
     QLineEdit* lineNameField = nullptr;
     QPushButton* btnAdd = nullptr;
     QPushButton* btnAdvanced = nullptr;
+    QPushButton* btnDelete = nullptr;
+    QPushButton* btnRename = nullptr;
     QWidget* widgetAdvanced = nullptr;
     QListWidget* listNames = nullptr;
 };

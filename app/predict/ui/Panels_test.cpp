@@ -10,6 +10,7 @@
 #include "app/predict/ui/CRadioList.h"
 #include "app/predict/ui/CSimProps.h"
 #include "app/shell/base/CConfig.h"
+#include "app/shell/base/Files.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/QtPrinting.h"
 
@@ -143,6 +144,24 @@ TEST_F(Panels, ACustomTypeIsSavedFromThePanelAndAppliedToABarrier) {
     EXPECT_EQ(Combo("comboName").currentText(), "Twin");
 }
 
+TEST_F(Panels, ADamagedCustomTypeFileIsShownAsSuchAndKeptAsItIs) {
+    const QByteArray damaged = "<barrierTypes><barrierType";
+    ASSERT_TRUE(WriteFileAtomically(CustomBarrierTypesPath(), damaged));
+    CPredictFrame other(document);
+    user.ExpectMessage("could not be read");
+    other.show();
+    QTest::qWait(50);
+    user.Expect<CManageCustomBarriers>([](QDialog& dialog) {
+        Child<QLineEdit>(dialog, "lineNameField").setText("Thick");
+        Child<QPushButton>(dialog, "btnAdd").click();
+    });
+    user.ExpectMessage("were not saved");
+    Child<QPushButton>(other, "btnAddCustomBarrier").click();
+    QFile file(CustomBarrierTypesPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), damaged);
+}
+
 TEST_F(Panels, TheCustomTypeDialogRecordsItsEditsByName) {
     using enum CustomTypeChange::Kind;
     CManageCustomBarriers dialog("OLD", {"old", "other"}, nullptr, nullptr);
@@ -151,7 +170,10 @@ TEST_F(Panels, TheCustomTypeDialogRecordsItsEditsByName) {
     user.ExpectMessage("The name already exists.");
     list.item(0)->setText("Other ");
     list.item(0)->setText(" new");
+    EXPECT_FALSE(Child<QPushButton>(dialog, "btnDelete").isEnabled() ||
+                 Child<QPushButton>(dialog, "btnRename").isEnabled());
     list.setCurrentRow(1);
+    ASSERT_TRUE(Child<QPushButton>(dialog, "btnRename").isEnabled());
     Child<QPushButton>(dialog, "btnDelete").click();
     user.ExpectMessage("modified outside of this program", QMessageBox::No);
     dialog.onFileChanged({"fresh"});
