@@ -111,9 +111,17 @@ TEST_F(Scene, ADragRebuildsNothingAndUndoLeavesNothingBehind) {
             list.push_back(Manager().getEntity(name)->getSubEntity(0)->getMaterial()->getHandle());
         return list;
     };
+    const auto meshes = [] {
+        std::vector<const Ogre::Mesh*> list;
+        for (const char* name : {"barrier0", "barrier1", "barrier2"})
+            list.push_back(Manager().getEntity(name)->getMesh().get());
+        return list;
+    };
     const auto before = handles();
+    const auto meshesBefore = meshes();
     editor.Push<CResizeBarrierCmd>(wall, BarrierResize{BarrierResizeKind::Move, {0, 0, -1}});
     EXPECT_EQ(handles(), before);
+    EXPECT_EQ(meshes(), meshesBefore) << "a move only shifts the scene nodes";
     EXPECT_EQ(Manager().getEntity("barrier1")->getParentSceneNode()->getPosition().z, -3);
     EXPECT_GT(ColourAt({4, 3, -3}).red(), 2 * ColourAt({4, 3, -3}).green()) << "the selection's tint";
 
