@@ -52,13 +52,21 @@ int main(int argc, char** argv) {
     const OpenedSocket listener = ListenOnLoopback(argc > 1 ? std::atoi(argv[1] + 2) : 0);
     if (!listener.socket)
         return EXIT_FAILURE;
-    FrameConnection client(AcceptConnection(listener.socket));
-    for (std::string text; client.Receive(text, waitForever) == FrameConnection::Received::Frame;) {
-        ClientServerMessage message;
-        message.FromString(text);
-        if (message.TestMsg(MSG_SHUTDOWN))
-            break;
-        if (message.TestMsg(MSG_SYSTEM))
-            Answer(client, message.TakeSystem());
+    // Any program on the machine may knock on the port and leave without a word; like the real server, wait for the
+    // next caller then.
+    for (bool heard = false; !heard;) {
+        Descriptor caller = AcceptConnection(listener.socket);
+        if (!caller)
+            return EXIT_FAILURE;
+        FrameConnection client(std::move(caller));
+        for (std::string text; client.Receive(text, waitForever) == FrameConnection::Received::Frame;) {
+            heard = true;
+            ClientServerMessage message;
+            message.FromString(text);
+            if (message.TestMsg(MSG_SHUTDOWN))
+                break;
+            if (message.TestMsg(MSG_SYSTEM))
+                Answer(client, message.TakeSystem());
+        }
     }
 }
