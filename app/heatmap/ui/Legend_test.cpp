@@ -1,5 +1,6 @@
 #include "app/heatmap/ui/CLegendCtrl.h"
 #include "app/heatmap/ui/CLegendSlider.h"
+#include "app/heatmap/ui/LegendHandle.h"
 
 #include "app/heatmap/MapSettings.h"
 #include "app/shell/base/CConfig.h"
@@ -139,6 +140,71 @@ TEST_F(LegendControl, PaintsTheLevelsFromEdgeToEdge) {
     EXPECT_EQ(strip.pixel(0, 3), ToQRgb(levels.levelColors.front()));
     EXPECT_EQ(strip.pixel(385, 3), ToQRgb(levels.levelColors[7]));
     EXPECT_EQ(strip.pixel(769, 3), ToQRgb(levels.levelColors.back()));
+}
+
+TEST(LegendHandle, APointerIsRaisedAndShowsItsValueBelowItsTop) {
+    // A marker 15 pixels wide and 30 high at (5, 4): its body reaches row 26, its tip is (12, 33). The shades are
+    // those of a raised button: FFFFFF, F1EFE2, ECE9D8 (face), ACA899 and 716F64 from the lit edge to the dark one.
+    const QRgb strip = qRgb(200, 220, 240);
+    const QRgb white = qRgb(0xFF, 0xFF, 0xFF);
+    const QRgb light = qRgb(0xF1, 0xEF, 0xE2);
+    const QRgb face = qRgb(0xEC, 0xE9, 0xD8);
+    const QRgb shadow = qRgb(0xAC, 0xA8, 0x99);
+    const QRgb dark = qRgb(0x71, 0x6F, 0x64);
+    QFont font;
+    font.setPixelSize(6);
+    const auto paint = [&](bool focused) {
+        QImage image(30, 40, QImage::Format_ARGB32);
+        image.fill(strip);
+        QPainter painter(&image);
+        painter.setFont(font);
+        LegendHandle{-80, LegendHandle::Shape::Pointer, focused}.Paint(painter, QRect(5, 4, 15, 30), QPalette());
+        return image;
+    };
+
+    const QImage image = paint(false);
+    struct Expected {
+        QPoint pixel;
+        QRgb color;
+    };
+    for (const auto& [pixel, color] : std::vector<Expected>{{{5, 4}, white},
+                                                            {{18, 4}, white},
+                                                            {{19, 4}, dark},
+                                                            {{6, 5}, light},
+                                                            {{5, 10}, white},
+                                                            {{6, 10}, light},
+                                                            {{7, 6}, face},
+                                                            {{17, 10}, face},
+                                                            {{12, 24}, face},
+                                                            {{18, 10}, shadow},
+                                                            {{19, 10}, dark},
+                                                            {{8, 29}, white},
+                                                            {{8, 28}, light},
+                                                            {{12, 28}, face},
+                                                            {{16, 29}, dark},
+                                                            {{12, 33}, dark},
+                                                            {{5, 33}, strip},
+                                                            {{19, 33}, strip},
+                                                            {{20, 10}, strip}})
+        EXPECT_EQ(image.pixel(pixel), color) << pixel.x() << ", " << pixel.y();
+
+    // The number reads upwards from a tenth of the height below the top, row 7, over the length of its text.
+    std::set<int> inkRows;
+    for (int y = 4; y <= 26; ++y) {
+        for (int x = 7; x <= 17; ++x) {
+            if (qGray(image.pixel(x, y)) < 160)
+                inkRows.insert(y);
+        }
+    }
+    ASSERT_FALSE(inkRows.empty());
+    EXPECT_GE(*inkRows.begin(), 7);
+    EXPECT_LT(*inkRows.rbegin(), 7 + QFontMetrics(font).horizontalAdvance("-80"));
+
+    const QImage focused = paint(true);
+    EXPECT_EQ(focused.pixel(17, 10), dark);
+    EXPECT_EQ(focused.pixel(6, 10), dark);
+    EXPECT_EQ(focused.pixel(12, 30), dark);
+    EXPECT_EQ(focused.pixel(5, 10), white);
 }
 
 TEST_F(LegendControl, EditColorChangesTheBandUnderThePointer) {
