@@ -153,8 +153,6 @@ HeatmapImage DrawHeatmapImage(const SurveyData& survey, const MapSettings& setti
     std::optional<HeatmapGrid> grid = BuildHeatmapGrid(survey, settings, request);
     if (!grid)
         return {};
-    grid->minValue = std::floor(grid->minValue);
-    grid->maxValue = std::ceil(grid->maxValue);
     const MapFrame frame = MapFrame::Fit(grid->layout.extent, settings.GetChartImageSize());
     return Chart(std::move(*grid), look, frame);
 }

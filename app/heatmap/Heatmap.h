@@ -75,7 +75,6 @@ MapFrame SurveyHeatmapFrame(const GridLayout& grid, float planMmPerPixel, int lo
 HeatmapImage RenderSurveyHeatmap(const SurveyData& survey, const MapSettings& settings, const HeatmapRequest& request,
                                  const HeatmapLook& look, int longestSide = kLongestSurveyHeatmapSide);
 
-/// A report's overlay, in the size that the level of detail asks for. Its range runs from one whole number to another,
-/// so that a legend can name its ends.
+/// A report's overlay, in the size that the level of detail asks for. Its levels are those of the survey map's.
 HeatmapImage DrawHeatmapImage(const SurveyData& survey, const MapSettings& settings, const HeatmapRequest& request,
                               const HeatmapLook& look);

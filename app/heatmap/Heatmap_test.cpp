@@ -85,6 +85,22 @@ TEST(Heatmap, LimitsClipTheValuesAndSetTheRange) {
     EXPECT_NEAR(grid.maxValue, 70, 2);
 }
 
+TEST(Heatmap, AReportsLevelsRunFromTheDataToTheThresholds) {
+    // Seven levels, too few to be moved onto the thresholds: equal steps from just below the weakest value to just
+    // above the strongest, neither of them rounded, as on the survey map.
+    const SmallSurvey survey = TwoAPs();
+    const HeatmapLook look{-50, -40, {}, 7};
+    const HeatmapImage report = DrawHeatmapImage(survey, kMetres, {"0,1"}, look);
+    ASSERT_FALSE(report.IsNull());
+    const auto [weakest, strongest] = std::ranges::minmax(report.grid.unclippedValues);
+    EXPECT_NEAR(report.levels.rangeLow, weakest - 0.01 - 100, 1e-4);
+    EXPECT_NEAR(report.levels.rangeHigh, strongest + 0.01 - 100, 1e-4);
+    EXPECT_EQ(report.levels.LevelCount(), 7);
+    const HeatmapImage surveyMap = RenderSurveyHeatmap(survey, kMetres, {"0,1"}, look);
+    EXPECT_EQ(report.levels.levelColors, surveyMap.levels.levelColors);
+    EXPECT_EQ(report.levels.rangeLow, surveyMap.levels.rangeLow);
+}
+
 TEST(Heatmap, DifferencesAreSubtractedCellByCell) {
     SmallSurvey survey = TwoAPs();
     HeatmapRequest request{.apFilter = "All", .difference = true, .comparisonFilter = "0,1"};
