@@ -326,7 +326,7 @@ void CLegendSlider::paintEvent(QPaintEvent*) {
     painter.setOpacity(isEnabled() ? 1 : 0.5);
     painter.drawPixmap(track, m_trackPicture);
     painter.drawPixmap(track, m_colorStrip);
-    painter.setPen(palette().color(QPalette::Dark));
+    painter.setPen(palette().color(QPalette::WindowText));
     painter.drawRect(track.adjusted(-1, 0, 0, -1));
 
     const SpanHandle onTop = d->state.focused == LowerHandle ? LowerHandle : UpperHandle;

@@ -125,6 +125,25 @@ TEST_F(LegendSlider, ZoomedHandlesStayAndTheirArrowsToggle) {
     EXPECT_EQ(toggles.size(), 1);
 }
 
+TEST_F(LegendSlider, TheTrackIsOutlinedInThePaintersOwnColour) {
+    QPalette palette = slider.palette();
+    palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    palette.setColor(QPalette::Dark, QColor(0, 255, 0));
+    slider.setPalette(palette);
+    const QImage image = slider.grab().toImage();
+    int outline = 0;
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            outline += image.pixel(x, y) == qRgb(255, 0, 0);
+            dark += image.pixel(x, y) == qRgb(0, 255, 0);
+        }
+    }
+    // The outline runs along the track on both long sides, which are nearly as long as the slider is wide.
+    EXPECT_GT(outline, image.width());
+    EXPECT_EQ(dark, 0);
+}
+
 TEST_F(LegendControl, MarkersFollowMouseAndKeys) {
     const QPoint marker = legend.MarkerRect(1).center();
     Drag(legend, marker, marker - QPoint(50, 0));
