@@ -110,18 +110,22 @@ void CLegendSlider::setSliderPosition(int mid) {
 void CLegendSlider::setSpan(int lower, int upper) {
     const int low = std::clamp(std::min(lower, upper), minimum(), maximum());
     const int high = std::clamp(std::max(lower, upper), minimum(), maximum());
+    // A handle that is being dragged without tracking keeps its place unless its own value changes.
     CLegendSliderPrivate::State& state = d->state;
-    const bool lowerChanged = std::exchange(state.lower, low) != low;
-    const bool upperChanged = std::exchange(state.upper, high) != high;
-    state.lowerPosition = low;
-    state.upperPosition = high;
-    update();
-    if (lowerChanged)
+    const bool lowerChanged = state.lower != low;
+    const bool upperChanged = state.upper != high;
+    if (!lowerChanged && !upperChanged)
+        return;
+    if (lowerChanged) {
+        state.lower = state.lowerPosition = low;
         emit lowerValueChanged(low);
-    if (upperChanged)
+    }
+    if (upperChanged) {
+        state.upper = state.upperPosition = high;
         emit upperValueChanged(high);
-    if (lowerChanged || upperChanged)
-        emit spanChanged(low, high);
+    }
+    emit spanChanged(low, high);
+    update();
 }
 
 void CLegendSlider::setLowerPosition(int lower) {

@@ -90,6 +90,26 @@ TEST_F(LegendSlider, FreeHandlesChangePlacesAndCommitOnReleaseWithoutTracking) {
     EXPECT_EQ(spans.size(), 1);
 }
 
+TEST_F(LegendSlider, AHandleDraggedWithoutTrackingKeepsItsPlaceWhileTheSpanStays) {
+    slider.setTracking(false);
+    CLegendSlider ruler;
+    ruler.resize(slider.size());
+    ruler.setRangeAndSpan(-95, -20);
+    ruler.setLowerValue(-70);
+    QTest::mousePress(&slider, Qt::LeftButton, {}, slider.handleRect(CLegendSlider::LowerHandle).center());
+    QMouseEvent move(QEvent::MouseMove, ruler.handleRect(CLegendSlider::LowerHandle).center(), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(&slider, &move);
+    EXPECT_EQ(std::pair(slider.lowerPosition(), slider.lowerValue()), std::pair(-70, -80));
+
+    const QSignalSpy spans(&slider, &CLegendSlider::spanChanged);
+    slider.setUpperValue(-60);
+    EXPECT_EQ(slider.lowerPosition(), -70);
+    EXPECT_EQ(spans.size(), 0);
+    QTest::mouseRelease(&slider, Qt::LeftButton, {}, ruler.handleRect(CLegendSlider::LowerHandle).center());
+    EXPECT_EQ(Span(), std::pair(-70, -60));
+}
+
 TEST_F(LegendSlider, KeysAndWheelMoveTheFocusedHandleWithinBounds) {
     QWheelEvent wheel({}, {}, {}, {0, 120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&slider, &wheel);
