@@ -38,7 +38,9 @@ void CLegendSlider::reset() {
 
 void CLegendSlider::setRangeAndSpan(double minimum, double maximum) {
     setRange(int(minimum), int(maximum));
-    setSpan(int(minimum), int(maximum));
+    // The lower end first, then the upper one, each announced by itself.
+    setSpan(int(minimum), upperValue());
+    setSpan(lowerValue(), int(maximum));
     d->state.minLogical = lowerValue();
     d->state.maxLogical = upperValue();
 }

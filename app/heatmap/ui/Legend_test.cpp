@@ -129,7 +129,9 @@ TEST_F(LegendSlider, AnnouncesOnlyChangesAndOnlyOnceAfterAnotherInit) {
     slider.setSpan(80, 20);
     slider.setSpan(20, 80);
     slider.setRange(30, 60);
-    EXPECT_EQ(spans, (QList<QVariantList>{{20, 80}, {30, 60}}));
+    slider.setRangeAndSpan(10, 90);
+    EXPECT_EQ(spans, (QList<QVariantList>{{20, 80}, {30, 60}, {10, 60}, {10, 90}}));
+    EXPECT_EQ(std::pair(slider.minLogical(), slider.maxLogical()), std::pair(10, 90));
 }
 
 TEST_F(LegendSlider, ZoomedHandlesStayAndTheirArrowsToggle) {
