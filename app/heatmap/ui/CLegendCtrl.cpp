@@ -19,6 +19,14 @@ namespace {
 constexpr int kPageStep = 5;
 constexpr int kCustomColorCount = 16;
 
+/// The markers are as wide as their numbers, which stand across them, are high.
+QFont LegendFont() {
+    QFont font("Arial");
+    font.setPointSize(7);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
 void StoreDefaultColors(const QString& colors) {
     if (CConfig::GetLegendUseBlendedColors())
         CConfig::SetLegendColorsBlended(colors);
@@ -56,7 +64,8 @@ std::optional<ColorRef> ChooseLegendColor(QWidget* parent, ColorRef current) {
     return chosen == Qt::black ? 0x010101 : ToColorRef(chosen.rgb());
 }
 
-CLegendCtrl::CLegendCtrl(QWidget* parent) : QWidget(parent), m_markerSize(fontMetrics().height() | 1) {
+CLegendCtrl::CLegendCtrl(QWidget* parent) : QWidget(parent), m_markerSize(QFontMetrics(LegendFont()).height() | 1) {
+    setFont(LegendFont());
     setFocusPolicy(Qt::StrongFocus);
     setFixedHeight(2 * m_markerSize);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

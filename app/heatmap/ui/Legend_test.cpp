@@ -176,6 +176,15 @@ TEST_F(LegendControl, MarkersFollowMouseAndKeys) {
     EXPECT_EQ(changes, 6);
 }
 
+TEST_F(LegendControl, MarkersAreAsWideAsTheirSevenPointNumbersAreHigh) {
+    QFont font("Arial");
+    font.setPointSize(7);
+    const int width = QFontMetrics(font).height() | 1;
+    EXPECT_EQ(legend.MarkerRect(0).size(), QSize(width, 2 * width));
+    EXPECT_EQ(legend.height(), 2 * width);
+    EXPECT_EQ(legend.font().pointSize(), 7);
+}
+
 TEST_F(LegendControl, PaintsTheLevelsFromEdgeToEdge) {
     const QImage strip = legend.grab().toImage();
     EXPECT_EQ(strip.pixel(0, 3), ToQRgb(levels.levelColors.front()));
