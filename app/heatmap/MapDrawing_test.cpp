@@ -39,6 +39,62 @@ TEST(MapLabels, MoveOutOfEachOthersWay) {
     EXPECT_EQ(topsAfter(50, 62), (std::array{50, 40, 30}));
 }
 
+TEST(MapLabels, BoxesFitTheirTextInArialOfAPointSizeByTheResolution) {
+    const SmallSurvey survey(1, 0, 0);
+    CMapCoords coords;
+    coords.SetView(100, 100, 0, 10000);
+    const QPoint anchor = coords.MapToWindow(6000, 5000);
+    const std::vector<_APLocation> place = {{.x = 6000, .y = 5000, .apIndex = 0}};
+    const QRgb background = qRgb(0, 0, 255);
+    const QRgb grey = qRgb(0xE0, 0xE0, 0xE0);
+    const QRgb black = qRgb(0, 0, 0);
+
+    // Up to 96 dots per inch both styles write in 7.5 points; above, the light style in 7 and the dark one in 6.
+    for (auto [dotsPerMetre, style, points] : {std::tuple{3780, LabelStyle::Light, 7.5},
+                                               {3780, LabelStyle::Dark, 7.5},
+                                               {11811, LabelStyle::Light, 7.0},
+                                               {11811, LabelStyle::Dark, 6.0}}) {
+        QImage image(120, 100, QImage::Format_ARGB32);
+        image.setDotsPerMeterX(dotsPerMetre);
+        image.setDotsPerMeterY(dotsPerMetre);
+        image.fill(background);
+        QFont font("Arial");
+        font.setPointSizeF(points);
+        const QFontMetrics metrics(font, &image);
+        const QSize text = metrics
+                               .boundingRect(QRect(0, 0, metrics.horizontalAdvance("Xxxxxxxxxxxxxxxx"), 0),
+                                             Qt::AlignCenter | Qt::TextWordWrap, "AP#1")
+                               .size();
+        {
+            QPainter painter(&image);
+            DrawAPMarkerLabels(painter, style, coords, survey, place, image.size(), LabelMode::APNumber);
+        }
+        // The text's box is centred on the place, 14 pixels higher in the dark style. The light box reaches 2 pixels
+        // beyond the text on either side and 1 below it; the dark one 1 on the right, and starts 2 below its top.
+        const bool dark = style == LabelStyle::Dark;
+        const int left = anchor.x() - text.width() / 2;
+        const int right = left + text.width() - 1;
+        const int top = anchor.y() - text.height() / 2 - (dark ? 14 : 0);
+        const int bottom = top + text.height() - 1;
+        const int middle = (top + bottom) / 2;
+        const QRgb fill = dark ? black : grey;
+        const int rightmost = right + (dark ? 1 : 2);
+        const int leftmost = left - (dark ? 0 : 2);
+        const int lowest = bottom + (dark ? 0 : 1);
+        const int highest = top + (dark ? 2 : 0);
+        const int inside = rightmost - (dark ? 1 : 5); // clear of the text and of the rounded corner
+        for (const auto& [pixel, color] : std::vector<std::pair<QPoint, QRgb>>{{{leftmost, middle}, fill},
+                                                                               {{leftmost - 1, middle}, background},
+                                                                               {{rightmost, middle}, fill},
+                                                                               {{rightmost + 1, middle}, background},
+                                                                               {{inside, highest}, fill},
+                                                                               {{inside, highest - 1}, background},
+                                                                               {{inside, lowest}, fill},
+                                                                               {{inside, lowest + 1}, background}})
+            EXPECT_EQ(image.pixel(pixel), color) << points << " pt, " << pixel.x() << ", " << pixel.y();
+    }
+}
+
 TEST(MapLabels, AStrayPlaceFarOutsideTheViewportLeavesNoMark) {
     const SmallSurvey survey(1, 0, 0);
     const std::vector<_APLocation> stray = {{.x = INT_MAX, .y = INT_MIN, .apIndex = 0}};

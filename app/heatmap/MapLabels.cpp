@@ -10,20 +10,24 @@
 
 namespace {
 
-constexpr int kFontPixels = 11;
 constexpr int kTextFlags = int(Qt::AlignCenter) | Qt::TextWordWrap;
+/// On a screen or any other device of low resolution, both label fonts are a little larger.
+constexpr int kLowResolutionDpi = 96;
+constexpr double kLowResolutionPoints = 7.5;
 
 struct LabelLook {
     QColor text;
     QColor fill;
-    QMargins padding;
+    double points;
+    int risePx;               ///< how far above its place a label stands
+    QMargins drawnBeyondText; ///< how much more than the text the box covers
     double cornerRadius;
 };
 
 LabelLook LookOf(LabelStyle style) {
     if (style == LabelStyle::Dark)
-        return {Qt::white, Qt::black, {3, 1, 3, 1}, 2};
-    return {Qt::black, QColor(0xE0, 0xE0, 0xE0), {5, 1, 5, 1}, 5};
+        return {Qt::white, Qt::black, 6, 14, {0, -2, 1, 0}, 1};
+    return {Qt::black, QColor(0xE0, 0xE0, 0xE0), 7, 0, {2, 0, 2, 1}, 5};
 }
 
 } // namespace
@@ -92,12 +96,13 @@ void DrawAPMarkerLabels(QPainter& painter, LabelStyle style, const CMapCoords& c
                         const std::vector<_APLocation>& keepClear) {
     if (mode == LabelMode::None)
         return;
+    const LabelLook look = LookOf(style);
     QFont font("Arial");
     font.setStyleHint(QFont::SansSerif, QFont::NoSubpixelAntialias);
-    font.setPixelSize(kFontPixels);
-    const QFontMetrics metrics(font);
+    const bool lowResolution = painter.device() && painter.device()->logicalDpiY() <= kLowResolutionDpi;
+    font.setPointSizeF(lowResolution ? kLowResolutionPoints : look.points);
+    const QFontMetrics metrics(font, painter.device());
     const QRect wrapArea(0, 0, metrics.horizontalAdvance("Xxxxxxxxxxxxxxxx"), 0);
-    const LabelLook look = LookOf(style);
 
     const QRect page = QRect({0, 0}, pictureSize).adjusted(-1, -1, 2, 2);
     const QRect icon(-kAPMarkerHalfSize, -kAPMarkerHalfSize, kAPPictureSize, kAPPictureSize);
@@ -115,10 +120,8 @@ void DrawAPMarkerLabels(QPainter& painter, LabelStyle style, const CMapCoords& c
         if (!page.contains(anchor))
             continue;
         texts << LabelText(survey, location, mode);
-        QRect box = metrics.boundingRect(wrapArea, kTextFlags, texts.back()) + look.padding;
-        box.moveCenter(anchor);
-        if (style == LabelStyle::Dark)
-            box.moveBottom(anchor.y() - kAPMarkerHalfSize - 2);
+        const QSize text = metrics.boundingRect(wrapArea, kTextFlags, texts.back()).size();
+        QRect box(anchor - QPoint(text.width() / 2, text.height() / 2 + look.risePx), text);
         box.moveLeft(std::max(std::min(box.left(), pictureSize.width() - box.width()), 0));
         box.moveTop(std::max(std::min(box.top(), pictureSize.height() - box.height()), 0));
         boxes.push_back(box);
@@ -131,10 +134,11 @@ void DrawAPMarkerLabels(QPainter& painter, LabelStyle style, const CMapCoords& c
     painter.setFont(font);
     painter.setBrush(look.fill);
     for (int i = 0; i < texts.size(); ++i) {
+        const QRect drawn = boxes[i] + look.drawnBeyondText;
         painter.setPen(Qt::NoPen);
-        painter.drawRoundedRect(boxes[i], look.cornerRadius, look.cornerRadius);
+        painter.drawRoundedRect(drawn, look.cornerRadius, look.cornerRadius);
         painter.setPen(look.text);
-        painter.drawText(boxes[i] - look.padding + QMargins(1, 0, 1, 0), kTextFlags | Qt::TextDontClip, texts[i]);
+        painter.drawText(drawn, kTextFlags | Qt::TextDontClip, texts[i]);
     }
     painter.restore();
 }
