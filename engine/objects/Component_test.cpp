@@ -26,6 +26,12 @@ public:
     std::vector<Node*> nodes;
 };
 
+/// A component that stands for any type of the scene.
+class Kind : public Component {
+public:
+    explicit Kind(const char* type) { objTypeStr = type; }
+};
+
 /// By way of the text, so that nothing but what a file holds is carried over.
 void SaveAndLoad(SimObject& source, SimObject& target) {
     Document saved;
@@ -225,6 +231,32 @@ TEST(Persistence, SavingAgainUpdatesInPlaceAndUnbindsWhatItDrops) {
     EXPECT_EQ(quick->ReceiveAction("duplicateElement", ACTSRC_OBJECT_TREE, 0), nullptr);
     EXPECT_EQ(document.Children().size(), 2U);
     EXPECT_EQ(component.GetChildCount(), 0);
+}
+
+TEST(Persistence, ACompactQuickSetSaveAlsoLeavesOutCityPartsAndTestPoints) {
+    Component root;
+    root.Initialize();
+    root.CreateChild<Kind>("Barrier");
+    for (const char* type : {"Barrier", "CityPart", "TestPoint"})
+        root.CreateChild<Kind>(type)->setQuickSet(true);
+    const auto saved = [&root](bool compact) {
+        Document document;
+        root.ToXml(&document, compact);
+        std::multiset<std::string> names;
+        for (const auto& [tag, element] : document.Children())
+            names.insert(element->findAttributep(A_NAME)->getValue());
+        return names;
+    };
+
+    using Names = std::multiset<std::string>;
+    // An unnamed object takes its type for a name.
+    EXPECT_EQ(saved(false), (Names{"Barrier", "Barrier", "CityPart", "TestPoint"}));
+    EXPECT_EQ(root.GetChild(0)->GetName(), "Barrier");
+    EXPECT_EQ(saved(true), saved(false));
+
+    root.SetIsQuickSet(true);
+    EXPECT_EQ(saved(false), (Names{"Barrier", "CityPart", "TestPoint"}));
+    EXPECT_EQ(saved(true), (Names{"Barrier"}));
 }
 
 TEST(Persistence, AChildWithoutAnIdOrATypeIsReportedAndLeftOut) {
