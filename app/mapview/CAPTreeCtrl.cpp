@@ -178,16 +178,24 @@ void CAPTreeCtrl::SyncWithAPArray() {
     FollowChecksWithCombo();
 }
 
+/// The networks stay in order among themselves, and the spectrum roots are never moved. So a network heard after a
+/// sweep, in a survey that had none yet, comes after the spectrum roots, and the networks then sort around it.
 QTreeWidgetItem* CAPTreeCtrl::NetworkRoot(const QString& ssid) {
     const QString key = ssid.toLower();
-    int position = 0;
-    for (; position < topLevelItemCount() && topLevelItem(position)->type() == NetworkKind; ++position) {
-        const QString other = topLevelItem(position)->text(0).toLower();
+    int lastLower = -1;
+    int lastNetwork = -1;
+    for (int position = 0; position < topLevelItemCount(); ++position) {
+        const QTreeWidgetItem* root = topLevelItem(position);
+        if (root->type() != NetworkKind)
+            continue;
+        const QString other = root->text(0).toLower();
         if (other == key)
             return topLevelItem(position);
-        if (other > key)
-            break;
+        lastNetwork = position;
+        if (other < key)
+            lastLower = position;
     }
+    const int position = lastNetwork < 0 ? topLevelItemCount() : lastLower + 1;
     insertTopLevelItem(position, new Item(NetworkKind, ssid));
     return topLevelItem(position);
 }

@@ -78,6 +78,18 @@ TEST_F(APTree, GrowsWithTheSurveyAndKeepsItsCheckMarks) {
     EXPECT_EQ(tree.ChannelItem(6)->text(0), "Ch 6: 2.437GHz (2.426 - 2.448)");
 }
 
+TEST_F(APTree, NetworksHeardAfterTheFirstSweepSortAroundTheSpectrumRoots) {
+    survey.New();
+    survey.entries.emplace_back().content = ContentSpectrum;
+    survey.entries.back().sweep24.resize(kSweep24Size);
+    tree.Init(&combo, true, survey);
+    for (const QString ssid : {"m", "A", "z", "n"}) {
+        AddAP(ssid, 1);
+        tree.SyncWithAPArray();
+    }
+    EXPECT_EQ(Roots(), QStringList({"A", "2.4GHz Spectrum Data", "m", "n", "z"}));
+}
+
 TEST_F(APTree, SignalAndSpectrumExcludeEachOtherOnlyForTheUser) {
     const QSignalSpy changes(&tree, &CAPTreeCtrl::FilterChanged);
     tree.SetAPFilter("0,-6");
