@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
@@ -335,6 +336,22 @@ TEST_F(SurveyMap, TheScaleDialogRefusesNonsenseAndAsksBeforeAChange) {
     EXPECT_EQ(Positions()[1], Point(2) * 2);
     EXPECT_EQ(At(Point(2) * 2), onScreen);
     EXPECT_EQ(MarkerItem(0).pos(), QPointF(8000, -14000));
+}
+
+TEST_F(SurveyMap, MovingAScaleMarkerMeasuresTheLineAtTheScaleThatIsSet) {
+    ChooseFromMenuBar({"Survey", "Set Scale..."});
+    auto* dialog = map.findChild<CSetScale*>();
+    dialog->findChildren<QRadioButton*>().first()->click();
+    const auto field = [dialog](const char* name) { return dialog->findChild<QLineEdit*>(name)->text(); };
+    const QLineF line = map.Scene().ScaleLine().Line();
+    // The plan has 25 mm a pixel, so 12 m are 480 pixels.
+    Drag(SurveyFromScene(line.p2()), SurveyFromScene(line.p1()) + QPoint(12000, 0));
+    EXPECT_EQ(field("pixels"), "480");
+    EXPECT_EQ(field("scale"), "0.025");
+    EXPECT_EQ(field("length"), "12");
+    EXPECT_TRUE(std::ranges::any_of(dialog->findChildren<QLabel*>(),
+                                    [](const QLabel* label) { return label->text() == "Length in Meters"; }));
+    dialog->reject();
 }
 
 TEST_F(SurveyMap, TheStatusBarTellsWhatIsUnderThePointer) {

@@ -90,7 +90,7 @@ void CSetScale::BuildControls() {
     QRadioButton* manual = addWide(new QRadioButton(tr("Set Manually")));
     (CConfig::GetScaleInteractively() == Manually ? manual : m_interactive)->setChecked(true);
     m_instruction = addText(3);
-    m_length = addField(feet ? tr("Length in Feet:") : tr("Length in Meters:"), "length");
+    m_length = addField(feet ? tr("Length in Feet") : tr("Length in Meters"), "length");
     m_pixels = addField(tr("Length in Pixels:"), "pixels");
     m_pixels->setMaxLength(MaxPixelDigits);
     m_scale = addField(tr("Scale:"), "scale");
@@ -140,9 +140,10 @@ void CSetScale::ApplyMode() {
     }
 }
 
+/// The scale stays as it is, and the length shows what the line measures at that scale, until the user types it.
 void CSetScale::onSetScaleItemMoved() {
-    if (const int pixels = m_view.SetScaleLinePixels(); pixels != 0)
-        m_pixels->setText(QString::number(pixels));
+    Fill(m_pixels, QString::number(m_view.SetScaleLinePixels()));
+    ComputeLength();
 }
 
 void CSetScale::ComputeScale() {
