@@ -14,7 +14,31 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <limits>
+
 namespace {
+
+/// Its arrows keep to the sizes that can be exported, but any width can be typed, so that a width that is too
+/// large turns OK off rather than being cut short unseen.
+class WidthBox : public QSpinBox {
+public:
+    WidthBox() { setRange(0, std::numeric_limits<int>::max()); }
+
+    void stepBy(int steps) override {
+        setValue(std::clamp(value() + steps, 1, CExportImage::MaxSidePixels));
+        selectAll();
+    }
+
+protected:
+    StepEnabled stepEnabled() const override {
+        StepEnabled enabled = StepNone;
+        if (value() > 1)
+            enabled |= StepDownEnabled;
+        if (value() < CExportImage::MaxSidePixels)
+            enabled |= StepUpEnabled;
+        return enabled;
+    }
+};
 
 QSize ProposedSize(QSizeF source) {
     const QSize size(TruncateToInt(source.width() + 0.5), TruncateToInt(source.height() + 0.5));
@@ -29,7 +53,7 @@ QSize ProposedSize(QSizeF source) {
 
 CExportImage::CExportImage(Mode mode, QSizeF sourceSize, const QString& defaultName, Writer write, QWidget* parent)
     : QDialog(parent), m_sourceSize(sourceSize), m_defaultName(defaultName), m_write(std::move(write)),
-      m_width(new QSpinBox), m_height(new QLineEdit) {
+      m_width(new WidthBox), m_height(new QLineEdit) {
     setWindowTitle(tr("Export Image"));
     auto* grid = new QGridLayout(this);
     grid->setSizeConstraint(QLayout::SetFixedSize);
@@ -62,7 +86,6 @@ CExportImage::CExportImage(Mode mode, QSizeF sourceSize, const QString& defaultN
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     const QSize proposed = ProposedSize(sourceSize);
-    m_width->setRange(1, MaxSidePixels);
     m_width->setValue(proposed.width());
     m_height->setText(QString::number(proposed.height()));
     m_ok->setEnabled(ChosenSize().has_value());

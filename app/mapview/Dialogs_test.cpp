@@ -45,13 +45,36 @@ TEST(ExportImage, KeepsTheShapeWithinTheLargestSize) {
     EXPECT_EQ(width->value(), 500);
     EXPECT_EQ(height->text(), "2000");
 
-    for (const auto& [typed, acceptable] : {std::pair("501", false), {"0", false}, {"", false}, {"250", true}}) {
+    const auto type = [&width](const char* text) {
         width->selectAll();
         QTest::keyClick(width, Qt::Key_Delete);
-        QTest::keyClicks(width, typed);
+        QTest::keyClicks(width, text);
+    };
+    for (const auto& [typed, acceptable] : {std::pair("501", false), {"0", false}, {"", false}, {"250", true}}) {
+        type(typed);
         EXPECT_EQ(ok->isEnabled(), acceptable) << typed;
     }
     EXPECT_EQ(height->text(), "1000");
+
+    // A width too large for any export stays as typed and turns OK off. The arrows lead back into range.
+    CExportImage wide(CExportImage::Mode::GivenSize, {3000, 1500}, {}, {}, nullptr);
+    width = wide.findChild<QSpinBox*>();
+    height = wide.findChild<QLineEdit*>({}, Qt::FindDirectChildrenOnly);
+    ok = wide.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    EXPECT_EQ(width->value(), 2000);
+    EXPECT_EQ(height->text(), "1000");
+    type("2001");
+    EXPECT_EQ(width->text(), "2001");
+    EXPECT_EQ(height->text(), "1001");
+    EXPECT_FALSE(ok->isEnabled());
+    QTest::keyClick(width, Qt::Key_Down);
+    EXPECT_EQ(width->value(), 2000);
+    EXPECT_TRUE(ok->isEnabled());
+    QTest::keyClick(width, Qt::Key_Up);
+    EXPECT_EQ(width->value(), 2000);
+    type("1");
+    QTest::keyClick(width, Qt::Key_Down);
+    EXPECT_EQ(width->value(), 1);
     EXPECT_EQ(CExportImage::DefaultName("/a.b/Office.hqs", "heatmap"), "Office-Heatmap");
 }
 
