@@ -46,5 +46,6 @@ void CMsgArea::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.fillRect(rect(), QColor(246, 238, 118));
     painter.setPen(Qt::black);
-    painter.drawText(rect(), Qt::AlignCenter, m_text);
+    // On the lower edge, so that the text slides into view with the strip.
+    painter.drawText(rect(), Qt::AlignHCenter | Qt::AlignBottom, m_text);
 }
