@@ -122,6 +122,18 @@ CSetNorth::~CSetNorth() {
 
 void CSetNorth::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (!lastCentre && parentWidget())
+        lastCentre = parentWidget()->mapToGlobal(parentWidget()->rect().center());
+    KeepCentred();
+}
+
+void CSetNorth::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (isVisible())
+        KeepCentred();
+}
+
+void CSetNorth::KeepCentred() {
     if (lastCentre && QGuiApplication::screenAt(*lastCentre))
         move(*lastCentre - rect().center());
 }

@@ -48,8 +48,12 @@ public:
     int Offset() const { return m_compass->Offset(); }
 
 protected:
+    /// The first dialog opens over the middle of its parent, each later one where the one before was closed.
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void KeepCentred();
+
     CSetNorthCtrl* m_compass;
 };

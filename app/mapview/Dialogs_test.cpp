@@ -37,6 +37,33 @@ TEST(SetNorth, TheCompassSticksToTheQuarters) {
     EXPECT_EQ(turn(2, {-5, -20}), std::vector({0, 335}));
 }
 
+TEST(SetNorth, OpensOverItsParentAndThenWhereTheLastOneWasClosed) {
+    QWidget window;
+    window.setGeometry(0, 0, 1000, 800);
+    auto* map = new QWidget(&window);
+    map->setGeometry(500, 400, 400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto centreOf = [](const QWidget& dialog) { return dialog.pos() + dialog.rect().center(); };
+    const QPoint mapCentre = map->mapToGlobal(map->rect().center());
+
+    QPoint closedAt;
+    {
+        CSetNorth dialog(0, {}, map);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_EQ(centreOf(dialog), mapCentre);
+        dialog.resize(dialog.size() + QSize(100, 60));
+        EXPECT_EQ(centreOf(dialog), mapCentre);
+        dialog.move(dialog.pos() - QPoint(100, 100));
+        closedAt = centreOf(dialog);
+    }
+    CSetNorth next(0, {}, &window);
+    next.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&next));
+    EXPECT_EQ(centreOf(next), closedAt);
+}
+
 TEST(ExportImage, KeepsTheShapeWithinTheLargestSize) {
     CExportImage dialog(CExportImage::Mode::GivenSize, {1000, 4000}, {}, {}, nullptr);
     auto* width = dialog.findChild<QSpinBox*>();
