@@ -40,10 +40,11 @@ protected:
     }
 };
 
-QSize ProposedSize(QSizeF source) {
+/// A floor plan too large to export is proposed at the largest size; the other sources at their own.
+QSize ProposedSize(CExportImage::Mode mode, QSizeF source) {
     const QSize size(TruncateToInt(source.width() + 0.5), TruncateToInt(source.height() + 0.5));
     const qint64 longer = std::max(size.width(), size.height());
-    if (longer <= CExportImage::MaxSidePixels)
+    if (mode != CExportImage::Mode::SurveyMap || longer <= CExportImage::MaxSidePixels)
         return size;
     const auto reduced = [longer](qint64 side) { return int(side * CExportImage::MaxSidePixels / longer); };
     return {reduced(size.width()), reduced(size.height())};
@@ -85,7 +86,7 @@ CExportImage::CExportImage(Mode mode, QSizeF sourceSize, const QString& defaultN
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    const QSize proposed = ProposedSize(sourceSize);
+    const QSize proposed = ProposedSize(mode, sourceSize);
     m_width->setValue(proposed.width());
     m_height->setText(QString::number(proposed.height()));
     m_ok->setEnabled(ChosenSize().has_value());

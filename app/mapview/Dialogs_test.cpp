@@ -65,7 +65,7 @@ TEST(SetNorth, OpensOverItsParentAndThenWhereTheLastOneWasClosed) {
 }
 
 TEST(ExportImage, KeepsTheShapeWithinTheLargestSize) {
-    CExportImage dialog(CExportImage::Mode::GivenSize, {1000, 4000}, {}, {}, nullptr);
+    CExportImage dialog(CExportImage::Mode::SurveyMap, {1000, 4000}, {}, {}, nullptr);
     auto* width = dialog.findChild<QSpinBox*>();
     const auto* height = dialog.findChild<QLineEdit*>({}, Qt::FindDirectChildrenOnly);
     const QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
@@ -84,7 +84,7 @@ TEST(ExportImage, KeepsTheShapeWithinTheLargestSize) {
     EXPECT_EQ(height->text(), "1000");
 
     // A width too large for any export stays as typed and turns OK off. The arrows lead back into range.
-    CExportImage wide(CExportImage::Mode::GivenSize, {3000, 1500}, {}, {}, nullptr);
+    CExportImage wide(CExportImage::Mode::SurveyMap, {3000, 1500}, {}, {}, nullptr);
     width = wide.findChild<QSpinBox*>();
     height = wide.findChild<QLineEdit*>({}, Qt::FindDirectChildrenOnly);
     ok = wide.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
@@ -103,6 +103,12 @@ TEST(ExportImage, KeepsTheShapeWithinTheLargestSize) {
     QTest::keyClick(width, Qt::Key_Down);
     EXPECT_EQ(width->value(), 1);
     EXPECT_EQ(CExportImage::DefaultName("/a.b/Office.hqs", "heatmap"), "Office-Heatmap");
+
+    // Only a floor plan is reduced; a page or a view is proposed at its own size, for the user to make smaller.
+    const CExportImage page(CExportImage::Mode::ReportView, {3000, 1500}, {}, {}, nullptr);
+    EXPECT_EQ(page.findChild<QSpinBox*>()->value(), 3000);
+    EXPECT_EQ(page.findChild<QLineEdit*>({}, Qt::FindDirectChildrenOnly)->text(), "1500");
+    EXPECT_FALSE(page.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
 }
 
 TEST(SaveAs, AsksOnceBeforeReplacingAndStaysOpenOnNo) {
