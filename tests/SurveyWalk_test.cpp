@@ -179,6 +179,8 @@ TEST_F(SurveyWalk, EverythingIsWhereItWasPutAfterSavingAndReopening) {
         QTest::keyClick(&tree, Qt::Key_Space);
     }
     ASSERT_TRUE(WaitFor([this] { return !map.Scene().Heatmap().Image().isNull(); }));
+    // However they were checked, all of them are stored as "All".
+    EXPECT_EQ(survey.apPane.apsChecked, QString("All"));
 
     // Every point holds one of the two recorded scans, as it was recorded.
     const std::vector<std::map<QString, int>> heard = Heard();
