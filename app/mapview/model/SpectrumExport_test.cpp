@@ -68,5 +68,10 @@ TEST(SpectrumExport, WritesTheViewersDatabaseOrNothing) {
     EXPECT_FALSE(WriteWsxSweeps({{WsxBand::GHz24, 7, {}}}, path)) << "the table takes no sweep without data";
     EXPECT_EQ(path, "");
     EXPECT_EQ(written.entryList(QDir::Files).size(), 1);
+
+    CConfig::SetTempDir("/proc");
+    path = "unwritable";
+    EXPECT_FALSE(WriteWsxSweeps({{WsxBand::GHz24, 7, Sweep(kSweep24Size, 180)}}, path));
+    EXPECT_EQ(path, "");
     CConfig::Clear();
 }
