@@ -115,9 +115,11 @@ CChangeMaterialCmd::CChangeMaterialCmd(PlanEditor& editor, int barrierId, bool h
 
 CChgPercentFlagCmd::CChgPercentFlagCmd(PlanEditor& editor, int barrierId, BarrierResizeKind kind, bool percent)
     : CSetBarrierCmd(editor, barrierId, QObject::tr("Change Percent Flag")) {
-    Edit([=](_Barrier& barrier) {
-        (kind == Kind::Height ? barrier.heightInPercent : barrier.elevationInPercent) = percent;
-    });
+    // Only a height and an elevation can follow the ceiling.
+    if (kind == Kind::Height)
+        Edit([=](_Barrier& barrier) { barrier.heightInPercent = percent; });
+    else if (kind == Kind::Elevation)
+        Edit([=](_Barrier& barrier) { barrier.elevationInPercent = percent; });
 }
 
 CResizeBarrierCmd::CResizeBarrierCmd(PlanEditor& editor, int barrierId, const BarrierResize& resize)

@@ -7,6 +7,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -228,6 +229,28 @@ TEST_F(Commands, HeightsInPercentFollowTheCeiling) {
     SetCeiling(0);
     stack.undo();
     EXPECT_EQ(author.Barrier(wall).height, 4);
+}
+
+TEST_F(Commands, APercentFlagChangesOnlyTheDimensionItNamesAndNoPrediction) {
+    const int wall = author.Wall({0, 0}, {4, 0});
+    const _Barrier drawn = author.Barrier(wall);
+    QSignalSpy outdated(&editor, &PlanEditor::PredictionOutdated);
+    const std::tuple<BarrierResizeKind, bool, bool> cases[] = {
+        {Height, !drawn.heightInPercent, drawn.elevationInPercent},
+        {Elevation, drawn.heightInPercent, !drawn.elevationInPercent},
+        {Thickness, drawn.heightInPercent, drawn.elevationInPercent},
+        {Move, drawn.heightInPercent, drawn.elevationInPercent}};
+    for (const auto& [kind, height, elevation] : cases) {
+        const bool flag = kind == Height ? !drawn.heightInPercent : !drawn.elevationInPercent;
+        editor.Push<CChgPercentFlagCmd>(wall, kind, flag);
+        const _Barrier changed = author.Barrier(wall);
+        EXPECT_EQ(std::pair(changed.heightInPercent, changed.elevationInPercent), std::pair(height, elevation))
+            << int(kind);
+        EXPECT_EQ(editor.SelectedBarrierId(), wall);
+        stack.undo();
+        EXPECT_EQ(author.Barrier(wall), drawn);
+    }
+    EXPECT_EQ(outdated.count(), 0);
 }
 
 TEST_F(Commands, AWindowIsGlassAndACustomTypeIsOneStep) {
