@@ -41,6 +41,37 @@ TEST(CRadios, NameWhatHasNoNameAndCompareWithoutIt) {
     EXPECT_EQ(radios.FindOtherRadioOfAP(0, -1).id, -1);
 }
 
+TEST(CRadios, IdsGrowPastAnyGivenOneAndStartAgainAfterClearing) {
+    CRadios radios;
+    const auto add = [&](int id, const QString& name = {}) {
+        _RadioInfo radio;
+        radio.id = id;
+        radio.name = name;
+        return radios.AddRadio(radio);
+    };
+    EXPECT_EQ(add(-1), 0);
+    EXPECT_EQ(add(-1), 1);
+    EXPECT_EQ(add(7, "Lobby"), 7);
+    EXPECT_EQ(add(3), 3);
+    EXPECT_EQ(add(-1), 8);
+    EXPECT_EQ(radios.LastAddedId(), 8);
+    _RadioInfo lobby;
+    ASSERT_TRUE(radios.GetRadio(7, lobby));
+    EXPECT_EQ(lobby.name, "Lobby");
+    EXPECT_EQ(radios.GetCount(), 5);
+
+    _RadioInfo untouched;
+    untouched.channel = 11;
+    EXPECT_FALSE(radios.GetRadio(-1, untouched));
+    EXPECT_EQ(untouched.channel, 11);
+    EXPECT_EQ(radios.TakeRadio(42).id, -1);
+    EXPECT_EQ(radios.GetCount(), 5);
+
+    radios.Clear();
+    EXPECT_EQ(std::pair(radios.GetCount(), radios.LastAddedId()), std::pair(0, -1));
+    EXPECT_EQ(add(-1), 0);
+}
+
 TEST(Catalogues, ShippedTablesLoadAndPercentagesFollowTheCeiling) {
     EXPECT_EQ(MaterialTable().size(), 27u);
     EXPECT_EQ(MaterialRow("concrete"), 3);

@@ -7,7 +7,10 @@
 namespace {
 
 TEST(SampleGrid, HasTwoMetreStepsUntilTheFloorIsLarge) {
-    const SampleGrid expected[] = {{20, 10, 2, 11, 6}, {25, 15, 2, 13, 8}, {50, 30, 2.1739, 24, 14}, {1, 1, 2, 1, 1}};
+    // At 41 m the spacing drops to 41 / 22, finer than just below.
+    const SampleGrid expected[] = {{20, 10, 2, 11, 6},      {25, 15, 2, 13, 8},     {50, 30, 2.1739, 24, 14},
+                                   {1, 1, 2, 1, 1},         {40.9, 10, 2, 21, 6},   {41, 10, 1.8636, 23, 6},
+                                   {10, 41, 1.8636, 6, 23}, {100, 5, 3.7037, 28, 2}};
     for (const SampleGrid& want : expected) {
         const SampleGrid grid = SampleGrid::Covering(want.widthM, want.depthM);
         EXPECT_NEAR(grid.spacingM, want.spacingM, 1e-4);
