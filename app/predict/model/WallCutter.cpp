@@ -173,13 +173,24 @@ std::vector<WallBreakpoint> SplitWallIntervals(const std::vector<WallInterval>& 
 
     std::vector<WallBreakpoint> breakpoints;
     std::multiset<int> open{0};
-    for (const auto& [distance, edge] : edges) {
-        const int before = *open.rbegin();
+    int current = 0;
+    for (auto at = edges.begin(); at != edges.end(); ++at) {
+        const auto& [distance, edge] = *at;
         open.insert(edge.opening.begin(), edge.opening.end());
+        const int onThePoint = *open.rbegin();
         for (int value : edge.closing)
             open.erase(open.find(value));
-        if (*open.rbegin() != before)
-            breakpoints.push_back({distance, *open.rbegin()});
+        int value = *open.rbegin();
+        // Ends are rounded to whole millimetres, so two openings that meet may end up one apart. That millimetre
+        // takes the smaller of their two values rather than becoming a sliver of full wall.
+        if (const auto next = std::next(at); next != edges.end() && next->first == distance + 1) {
+            int onTheNextPoint = value;
+            for (int opening : next->second.opening)
+                onTheNextPoint = std::max(onTheNextPoint, opening);
+            value = std::max(value, std::min(onThePoint, onTheNextPoint));
+        }
+        if (value != current)
+            breakpoints.push_back({distance, current = value});
     }
     return breakpoints;
 }

@@ -62,7 +62,13 @@ TEST_F(WallCutter, LeavesNoSliverUnderADoorOrBeyondTheWall) {
         AddOpening(BarrierType::Door, 1, 2, 0, 2.1);
         EXPECT_EQ(BuildBarrierList(plan).size(), 4u) << height;
     }
+    // Two doors that meet, at ends that round to neighbouring millimetres.
+    AddOpening(BarrierType::Door, 2.0006, 3, 0, 2.1);
+    EXPECT_THAT(Described(plan), ElementsAre("1 0 to 2 0, 0-2.1, 0.04 wood", "2.001 0 to 3 0, 0-2.1, 0.04 wood",
+                                             "0 0 to 1 0, 0-4.35, 0.12 brick", "1 0 to 3 0, 2.1-4.35, 0.12 brick",
+                                             "3 0 to 5 0, 0-4.35, 0.12 brick"));
     plan.barriers.Remove(1);
+    plan.barriers.Remove(2);
     plan.subBarriers.clear();
     AddOpening(BarrierType::Door, -0.5, 1, 0, 9);
     EXPECT_THAT(Described(plan), ElementsAre("0 0 to 1 0, 0-4.35, 0.04 wood", "1 0 to 5 0, 0-4.35, 0.12 brick"));
@@ -99,15 +105,33 @@ TEST(Furniture, IsImitatedByABandASheetAndACrossPiece) {
 TEST(SplitWallIntervals, AgreesWithTakingTheMaximumAtEveryMillimetre) {
     EXPECT_EQ(SplitWallIntervals({{0, 1000, 2100}, {2000, 3000, 2400}}),
               (std::vector<WallBreakpoint>{{0, 2100}, {1000, 0}, {2000, 2400}, {3000, 0}}));
+    // Ends a millimetre apart meet; two apart leave a gap.
+    EXPECT_EQ(SplitWallIntervals({{0, 1000, 2100}, {1001, 2000, 2400}}),
+              (std::vector<WallBreakpoint>{{0, 2100}, {1001, 2400}, {2000, 0}}));
+    EXPECT_EQ(SplitWallIntervals({{1001, 2000, 2100}, {0, 1000, 2400}}),
+              (std::vector<WallBreakpoint>{{0, 2400}, {1000, 2100}, {2000, 0}}));
+    EXPECT_EQ(SplitWallIntervals({{0, 1000, 2100}, {1002, 2000, 2400}}),
+              (std::vector<WallBreakpoint>{{0, 2100}, {1000, 0}, {1002, 2400}, {2000, 0}}));
 
     std::mt19937 random(1);
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < 400; ++round) {
         std::vector<WallInterval> intervals(random() % 7);
         std::array<int, 41> highest{};
+        std::array<int, 41> onThePoint{};
+        std::array<bool, 41> isEnd{};
         for (WallInterval& interval : intervals) {
             interval = {int(random() % 40), int(random() % 40), int(random() % 4) + 1};
-            for (int at = std::min(interval.from, interval.to); at < std::max(interval.from, interval.to); ++at)
-                highest[at] = std::max(highest[at], interval.value);
+            const auto [from, to] = std::minmax(interval.from, interval.to);
+            isEnd[from] = isEnd[to] = true;
+            for (int at = from; at <= to; ++at) {
+                onThePoint[at] = std::max(onThePoint[at], interval.value);
+                if (at < to)
+                    highest[at] = std::max(highest[at], interval.value);
+            }
+        }
+        for (int at = 0; at + 1 < std::ssize(highest); ++at) {
+            if (isEnd[at] && isEnd[at + 1])
+                highest[at] = std::max(highest[at], std::min(onThePoint[at], onThePoint[at + 1]));
         }
         std::vector<WallBreakpoint> expected;
         for (int at = 0; at < std::ssize(highest); ++at) {
