@@ -52,6 +52,7 @@ CSimProps::CSimProps(const PredictProperties& properties, bool feet, QWidget* an
 
     groups->addStretch();
     groups->addWidget(CreateOkCancel(this));
+    resize(272, 406);
 }
 
 QFormLayout* CSimProps::AddGroup(const QString& title) {

@@ -361,6 +361,8 @@ TEST(SetHeight, ConvertsBetweenPercentAndFeet) {
 TEST(SimulationProperties, StoresMetresAndTableRows) {
     PredictProperties expected;
     CSimProps dialog(expected, true, nullptr, nullptr);
+    dialog.layout()->activate();
+    EXPECT_EQ(dialog.size(), QSize(272, 406).expandedTo(dialog.minimumSize()));
     EXPECT_EQ(Child<QDoubleSpinBox>(dialog, "spinCeilElevation").value(), 9.843);
     EXPECT_FALSE(Child<QDoubleSpinBox>(dialog, "spinPathLossExponent").isEnabled());
     Child<QDoubleSpinBox>(dialog, "spinPointHeight").setValue(5);
