@@ -313,6 +313,10 @@ TEST(RunEstimate, LearnsFromARunAndNeverReachesItsEnd) {
     EXPECT_EQ(RunEstimate(medium, 10, 3, 2).TotalMs(), 13712);
     first.Learn(2100ms);
     EXPECT_EQ(CConfig::Value("SimRunMultiplier_0_6_6_2").toDouble(), 0.25);
+    RunEstimate(medium, 10, 1, 1).Learn(20s);
+    EXPECT_NEAR(CConfig::Value("SimRunMultiplier_0_6_6_2").toDouble(), 18 / std::log10(12), 1e-9);
+    RunEstimate(SetSimulationParameters({.simDetail = SimDetail::Low}), 0, 1, 1).Learn(3s);
+    EXPECT_NEAR(CConfig::Value("SimRunMultiplier_1_2_6_2").toDouble(), 1 / std::log10(2), 1e-9);
     RunEstimate(medium, 10, 6, 2).Learn(45s);
     EXPECT_NEAR(RunEstimate(medium, 10, 6, 2).TotalMs(), 45000, 1) << "the same run takes as long again";
 
