@@ -15,7 +15,7 @@ bool IsNear(QPoint point, QPoint centre, int halfSize) {
 
 const _RAPEntry* ProposalEditor::HitTestAPMarker(QPoint point) const {
     for (const _RAPEntry& marker : m_survey.markers) {
-        if (IsNear(m_coords.MapToWindow(marker.x, marker.y), point, kAPMarkerHalfSize))
+        if (IsNear(point, m_coords.MapToWindow(marker.x, marker.y), kAPMarkerHalfSize))
             return &marker;
     }
     return nullptr;

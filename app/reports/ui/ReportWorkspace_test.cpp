@@ -1,3 +1,4 @@
+#include "app/heatmap/MarkerImages.h"
 #include "app/reports/model/Viewport.h"
 #include "app/reports/ui/CRptGenerate.h"
 #include "app/reports/ui/CRptTemplates.h"
@@ -307,6 +308,13 @@ TEST_F(ReportLayout, ProposedMarkerPositions) {
     coords.SetView(100, 100, 0, 20000);
     ReportItem item = AddItem("heatmap", {{"MovedAPMarkers", "1,20000,10000|2,5000,5000"}});
     ProposalEditor editor(survey, item, coords);
+
+    // The marker lies at (100, 100); its box takes in the left and top edges, but not the right and bottom ones.
+    const int h = kAPMarkerHalfSize;
+    for (const QPoint inside : {QPoint(100 - h, 100 - h), QPoint(100 + h - 1, 100 + h - 1)})
+        EXPECT_TRUE(editor.HitTestAPMarker(inside)) << inside.x() << ", " << inside.y();
+    for (const QPoint outside : {QPoint(100 + h, 100), QPoint(100, 100 + h), QPoint(100 - h - 1, 100)})
+        EXPECT_FALSE(editor.HitTestAPMarker(outside)) << outside.x() << ", " << outside.y();
 
     EXPECT_FALSE(editor.Press({50, 150})) << "AP 2 has no marker";
     EXPECT_FALSE(editor.Press({207, 100}));
