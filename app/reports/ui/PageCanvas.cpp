@@ -22,7 +22,8 @@ void PageCanvas::Show(MapRenderer* renderer, const ReportItem& item) {
     m_item = item;
     EndBand();
     m_proposals.reset();
-    if (renderer && item.Kind() == ReportItemKind::Heatmap)
+    // The interference map shows no markers, so there would be nothing to take hold of.
+    if (renderer && (item.Kind() == ReportItemKind::Heatmap || item.Kind() == ReportItemKind::DifferenceHeatmap))
         m_proposals.emplace(m_survey, item, renderer->Page().Coords());
     FitPage();
 }

@@ -327,6 +327,29 @@ TEST_F(ReportLayout, ProposedMarkerPositions) {
     EXPECT_FALSE(editor.Move({300, 100}));
 }
 
+TEST_F(ReportLayout, ADifferenceMapTakesProposedPositionsButTheInterferenceMapDoesNot) {
+    survey.markers.NewEntry(15000, 5000, 1, "marker");
+    for (const auto& [type, takesProposals] : {std::pair("heatmap_diff", true), {"heatmap_noise", false}}) {
+        ReportItem item = ShowQuickView(type);
+        item.Set("MovedAPMarkers", "1,10000,5000");
+        // The page shows the plan's 20 by 10 m across the whole width.
+        const double pixelsPerMm = Canvas().width() / 20000.0;
+        const auto onPage = [&](int xMm, int yMm) {
+            return QPointF(xMm * pixelsPerMm, (10000 - yMm) * pixelsPerMm).toPoint();
+        };
+        Drag(onPage(10000, 5000), onPage(5000, 2500));
+        const QStringList moved = item.Value("MovedAPMarkers").split(',');
+        ASSERT_EQ(moved.size(), 3) << type;
+        if (takesProposals) {
+            EXPECT_NEAR(moved[1].toInt(), 5000, 100) << type;
+            EXPECT_NEAR(moved[2].toInt(), 2500, 100) << type;
+            EXPECT_EQ(item.Stored("Viewport"), "") << type;
+        } else {
+            EXPECT_EQ(item.Value("MovedAPMarkers"), "1,10000,5000") << type;
+        }
+    }
+}
+
 TEST_F(ReportLayout, ReportProperties) {
     int recalculations = 0;
     QObject::connect(&workspace, &ReportWorkspace::MapSettingsChanged, [&] { ++recalculations; });
