@@ -210,6 +210,22 @@ TEST_F(ReportLayout, DescriptionAndSecondaryFilterDialogs) {
         QCoreApplication::processEvents();
     };
     const ReportItem item = Add("heatmap_diff");
+    QStringList lines;
+    for (int line = 1; line <= 200; ++line)
+        lines << QString("line %1").arg(line);
+    grid.EditValue("Description", lines.join('\n'));
+    user.Expect<QDialog>([](QDialog& dialog) {
+        const auto* edit = dialog.findChild<QPlainTextEdit*>();
+        EXPECT_EQ(edit->blockCount(), 200);
+        EXPECT_TRUE(edit->textCursor().atEnd());
+        EXPECT_TRUE(edit->viewport()->rect().contains(edit->cursorRect())) << "the end is scrolled into view";
+        FindButton<QRadioButton>(dialog, "Top")->click();
+        dialog.reject();
+    });
+    pressButton("Description");
+    EXPECT_FALSE(item.HasDescriptionAtTop());
+    EXPECT_EQ(item.Value("Description"), lines.join('\n'));
+
     user.Expect<QDialog>([](QDialog& dialog) {
         dialog.findChild<QPlainTextEdit*>()->setPlainText("one\ntwo");
         FindButton<QRadioButton>(dialog, "Top")->click();
