@@ -10,7 +10,7 @@ public:
 
     void Recalculate() override;
     void RenderPage(QPainter& painter) const override;
-    /// Google Earth gets the areas as polygons, and no image.
+    /// KMZ gets the areas as polygons, and no image.
     Status GenerateOutput(RptPageOutput& page) override;
 
 private:

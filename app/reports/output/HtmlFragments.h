@@ -2,7 +2,7 @@
 
 #include "app/reports/output/RptPageOutput.h"
 
-// The pieces of HTML that web pages and the balloons of Google Earth have in common. A balloon has no style sheet, so
+// The pieces of HTML that web pages and the balloons of a KML document have in common. A balloon has no style sheet, so
 // its tables draw their own borders.
 
 enum class HtmlTarget { Page, Balloon };

@@ -56,8 +56,7 @@ KmzWriter::KmzWriter(const CZubDoc& survey, ReportSettings settings, int itemCou
 
 Status KmzWriter::Open() {
     if (!m_survey.gps.IsSet())
-        return Status::Failure(
-            "A Google Earth report needs the survey's GPS location.  Set it and generate the report again.");
+        return Status::Failure("A KMZ report needs the survey's GPS location.  Set it and generate the report again.");
     KmlWriteDocumentHeader(m_kml);
     KmlWriteStyles(m_kml, ReportTitle(), m_survey.GetReportProperty("LevelOfDetail"));
     KmlWriteLogoOverlay(m_kml);

@@ -3,7 +3,7 @@
 #include "app/reports/kml/KmlWriter.h"
 #include "app/reports/output/ReportWriter.h"
 
-/// Writes a report for Google Earth: a KML document with a folder for each item, packed with all its pictures.
+/// Writes a report for globe viewers: a KML document with a folder for each item, packed with all its pictures.
 class KmzWriter : public ReportWriter {
 public:
     KmzWriter(const CZubDoc& survey, ReportSettings settings, int itemCount);

@@ -31,9 +31,9 @@ struct FormatChoice {
 constexpr FormatChoice FormatChoices[] = {
     {"PDF", "PDF", "PDF Files (*.pdf)", CConfig::GetRptGenReportFilePDF, CConfig::SetRptGenReportFilePDF},
     {"HTML", "HTML", "HTML Files (*.html *.htm)", CConfig::GetRptGenReportFileHTML, CConfig::SetRptGenReportFileHTML},
-    {"Self-Contained HTML (not supported by IE8 or earlier)", "HTML", "HTML Files (*.html *.htm)",
-     CConfig::GetRptGenReportFileHTML, CConfig::SetRptGenReportFileHTML},
-    {"Google Earth (KML)", "Google Earth", "Google Earth Files (*.kmz)", CConfig::GetRptGenReportFileKML,
+    {"Self-Contained HTML (a single file)", "HTML", "HTML Files (*.html *.htm)", CConfig::GetRptGenReportFileHTML,
+     CConfig::SetRptGenReportFileHTML},
+    {"KMZ (KML for globe viewers)", "KMZ", "KMZ Files (*.kmz)", CConfig::GetRptGenReportFileKML,
      CConfig::SetRptGenReportFileKML},
 };
 

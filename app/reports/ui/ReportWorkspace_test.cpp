@@ -419,7 +419,11 @@ TEST_F(ReportLayout, GenerateDialogStartsFromTheSettings) {
     CRptGenerate dialog(survey, nullptr);
     const QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
     const auto* paper = dialog.findChild<QComboBox*>("paperSize");
-    EXPECT_FALSE(FindButton<QRadioButton>(dialog, "Google")->isEnabled());
+    QStringList formats;
+    for (const QRadioButton* format : dialog.findChildren<QRadioButton*>())
+        formats << format->text();
+    ASSERT_EQ(formats.join('|'), "PDF|HTML|Self-Contained HTML (a single file)|KMZ (KML for globe viewers)");
+    EXPECT_FALSE(FindButton<QRadioButton>(dialog, "KMZ")->isEnabled());
     EXPECT_FALSE(ok->isEnabled());
     EXPECT_EQ(paper->currentText(), "US Letter");
     EXPECT_EQ(dialog.findChild<QComboBox*>("resolution")->currentText(), "Medium");
