@@ -119,6 +119,23 @@ TEST_F(ReportGenerator, LongTextsAndTablesRunOnOverPages) {
         ASSERT_LE(words.next().captured(1).toDouble(), 595 - 36);
 }
 
+TEST_F(ReportGenerator, AFigureTooTallForWhatIsLeftShrinksOrStartsANewPage) {
+    // On A4 the image is 523 points wide and so 1046 high, more than the 769 that the margins leave.
+    ReportItem item = AddItem("image", {{"ImageFile", AddPicture({1000, 2000})}, {"DescriptionPos", "Top"}});
+    const auto pagesAndPageOfImage = [&](int descriptionLines) {
+        QStringList lines;
+        for (int line = 1; line <= descriptionLines; ++line)
+            lines << QString("Line %1.").arg(line);
+        item.Set("Description", lines.join('\n'));
+        const int pages = static_cast<int>(PdfPages().size());
+        // Two lines of headings, then one line per image, which starts with its page.
+        const QStringList images = ::Run("pdfimages", {"-list", settings.path}).split('\n', Qt::SkipEmptyParts);
+        return std::pair(pages, images.size() == 3 ? images[2].simplified().section(' ', 0, 0).toInt() : 0);
+    };
+    EXPECT_EQ(pagesAndPageOfImage(1), std::pair(1, 1)) << "with two thirds of the page left, it shrinks to fit";
+    EXPECT_EQ(pagesAndPageOfImage(40), std::pair(2, 2)) << "below the 40 lines less than two thirds are left";
+}
+
 TEST_F(ReportGenerator, NarrowPageKeepsTheAPListsValuesWhole) {
     _APDetails& ap = AddAP("Warehouse-Scanners-North", "Loading bay, above the second door", 149);
     ap.width = ChannelWidth::Mhz80;
