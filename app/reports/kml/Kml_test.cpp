@@ -130,6 +130,21 @@ TEST_F(Kmz, EveryKindMakesOneSoundArchiveWhateverTheNames) {
     EXPECT_TRUE(Text(document.documentElement(), "name").startsWith("&lt;b&gt;&amp;]]&gt;"));
 }
 
+TEST_F(Kmz, EachItemIsAFolderNamedByItsTitleAndCaption) {
+    AddItem("title_page", {{"Title", "Cover"}, {"Caption", "Front"}});
+    AddItem("ap_list", {{"Title", "Rooms"}, {"Caption", "East wing"}, {"Description", "Seen & heard"}});
+    AddItem("ap_list", {{"Caption", "Caption alone"}});
+    AddItem("ap_list");
+    ASSERT_NO_FATAL_FAILURE(Generate());
+
+    QStringList folders;
+    for (const QDomElement& folder : All("Folder")) {
+        if (folder.parentNode().nodeName() == "Document")
+            folders << Text(folder, "name") + '/' + Text(folder, "open") + '/' + Text(folder, "description");
+    }
+    EXPECT_EQ(folders.join('|'), "Title Page/0/|Rooms (East wing)/0/Seen &amp; heard|Caption alone/0/|AP List/0/");
+}
+
 TEST_F(Kmz, AnOutsideReaderFindsThingsWhereTheyAreOnTheGlobe) {
     const DecimalCommaLocale locale;
     survey.markers.NewEntry(100000, 0, kNoAP, "Corner");
