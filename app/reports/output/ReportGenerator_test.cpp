@@ -207,6 +207,38 @@ TEST_F(ReportGenerator, TextsFromTheSurveyShowLiterally) {
         EXPECT_THAT(pages[0], HasSubstr(literal));
 }
 
+TEST_F(ReportGenerator, HtmlPagesNumberOnlyTheirFigures) {
+    AddItem("ap_list", {{"Caption", "Not a figure"}});
+    AddItem("image", {{"ImageFile", AddPicture({8, 8})}, {"Title", "First"}});
+    AddItem("image", {{"ImageFile", AddPicture({8, 8})},
+                      {"Title", "Second"},
+                      {"Caption", "Hall"},
+                      {"Description", "Above"},
+                      {"DescriptionPos", "Top"}});
+    const auto captions = [&] {
+        EXPECT_TRUE(Generate(ReportFormat::SelfContainedHtml));
+        const QString html = QString::fromUtf8(Contents(settings.path));
+        QStringList found;
+        for (auto blocks =
+                 QRegularExpression("<div class=\"caption\" style=\"width:\\d+px\">(.*)</div>\n").globalMatch(html);
+             blocks.hasNext();)
+            found << blocks.next().captured(1);
+        return found.join('|').toStdString();
+    };
+    EXPECT_EQ(captions(), "<b>Figure 1</b> |<b>Figure 2:</b> Hall");
+    SetProperty("IncludeFigureNumbers", "No");
+    EXPECT_EQ(captions(), "Hall");
+
+    // Title, description, picture and caption, and the description only once.
+    const QString html = QString::fromUtf8(Contents(settings.path));
+    const QString page = html.mid(html.indexOf("<h1>Second</h1>"));
+    EXPECT_TRUE(QRegularExpression("^<h1>Second</h1></div>\n\t+<p class=\"description\">Above</p>\n\t+<img src=\"data:"
+                                   "[^\n]+\n\t+<div class=\"caption\"[^\n]+Hall</div>\n$")
+                    .match(page.left(page.indexOf("\n\t\t\t</td>")))
+                    .hasMatch())
+        << page.left(400).toStdString();
+}
+
 TEST_F(ReportGenerator, PlainHtmlNumbersItsImagesOn) {
     AddItem("image", {{"ImageFile", AddPicture({8, 8})}});
     AddItem("ap_list");
