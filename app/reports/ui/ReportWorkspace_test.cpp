@@ -3,6 +3,7 @@
 #include "app/reports/ui/CRptGenerate.h"
 #include "app/reports/ui/CRptTemplates.h"
 #include "app/reports/ui/ReportLayout_test.h"
+#include "tests/support/MenuScript.h"
 
 #include <QClipboard>
 #include <QDialogButtonBox>
@@ -364,6 +365,35 @@ TEST_F(ReportLayout, ADifferenceMapTakesProposedPositionsButTheInterferenceMapDo
             EXPECT_EQ(item.Value("MovedAPMarkers"), "1,10000,5000") << type;
         }
     }
+}
+
+TEST_F(ReportLayout, AMarkersMenuTakesTheProposalOfAnotherItem) {
+    survey.markers.NewEntry(15000, 5000, 1, "marker");
+    AddItem("heatmap", {{"MovedAPMarkers", "1,9000,8000"}}).Set("Name", "Plan B");
+    const ReportItem item = ShowQuickView("heatmap");
+    const auto openMenu = [&](const QStringList& choice) {
+        const MenuScript script(choice);
+        // The page shows the plan's 20 by 10 m across the whole width.
+        const QPoint marker = (QPointF(15000, 10000 - 5000) * Canvas().width() / 20000.0).toPoint();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, marker, Canvas().mapToGlobal(marker));
+        QCoreApplication::sendEvent(&Canvas(), &event);
+    };
+    openMenu({"Use Proposed Location From", "Plan B"});
+    EXPECT_EQ(item.Value("MovedAPMarkers"), "1,9000,8000");
+    EXPECT_TRUE(TakeModified());
+
+    // A new proposal follows the mouse until the next click.
+    openMenu({"Propose New Location"});
+    const QPoint target = (QPointF(5000, 10000 - 2500) * Canvas().width() / 20000.0).toPoint();
+    QMouseEvent move(QEvent::MouseMove, target, Qt::NoButton, Qt::NoButton, {});
+    QCoreApplication::sendEvent(&Canvas(), &move);
+    QTest::mouseClick(&Canvas(), Qt::LeftButton, {}, target);
+    const QStringList proposal = item.Value("MovedAPMarkers").split(',');
+    ASSERT_EQ(proposal.size(), 3);
+    EXPECT_NEAR(proposal[1].toInt(), 5000, 100);
+    EXPECT_NEAR(proposal[2].toInt(), 2500, 100);
+    EXPECT_EQ(item.Stored("Viewport"), "");
+    EXPECT_TRUE(TakeModified());
 }
 
 TEST_F(ReportLayout, ReportProperties) {
