@@ -171,21 +171,23 @@ void TriangleTree::NearestHits(const Vec3& origin, const Vec3& direction, double
         inverse[axis] = Lanes{} + 1 / static_cast<float>(step);
     }
 
-    struct Pending {
-        float entry;
-        Link link;
-    };
-    Pending stack[maxDepth * (width - 1) + 1];
+    // The entries and the links of the pending children lie apart: a whole entry of both, read back soon after it was
+    // written in two pieces, would wait for the stores to retire instead of taking their values straight away.
+    constexpr int stackSize = maxDepth * (width - 1) + 1;
+    float pendingEntry[stackSize];
+    Link pendingLink[stackSize];
     int top = 0;
-    stack[top++] = {0.0F, {0, 0}};
+    pendingEntry[top] = 0.0F;
+    pendingLink[top++] = {0, 0};
     double reach = Box::infinity;
     float treeReach = std::numeric_limits<float>::max();
     while (top > 0) {
-        const Pending next = stack[--top];
-        if (next.entry > treeReach)
+        --top;
+        if (pendingEntry[top] > treeReach)
             continue;
-        if (next.link.count > 0) {
-            for (const Leaf& leaf : std::span(m_leaves).subspan(next.link.index, next.link.count)) {
+        const Link next = pendingLink[top];
+        if (next.count > 0) {
+            for (const Leaf& leaf : std::span(m_leaves).subspan(next.index, next.count)) {
                 if (double t = 0.0; leaf.triangle.distance(t, origin, direction) && t <= reach) {
                     hits.push_back({t, leaf.position});
                     reach = std::min(reach, t + window);
@@ -195,7 +197,7 @@ void TriangleTree::NearestHits(const Vec3& origin, const Vec3& direction, double
             continue;
         }
 
-        const Node& node = m_nodes[next.link.index];
+        const Node& node = m_nodes[next.index];
         Lanes entry = {};
         Lanes exit = entry + treeReach;
 #pragma GCC unroll 3
@@ -211,9 +213,12 @@ void TriangleTree::NearestHits(const Vec3& origin, const Vec3& direction, double
         for (unsigned met = bits[0] | bits[1] | bits[2] | bits[3]; met != 0; met &= met - 1) {
             const int child = std::countr_zero(met);
             int slot = top++;
-            for (; slot > bottom && stack[slot - 1].entry < entry[child]; --slot)
-                stack[slot] = stack[slot - 1];
-            stack[slot] = {entry[child], node.children[child]};
+            for (; slot > bottom && pendingEntry[slot - 1] < entry[child]; --slot) {
+                pendingEntry[slot] = pendingEntry[slot - 1];
+                pendingLink[slot] = pendingLink[slot - 1];
+            }
+            pendingEntry[slot] = entry[child];
+            pendingLink[slot] = node.children[child];
         }
     }
 
