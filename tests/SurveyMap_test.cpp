@@ -72,6 +72,12 @@ protected:
         map.Analysis().Finish();
         return map.Scene().Heatmap().Image();
     }
+    /// Marks the estimated locations in the pane, which draws them with the heat map.
+    void ShowHeatmapAndLocations() {
+        workspace.APPane().findChild<QCheckBox*>()->click();
+        ASSERT_FALSE(Heatmap().isNull());
+        ASSERT_TRUE(map.Scene().Markers().LocationItem(0));
+    }
     APMarkerItem& MarkerItem(int index) {
         return *map.Scene().Markers().MarkerItemOf(&*std::next(survey.markers.begin(), index));
     }
@@ -221,9 +227,7 @@ TEST_F(SurveyMap, SeveralItemsAreSelectedAndDeletedWithOneQuestion) {
 }
 
 TEST_F(SurveyMap, ClearAllLeavesNothingBehindAndRecordingStartsAfresh) {
-    workspace.APPane().findChild<QCheckBox*>()->click();
-    ASSERT_FALSE(Heatmap().isNull());
-    ASSERT_TRUE(map.Scene().Markers().LocationItem(0));
+    ASSERT_NO_FATAL_FAILURE(ShowHeatmapAndLocations());
 
     user.ExpectMessage("discovered APs", QMessageBox::Yes);
     ChooseFromMenuBar({"Edit", "Clear", "All..."});
@@ -240,9 +244,7 @@ TEST_F(SurveyMap, ClearAllLeavesNothingBehindAndRecordingStartsAfresh) {
 }
 
 TEST_F(SurveyMap, ClearingTheDataPointsTakesTheEstimatedLocationsAlong) {
-    workspace.APPane().findChild<QCheckBox*>()->click();
-    ASSERT_FALSE(Heatmap().isNull());
-    ASSERT_TRUE(map.Scene().Markers().LocationItem(0));
+    ASSERT_NO_FATAL_FAILURE(ShowHeatmapAndLocations());
 
     user.ExpectMessage("delete all the collected survey data", QMessageBox::Yes);
     ChooseFromMenuBar({"Edit", "Clear", "Data Points..."});
