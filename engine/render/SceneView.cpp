@@ -273,6 +273,10 @@ Matrix4 SceneView::MainCamera() const {
     return Projection() * m_rotation * Matrix4::LookAt(m_eye, {0, 0, 0}, {0, 1, 0}) * m_zoom * m_pan;
 }
 
+Matrix4 SceneView::ProfileCamera() const {
+    return Projection() * m_rotation * Matrix4::LookAt(m_eye, {0, 0, 0}, {0, 1, 0}) * m_zoom;
+}
+
 Matrix4 SceneView::AxesCamera() const {
     return Projection() * m_axesRotation * Matrix4::LookAt(Divided(m_eye, 3), {0, 0, 0}, {0, 1, 0});
 }

@@ -122,6 +122,8 @@ public:
     Matrix4 Projection() const;
     Matrix4 MainCamera() const;
     Matrix4 AxesCamera() const;
+    /// The main camera without its pan.
+    Matrix4 ProfileCamera() const;
     const Matrix4& Rotation() const { return m_rotation; }
     const Matrix4& Zoom() const { return m_zoom; }
     const Matrix4& Pan() const { return m_pan; }
