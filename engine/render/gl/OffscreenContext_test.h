@@ -3,6 +3,8 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <array>
 #include <cstdint>
@@ -25,6 +27,7 @@ public:
             m_failure = "no display";
             return;
         }
+        KeepDriversLoaded();
         const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
                                            EGL_PBUFFER_BIT,
                                            EGL_RED_SIZE,
@@ -104,6 +107,20 @@ public:
     int Height() const { return m_height; }
 
 private:
+    /// The software renderer keeps a few allocations until the process ends and unloads its driver before that, which
+    /// leaves the leak checker with frames it cannot name. Pinned, the driver stays loaded, its allocations name it,
+    /// and the test program's suppressions can tell them from ours.
+    static void KeepDriversLoaded() {
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, std::size_t, void*) {
+                const std::string name = info->dlpi_name ? info->dlpi_name : "";
+                if (name.ends_with("_dri.so"))
+                    dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                return 0;
+            },
+            nullptr);
+    }
+
     int m_width;
     int m_height;
     std::string m_failure;

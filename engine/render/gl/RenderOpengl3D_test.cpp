@@ -7,6 +7,11 @@
 
 #include <functional>
 
+// What the software renderer's driver and its compiler keep until the process ends.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:_dri.so\nleak:libLLVM\n";
+}
+
 namespace {
 
 using Colour = std::array<float, 3>;
