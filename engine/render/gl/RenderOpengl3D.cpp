@@ -36,10 +36,26 @@ void SetEnabled(GLenum capability, bool on) {
         glDisable(capability);
 }
 
+int VerticesPerPrimitive(RenderType type) {
+    switch (type) {
+    case RenderType::Lines:
+        return 2;
+    case RenderType::Triangles:
+        return 3;
+    case RenderType::Quads:
+    case RenderType::AdditiveQuads:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
 /// The line and point sizes of a record, raised to at least 1 and kept so; wider when it stands out.
-void SetThickness(ObjectRenderData& record) {
+void SetThickness(ObjectRenderData& record, bool apply) {
     record.lineThickness = std::max(record.lineThickness, 1.0);
     record.pointThickness = std::max(record.pointThickness, 1.0);
+    if (!apply)
+        return;
     const double emphasis = record.underMouse ? 3.0 : record.highlighted ? 2.0 : 1.0;
     glLineWidth(static_cast<GLfloat>(record.lineThickness * emphasis));
     glPointSize(static_cast<GLfloat>(record.pointThickness * emphasis));
@@ -182,11 +198,54 @@ bool RenderOpengl3D::Render3DData(std::span<ObjectRenderData* const> records, co
     for (ObjectRenderData* record : records) {
         if (drawnOnly && !record->willRender)
             continue;
+        if (JoinBatch(*record, camera))
+            continue;
+        FlushBatch(camera);
         Render3DData(record, camera);
         if (record->attachedData)
             Render3DData(record->attachedData.get(), camera);
     }
+    FlushBatch(camera);
     return true;
+}
+
+bool RenderOpengl3D::JoinBatch(ObjectRenderData& record, const Matrix4& camera) {
+    // Plain records without indices, normals, labels or a texture, such as the rays, are many and small; those that
+    // follow one another with the same state go to the graphics library as one draw.
+    const bool plain = !m_selecting && !record.textured && record.indexCount == 0 && record.normalDimension == 0 &&
+                       record.labelCount <= 0 && !record.attachedData && !record.sharedGeometry &&
+                       record.type >= RenderType::Points && record.type <= RenderType::AdditiveQuads;
+    if (!plain || !record.willRender || !Shows(record) || !FitsItsArrays(record))
+        return false;
+    SetThickness(record, false);
+    const auto sameState = [](const ObjectRenderData& a, const ObjectRenderData& b) {
+        return a.type == b.type && a.blended == b.blended && a.asOverlay == b.asOverlay && a.filled == b.filled &&
+               a.lineThickness == b.lineThickness && a.pointThickness == b.pointThickness &&
+               a.highlighted == b.highlighted && a.underMouse == b.underMouse && a.coordDimension == b.coordDimension &&
+               a.colorDimension == b.colorDimension && a.modelMatrix == b.modelMatrix;
+    };
+    if (m_batchFirst && !sameState(*m_batchFirst, record))
+        FlushBatch(camera);
+    if (!m_batchFirst)
+        m_batchFirst = &record;
+    // Only whole primitives, so that no primitive runs from one record into the next.
+    const int perPrimitive = VerticesPerPrimitive(record.type);
+    const int count = std::max(record.renderCount, 0) / perPrimitive * perPrimitive;
+    const std::size_t stride = static_cast<std::size_t>(VertexStride(record));
+    m_batch.insert(m_batch.end(), record.vertexData.begin(),
+                   record.vertexData.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(count) * stride));
+    m_batchCount += count;
+    return true;
+}
+
+void RenderOpengl3D::FlushBatch(const Matrix4& camera) {
+    if (!m_batchFirst)
+        return;
+    SetThickness(*m_batchFirst, true);
+    DrawArrays(*m_batchFirst, *m_batchFirst, camera, m_batch.data(), m_batchCount);
+    m_batchFirst = nullptr;
+    m_batch.clear();
+    m_batchCount = 0;
 }
 
 bool RenderOpengl3D::Render3DData(ObjectRenderData* record, const Matrix4& camera) {
@@ -201,10 +260,10 @@ bool RenderOpengl3D::Render3DData(ObjectRenderData* record, const Matrix4& camer
     const RenderGeometry& geometry = record->sharedGeometry ? *record->sharedGeometry : *record;
     if (!FitsItsArrays(geometry))
         return false;
-    SetThickness(*record);
+    SetThickness(*record, true);
     if (geometry.textured)
         return DrawTextured(*record, camera);
-    if (!DrawArrays(*record, geometry, camera))
+    if (!DrawArrays(*record, geometry, camera, geometry.vertexData.data(), geometry.renderCount))
         return false;
     DrawLabels(geometry, camera);
     return true;
@@ -248,7 +307,8 @@ bool RenderOpengl3D::DrawTextured(const ObjectRenderData& record, const Matrix4&
     return true;
 }
 
-bool RenderOpengl3D::DrawArrays(const ObjectRenderData& record, const RenderGeometry& geometry, const Matrix4& camera) {
+bool RenderOpengl3D::DrawArrays(const ObjectRenderData& record, const RenderGeometry& geometry, const Matrix4& camera,
+                                const float* vertices, int count) {
     GLenum mode = GL_POINTS;
     switch (geometry.type) {
     case RenderType::Points:
@@ -280,7 +340,6 @@ bool RenderOpengl3D::DrawArrays(const ObjectRenderData& record, const RenderGeom
     glDisable(GL_TEXTURE_2D);
 
     const int stride = VertexStride(geometry);
-    const float* vertices = geometry.vertexData.data();
     const GLsizei strideBytes = static_cast<GLsizei>(stride * sizeof(float));
     if (geometry.coordDimension > 0) {
         glEnableClientState(GL_VERTEX_ARRAY);
@@ -309,8 +368,8 @@ bool RenderOpengl3D::DrawArrays(const ObjectRenderData& record, const RenderGeom
     if (geometry.coordDimension > 0) {
         if (indexed)
             glDrawElements(mode, static_cast<GLsizei>(geometry.indexCount), GL_UNSIGNED_INT, geometry.indexData.data());
-        else if (geometry.renderCount > 0)
-            glDrawArrays(mode, 0, geometry.renderCount);
+        else if (count > 0)
+            glDrawArrays(mode, 0, count);
     }
 
     glDisableClientState(GL_VERTEX_ARRAY);

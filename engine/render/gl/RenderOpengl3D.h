@@ -40,7 +40,12 @@ protected:
 
 private:
     bool DrawTextured(const ObjectRenderData& record, const Matrix4& camera);
-    bool DrawArrays(const ObjectRenderData& record, const RenderGeometry& geometry, const Matrix4& camera);
+    /// Draws `count` vertices from `vertices`, or the geometry's indices, with the record's state.
+    bool DrawArrays(const ObjectRenderData& record, const RenderGeometry& geometry, const Matrix4& camera,
+                    const float* vertices, int count);
+    /// False when the record has to be drawn on its own.
+    bool JoinBatch(ObjectRenderData& record, const Matrix4& camera);
+    void FlushBatch(const Matrix4& camera);
     void DrawLabels(const RenderGeometry& geometry, const Matrix4& camera);
     bool DrawPlots(std::span<ObjectRenderData* const> records);
     /// Lines of text from `start` down, 2 units apart; returns the number of lines drawn.
@@ -51,5 +56,8 @@ private:
     std::array<int, 4> m_savedViewport = {};
     bool m_selecting = false;
     std::map<const ObjectRenderData*, unsigned> m_textures;
+    ObjectRenderData* m_batchFirst = nullptr; ///< Whose state the batch is drawn with.
+    std::vector<float> m_batch;
+    int m_batchCount = 0;
     std::vector<unsigned> m_texturesToDelete;
 };

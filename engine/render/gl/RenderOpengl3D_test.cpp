@@ -1,7 +1,8 @@
+#include "engine/geometry/Coordinates.h"
 #include "engine/render/RenderOpengl.h"
-#include "engine/render/gl/OffscreenContext_test.h"
 #include "engine/render/gl/RenderOpengl3D.h"
 #include "engine/render/gl/StrokeFont.h"
+#include "tests/support/OffscreenContext.h"
 
 #include <gtest/gtest.h>
 
@@ -231,6 +232,34 @@ TEST_F(Drawing, TheFittedCameraPutsTheSceneWhereTheWorkedExampleSays) {
     EXPECT_EQ(context.GreenPixels(549, 299, 552, 302), 9);
     EXPECT_EQ(context.GreenPixels(403, 290, 548, 310), 0);
     EXPECT_NEAR(View().Zoom()(0, 0), 8.2842712, 1e-7);
+}
+
+TEST_F(Drawing, RecordsDrawnTogetherKeepTheirOwnLines) {
+    // The first record's odd vertex pairs with nothing; joined to the second's first it would cross (5, 0).
+    const auto line = [](std::vector<std::array<double, 2>> points) {
+        auto record = std::make_unique<ObjectRenderData>();
+        record->InitQuickLoadPoints(static_cast<int>(points.size()), 3, 3, 0);
+        record->QuickSetAllColors(0, 1, 0);
+        for (int i = 0; i < static_cast<int>(points.size()); ++i)
+            record->QuickSetCoord(i, points[i][0], points[i][1], 0);
+        record->SetType(RenderType::Lines);
+        record->renderGroup = RenderGroup::Rays;
+        return record;
+    };
+    std::vector<std::unique_ptr<ObjectRenderData>> records;
+    records.push_back(line({{-5, 0}, {-4, 0}, {5, 5}}));
+    records.push_back(line({{5, -5}, {6, -5}}));
+    renderer.AddObjectRenderData(ListOf(std::move(records)));
+    Frame();
+    const auto pixel = [this](double x, double y) {
+        int px = 0;
+        int py = 0;
+        EXPECT_TRUE(View().spaceToScreenCoordinates(px, py, Coordinates(x, y, 0.0)));
+        return context.GreenPixels(px - 2, py - 2, px + 3, py + 3);
+    };
+    EXPECT_GT(pixel(-4.5, 0), 0);
+    EXPECT_GT(pixel(5.5, -5), 0);
+    EXPECT_EQ(pixel(5, 0), 0);
 }
 
 TEST_F(Drawing, NoRecordLeavesItsStateToTheNext) {
