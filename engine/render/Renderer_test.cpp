@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <thread>
 
 namespace {
 
@@ -215,6 +216,11 @@ TEST_F(Renderer, APanDragKeepsTheSceneUnderThePointer) {
     ASSERT_TRUE(centre);
     EXPECT_NEAR((*centre)[0], 550, 1e-6);
     EXPECT_NEAR((*centre)[1], 340, 1e-6);
+
+    const Matrix4 pan = view.Pan();
+    GuiMouseEvent alone = Move(600, 340);
+    renderer.ProcessMouseEvent(&alone, nullptr, nullptr);
+    EXPECT_EQ(view.Pan(), pan) << "without the event before there is nothing to pan by";
 }
 
 TEST_F(Renderer, CentresOnAnObjectById) {
@@ -445,6 +451,31 @@ TEST_F(Renderer, TheDriverNamesTheDefaultTarget) {
     const std::unique_ptr<MouseTarget> none = renderer.ProcessMouseEvent(nullptr, &driver, nullptr);
     EXPECT_TRUE(none->rayStart && none->rayEnd);
     EXPECT_EQ(renderer.GetState(), RENDERER_STATE_EDIT);
+}
+
+TEST_F(Renderer, TheCalculationThreadReplacesListsUnderTheLock) {
+    // Memory checks catch a handler that reads a list being replaced; the lock keeps every step whole.
+    std::thread calculation([this] {
+        for (int pass = 0; pass < 300; ++pass) {
+            const std::lock_guard<Lockable> guard(renderer);
+            renderer.ClearObjectRenderData();
+            renderer.ClearProfileRenderData();
+            renderer.AddObjectRenderData(OneRecord(2.0, pass % 3));
+            renderer.AddProfileRenderData(OneRecord());
+        }
+    });
+    for (int event = 0; event < 300; ++event) {
+        renderer.CentreOnObject(event % 3);
+        renderer.ClearProfileRenderData();
+        GuiMouseEvent press = Press(GuiMouseEvent::buttonLeft, 400, 300, true);
+        renderer.ProcessMouseEvent(&press, nullptr, nullptr);
+        GuiMouseEvent move = Move(410 + event % 5, 300);
+        renderer.ProcessMouseEvent(&move, nullptr, &press);
+        GuiMouseEvent release = Release(410, 300);
+        renderer.ProcessMouseEvent(&release, nullptr, &move);
+    }
+    calculation.join();
+    EXPECT_EQ(view.ObjectRecords().size(), 1U);
 }
 
 TEST(SimRenderData, ListsRenderersWithoutOwningThem) {

@@ -395,6 +395,21 @@ TEST_F(Drawing, AnEmptyWindowGetsNothing) {
     }
 }
 
+TEST_F(Drawing, APickRegionUsesTheWindowsShape) {
+    GuiMouseEvent press(GuiMouseEvent::kindPress, GuiMouseEvent::buttonLeft, GuiMouseEvent::actionPress, false, false,
+                        false, 400, 300, 0);
+    ASSERT_TRUE(View().PrepareForMouse(&press, nullptr));
+    GLdouble projection[16] = {};
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    View().UnPrepare();
+    // The 3 x 3 pixels about the centre fill the viewport: the focal length 1 / tan(22.5°), over the aspect 4 / 3,
+    // grows by 800 / 3 across and by 600 / 3 up.
+    const double focal = 1 / 0.41421356237309503;
+    EXPECT_NEAR(projection[0], focal / (4.0 / 3.0) * 800 / 3, 1e-6);
+    EXPECT_NEAR(projection[5], focal * 600 / 3, 1e-6);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST(StrokeFont, CoversPrintableTextWithinItsBox) {
     for (char character = '!'; character <= '~'; ++character) {
         const auto strokes = StrokeFont::Glyph(character);
