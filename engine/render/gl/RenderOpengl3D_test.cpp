@@ -1,5 +1,6 @@
 #include "engine/geometry/Coordinates.h"
 #include "engine/render/RenderOpengl.h"
+#include "engine/render/gl/RenderOpengl2D.h"
 #include "engine/render/gl/RenderOpengl3D.h"
 #include "engine/render/gl/StrokeFont.h"
 #include "tests/support/OffscreenContext.h"
@@ -407,6 +408,29 @@ TEST_F(Drawing, APickRegionUsesTheWindowsShape) {
     const double focal = 1 / 0.41421356237309503;
     EXPECT_NEAR(projection[0], focal / (4.0 / 3.0) * 800 / 3, 1e-6);
     EXPECT_NEAR(projection[5], focal * 600 / 3, 1e-6);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(Drawing, ThePlainViewAndTextHelperDrawWithTheCurrentMatrices) {
+    context.Clear();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    // Of the twenty segments only that of i = 0 lies within the unit cube: from the centre to the right edge.
+    RenderOpengl2D().Render2DData();
+    // The line runs along the border of rows 299 and 300 and lights one of them.
+    EXPECT_TRUE(IsRed(context.Pixel(600, 300)) || IsRed(context.Pixel(600, 299)));
+    EXPECT_TRUE(IsBlack(context.Pixel(200, 300)));
+    EXPECT_TRUE(IsBlack(context.Pixel(600, 450)));
+
+    context.Clear();
+    renderText(0, 0, 0, 1, 0, "Hello");
+    renderText(0, 0, 0, 1, 0, nullptr);
+    // The pen at (0.1, 0.1) is pixel (440, 330); five glyphs of 5/3 units at 0.05 reach 0.5 of the width further.
+    EXPECT_GT(context.GreenPixels(440, 320, 520, 345), 20);
+    EXPECT_EQ(context.GreenPixels(0, 0, 430, 600), 0);
+    EXPECT_EQ(context.GreenPixels(0, 0, 800, 310), 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
