@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 class OffscreenContext {
 public:
     OffscreenContext(int width, int height) : m_width(width), m_height(height) {
+        // The same renderer on every machine, whatever graphics card it has.
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
         const auto getPlatformDisplay =
             reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
         if (!getPlatformDisplay) {
