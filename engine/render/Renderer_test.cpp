@@ -163,7 +163,7 @@ TEST_F(Renderer, ZoomStepsByTheDirectionNotTheDistance) {
 }
 
 TEST_F(Renderer, FitsTheCameraToTheScene) {
-    // The worked example of an 800 x 600 window and a record of scale size 2.
+    // An 800 x 600 window and a record of scale size 2.
     renderer.AddObjectRenderData(OneRecord(2.0));
     EXPECT_TRUE(view.AutoFit(view.ObjectRecords(), false));
     EXPECT_NEAR(view.Zoom()(0, 0), 8.2842712, 1e-7);

@@ -217,7 +217,7 @@ TEST_F(Drawing, DrawsARecordOnlyWhenItIsShownAndSound) {
     }
 }
 
-TEST_F(Drawing, TheFittedCameraPutsTheSceneWhereTheWorkedExampleSays) {
+TEST_F(Drawing, TheFittedCameraPutsTheSceneWhereTheorySays) {
     // Scale size 2 fits the zoom to 8.2842712, which puts the origin at (400, 300) and (1, 0, 0) at (550, 300).
     auto dots = std::make_unique<ObjectRenderData>();
     dots->InitQuickLoadPoints(2, 3, 3, 0);
