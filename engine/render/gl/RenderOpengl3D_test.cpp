@@ -354,6 +354,12 @@ TEST_F(Drawing, ThicknessIsRaisedAndStandsOut) {
 }
 
 TEST_F(Drawing, TheStatusLinesShowWhatIsLoaded) {
+    {
+        // Another renderer and its view come and go; the font stays for everyone.
+        GuiRender other(std::make_unique<RenderOpengl3D>());
+        other.resize(800, 600);
+        other.Render();
+    }
     Frame();
     // "Right-click here to begin" starts at x = 0.3 of the width in the middle row; the status line sits at the
     // bottom left, the view's label at the top left.
