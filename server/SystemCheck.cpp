@@ -16,11 +16,11 @@ public:
         m_index = index;
     }
 
-    void Require(bool holds, const char* field, double value, const char* demand) {
+    void Require(bool holds, const char* field, double value, std::string_view demand) {
         if (holds || complaint)
             return;
         const std::string place = m_record ? std::string(" of ") + m_record + " " + std::to_string(m_index + 1) : "";
-        complaint = field + place + " is " + FormatGeneral(value) + ", but must be " + demand;
+        complaint = field + place + " is " + FormatGeneral(value) + ", but must be " + std::string(demand);
     }
 
     void Numbers(std::initializer_list<std::pair<const char*, double>> fields) {
@@ -72,6 +72,9 @@ void CheckRecord(Checker& check, const e_Barrier_& wall) {
     check.Numbers(
         {{"height_lower", wall.height_lower}, {"height_upper", wall.height_upper}, {"thickness", wall.thickness}});
     check.Thickness("thickness", wall.thickness);
+    // The wall stands from its lower to its upper height; the other way round it would have a negative height.
+    check.Require(wall.height_lower <= wall.height_upper, "height_lower", wall.height_lower,
+                  "at most height_upper (" + FormatGeneral(wall.height_upper) + ")");
     for (const e_Vector_* corner = wall.points; corner; corner = corner->next)
         check.Position(*corner);
 }
