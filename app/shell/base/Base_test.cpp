@@ -11,6 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstring>
+
 TEST(Units, RoundToTheNearestWholeUnit) {
     EXPECT_EQ(ConvertUnits(5000, Unit::Millimetres, Unit::Feet), 16);
     EXPECT_EQ(ConvertUnits(16, Unit::Feet, Unit::Millimetres), 4877);
@@ -56,6 +61,45 @@ TEST(Files, TemporaryFilesAreNewPrivateAndStayInTheirFolder) {
     DeleteLeftoverTempFiles();
     EXPECT_FALSE(FileExists(first));
     EXPECT_TRUE(FileExists(second));
+}
+
+/// Files of this process may not grow beyond a few kilobytes, which fails a write as a full disk would.
+class FileSizeLimit {
+public:
+    FileSizeLimit() : m_signal(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        rlimit limited = m_before;
+        limited.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    rlimit m_before{};
+    void (*m_signal)(int);
+};
+
+TEST(Files, AFailedSaveKeepsTheOldFileAndSaysWhatTheSystemSaid) {
+    const ScratchFolder folder;
+    const QString path = QString::fromStdString(folder.File("survey.zip"));
+    ASSERT_TRUE(WriteFileAtomically(path, "old"));
+    // Smaller than the file's buffer, so that only the flush fails; and larger, so that the disk takes a part.
+    for (const int size : {5000, 100'000}) {
+        Status saved = Status::Ok();
+        {
+            const FileSizeLimit limit;
+            saved = WriteFileAtomically(path, QByteArray(size, 'x'));
+        }
+        ASSERT_FALSE(saved) << size;
+        EXPECT_TRUE(saved.Message().startsWith(path + " could not be written: ")) << saved.Message().toStdString();
+        EXPECT_TRUE(saved.Message().contains(std::strerror(EFBIG))) << saved.Message().toStdString();
+        QFile kept(path);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "old");
+    }
 }
 
 TEST(Text, EscapesForHtmlUrlsAndXml) {
