@@ -79,16 +79,27 @@ bool IsDefinedReference(std::string_view body) {
 } // namespace
 
 bool HasOnlyDefinedReferences(std::string_view text) {
-    for (std::size_t at = text.find_first_of("&<"); at != none; at = text.find_first_of("&<", at)) {
-        if (text[at] == '<') {
+    bool inTag = false;
+    char quote = 0; ///< Within a tag, the quote that ends the value being read; a "<" there starts nothing.
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '&') {
+            const std::size_t end = text.find_first_of(";&<", at + 1);
+            if (end == none || text[end] != ';' || !IsDefinedReference(text.substr(at + 1, end - at - 1)))
+                return false;
+            at = end;
+        } else if (inTag) {
+            if (quote)
+                quote = c == quote ? 0 : quote;
+            else if (c == '"' || c == '\'')
+                quote = c;
+            else
+                inTag = c != '>';
+        } else if (c == '<') {
             const std::size_t after = SkipSection(text, at);
-            at = after == at ? at + 1 : after;
-            continue;
+            inTag = after == at;
+            at = inTag ? at : after - 1;
         }
-        const std::size_t end = text.find_first_of(";&<", at + 1);
-        if (end == none || text[end] != ';' || !IsDefinedReference(text.substr(at + 1, end - at - 1)))
-            return false;
-        at = end + 1;
     }
     return true;
 }

@@ -86,6 +86,9 @@ TEST(XmlReferences, AnyOtherReferenceMakesTheTextMalformed) {
         EXPECT_FALSE(wrapper.FromXMLText(std::string("<System_ xMin='1'><AP_ x='") + value + "'/></System_>"));
         EXPECT_EQ(wrapper.record->xMin, -1) << value;
     }
+    // What looks like a comment inside a value hides nothing.
+    ClientServerMessage hidden;
+    EXPECT_FALSE(hidden.FromString(R"(<m string="<!--" x="&bogus;" y="-->"/>)"));
     // Markup in which "&" is no reference at all.
     for (const char* text :
          {"<!-- & &bogus; --><m string='a'/>", "<m string='a'><![CDATA[&bogus; &]]></m>", "<?pi & ?><m string='a'/>"}) {
