@@ -3,6 +3,7 @@
 #include "app/shell/base/MasterAPNames.h"
 #include "app/shell/base/Text.h"
 #include "app/shell/base/XString.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/QtPrinting.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -11,9 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <cstring>
 
 TEST(Units, RoundToTheNearestWholeUnit) {
@@ -63,25 +61,6 @@ TEST(Files, TemporaryFilesAreNewPrivateAndStayInTheirFolder) {
     EXPECT_TRUE(FileExists(second));
 }
 
-/// Files of this process may not grow beyond a few kilobytes, which fails a write as a full disk would.
-class FileSizeLimit {
-public:
-    FileSizeLimit() : m_signal(std::signal(SIGXFSZ, SIG_IGN)) {
-        getrlimit(RLIMIT_FSIZE, &m_before);
-        rlimit limited = m_before;
-        limited.rlim_cur = 4096;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_before);
-        std::signal(SIGXFSZ, m_signal);
-    }
-
-private:
-    rlimit m_before{};
-    void (*m_signal)(int);
-};
-
 TEST(Files, AFailedSaveKeepsTheOldFileAndSaysWhatTheSystemSaid) {
     const ScratchFolder folder;
     const QString path = QString::fromStdString(folder.File("survey.zip"));
@@ -90,7 +69,7 @@ TEST(Files, AFailedSaveKeepsTheOldFileAndSaysWhatTheSystemSaid) {
     for (const int size : {5000, 100'000}) {
         Status saved = Status::Ok();
         {
-            const FileSizeLimit limit;
+            const FileSizeLimit limit(4096);
             saved = WriteFileAtomically(path, QByteArray(size, 'x'));
         }
         ASSERT_FALSE(saved) << size;
