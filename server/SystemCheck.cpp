@@ -112,7 +112,7 @@ void CheckList(Checker& check, const char* kind, const Record* head) {
 }
 
 /// What the scene holds for a wall of one segment, or for each further segment of a wall, while it is traced: the
-/// wall's face and both their settings, as measured on a plan of 100,000 walls, with a tenth to spare.
+/// wall's face and both their settings. A plan of 100,000 walls peaks at 36 KB a wall; this leaves a seventh to spare.
 constexpr std::size_t sceneBytesPerSegment = 41 << 10;
 
 std::size_t& SceneMemoryLimit() {
