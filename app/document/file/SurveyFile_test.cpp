@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <numeric>
 
@@ -333,6 +334,7 @@ TEST_F(SurveyFile, AFullDiskLeavesTheOldFileAndTheSurveyModified) {
     setrlimit(RLIMIT_FSIZE, &usual);
 
     EXPECT_TRUE(status.Message().contains(path));
+    EXPECT_TRUE(status.Message().contains(std::strerror(EFBIG))) << status.Message().toStdString();
     EXPECT_TRUE(document.IsModified());
     EXPECT_EQ(Bytes(), before);
     EXPECT_FALSE(document.Save("/proc/survey.hqs"));
