@@ -81,6 +81,13 @@ BENCHMARK(Predict)
     ->UseManualTime()
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
+// 250 x 200 rooms have 100,450 walls.
+BENCHMARK(Predict)
+    ->ArgNames({"columns", "rows", "gap"})
+    ->Args({250, 200, 6})
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(PredictStop)
     ->ArgNames({"gapTenths", "afterMs"})
     ->ArgsProduct({{30, 5}, {20, 100, 400}})

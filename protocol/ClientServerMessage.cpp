@@ -1,6 +1,7 @@
 #include "protocol/ClientServerMessage.h"
 
 #include "protocol/SystemXml.h"
+#include "protocol/XmlReferences.h"
 
 #include <tinyxml2.h>
 
@@ -173,13 +174,7 @@ bool ClientServerMessage::ToString(std::string& text) const {
     return true;
 }
 
-bool ClientServerMessage::FromString(std::string_view text) {
-    tinyxml2::XMLDocument document;
-    XMLElement* root = ParseRoot(document, text);
-    if (!root) {
-        Log::log(OUTPUT_ERROR) << "ClientServerMessage::FromString() - failed\n";
-        return false;
-    }
+void ClientServerMessage::ReadHead(const XMLElement* root) {
     if (int number = 0; ReadAttribute(root, "type", number)) {
         type = eMsgType(number);
     }
@@ -187,6 +182,25 @@ bool ClientServerMessage::FromString(std::string_view text) {
         msg = eMsg(number);
     }
     ReadAttribute(root, "string", msgString);
+}
+
+bool ClientServerMessage::FromString(std::string_view text) {
+    tinyxml2::XMLDocument document;
+    XMLElement* root = ParseRoot(document, text);
+    if (!root && document.ErrorID() == tinyxml2::XML_ELEMENT_DEPTH_EXCEEDED) {
+        // Well-formed, but more than the parser holds: the type and code still tell the receiver what it was asked,
+        // so that it can answer with a failure.
+        Log::log(OUTPUT_ERROR) << "ClientServerMessage::FromString() - its elements nest deeper than "
+                               << TINYXML2_MAX_ELEMENT_DEPTH << " levels; only its type, code and string are read\n";
+        if (XMLElement* shallow = ParseRoot(document, RootStartTag(text)))
+            ReadHead(shallow);
+        return false;
+    }
+    if (!root) {
+        Log::log(OUTPUT_ERROR) << "ClientServerMessage::FromString() - failed\n";
+        return false;
+    }
+    ReadHead(root);
     if (XMLElement* list = root->FirstChildElement(listName)) {
         for (XMLElement* item = list->FirstChildElement(itemName); item; item = GetSibling(item, itemName)) {
             if (const char* value = item->Attribute("val")) {

@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+namespace tinyxml2 {
+class XMLElement;
+}
+
 /// One message between client and server: a type, a code and a payload, with its XML text.
 /// Setters and getters return true unless stated.
 class ClientServerMessage {
@@ -57,13 +61,16 @@ public:
 
     bool ToString(std::string& text) const;
     /// Takes over what the text holds and keeps the rest; list items are appended. False, with the message unchanged,
-    /// when the text is not XML.
+    /// when the text is not XML. A text nested too deeply to be read whole gives false too, but its type, code and
+    /// string are taken, so that a system the server cannot read is still answered.
     bool FromString(std::string_view text);
 
     /// The port of the connection on which a client received the message. Never sent.
     int serverPort = -1;
 
 private:
+    void ReadHead(const tinyxml2::XMLElement* root);
+
     eMsgType type = MSGTYPE_NONE;
     eMsg msg = MSG_NONE;
     std::string msgString;

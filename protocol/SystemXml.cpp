@@ -2,6 +2,8 @@
 
 #include <tinyxml2.h>
 
+#include <fstream>
+#include <sstream>
 #include <utility>
 
 using tinyxml2::XMLElement;
@@ -212,11 +214,15 @@ bool ObjFromXML(e_System_*, e_System_* system, XMLElement* element) {
 }
 
 bool SystemFromFile(e_System_* system, const char* path) {
-    tinyxml2::XMLDocument document;
-    if (!system || !path || document.LoadFile(path) != tinyxml2::XML_SUCCESS || !document.RootElement()) {
+    if (!system || !path) {
         return false;
     }
-    return ObjFromXML(system, system, document.RootElement());
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    tinyxml2::XMLDocument document;
+    XMLElement* root = file ? ParseRoot(document, text.str()) : nullptr;
+    return root && ObjFromXML(system, system, root);
 }
 
 void LayoutToXML(const e_System_& system, XMLElement* element) {

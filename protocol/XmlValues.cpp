@@ -1,5 +1,7 @@
 #include "protocol/XmlValues.h"
 
+#include "protocol/XmlReferences.h"
+
 #include <tinyxml2.h>
 
 #include <array>
@@ -111,6 +113,10 @@ XMLElement* NewRoot(tinyxml2::XMLDocument& document, const char* name) {
 }
 
 XMLElement* ParseRoot(tinyxml2::XMLDocument& document, std::string_view text) {
+    if (!HasOnlyDefinedReferences(text)) {
+        document.Clear();
+        return nullptr;
+    }
     return document.Parse(text.data(), text.size()) == tinyxml2::XML_SUCCESS ? document.RootElement() : nullptr;
 }
 

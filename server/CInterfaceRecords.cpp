@@ -124,9 +124,10 @@ const char* SystemToXML(const e_System_* system) {
 
 e_System_* SystemFromXML(const char* text) {
     tinyxml2::XMLDocument document;
-    if (!text || document.Parse(text) != tinyxml2::XML_SUCCESS || !document.RootElement())
+    tinyxml2::XMLElement* root = text ? ParseRoot(document, text) : nullptr;
+    if (!root)
         return nullptr;
     SystemPtr system(GetNewSystem());
-    ObjFromXML(nullptr, system.get(), document.RootElement());
+    ObjFromXML(nullptr, system.get(), root);
     return system.release();
 }

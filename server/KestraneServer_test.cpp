@@ -301,6 +301,8 @@ TEST_F(KestraneServer, AnswersASystemThatCannotBeCalculatedWithAFailureThatNames
         {[](e_System_& s) { s.accessPoints->channel = 57; }, "channel of access point 1 is 57"},
         {[](e_System_& s) { s.samplePoints->next->location.y = NAN; }, "y of sample point 2 is nan"},
         {[](e_System_& s) { AddWallAcross(s, MEDIUM_WOOD, 1).points->next->x = 1e300; }, "x of barrier 1 is 1e+300"},
+        {[](e_System_& s) { AddWallAcross(s, MEDIUM_WOOD, 0.1).height_lower = 3.5; },
+         "height_lower of barrier 1 is 3.5, but must be at most height_upper (3)"},
     };
     for (const auto& [change, complaint] : cases) {
         peer->Send(Frame(OpenFloor(change)));
@@ -309,6 +311,31 @@ TEST_F(KestraneServer, AnswersASystemThatCannotBeCalculatedWithAFailureThatNames
     }
     peer->Send(Frame(MSGTYPE_CONTROL, MSG_SYSTEM));
     EXPECT_EQ(peer->Next(), MSG_UPDATEFAILED);
+    EXPECT_TRUE(Near(peer->Predict(OpenFloor()), openFloorPowers));
+}
+
+/// A system whose first wall holds a wall, which holds a wall, and so on: `depth` walls in all.
+std::string NestedWallsFrame(int depth) {
+    std::string walls;
+    for (int level = 0; level < depth; ++level)
+        walls += "<Barrier_>";
+    for (int level = 0; level < depth; ++level)
+        walls += "</Barrier_>";
+    return Framed(R"(<libKestraneMessage type="1" msg="3" string=""><System_ xMax="20" yMin="-10">)" + walls +
+                  R"(<AP_><location x="2" y="-5"/></AP_><SP_><location x="7" y="-5"/></SP_></System_>)"
+                  "</libKestraneMessage>");
+}
+
+TEST_F(KestraneServer, ASystemTooDeepToReadIsAnsweredWithAFailureThatNamesTheLimit) {
+    // Inside the message and the system, 96 walls are as deep as the reader goes.
+    peer->Send(NestedWallsFrame(96));
+    EXPECT_EQ(peer->Next(), MSG_UPDATESUCCESS);
+    EXPECT_EQ(peer->Next(), MSG_RESULTSYSTEM);
+    EXPECT_EQ(server.Output().find("deeper than"), std::string::npos);
+
+    peer->Send(NestedWallsFrame(97));
+    EXPECT_EQ(peer->Next(), MSG_UPDATEFAILED);
+    EXPECT_NE(server.Output().find("nest deeper than 100 levels"), std::string::npos);
     EXPECT_TRUE(Near(peer->Predict(OpenFloor()), openFloorPowers));
 }
 

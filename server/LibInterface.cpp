@@ -90,6 +90,8 @@ bool LibInterface::Start(bool threaded, bool parallel) {
     e_System_& record = *system->record;
     if (const std::optional<std::string> complaint = FindUncalculableValue(record))
         return Refuse(*complaint);
+    if (const std::optional<std::string> complaint = FindOversizedScene(record))
+        return Refuse(*complaint);
     WarnOfEmptyLists(record);
     BuildScene(record, *network);
 

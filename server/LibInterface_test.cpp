@@ -2,6 +2,7 @@
 #include "server/CInterface.h"
 #include "server/LibInterface.h"
 #include "server/SystemBuilder.h"
+#include "server/SystemCheck.h"
 #include "tests/support/SampleSystems.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,26 @@ TEST(CInterface, RunsRoundsOnOneRecordAndFreesItOnce) {
 
     BeginUpdate();
     EXPECT_TRUE(EndInterface());
+}
+
+} // namespace
+
+namespace {
+
+TEST(LibInterface, ABuildingTooLargeForTheMachineIsRefusedWithAReason) {
+    // 10 x 6 rooms have 136 walls of one segment each, some 5.4 MB of scene.
+    for (const auto& [limitMb, refused] : {std::pair{5, true}, {6, false}}) {
+        const std::size_t usualLimit = SetSceneMemoryLimit(std::size_t(limitMb) << 20);
+        LibInterface engine;
+        engine.SetSystem(std::make_unique<System_>(OfficeFloor(10, 6, 30).release()));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(engine.BeginUpdate(false, false), !refused);
+        EXPECT_EQ(engine.UpdateFailed(), refused);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(errors.find("its 136 walls would take about 5 MB, more than the 5 MB") != std::string::npos, refused)
+            << errors;
+        SetSceneMemoryLimit(usualLimit);
+    }
 }
 
 } // namespace

@@ -3,8 +3,12 @@
 #include "engine/base/NumberText.h"
 #include "engine/geometry/ArrayShape.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -16,11 +20,11 @@ public:
         m_index = index;
     }
 
-    void Require(bool holds, const char* field, double value, const char* demand) {
+    void Require(bool holds, const char* field, double value, std::string_view demand) {
         if (holds || complaint)
             return;
         const std::string place = m_record ? std::string(" of ") + m_record + " " + std::to_string(m_index + 1) : "";
-        complaint = field + place + " is " + FormatGeneral(value) + ", but must be " + demand;
+        complaint = field + place + " is " + FormatGeneral(value) + ", but must be " + std::string(demand);
     }
 
     void Numbers(std::initializer_list<std::pair<const char*, double>> fields) {
@@ -72,6 +76,9 @@ void CheckRecord(Checker& check, const e_Barrier_& wall) {
     check.Numbers(
         {{"height_lower", wall.height_lower}, {"height_upper", wall.height_upper}, {"thickness", wall.thickness}});
     check.Thickness("thickness", wall.thickness);
+    // The wall stands from its lower to its upper height; the other way round it would have a negative height.
+    check.Require(wall.height_lower <= wall.height_upper, "height_lower", wall.height_lower,
+                  "at most height_upper (" + FormatGeneral(wall.height_upper) + ")");
     for (const e_Vector_* corner = wall.points; corner; corner = corner->next)
         check.Position(*corner);
 }
@@ -104,7 +111,39 @@ void CheckList(Checker& check, const char* kind, const Record* head) {
     }
 }
 
+/// What the scene holds for a wall of one segment, or for each further segment of a wall, while it is traced: the
+/// wall's face and both their settings. A plan of 100,000 walls peaks at 36 KB a wall; this leaves a seventh to spare.
+constexpr std::size_t sceneBytesPerSegment = 41 << 10;
+
+std::size_t& SceneMemoryLimit() {
+    static std::size_t limit = static_cast<std::size_t>(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE) / 2;
+    return limit;
+}
+
 } // namespace
+
+std::optional<std::string> FindOversizedScene(const e_System_& system) {
+    std::size_t walls = 0;
+    std::size_t segments = 0;
+    for (const e_Barrier_* wall = system.barriers; wall; wall = wall->next) {
+        ++walls;
+        std::size_t corners = 0;
+        for (const e_Vector_* corner = wall->points; corner; corner = corner->next)
+            ++corners;
+        segments += std::max<std::size_t>(corners, 2) - 1;
+    }
+    constexpr std::size_t megabyte = 1 << 20;
+    const std::size_t bytes = segments * sceneBytesPerSegment;
+    if (bytes <= SceneMemoryLimit())
+        return std::nullopt;
+    return "its " + std::to_string(walls) + " walls would take about " + std::to_string(bytes / megabyte) +
+           " MB, more than the " + std::to_string(SceneMemoryLimit() / megabyte) +
+           " MB that this machine can spare for them; split the building into smaller parts";
+}
+
+std::size_t SetSceneMemoryLimit(std::size_t bytes) {
+    return std::exchange(SceneMemoryLimit(), bytes);
+}
 
 std::optional<std::string> FindUncalculableValue(const e_System_& system) {
     Checker check;

@@ -84,7 +84,9 @@ Status OpenReplayCard(const QString& path, std::unique_ptr<CLanCard>& card) {
         return refuse(file.errorString());
 
     std::map<int, std::vector<_APScanInfo>> byNumber;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+    // The pointer form, because the QByteArray one stops at the first NUL and would drop the rows after it.
+    const QByteArray bytes = file.readAll();
+    const QStringList lines = QString::fromUtf8(bytes.constData(), bytes.size()).split('\n');
     for (int row = 0; row < lines.size(); ++row) {
         const bool isHeading = row == 0 && lines[row].startsWith("scan");
         if (!isHeading && !lines[row].trimmed().isEmpty() && !ParseRow(SplitCsv(lines[row]), byNumber))

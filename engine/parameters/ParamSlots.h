@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/RareValue.h"
 #include "engine/parameters/ParamDefaults.h"
 
 #include <optional>
@@ -36,7 +37,7 @@ private:
     void DeriveFromNumber(double source);
     void DeriveFromText(KeyRange range);
 
-    std::optional<std::string> stringValue;
+    RareValue<std::string> stringValue;
     /// What the text slot stands for. Formatting costs more than all other conversions, so it waits for a reader.
     std::variant<std::monostate, eParamValue, int, double> m_unformatted;
     std::optional<KeyRange> m_derivedFor;

@@ -135,5 +135,5 @@ private:
     int index = -1; ///< Tells apart a component's parameters of one name.
     sParamDesc desc;
     ParamSlots m_slots;
-    std::vector<std::string> options;
+    RareValue<std::vector<std::string>> options; ///< Absent unless the parameter has choices of its own.
 };

@@ -29,17 +29,17 @@ std::vector<std::string> MultiplierWords() {
 } // namespace
 
 bool Parameter::AddOption(std::string option) {
-    options.push_back(std::move(option));
+    options.Make().push_back(std::move(option));
     return true;
 }
 
 bool Parameter::ClearOptions() {
-    options = {};
+    options.reset();
     return true;
 }
 
 const std::vector<std::string>* Parameter::TextOptions() const {
-    return options.empty() ? FindStringOptions(paramName) : &options;
+    return options ? &*options : FindStringOptions(paramName);
 }
 
 bool Parameter::HasNumberOptions() const {

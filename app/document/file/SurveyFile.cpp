@@ -1,11 +1,14 @@
 #include "app/document/file/SurveyFile.h"
 
 #include "app/document/CZubDoc.h"
+#include "app/document/PlanImageSize.h"
 #include "app/document/file/SurveyXml.h"
 #include "app/document/file/Zip.h"
 #include "app/shell/base/Files.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 
 namespace {
 
@@ -40,6 +43,36 @@ Status CheckReadable(const QByteArray& archive) {
     return status ? ReadSurveyXml(entries[kSurveyEntry], survey) : status;
 }
 
+/// A stored plan gets the limit that an imported one gets, or every map and report would decode it whole: reduced as
+/// the importer reduces it, or refused when it could not be decoded at all. An image that does not read is left to
+/// the views, which show no plan.
+Status FitStoredPlan(QByteArray& encoded, QString& note) {
+    QBuffer buffer(&encoded);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    const QSize fitted = ReducedPlanSize(size);
+    if (!size.isValid() || fitted == size)
+        return Status::Ok();
+    const QString pixels = QObject::tr("%1 x %2 pixels").arg(size.width()).arg(size.height());
+    if (!CanDecodePlanImage(size))
+        return Status::Failure(QObject::tr("its floor plan of %1 is too large to hold").arg(pixels));
+    const QByteArray format = reader.format();
+    const QImage image = reader.read();
+    if (image.isNull())
+        return Status::Failure(QObject::tr("its floor plan of %1 can't be read: %2").arg(pixels, reader.errorString()));
+    QByteArray reduced;
+    QBuffer output(&reduced);
+    output.open(QIODevice::WriteOnly);
+    if (!image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(&output, format))
+        return Status::Failure(QObject::tr("its floor plan of %1 is too large to hold").arg(pixels));
+    encoded = reduced;
+    note = QObject::tr("Its floor plan of %1 was reduced to %2 x %3 pixels, as an imported one would be.")
+               .arg(pixels)
+               .arg(fitted.width())
+               .arg(fitted.height());
+    return Status::Ok();
+}
+
 } // namespace
 
 Status ReadSurveyFile(const QString& path, SurveyData& survey, QString* warning) {
@@ -64,6 +97,11 @@ Status ReadSurveyFile(const QString& path, SurveyData& survey, QString* warning)
         else if (name.startsWith(kImageFolder) && !name.endsWith('/'))
             survey.reportImages[name.mid(kImageFolder.size())] = bytes;
     }
+    QString note;
+    if (const Status fitted = FitStoredPlan(survey.mapImage, note); !fitted)
+        return refuse(fitted.Message());
+    if (!note.isEmpty() && warning)
+        *warning += (warning->isEmpty() ? "" : "\n") + QObject::tr("%1: %2").arg(path, note);
     return Status::Ok();
 }
 

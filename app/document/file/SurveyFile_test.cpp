@@ -8,16 +8,22 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QtEndian>
 
 #include <gmock/gmock.h>
+
+#include <random>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <numeric>
+
+#include <zlib.h>
 
 namespace {
 
@@ -257,6 +263,50 @@ TEST_F(SurveyFile, HostileArchivesAndOtherFormatsAreRefused) {
     }
 }
 
+/// The start of a PNG file that declares the size, as its format lays down: the signature, the header chunk and the
+/// first data chunk, each chunk with its CRC. Nothing after it can be decoded.
+QByteArray PngHeader(quint32 width, quint32 height) {
+    const auto chunk = [](const char* type, const QByteArray& data) {
+        QByteArray typed = QByteArray(type) + data;
+        QByteArray bytes(4, '\0');
+        qToBigEndian<quint32>(data.size(), bytes.data());
+        QByteArray crc(4, '\0');
+        qToBigEndian<quint32>(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), typed.size()), crc.data());
+        return bytes + typed + crc;
+    };
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(width, header.data());
+    qToBigEndian<quint32>(height, header.data() + 4);
+    header[8] = 8; // bits per sample
+    header[9] = 6; // RGBA
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", QByteArray(16, 'x'));
+}
+
+TEST_F(SurveyFile, AStoredPlanTooLargeToDecodeIsRefusedWithItsSize) {
+    ZipEntries entries = Entries();
+    entries.erase("SurveyMap1.jpg");
+    entries["SurveyMap1.png"] = PngHeader(30000, 30000);
+    Put(Zip(entries));
+    EXPECT_THAT(document.Load(path).Message().toStdString(),
+                HasSubstr("its floor plan of 30000 x 30000 pixels is too large to hold"));
+}
+
+TEST_F(SurveyFile, AnArchiveThatUnpacksToMoreThanAnySurveyIsRefusedUnpacked) {
+    // Each entry, and the whole, pack less well than a decompression bomb does, but together they are too much.
+    ZipEntries padded = Entries();
+    std::mt19937 random(7);
+    for (const char* name : {"a.xml", "b.xml", "c.xml"}) {
+        QByteArray& bytes = padded[name] = QByteArray(90 << 20, '\0');
+        for (int at = 0; at < bytes.size(); at += 150)
+            bytes[at] = static_cast<char>(random());
+    }
+    const QByteArray archive = Zip(padded);
+    padded.clear();
+    ASSERT_GT(archive.size(), (270 << 20) / 200);
+    Put(archive);
+    EXPECT_THAT(document.Load(path).Message().toStdString(), HasSubstr("more than the 256 MB that any survey needs"));
+}
+
 TEST_F(SurveyFile, ADamagedReportCostsOnlyTheReportAndIsMentioned) {
     ZipEntries entries = Entries();
     entries["ReportData.xml"] = "<Report><Item>";
@@ -284,6 +334,7 @@ TEST_F(SurveyFile, AFullDiskLeavesTheOldFileAndTheSurveyModified) {
     setrlimit(RLIMIT_FSIZE, &usual);
 
     EXPECT_TRUE(status.Message().contains(path));
+    EXPECT_TRUE(status.Message().contains(std::strerror(EFBIG))) << status.Message().toStdString();
     EXPECT_TRUE(document.IsModified());
     EXPECT_EQ(Bytes(), before);
     EXPECT_FALSE(document.Save("/proc/survey.hqs"));

@@ -9,7 +9,9 @@
 
 namespace {
 
-constexpr qint64 kMostBytes = qint64{1} << 30;
+// The largest survey of our benchmarks holds 3.5 MB of readings, and a plan of 6000 x 4000 pixels takes at most 96 MB
+// as a PNG. What would unpack to more than twice both together is no survey, whatever its entries pack to.
+constexpr qint64 kMostBytes = qint64{256} << 20;
 // Survey data packs about 5 to 1. What is both large and packed far better than that is a decompression bomb.
 constexpr qint64 kLargeSize = 32 << 20;
 constexpr qint64 kBestRatio = 200;
@@ -112,6 +114,15 @@ Status Unzip(const QByteArray& archive, ZipEntries& entries) {
     if (!ReadDirectory(archive, directory))
         return Status::Failure(QObject::tr("it is cut short or damaged"));
 
+    // The sizes are checked against what unpacks, so their sum may refuse the archive before anything is unpacked.
+    qint64 declared = 0;
+    for (const DirectoryEntry& entry : directory)
+        declared += entry.size;
+    if (declared > kMostBytes)
+        return Status::Failure(QObject::tr("it would unpack to %1 MB, more than the %2 MB that any survey needs")
+                                   .arg(declared >> 20)
+                                   .arg(kMostBytes >> 20));
+
     ZipEntries unpacked;
     qint64 total = 0;
     for (const DirectoryEntry& entry : directory) {
@@ -119,7 +130,7 @@ Status Unzip(const QByteArray& archive, ZipEntries& entries) {
         if (LeavesArchive(name))
             return Status::Failure(QObject::tr("its entry \"%1\" points outside the file").arg(name));
         total += entry.size;
-        if (total > kMostBytes || IsBomb(entry.size, entry.packedSize) || IsBomb(total, archive.size()))
+        if (IsBomb(entry.size, entry.packedSize) || IsBomb(total, archive.size()))
             return Status::Failure(QObject::tr("its entry \"%1\" would unpack to an absurd size").arg(name));
         if (!Extract(archive, entry, unpacked[name]))
             return Status::Failure(QObject::tr("its entry \"%1\" is damaged").arg(name));

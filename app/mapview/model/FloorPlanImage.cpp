@@ -29,10 +29,6 @@ FloorPlanImage TooLarge(QSize size) {
                        .arg(size.height()));
 }
 
-bool CanBeDecoded(QSize size) {
-    return qint64(size.width()) * size.height() < MaxImageBytes / qint64(sizeof(QRgb));
-}
-
 FloorPlanImage Encode(const QImage& image, const char* format) {
     FloorPlanImage plan{image, {}, {}};
     QBuffer buffer(&plan.encoded);
@@ -46,7 +42,7 @@ FloorPlanImage ReadRaster(const QString& path) {
     reader.setDecideFormatFromContent(true);
     // A plan photographed off the wall is often stored on its side.
     reader.setAutoTransform(true);
-    if (const QSize size = reader.size(); !CanBeDecoded(size))
+    if (const QSize size = reader.size(); !CanDecodePlanImage(size))
         return TooLarge(size);
     QImage image = reader.read();
     if (image.isNull())
@@ -69,7 +65,7 @@ FloorPlanImage RenderPdfPage(const QString& path, int pageIndex) {
     const QSizeF inches = page->pageSizeF() / PointsPerInch;
     const int dpi = PdfResolutionDpi(inches);
     const QSize size = (inches * dpi).boundedTo(QSizeF(MaxImageBytes, MaxImageBytes)).toSize();
-    if (!CanBeDecoded(size) || ReducedPlanSize(size) != size)
+    if (!CanDecodePlanImage(size) || ReducedPlanSize(size) != size)
         return TooLarge(size);
     document->setRenderHint(Poppler::Document::Antialiasing);
     document->setRenderHint(Poppler::Document::TextAntialiasing);
@@ -89,26 +85,12 @@ QImage DecodeStoredPlan(const QByteArray& encoded) {
     QBuffer buffer;
     buffer.setData(encoded);
     QImageReader reader(&buffer);
-    return CanBeDecoded(reader.size()) ? reader.read() : QImage();
+    return CanDecodePlanImage(reader.size()) ? reader.read() : QImage();
 }
 
 int CountPdfPages(const QString& path) {
     const std::unique_ptr<Poppler::Document> document(HasSuffix(path, "pdf") ? Poppler::Document::load(path) : nullptr);
     return document && !document->isLocked() ? document->numPages() : 0;
-}
-
-QSize ReducedPlanSize(QSize size) {
-    constexpr int SmallSideSum = 6000;
-    constexpr qint64 BytesPerPixel = 20;
-    constexpr qint64 ReserveBytes = 64 << 20;
-    const auto fits = [](QSize candidate) {
-        return qint64(candidate.width()) + candidate.height() <= SmallSideSum ||
-               BytesPerPixel * candidate.width() * candidate.height() + ReserveBytes < MaxImageBytes;
-    };
-    QSize reduced = size;
-    for (qint64 sixteenths = 15; sixteenths >= 1 && !fits(reduced); sixteenths -= 2)
-        reduced = QSize(int(sixteenths * size.width() / 16), int(sixteenths * size.height() / 16));
-    return reduced;
 }
 
 int PdfResolutionDpi(QSizeF pageInches) {

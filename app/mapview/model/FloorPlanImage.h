@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/document/PlanImageSize.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -19,9 +21,6 @@ QImage DecodeStoredPlan(const QByteArray& encoded);
 
 /// 0 unless `path` names a PDF file that can be opened.
 int CountPdfPages(const QString& path);
-
-/// The size at which a raster plan is kept: its own, unless the copies made for heat maps would not fit in memory.
-QSize ReducedPlanSize(QSize size);
 
 /// The resolution that makes the longer side of a page about 2000 pixels.
 int PdfResolutionDpi(QSizeF pageInches);

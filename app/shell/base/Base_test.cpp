@@ -3,6 +3,7 @@
 #include "app/shell/base/MasterAPNames.h"
 #include "app/shell/base/Text.h"
 #include "app/shell/base/XString.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/QtPrinting.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -10,6 +11,8 @@
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 TEST(Units, RoundToTheNearestWholeUnit) {
     EXPECT_EQ(ConvertUnits(5000, Unit::Millimetres, Unit::Feet), 16);
@@ -56,6 +59,26 @@ TEST(Files, TemporaryFilesAreNewPrivateAndStayInTheirFolder) {
     DeleteLeftoverTempFiles();
     EXPECT_FALSE(FileExists(first));
     EXPECT_TRUE(FileExists(second));
+}
+
+TEST(Files, AFailedSaveKeepsTheOldFileAndSaysWhatTheSystemSaid) {
+    const ScratchFolder folder;
+    const QString path = QString::fromStdString(folder.File("survey.zip"));
+    ASSERT_TRUE(WriteFileAtomically(path, "old"));
+    // Smaller than the file's buffer, so that only the flush fails; and larger, so that the disk takes a part.
+    for (const int size : {5000, 100'000}) {
+        Status saved = Status::Ok();
+        {
+            const FileSizeLimit limit(4096);
+            saved = WriteFileAtomically(path, QByteArray(size, 'x'));
+        }
+        ASSERT_FALSE(saved) << size;
+        EXPECT_TRUE(saved.Message().startsWith(path + " could not be written: ")) << saved.Message().toStdString();
+        EXPECT_TRUE(saved.Message().contains(std::strerror(EFBIG))) << saved.Message().toStdString();
+        QFile kept(path);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "old");
+    }
 }
 
 TEST(Text, EscapesForHtmlUrlsAndXml) {

@@ -127,11 +127,29 @@ QString InstalledFile(const QString& name) {
     return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/halvern/" + name);
 }
 
+namespace {
+
+/// False, with the file's error set, once the system takes no more. A full disk first takes part of a write without
+/// an error, and only the next write says why; the file is unbuffered so that no flush swallows that.
+bool WriteAll(QSaveFile& file, const QByteArray& bytes) {
+    for (qint64 written = 0; written < bytes.size();) {
+        const qint64 step = file.write(bytes.constData() + written, bytes.size() - written);
+        if (step <= 0)
+            return false;
+        written += step;
+    }
+    return true;
+}
+
+} // namespace
+
 Status WriteFileAtomically(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
-    // QSaveFile::commit overlooks a failure of its own last flush, so flush first.
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit())
+    // Committing closes the file, which forgets an earlier error, so the reason is taken from the step that failed.
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && WriteAll(file, bytes);
+    const QString reason = file.errorString();
+    if (written && file.commit())
         return Status::Ok();
     return Status::Failure(QObject::tr("%1 could not be written: %2.\nChoose another folder, or free some space.")
-                               .arg(path, file.errorString()));
+                               .arg(path, written ? file.errorString() : reason));
 }
