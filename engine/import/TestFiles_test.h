@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -11,6 +12,13 @@
 #include <vector>
 
 using Bytes = std::vector<unsigned char>;
+
+#ifdef HALVERN_IMPORT_SAMPLES
+/// A sample file of the importers' tests.
+inline std::string SamplePath(const char* name) {
+    return (std::filesystem::path(HALVERN_IMPORT_SAMPLES) / name).string();
+}
+#endif
 
 inline void WriteFile(const std::string& path, const Bytes& bytes) {
     std::ofstream(path, std::ios::binary)
