@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -171,4 +172,30 @@ inline Bytes Mutate(const Bytes& seed, std::mt19937& random) {
         }
     }
     return out;
+}
+
+/// A height tile of 1201 x 1201 big-endian samples, row 0 at the north, from height(row, column).
+template <class Height>
+Bytes MakeTile(Height height) {
+    Bytes tile;
+    tile.reserve(1201 * 1201 * 2);
+    for (int row = 0; row < 1201; ++row) {
+        for (int column = 0; column < 1201; ++column) {
+            const auto sample = static_cast<std::uint16_t>(static_cast<std::int16_t>(height(row, column)));
+            tile.push_back(static_cast<unsigned char>(sample >> 8));
+            tile.push_back(static_cast<unsigned char>(sample));
+        }
+    }
+    return tile;
+}
+
+/// The tile of the samples: a hill of 1000 m about row 400, column 700, on a plain of 200 m, with a lake of voids in
+/// the south-west, in `folder`/N45E007.hgt.
+inline Bytes HillTile() {
+    return MakeTile([](int row, int column) {
+        const double dr = row - 400, dc = column - 700;
+        if ((row - 1000) * (row - 1000) + (column - 200) * (column - 200) < 60 * 60)
+            return -32768;
+        return int(200 + 800 * std::exp(-(dr * dr + dc * dc) / (2 * 150.0 * 150.0)));
+    });
 }
