@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -199,3 +200,43 @@ inline Bytes HillTile() {
         return int(200 + 800 * std::exp(-(dr * dr + dc * dc) / (2 * 150.0 * 150.0)));
     });
 }
+
+/// Map files: nodes placed in metres east and north of latitude 45, longitude 7, on the sphere of 6371000 m.
+namespace osm {
+
+struct Node {
+    std::string id;
+    double eastM, northM;
+};
+
+inline std::string Degrees(double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.12f", value);
+    return text;
+}
+
+inline std::string NodeXml(const Node& node) {
+    const double radiansToDegrees = 180 / 3.141592653589793;
+    const double latitude = 45 + node.northM / 6371000 * radiansToDegrees;
+    const double longitude = 7 + node.eastM / (6371000 * std::cos(45 / radiansToDegrees)) * radiansToDegrees;
+    return "  <node id=\"" + node.id + "\" lat=\"" + Degrees(latitude) + "\" lon=\"" + Degrees(longitude) + "\"/>\n";
+}
+
+/// A way of the node ids with tags given as "key=value" texts.
+inline std::string WayXml(const std::string& id, const std::vector<std::string>& nodes,
+                          const std::vector<std::string>& tags) {
+    std::string text = "  <way id=\"" + id + "\">\n";
+    for (const std::string& node : nodes)
+        text += "    <nd ref=\"" + node + "\"/>\n";
+    for (const std::string& tag : tags) {
+        const std::size_t equals = tag.find('=');
+        text += "    <tag k=\"" + tag.substr(0, equals) + "\" v=\"" + tag.substr(equals + 1) + "\"/>\n";
+    }
+    return text + "  </way>\n";
+}
+
+inline std::string Document(const std::string& contents) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<osm version=\"0.6\">\n" + contents + "</osm>\n";
+}
+
+} // namespace osm
