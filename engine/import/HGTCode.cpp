@@ -5,7 +5,6 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <numbers>
 
 namespace {
@@ -78,8 +77,7 @@ bool HGTCode::ReadTile(const std::string& name, std::vector<unsigned char>& byte
         return false;
     }
     std::ifstream file(name, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (file.bad() || bytes.size() != tileBytes) {
+    if (!ReadWholeFile(file, bytes) || bytes.size() != tileBytes) {
         std::cout << "Error reading file!\nwanted: " << tileBytes << "\ngot: " << bytes.size() << "\n";
         return false;
     }

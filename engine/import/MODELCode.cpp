@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -297,8 +296,8 @@ bool MODELCode::loadFile(const std::string& name, bool centre) {
     clearFile();
     fileName = name;
     fileStream.open(name, std::ios::binary);
-    const std::vector<unsigned char> file{std::istreambuf_iterator<char>(fileStream), std::istreambuf_iterator<char>()};
-    const bool readable = fileStream.is_open() && !fileStream.bad();
+    std::vector<unsigned char> file;
+    const bool readable = ReadWholeFile(fileStream, file);
     fileStream.close();
     ChunkReader reader(file);
     const bool recognised = readable && reader.load_3ds();

@@ -173,5 +173,18 @@ private:
     std::string text;
 };
 
+/// Reads the rest of an open file in one piece; false when it is not open or cannot be read.
+template <class Buffer>
+bool ReadWholeFile(std::ifstream& file, Buffer& bytes) {
+    bytes.clear();
+    if (!file.is_open() || !file.seekg(0, std::ios::end))
+        return false;
+    const std::streamoff length = file.tellg();
+    if (length < 0 || !file.seekg(0, std::ios::beg))
+        return false;
+    bytes.resize(std::size_t(length));
+    return bool(file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(length)));
+}
+
 /// A unit vector, or (0, 0, 0) for a vector without length.
 std::array<double, 3> UnitOrZero(double x, double y, double z);

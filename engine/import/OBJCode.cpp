@@ -3,7 +3,6 @@
 #include "engine/import/TextNumbers.h"
 
 #include <algorithm>
-#include <iterator>
 #include <limits>
 #include <string_view>
 #include <vector>
@@ -88,8 +87,8 @@ bool OBJCode::loadFile(const std::string& name, bool centre) {
     fileName = name;
     fileStream.open(name, std::ios::binary);
     modelObject& object = AddObject();
-    const std::string text{std::istreambuf_iterator<char>(fileStream), std::istreambuf_iterator<char>()};
-    const bool readable = fileStream.is_open() && !fileStream.bad();
+    std::string text;
+    const bool readable = ReadWholeFile(fileStream, text);
     fileStream.close();
     if (!readable || text.find('\0') != std::string::npos)
         return false;

@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <numbers>
 #include <unordered_set>
 
@@ -69,8 +68,8 @@ bool OSMCode::Parse(const std::string& name, Purpose purpose, KeyedTable<OSMWay>
     longitudeMin = longitudeMax = latitudeMin = latitudeMax = 0;
 
     std::ifstream file(name, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (!file.is_open() || file.bad())
+    std::string text;
+    if (!ReadWholeFile(file, text))
         return false;
     // TinyXML recurses once a level and takes some cut texts for whole ones.
     const XmlScan scan = ScanXml(text.c_str());
