@@ -174,4 +174,46 @@ TEST_F(ImageImpTest, FindsNothingAwayFromInkOrForAPositionItCannotPlace) {
     }
 }
 
+/// The sample plan is 240 x 160 pixels: outer walls two pixels thick from (10, 10) to (229, 149), an inner wall along
+/// rows 80 and 81 from column 12 to 119 that meets a wall along columns 120 and 121.
+TEST_F(ImageImpTest, FindsAWallOfTheSamplePlan) {
+    ASSERT_TRUE(image.loadFile(SamplePath("plan.png")));
+    ASSERT_EQ(image.getWidth(), 240);
+    ASSERT_EQ(image.getHeight(), 160);
+    image.setSize(24.0); // a tenth of a unit a pixel; pixel (c, r) lies at (0.1 (c - 120), -0.1 (r - 80))
+    double x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0;
+    ASSERT_TRUE(image.detectEndPoints(-5.95, -0.05, 0, x1, y1, z1, x2, y2, z2)); // pixel (60, 80)
+    // The run reaches through the outer wall to column 9 and through the crossing wall to column 122.
+    EXPECT_NEAR(x1, -11.1, 1e-12);
+    EXPECT_NEAR(y1, 0.0, 1e-12);
+    EXPECT_NEAR(x2, 0.2, 1e-12);
+    EXPECT_NEAR(y2, 0.0, 1e-12);
+    double red = 0, green = 0, blue = 0;
+    ASSERT_TRUE(image.getPointColor(30 * 240 + 30, red, green, blue));
+    EXPECT_DOUBLE_EQ(red, 200 / 255.0);
+    EXPECT_DOUBLE_EQ(green, 30 / 255.0);
+}
+
+TEST_F(ImageImpTest, SurvivesMutatedImages) {
+    const Bytes seed = ReadFile(SamplePath("plan.png"));
+    ASSERT_FALSE(seed.empty());
+    std::mt19937 random(121);
+    const std::string path = folder.File("plan.png");
+    const int count = MutationCount(300);
+    int loaded = 0;
+    for (int i = 0; i < count; ++i) {
+        Bytes file = i % 2 == 0 ? Mutate(seed, random) : RandomPng(random);
+        RepairPngChecksums(file);
+        WriteFile(path, file);
+        if (!image.loadFile(path))
+            continue;
+        ++loaded;
+        image.setSize(24.0);
+        double x = 0, y = 0, z = 0;
+        EXPECT_TRUE(image.getPointCoord(image.getPointCoordCount() - 1, x, y, z));
+        image.detectEndPoints(-5.95, -0.05, 0, x, y, z, x, y, z);
+    }
+    EXPECT_GT(loaded, 0);
+}
+
 } // namespace

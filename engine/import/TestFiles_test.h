@@ -107,6 +107,54 @@ inline Bytes MakePng(int width, int height, int channels, const Bytes& pixels) {
     return out;
 }
 
+/// Recomputes the checksum of every chunk that still fits, so that a changed file reaches the decoder.
+inline void RepairPngChecksums(Bytes& file) {
+    for (std::size_t at = 8; at + 12 <= file.size();) {
+        const std::size_t length = std::size_t(file[at]) << 24 | std::size_t(file[at + 1]) << 16 |
+                                   std::size_t(file[at + 2]) << 8 | file[at + 3];
+        if (length > file.size() - at - 12)
+            return;
+        const Bytes typed(file.begin() + std::ptrdiff_t(at + 4), file.begin() + std::ptrdiff_t(at + 8 + length));
+        const std::uint32_t crc = png::Crc32(typed, 0);
+        for (int i = 0; i < 4; ++i)
+            file[at + 8 + length + std::size_t(i)] = static_cast<unsigned char>(crc >> (24 - 8 * i));
+        at += length + 12;
+    }
+}
+
+/// A PNG whose header and rows are random but agree with each other: any bit depth and colour type the format has,
+/// random filter bytes (some beyond the four filters) and pixels, stored uncompressed.
+inline Bytes RandomPng(std::mt19937& random) {
+    static constexpr struct {
+        unsigned char colourType, depth, samples;
+    } layouts[] = {{0, 1, 1}, {0, 2, 1}, {0, 4, 1}, {0, 8, 1}, {0, 16, 1}, {2, 8, 3}, {2, 16, 3},
+                   {3, 1, 1}, {3, 4, 1}, {3, 8, 1}, {4, 8, 2}, {4, 16, 2}, {6, 8, 4}, {6, 16, 4}};
+    const auto& layout = layouts[random() % std::size(layouts)];
+    const std::uint32_t width = 1 + random() % 40, height = 1 + random() % 30;
+    const std::size_t rowBytes = (std::size_t(width) * layout.samples * layout.depth + 7) / 8;
+    Bytes raw;
+    for (std::uint32_t row = 0; row < height; ++row) {
+        raw.push_back(static_cast<unsigned char>(random() % 16 == 0 ? random() % 256 : random() % 5));
+        for (std::size_t i = 0; i < rowBytes; ++i)
+            raw.push_back(static_cast<unsigned char>(random()));
+    }
+    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    png::PutBigEndian(header, width);
+    png::PutBigEndian(header, height);
+    header.insert(header.end(), {layout.depth, layout.colourType, 0, 0, 0});
+    png::PutChunk(out, "IHDR", header);
+    if (layout.colourType == 3) {
+        Bytes palette(std::size_t(3) * (1 + random() % 256));
+        for (unsigned char& entry : palette)
+            entry = static_cast<unsigned char>(random());
+        png::PutChunk(out, "PLTE", palette);
+    }
+    png::PutChunk(out, "IDAT", png::Stored(raw));
+    png::PutChunk(out, "IEND", {});
+    return out;
+}
+
 /// A white RGB image on which `ink` says which pixels are black.
 template <class Ink>
 Bytes MakeDrawing(int width, int height, Ink ink) {
