@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <numbers>
 
@@ -217,43 +219,62 @@ TEST_F(HGTCodeTest, OnlyTileNamesAndWholeTilesLoad) {
     EXPECT_FALSE(model.loadFile(folder.File("N46E007.hgt"), false));
 }
 
+/// Samples changed in place (and put back), tiles of other sizes, names that are and are not tile names, and windows
+/// of any kind, mostly small ones.
 TEST_F(HGTCodeTest, SurvivesMutatedTilesNamesAndWindows) {
+    namespace fs = std::filesystem;
     const Bytes tile = HillTile();
-    const std::string names[] = {"N45E007.hgt", "S00W180.hgt", "n89e179.hgt", "N45E0x7.hgt", "N90E007.hgt"};
+    const std::string path = folder.File("N45E007.hgt");
+    WriteFile(path, tile);
+    std::vector<std::string> names = {path};
+    for (const char* name : {"S00W180.hgt", "n89e179.SRTM.hgt", "N45E0x7.hgt", "N90E007.hgt", "plain.hgt"}) {
+        fs::create_symlink(path, folder.File(name));
+        names.push_back(folder.File(name));
+    }
+    const std::string resized = folder.File("N46E008.hgt");
+    const double nan = std::numeric_limits<double>::quiet_NaN(), infinity = std::numeric_limits<double>::infinity();
+    const double spans[] = {0.005, 0.02, -0.01, 1e-12, 0.3, 1e300, -1e300, infinity, nan};
     std::mt19937 random(104);
-    const double limits[] = {7.1,
-                             7.13,
-                             45.6,
-                             45.63,
-                             0,
-                             1e300,
-                             -1e300,
-                             std::numeric_limits<double>::quiet_NaN(),
-                             std::numeric_limits<double>::infinity(),
-                             46.0,
-                             45.0,
-                             8.0,
-                             -179.9,
-                             89.99};
-    const int count = MutationCount(60);
+    const auto uniform = [&random](double from, double to) { return from + (to - from) * (random() % 10000) / 1e4; };
+    const int count = MutationCount(150);
     for (int i = 0; i < count; ++i) {
-        Bytes mutated = tile;
-        const int changes = int(random() % 8);
-        for (int change = 0; change < changes; ++change)
-            mutated[random() % mutated.size()] = static_cast<unsigned char>(random());
-        if (random() % 8 == 0)
-            mutated.resize(random() % (tile.size() + 2));
-        double window[4];
-        for (double& limit : window)
-            limit = random() % 3 == 0 ? limits[random() % std::size(limits)] : limits[random() % 4];
+        double window[4] = {uniform(6.8, 8.2), 0, uniform(44.8, 46.2), 0};
+        window[1] = window[0] + (random() % 4 == 0 ? spans[random() % std::size(spans)] : 0.01);
+        window[3] = window[2] + (random() % 4 == 0 ? spans[random() % std::size(spans)] : 0.01);
+        if (random() % 1000 == 0)
+            window[1] = window[0]; // the whole tile
         model.setGPSLimits(window[0], window[1], window[2], window[3]);
-        const std::string& name = names[random() % std::size(names)];
-        Load(mutated, name, random() % 2 == 0);
-        EXPECT_LE(model.getPointCoordCount(), 1442401);
+        const bool centre = random() % 2 == 0;
+        if (random() % 5 == 0) {
+            const std::size_t lengths[] = {0, 1, 2, HGTCode::tileBytes - 1, HGTCode::tileBytes + 1, random() % 5000};
+            const std::size_t length = lengths[random() % std::size(lengths)];
+            Bytes file(tile.begin(), tile.begin() + std::ptrdiff_t(std::min(length, tile.size())));
+            file.resize(length, 0x7F);
+            WriteFile(resized, file);
+            EXPECT_FALSE(model.loadFile(resized, centre)) << length;
+        } else {
+            std::vector<std::pair<std::size_t, char>> changed;
+            {
+                std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+                for (int change = int(random() % 8); change > 0; --change) {
+                    const std::size_t at = random() % tile.size();
+                    changed.emplace_back(at, char(tile[at]));
+                    file.seekp(std::streamoff(at)).put(char(random()));
+                }
+            }
+            model.loadFile(names[random() % names.size()], centre);
+            std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+            for (const auto& [at, original] : changed)
+                file.seekp(std::streamoff(at)).put(original);
+        }
+        ASSERT_LE(model.getPointCoordCount(), 1442401);
         for (const auto& object : model.objects)
             for (const auto& [key, made] : object->triangles)
                 for (int corner : made.vertex)
                     ASSERT_NE(model.points.find(corner), nullptr);
+        double x = 0, y = 0, z = 0;
+        while (model.getNextPointCoord(x, y, z))
+            ASSERT_TRUE(std::isfinite(x) && std::isfinite(y) && std::isfinite(z));
     }
 }
 
