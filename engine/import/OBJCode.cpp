@@ -9,7 +9,9 @@
 
 namespace {
 
-constexpr std::string_view blanks = " \t\r\v\f";
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
 
 /// Splits a line at its blanks.
 class Tokens {
@@ -17,12 +19,15 @@ public:
     explicit Tokens(std::string_view line) : rest(line) {}
 
     bool Next(std::string_view& token) {
-        const std::size_t start = rest.find_first_not_of(blanks);
-        if (start == std::string_view::npos)
+        std::size_t start = 0;
+        while (start < rest.size() && IsBlank(rest[start]))
+            ++start;
+        if (start == rest.size())
             return false;
-        rest.remove_prefix(start);
-        const std::size_t end = std::min(rest.find_first_of(blanks), rest.size());
-        token = rest.substr(0, end);
+        std::size_t end = start;
+        while (end < rest.size() && !IsBlank(rest[end]))
+            ++end;
+        token = rest.substr(start, end - start);
         rest.remove_prefix(end);
         return true;
     }
@@ -92,6 +97,18 @@ bool OBJCode::loadFile(const std::string& name, bool centre) {
     fileStream.close();
     if (!readable || text.find('\0') != std::string::npos)
         return false;
+
+    // One pass for the counts, so that the tables are made once at their size.
+    std::size_t statements[3] = {}; // vertices, normals, faces
+    for (std::size_t at = 0; at < text.size(); at = std::min(text.find('\n', at), text.size()) + 1) {
+        const std::string_view start = std::string_view(text).substr(at, 3);
+        statements[0] += start.starts_with("v ") || start.starts_with("v\t");
+        statements[1] += start.starts_with("vn ");
+        statements[2] += start.starts_with("f ") || start.starts_with("f\t");
+    }
+    points.reserve(statements[0]);
+    normals.reserve(statements[1]);
+    object.triangles.reserve(statements[2]);
 
     int vertexCount = 0, normalCount = 0, textureCount = 0, triangleCount = 0;
     bool whole = true;
