@@ -1,4 +1,5 @@
 #include "engine/import/HGTCode.h"
+#include "engine/import/ModelChecks_test.h"
 #include "engine/import/TestFiles_test.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -117,10 +118,7 @@ TEST_F(HGTCodeTest, AWindowPastTheEdgesIsCutToTheTile) {
         ASSERT_EQ(Load(tile), loads) << west;
         EXPECT_EQ(model.getPointCoordCount(), points) << west;
         EXPECT_EQ(TriangleCount(), triangles) << west;
-        for (const auto& object : model.objects)
-            for (const auto& [key, made] : object->triangles)
-                for (int corner : made.vertex)
-                    ASSERT_NE(model.points.find(corner), nullptr) << west << " " << corner;
+        ASSERT_TRUE(CornersExist(model)) << west;
     }
 }
 
@@ -268,10 +266,7 @@ TEST_F(HGTCodeTest, SurvivesMutatedTilesNamesAndWindows) {
                 file.seekp(std::streamoff(at)).put(original);
         }
         ASSERT_LE(model.getPointCoordCount(), 1442401);
-        for (const auto& object : model.objects)
-            for (const auto& [key, made] : object->triangles)
-                for (int corner : made.vertex)
-                    ASSERT_NE(model.points.find(corner), nullptr);
+        ASSERT_TRUE(CornersExist(model));
         double x = 0, y = 0, z = 0;
         while (model.getNextPointCoord(x, y, z))
             ASSERT_TRUE(std::isfinite(x) && std::isfinite(y) && std::isfinite(z));

@@ -1,4 +1,5 @@
 #include "engine/import/MODELCode.h"
+#include "engine/import/ModelChecks_test.h"
 #include "engine/import/ThreeDsFiles_test.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -126,10 +127,7 @@ TEST_F(MODELCodeTest, EveryTruncationEndsCleanly) {
     for (std::size_t length = 0; length < whole.size(); ++length) {
         EXPECT_FALSE(Load(Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(length)))) << length;
         // What was read before the cut stays, and every triangle names points that exist.
-        for (const auto& object : model.objects)
-            for (const auto& [key, made] : object->triangles)
-                for (int corner : made.vertex)
-                    ASSERT_NE(model.points.find(corner), nullptr) << length;
+        ASSERT_TRUE(CornersExist(model)) << length;
     }
 }
 
@@ -151,10 +149,7 @@ TEST_F(MODELCodeTest, SurvivesMutatedFiles) {
     int loaded = 0;
     for (int i = 0; i < count; ++i) {
         loaded += Load(Mutate(seed, random), i % 2 == 0);
-        for (const auto& object : model.objects)
-            for (const auto& [key, made] : object->triangles)
-                for (int corner : made.vertex)
-                    ASSERT_NE(model.points.find(corner), nullptr);
+        ASSERT_TRUE(CornersExist(model));
     }
     EXPECT_GT(loaded, 0);
 }

@@ -1,3 +1,4 @@
+#include "engine/import/ModelChecks_test.h"
 #include "engine/import/OBJCode.h"
 #include "engine/import/TestFiles_test.h"
 #include "tests/support/TestEnvironment.h"
@@ -150,10 +151,7 @@ TEST_F(OBJCodeTest, SurvivesMutatedFiles) {
         WriteFile(path, Mutate(seed, random));
         loaded += model.loadFile(path, i % 2 == 0);
         // Every triangle names points that exist.
-        for (const auto& object : model.objects)
-            for (const auto& [key, made] : object->triangles)
-                for (int corner : made.vertex)
-                    ASSERT_NE(model.points.find(corner), nullptr);
+        ASSERT_TRUE(CornersExist(model));
     }
     EXPECT_GT(loaded, 0);
 }

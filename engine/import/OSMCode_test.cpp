@@ -1,4 +1,5 @@
 #include "engine/import/HGTCode.h"
+#include "engine/import/ModelChecks_test.h"
 #include "engine/import/OSMCode.h"
 #include "engine/import/TestFiles_test.h"
 #include "tests/support/TestEnvironment.h"
@@ -342,10 +343,7 @@ TEST_F(OSMCodeTest, SurvivesMutatedFiles) {
         WriteFile(path, Mutate(seed, random));
         if (i % 2 == 0) {
             loaded += model.loadFile(path, i % 4 == 0);
-            for (const auto& object : model.objects)
-                for (const auto& [key, made] : object->triangles)
-                    for (int corner : made.vertex)
-                        ASSERT_NE(model.points.find(corner), nullptr);
+            ASSERT_TRUE(CornersExist(model));
         } else {
             std::vector<BlockData*> blocks;
             loaded += model.getBlockData(path, &blocks);
