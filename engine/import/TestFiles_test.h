@@ -239,7 +239,7 @@ Bytes MakeTile(Height height) {
 }
 
 /// The tile of the samples: a hill of 1000 m about row 400, column 700, on a plain of 200 m, with a lake of voids in
-/// the south-west, in `folder`/N45E007.hgt.
+/// the south-west.
 inline Bytes HillTile() {
     return MakeTile([](int row, int column) {
         const double dr = row - 400, dc = column - 700;
