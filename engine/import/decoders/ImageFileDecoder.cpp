@@ -151,7 +151,7 @@ bool JpegSize(const std::vector<unsigned char>& file, Size& size) {
         const std::size_t length = BigEndian(&file[at + 2], 2);
         if (length < 2 || at + 2 + length > file.size())
             return false;
-        const unsigned char* data = &file[at + 4];
+        const unsigned char* data = file.data() + at + 4; // may be the end, for an empty segment
         const std::size_t bytes = length - 2;
         if (marker == 0xDB) { // quantisation tables of 64 bytes
             for (std::size_t from = 0; from < bytes; from += 65) {
