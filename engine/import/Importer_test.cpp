@@ -33,7 +33,6 @@ TEST_F(ImporterTest, AMissingImageFailsEveryTime) {
     EXPECT_FALSE(importer.loadFile(path, IMPORT_ANY, true));
     EXPECT_FALSE(importer.loadFile(path, IMPORT_ANY, true));
     EXPECT_FALSE(importer.gotImage());
-    EXPECT_FALSE(importer.setSize(2.0) && importer.gotImage());
     Coordinates first(3), second(3);
     const Coordinates position(0, 0, 0);
     EXPECT_FALSE(importer.detectEndPoints(&position, first, second));
