@@ -1,0 +1,290 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using Bytes = std::vector<unsigned char>;
+
+#ifdef HALVERN_IMPORT_SAMPLES
+/// A sample file of the importers' tests.
+inline std::string SamplePath(const char* name) {
+    return (std::filesystem::path(HALVERN_IMPORT_SAMPLES) / name).string();
+}
+#endif
+
+inline void WriteFile(const std::string& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+inline void WriteFile(const std::string& path, std::string_view text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+inline Bytes ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+namespace png {
+
+inline std::uint32_t Crc32(const Bytes& bytes, std::size_t from) {
+    std::uint32_t crc = 0xFFFFFFFFU;
+    for (std::size_t i = from; i < bytes.size(); ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
+    }
+    return ~crc;
+}
+
+inline void PutBigEndian(Bytes& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<unsigned char>(value >> shift));
+}
+
+inline void PutChunk(Bytes& out, const char* type, const Bytes& data) {
+    PutBigEndian(out, std::uint32_t(data.size()));
+    const std::size_t typeAt = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    PutBigEndian(out, Crc32(out, typeAt));
+}
+
+/// A zlib stream of stored (uncompressed) blocks.
+inline Bytes Stored(const Bytes& raw) {
+    Bytes out = {0x78, 0x01};
+    std::size_t at = 0;
+    do {
+        const std::size_t length = std::min<std::size_t>(raw.size() - at, 65535);
+        const bool last = at + length == raw.size();
+        out.push_back(last ? 1 : 0);
+        out.push_back(static_cast<unsigned char>(length));
+        out.push_back(static_cast<unsigned char>(length >> 8));
+        out.push_back(static_cast<unsigned char>(~length));
+        out.push_back(static_cast<unsigned char>(~length >> 8));
+        out.insert(out.end(), raw.begin() + std::ptrdiff_t(at), raw.begin() + std::ptrdiff_t(at + length));
+        at += length;
+    } while (at < raw.size());
+    std::uint32_t a = 1, b = 0;
+    for (unsigned char byte : raw) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    PutBigEndian(out, b << 16 | a);
+    return out;
+}
+
+} // namespace png
+
+/// An 8-bit PNG of 1 (grey), 2 (grey and alpha), 3 (RGB) or 4 (RGBA) channels; pixels row by row, from the top.
+inline Bytes MakePng(int width, int height, int channels, const Bytes& pixels) {
+    static constexpr unsigned char colourTypes[] = {0, 0, 4, 2, 6};
+    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    png::PutBigEndian(header, std::uint32_t(width));
+    png::PutBigEndian(header, std::uint32_t(height));
+    header.insert(header.end(), {8, colourTypes[channels], 0, 0, 0});
+    png::PutChunk(out, "IHDR", header);
+    Bytes raw;
+    for (int row = 0; row < height; ++row) {
+        raw.push_back(0); // no filter
+        const auto first = pixels.begin() + std::ptrdiff_t(row) * width * channels;
+        raw.insert(raw.end(), first, first + std::ptrdiff_t(width) * channels);
+    }
+    png::PutChunk(out, "IDAT", png::Stored(raw));
+    png::PutChunk(out, "IEND", {});
+    return out;
+}
+
+/// Recomputes the checksum of every chunk that still fits, so that a changed file reaches the decoder.
+inline void RepairPngChecksums(Bytes& file) {
+    for (std::size_t at = 8; at + 12 <= file.size();) {
+        const std::size_t length = std::size_t(file[at]) << 24 | std::size_t(file[at + 1]) << 16 |
+                                   std::size_t(file[at + 2]) << 8 | file[at + 3];
+        if (length > file.size() - at - 12)
+            return;
+        const Bytes typed(file.begin() + std::ptrdiff_t(at + 4), file.begin() + std::ptrdiff_t(at + 8 + length));
+        const std::uint32_t crc = png::Crc32(typed, 0);
+        for (int i = 0; i < 4; ++i)
+            file[at + 8 + length + std::size_t(i)] = static_cast<unsigned char>(crc >> (24 - 8 * i));
+        at += length + 12;
+    }
+}
+
+/// A PNG whose header and rows are random but agree with each other: any bit depth and colour type the format has,
+/// random filter bytes (some beyond the four filters) and pixels, stored uncompressed.
+inline Bytes RandomPng(std::mt19937& random) {
+    static constexpr struct {
+        unsigned char colourType, depth, samples;
+    } layouts[] = {{0, 1, 1}, {0, 2, 1}, {0, 4, 1}, {0, 8, 1}, {0, 16, 1}, {2, 8, 3}, {2, 16, 3},
+                   {3, 1, 1}, {3, 4, 1}, {3, 8, 1}, {4, 8, 2}, {4, 16, 2}, {6, 8, 4}, {6, 16, 4}};
+    const auto& layout = layouts[random() % std::size(layouts)];
+    const std::uint32_t width = 1 + random() % 40, height = 1 + random() % 30;
+    const std::size_t rowBytes = (std::size_t(width) * layout.samples * layout.depth + 7) / 8;
+    Bytes raw;
+    for (std::uint32_t row = 0; row < height; ++row) {
+        raw.push_back(static_cast<unsigned char>(random() % 16 == 0 ? random() % 256 : random() % 5));
+        for (std::size_t i = 0; i < rowBytes; ++i)
+            raw.push_back(static_cast<unsigned char>(random()));
+    }
+    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    png::PutBigEndian(header, width);
+    png::PutBigEndian(header, height);
+    header.insert(header.end(), {layout.depth, layout.colourType, 0, 0, 0});
+    png::PutChunk(out, "IHDR", header);
+    if (layout.colourType == 3) {
+        Bytes palette(std::size_t(3) * (1 + random() % 256));
+        for (unsigned char& entry : palette)
+            entry = static_cast<unsigned char>(random());
+        png::PutChunk(out, "PLTE", palette);
+    }
+    png::PutChunk(out, "IDAT", png::Stored(raw));
+    png::PutChunk(out, "IEND", {});
+    return out;
+}
+
+/// A white RGB image on which `ink` says which pixels are black.
+template <class Ink>
+Bytes MakeDrawing(int width, int height, Ink ink) {
+    Bytes pixels;
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            pixels.insert(pixels.end(), 3, ink(column, row) ? 0 : 255);
+    return MakePng(width, height, 3, pixels);
+}
+
+/// How many mutated inputs each reader's mutation test tries: HALVERN_MUTATIONS when set, else `fallback`.
+inline int MutationCount(int fallback) {
+    const char* text = std::getenv("HALVERN_MUTATIONS");
+    return text && std::atoi(text) > 0 ? std::atoi(text) : fallback;
+}
+
+/// A copy of the seed changed in one to four places: bytes flipped, set to 0 or 0xFF, 16- and 32-bit values set to
+/// their extremes, ranges deleted, repeated or cut off at the end.
+inline Bytes Mutate(const Bytes& seed, std::mt19937& random) {
+    Bytes out = seed;
+    auto pick = [&](std::size_t bound) { return bound == 0 ? 0 : std::size_t(random() % bound); };
+    const int changes = 1 + int(random() % 4);
+    for (int change = 0; change < changes; ++change) {
+        const std::size_t at = pick(out.size());
+        switch (random() % 8) {
+        case 0:
+            if (!out.empty())
+                out[at] ^= static_cast<unsigned char>(1U << (random() % 8));
+            break;
+        case 1:
+            if (!out.empty())
+                out[at] = static_cast<unsigned char>(random());
+            break;
+        case 2:
+        case 3: {
+            static constexpr std::uint32_t extremes[] = {0,          1,          0xFF,       0x7FFF, 0x8000, 0xFFFF,
+                                                         0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 5,      6};
+            const std::uint32_t value = extremes[random() % std::size(extremes)];
+            const std::size_t width = random() % 2 ? 2 : 4;
+            for (std::size_t i = 0; i < width && at + i < out.size(); ++i)
+                out[at + i] = static_cast<unsigned char>(value >> (8 * i));
+            break;
+        }
+        case 4:
+            out.resize(at);
+            break;
+        case 5: {
+            const std::size_t length = std::min(out.size() - at, pick(64) + 1);
+            out.erase(out.begin() + std::ptrdiff_t(at), out.begin() + std::ptrdiff_t(at + length));
+            break;
+        }
+        case 6: {
+            const std::size_t length = std::min(out.size() - at, pick(64) + 1);
+            const Bytes copy(out.begin() + std::ptrdiff_t(at), out.begin() + std::ptrdiff_t(at + length));
+            out.insert(out.begin() + std::ptrdiff_t(pick(out.size() + 1)), copy.begin(), copy.end());
+            break;
+        }
+        default: {
+            static constexpr char texts[] = "-0123456789/ .e+\n<>\"=&;#x";
+            if (!out.empty())
+                out[at] = static_cast<unsigned char>(texts[random() % (sizeof texts - 1)]);
+            break;
+        }
+        }
+    }
+    return out;
+}
+
+/// A height tile of 1201 x 1201 big-endian samples, row 0 at the north, from height(row, column).
+template <class Height>
+Bytes MakeTile(Height height) {
+    Bytes tile;
+    tile.reserve(1201 * 1201 * 2);
+    for (int row = 0; row < 1201; ++row) {
+        for (int column = 0; column < 1201; ++column) {
+            const auto sample = static_cast<std::uint16_t>(static_cast<std::int16_t>(height(row, column)));
+            tile.push_back(static_cast<unsigned char>(sample >> 8));
+            tile.push_back(static_cast<unsigned char>(sample));
+        }
+    }
+    return tile;
+}
+
+/// The tile of the samples: a hill of 1000 m about row 400, column 700, on a plain of 200 m, with a lake of voids in
+/// the south-west.
+inline Bytes HillTile() {
+    return MakeTile([](int row, int column) {
+        const double dr = row - 400, dc = column - 700;
+        if ((row - 1000) * (row - 1000) + (column - 200) * (column - 200) < 60 * 60)
+            return -32768;
+        return int(200 + 800 * std::exp(-(dr * dr + dc * dc) / (2 * 150.0 * 150.0)));
+    });
+}
+
+/// Map files: nodes placed in metres east and north of latitude 45, longitude 7, on the sphere of 6371000 m.
+namespace osm {
+
+struct Node {
+    std::string id;
+    double eastM, northM;
+};
+
+inline std::string Degrees(double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.12f", value);
+    return text;
+}
+
+inline std::string NodeXml(const Node& node) {
+    const double radiansToDegrees = 180 / 3.141592653589793;
+    const double latitude = 45 + node.northM / 6371000 * radiansToDegrees;
+    const double longitude = 7 + node.eastM / (6371000 * std::cos(45 / radiansToDegrees)) * radiansToDegrees;
+    return "  <node id=\"" + node.id + "\" lat=\"" + Degrees(latitude) + "\" lon=\"" + Degrees(longitude) + "\"/>\n";
+}
+
+/// A way of the node ids with tags given as "key=value" texts.
+inline std::string WayXml(const std::string& id, const std::vector<std::string>& nodes,
+                          const std::vector<std::string>& tags) {
+    std::string text = "  <way id=\"" + id + "\">\n";
+    for (const std::string& node : nodes)
+        text += "    <nd ref=\"" + node + "\"/>\n";
+    for (const std::string& tag : tags) {
+        const std::size_t equals = tag.find('=');
+        text += "    <tag k=\"" + tag.substr(0, equals) + "\" v=\"" + tag.substr(equals + 1) + "\"/>\n";
+    }
+    return text + "  </way>\n";
+}
+
+inline std::string Document(const std::string& contents) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<osm version=\"0.6\">\n" + contents + "</osm>\n";
+}
+
+} // namespace osm
