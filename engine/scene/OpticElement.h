@@ -8,6 +8,7 @@
 #include <vector>
 
 class Barrier;
+class CityPart;
 class EMRadiation;
 class EMReceiver;
 class EMSource;
@@ -16,6 +17,7 @@ class Interface;
 class Ray;
 class SnapGrid;
 class TestPoint;
+class Tunnel;
 class Volume;
 class WayLine;
 struct APIEvent;
@@ -93,6 +95,8 @@ public:
     std::vector<Volume*> volumes;
     std::vector<Barrier*> barriers;
     std::vector<WayLine*> wayLines;
+    std::vector<Tunnel*> tunnels;
+    std::vector<CityPart*> cityParts;
 
     /// Losses by frequency, for new walls, the floor and the ceiling. Null where the element has none.
     std::unique_ptr<FreqResponseArray> wallResponses;
@@ -100,7 +104,10 @@ public:
     std::unique_ptr<FreqResponseArray> ceilingResponses;
 
     Barrier* currentBarrier = nullptr; ///< The wall made last, while it may still get points.
-    WayLine* currentWayLine = nullptr; ///< The way line being drawn.
+    // The structures being drawn, while they may still get points
+    WayLine* currentWayLine = nullptr;
+    Tunnel* currentTunnel = nullptr;
+    CityPart* currentCityPart = nullptr;
     SnapGrid* snapGrid = nullptr;
 
 protected:
@@ -110,6 +117,7 @@ private:
     void Register();
     void Unregister();
     void RemoveBuiltChildren();
+    void RebuildDamagedStructures();
     void BuildForType();
     void RefreshRenderFlags();
     void RefreshSnapGrid();
