@@ -5,12 +5,14 @@
 
 #include "engine/geometry/Layout.h"
 #include "engine/geometry/SnapGrid.h"
+#include "engine/import/Importer.h"
 #include "engine/propagation/EMReceiver.h"
 #include "engine/propagation/EMSource.h"
 #include "engine/propagation/TestPoint.h"
 #include "engine/scene/NetworkBuilder.h"
 #include "engine/structures/Barrier.h"
 #include "engine/structures/CityPart.h"
+#include "engine/structures/SystemObject.h"
 #include "engine/structures/Tunnel.h"
 #include "engine/structures/WayLine.h"
 #include "engine/surfaces/Interface.h"
@@ -99,6 +101,8 @@ void OpticElement::ChildrenRemoved() {
     ForgetRemoved(wayLines);
     ForgetRemoved(tunnels);
     ForgetRemoved(cityParts);
+    ForgetRemoved(systemObjects);
+    ForgetRemoved(importers);
     ForgetRemoved(currentBarrier);
     ForgetRemoved(currentWayLine);
     ForgetRemoved(currentTunnel);
@@ -165,6 +169,7 @@ bool OpticElement::FromXml(CElement* element) {
     LoadVectorFromMap(&wayLines, "WayLine");
     LoadVectorFromMap(&cityParts, "CityPart");
     LoadVectorFromMap(&tunnels, "Tunnel");
+    LoadVectorFromMap(&systemObjects, "SystemObject");
 
     for (const LossTable& table : lossTables) {
         this->*table.member = std::make_unique<FreqResponseArray>();

@@ -13,9 +13,11 @@ class EMRadiation;
 class EMReceiver;
 class EMSource;
 class FreqResponseArray;
+class Importer;
 class Interface;
 class Ray;
 class SnapGrid;
+class SystemObject;
 class TestPoint;
 class Tunnel;
 class Volume;
@@ -97,6 +99,8 @@ public:
     std::vector<WayLine*> wayLines;
     std::vector<Tunnel*> tunnels;
     std::vector<CityPart*> cityParts;
+    std::vector<SystemObject*> systemObjects;
+    std::vector<Importer*> importers;
 
     /// Losses by frequency, for new walls, the floor and the ceiling. Null where the element has none.
     std::unique_ptr<FreqResponseArray> wallResponses;
