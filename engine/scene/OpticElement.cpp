@@ -8,7 +8,9 @@
 #include "engine/import/Importer.h"
 #include "engine/propagation/EMReceiver.h"
 #include "engine/propagation/EMSource.h"
+#include "engine/propagation/RadiationPattern.h"
 #include "engine/propagation/TestPoint.h"
+#include "engine/scene/ElementBranches.h"
 #include "engine/scene/NetworkBuilder.h"
 #include "engine/structures/Barrier.h"
 #include "engine/structures/CityPart.h"
@@ -33,6 +35,23 @@ constexpr LossTable lossTables[] = {
     {&OpticElement::floorResponses, "FreqResponse(floor)"},
     {&OpticElement::ceilingResponses, "FreqResponse(ceiling)"},
 };
+
+/// What an element of each optical type builds. False when it could build nothing.
+struct OpticalBranch {
+    eParamValue type;
+    bool (*build)(OpticElement&);
+};
+
+constexpr OpticalBranch opticalBranches[] = {
+    {PV_TYPE_SOURCE, BuildSourceBranch},     {PV_TYPE_MIRROR, BuildMirrorBranch},
+    {PV_TYPE_DETECTOR, BuildDetectorBranch}, {PV_TYPE_IMPORTER, BuildImporterBranch},
+    {PV_TYPE_LENS, BuildLensBranch},         {PV_TYPE_WAVEGUIDE, BuildWaveguideBranch},
+    {PV_TYPE_OBJECT, BuildObjectBranch},
+};
+
+bool MakesOpticalParts(eParamValue type) {
+    return std::ranges::find(opticalBranches, type, &OpticalBranch::type) != std::end(opticalBranches);
+}
 
 /// Calls every object, whatever the earlier ones answered.
 template <class T, class Call>
@@ -201,23 +220,31 @@ bool OpticElement::ToXml(CElement* element, bool compact) {
 
 bool OpticElement::QuickSetToChildren(bool rebuild) {
     GetParameterValue(PN_TYP, elementType);
-    if (rebuild)
+    // Keeping the parts of an optical element would leave them with the old values, and making them beside the old
+    // ones would double them. They are few, so they are made anew in place of the old ones.
+    const bool remake = rebuild || MakesOpticalParts(elementType);
+    if (remake)
         RemoveBuiltChildren();
 
     // An arrayed element gets one set of children per position, unless the array acts as one antenna.
     Array* array = layout ? layout->array : nullptr;
     const int passes = array && !TestParameterValue(PN_RPATAPP_ARRAY, PV_TRUE) ? array->GetPositionCount() : 1;
+    bool built = true;
     for (int pass = 0; pass < std::max(passes, 1); ++pass) {
         if (passes > 1)
             array->UpdateFromArray(this, pass);
         else if (array)
             array->SetPositionCentre();
         RefreshRenderFlags();
-        if (rebuild)
-            BuildForType();
+        if (remake && !BuildForType()) {
+            built = false;
+            break;
+        }
     }
     if (passes > 1)
         array->ResetFromArray(this);
+    if (!built)
+        return false;
 
     RebuildDamagedStructures();
     RefreshSnapGrid();
@@ -245,20 +272,31 @@ void OpticElement::RemoveBuiltChildren() {
         return;
     RemoveChildrenType("EMSource", true);
     RemoveChildrenType("Volume", true);
+    RemoveChildrenType("Importer", true);
     volumes.clear();
     m_listedDefaultVolume = Volume::Default();
     if (m_listedDefaultVolume)
         volumes.push_back(m_listedDefaultVolume);
 }
 
-void OpticElement::BuildForType() {
+bool OpticElement::BuildForType() {
     if (elementType == PV_TYPE_SYSTEM) {
         std::erase(volumes, std::exchange(m_listedDefaultVolume, nullptr));
         BuildNetwork(*this);
-    } else {
-        warningLog_p() << "No parts are built for the element \"" << name << "\" of type \""
-                       << Parameter::paramValStrings(elementType) << "\"\n";
+        return true;
     }
+    const auto* branch = std::ranges::find(opticalBranches, elementType, &OpticalBranch::type);
+    if (branch != std::end(opticalBranches))
+        return branch->build(*this);
+    warningLog_p() << "No parts are built for the element \"" << name << "\" of type \""
+                   << Parameter::paramValStrings(elementType) << "\"\n";
+    return true;
+}
+
+bool OpticElement::QuickSetFromChildren() {
+    SimObject::QuickSetFromChildren();
+    LinkVolumes(*this);
+    return true;
 }
 
 void OpticElement::RefreshRenderFlags() {

@@ -15,6 +15,7 @@ class EMSource;
 class FreqResponseArray;
 class Importer;
 class Interface;
+class RadiationPattern;
 class Ray;
 class SnapGrid;
 class SystemObject;
@@ -44,8 +45,12 @@ public:
     bool SetActions(int key) override;
     bool Print() override;
 
-    /// With `rebuild`, makes the children anew from the parameters; without, only refreshes how they are shown.
+    /// With `rebuild`, makes the children anew from the parameters; without, only refreshes how they are shown, except
+    /// that an optical element makes its few parts anew all the same. False, with nothing made, for a lens that
+    /// cannot be made.
     bool QuickSetToChildren(bool rebuild) override;
+    /// Ties the volumes to the interfaces and sources that name them, and gives them the media they name.
+    bool QuickSetFromChildren() override;
 
     // Adding to the scene. Each gives the new object's id, or -1 when it made nothing.
 
@@ -107,6 +112,9 @@ public:
     std::unique_ptr<FreqResponseArray> floorResponses;
     std::unique_ptr<FreqResponseArray> ceilingResponses;
 
+    /// Shared by the sources of a source element, made by its first rebuild.
+    std::unique_ptr<RadiationPattern> radPattern;
+
     Barrier* currentBarrier = nullptr; ///< The wall made last, while it may still get points.
     // The structures being drawn, while they may still get points
     WayLine* currentWayLine = nullptr;
@@ -122,7 +130,7 @@ private:
     void Unregister();
     void RemoveBuiltChildren();
     void RebuildDamagedStructures();
-    void BuildForType();
+    bool BuildForType();
     void RefreshRenderFlags();
     void RefreshSnapGrid();
 

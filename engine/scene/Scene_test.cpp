@@ -5,6 +5,7 @@
 #include "engine/propagation/EMSource.h"
 #include "engine/scene/ElementPresets.h"
 #include "engine/scene/PointSet.h"
+#include "engine/scene/SceneTesting_test.h"
 #include "engine/structures/Barrier.h"
 #include "engine/structures/CityPart.h"
 #include "engine/structures/Medium.h"
@@ -15,40 +16,6 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-
-double Number(const Component& component, eParamName name) {
-    return component.GetParameterValueOr(name, std::nan(""));
-}
-
-eParamValue Keyword(const Component& component, eParamName name) {
-    return component.GetParameterValueOr(name, PV_NONE);
-}
-
-std::string Names(const auto& objects) {
-    std::string names;
-    for (const SimObject* object : objects)
-        names += (names.empty() ? "" : " ") + object->GetName();
-    return names;
-}
-
-SimulationData& SceneOf(TestFloor& floor) {
-    return *floor.driver.GetWorkingDocument()->GetTopActionable();
-}
-
-void Act(ElementGroup& group, eActionType type, int value1, int value2 = -1, int value3 = -1) {
-    Action action(&group, type, ACTSRC_VIEW_3D);
-    action.SetValueID1(value1);
-    action.SetValueID2(value2);
-    action.SetValueID3(value3);
-    action.BuildIDString();
-    const Action* offered = group.AddAction(ACTSRC_VIEW_3D, std::make_unique<Action>(action));
-    EXPECT_EQ(group.ReceiveAction(action.GetIDString(), ACTSRC_VIEW_3D, group.GetRenderID()), offered);
-    group.ClearActions(ACTSRC_ALL);
-}
-
-} // namespace
 
 TEST(OpticElement, MakesNothingOfAnEventThatItCannotUse) {
     TestFloor floor;
