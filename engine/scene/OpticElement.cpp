@@ -3,7 +3,9 @@
 #include "engine/scene/OpticElement.h"
 #include "engine/base/StopRequest.h"
 
+#include "engine/geometry/ColorScale.h"
 #include "engine/geometry/Layout.h"
+#include "engine/geometry/PointList.h"
 #include "engine/geometry/SnapGrid.h"
 #include "engine/import/Importer.h"
 #include "engine/propagation/EMReceiver.h"
@@ -12,6 +14,7 @@
 #include "engine/propagation/TestPoint.h"
 #include "engine/scene/ElementBranches.h"
 #include "engine/scene/NetworkBuilder.h"
+#include "engine/scene/PatternDrawing.h"
 #include "engine/structures/Barrier.h"
 #include "engine/structures/CityPart.h"
 #include "engine/structures/SystemObject.h"
@@ -321,6 +324,40 @@ void OpticElement::RefreshSnapGrid() {
     }
     snapGrid->setSizeGap(GetParameterValueOr(PN_SIZ, 0.0), gapM);
     snapGrid->renderWithParent = renderGrid;
+}
+
+bool OpticElement::ToRenderData(ObjectRenderData* record) {
+    if (double size = 0.0; GetParameterValue(PN_SIZ, size))
+        record->SetScaleSize(size);
+    SimObject::ToRenderData(record);
+    return true;
+}
+
+void OpticElement::RenderAnew() {
+    renderDataCache = std::make_unique<ObjectRenderList>();
+    AppendOwnRecord(*this, *renderDataCache);
+    SimObject::ToRenderData(renderDataCache.get());
+}
+
+bool OpticElement::ToRenderData(ObjectRenderList* records) {
+    GetParameterValue(PN_TYP, elementType);
+    if (renderChanged) {
+        RenderAnew();
+        const bool drawn = GetParameterValueOr(PN_RENDRAD, false);
+        std::unique_ptr<ObjectRenderData> pattern;
+        if (drawn && radPattern)
+            pattern = DrawRadiationPattern(*this, m_patternScale);
+        else
+            m_patternScale.reset();
+        if (pattern)
+            renderDataCache->push_back(std::move(pattern));
+        renderChanged = false;
+    }
+    if (!renderDataCache)
+        RenderAnew();
+    for (const auto& record : *renderDataCache)
+        records->push_back(std::make_unique<ObjectRenderData>(*record));
+    return true;
 }
 
 bool OpticElement::ResetDetection() {

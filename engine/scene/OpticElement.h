@@ -9,6 +9,7 @@
 
 class Barrier;
 class CityPart;
+class ColorScale;
 class EMRadiation;
 class EMReceiver;
 class EMSource;
@@ -44,6 +45,16 @@ public:
     bool ToXml(CElement* element, bool compact) override;
     bool SetActions(int key) override;
     bool Print() override;
+
+    // Drawing
+
+    using Component::ToRenderData;
+    bool ToRenderData(ObjectRenderData* record) override;
+    /// Copies of the element's records, which are made again only after it has changed: its own, its children's,
+    /// and the radiation pattern of a source whose PN_RENDRAD asks for it.
+    bool ToRenderData(ObjectRenderList* records) override;
+    /// The scale that colours the drawn pattern, while one is drawn.
+    const ColorScale* PatternScale() const { return m_patternScale.get(); }
 
     /// With `rebuild`, makes the children anew from the parameters; without, only refreshes how they are shown, except
     /// that an optical element makes its few parts anew all the same. False, with nothing made, for a lens that
@@ -134,6 +145,9 @@ private:
     void RefreshRenderFlags();
     void RefreshSnapGrid();
 
+    void RenderAnew();
+
     eParamValue elementType = PV_NONE;
+    std::unique_ptr<ColorScale> m_patternScale;
     Volume* m_listedDefaultVolume = nullptr;
 };
