@@ -6,17 +6,20 @@ class Interface;
 class OpticElement;
 
 // What an element of each optical type builds from its parameters, once for every position of its array. Each
-// assumes that the element has removed what it built before, and is true unless it says otherwise.
+// assumes that the element has removed what it built before, and is true unless it says otherwise. Only the FDTD
+// volume tells a rebuild from a refresh.
 
-bool BuildSourceBranch(OpticElement& element);
-bool BuildMirrorBranch(OpticElement& element);
+bool BuildSourceBranch(OpticElement& element, bool rebuild);
+bool BuildMirrorBranch(OpticElement& element, bool rebuild);
 /// A flat surface that records where rays hit it.
-bool BuildDetectorBranch(OpticElement& element);
-bool BuildImporterBranch(OpticElement& element);
+bool BuildDetectorBranch(OpticElement& element, bool rebuild);
+bool BuildImporterBranch(OpticElement& element, bool rebuild);
 /// False, making nothing, when the lens cannot be made of the parameters.
-[[nodiscard]] bool BuildLensBranch(OpticElement& element);
-bool BuildWaveguideBranch(OpticElement& element);
-bool BuildObjectBranch(OpticElement& element);
+[[nodiscard]] bool BuildLensBranch(OpticElement& element, bool rebuild);
+bool BuildWaveguideBranch(OpticElement& element, bool rebuild);
+bool BuildObjectBranch(OpticElement& element, bool rebuild);
+/// A new FDTD volume, or without `rebuild` the first one with the present settings, its grid as it was.
+bool BuildFieldVolumeBranch(OpticElement& element, bool rebuild);
 
 /// Ties each volume to the interfaces and sources that name it, and gives it the medium that it names.
 void LinkVolumes(OpticElement& element);

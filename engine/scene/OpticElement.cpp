@@ -3,6 +3,7 @@
 #include "engine/scene/OpticElement.h"
 #include "engine/base/StopRequest.h"
 
+#include "engine/fdtd/FDTDWrapper.h"
 #include "engine/geometry/ColorScale.h"
 #include "engine/geometry/Layout.h"
 #include "engine/geometry/PointList.h"
@@ -42,18 +43,20 @@ constexpr LossTable lossTables[] = {
 /// What an element of each optical type builds. False when it could build nothing.
 struct OpticalBranch {
     eParamValue type;
-    bool (*build)(OpticElement&);
+    bool (*build)(OpticElement&, bool rebuild);
+    bool remadeByRefresh = true; ///< Its parts are made anew also when the element is only refreshed.
 };
 
 constexpr OpticalBranch opticalBranches[] = {
     {PV_TYPE_SOURCE, BuildSourceBranch},     {PV_TYPE_MIRROR, BuildMirrorBranch},
     {PV_TYPE_DETECTOR, BuildDetectorBranch}, {PV_TYPE_IMPORTER, BuildImporterBranch},
     {PV_TYPE_LENS, BuildLensBranch},         {PV_TYPE_WAVEGUIDE, BuildWaveguideBranch},
-    {PV_TYPE_OBJECT, BuildObjectBranch},
+    {PV_TYPE_OBJECT, BuildObjectBranch},     {PV_TYPE_FDTD_VOLUME, BuildFieldVolumeBranch, false},
 };
 
-bool MakesOpticalParts(eParamValue type) {
-    return std::ranges::find(opticalBranches, type, &OpticalBranch::type) != std::end(opticalBranches);
+const OpticalBranch* FindBranch(eParamValue type) {
+    const auto* branch = std::ranges::find(opticalBranches, type, &OpticalBranch::type);
+    return branch == std::end(opticalBranches) ? nullptr : branch;
 }
 
 /// Calls every object, whatever the earlier ones answered.
@@ -125,6 +128,7 @@ void OpticElement::ChildrenRemoved() {
     ForgetRemoved(cityParts);
     ForgetRemoved(systemObjects);
     ForgetRemoved(importers);
+    ForgetRemoved(fdtdVolumes);
     ForgetRemoved(currentBarrier);
     ForgetRemoved(currentWayLine);
     ForgetRemoved(currentTunnel);
@@ -225,9 +229,10 @@ bool OpticElement::QuickSetToChildren(bool rebuild) {
     GetParameterValue(PN_TYP, elementType);
     // Keeping the parts of an optical element would leave them with the old values, and making them beside the old
     // ones would double them. They are few, so they are made anew in place of the old ones.
-    const bool remake = rebuild || MakesOpticalParts(elementType);
-    if (remake)
+    const OpticalBranch* branch = FindBranch(elementType);
+    if (rebuild || (branch && branch->remadeByRefresh))
         RemoveBuiltChildren();
+    const bool builds = rebuild || branch;
 
     // An arrayed element gets one set of children per position, unless the array acts as one antenna.
     Array* array = layout ? layout->array : nullptr;
@@ -239,7 +244,7 @@ bool OpticElement::QuickSetToChildren(bool rebuild) {
         else if (array)
             array->SetPositionCentre();
         RefreshRenderFlags();
-        if (remake && !BuildForType()) {
+        if (builds && !BuildForType(rebuild)) {
             built = false;
             break;
         }
@@ -276,21 +281,21 @@ void OpticElement::RemoveBuiltChildren() {
     RemoveChildrenType("EMSource", true);
     RemoveChildrenType("Volume", true);
     RemoveChildrenType("Importer", true);
+    RemoveChildrenType("FDTDWrapper", true);
     volumes.clear();
     m_listedDefaultVolume = Volume::Default();
     if (m_listedDefaultVolume)
         volumes.push_back(m_listedDefaultVolume);
 }
 
-bool OpticElement::BuildForType() {
+bool OpticElement::BuildForType(bool rebuild) {
     if (elementType == PV_TYPE_SYSTEM) {
         std::erase(volumes, std::exchange(m_listedDefaultVolume, nullptr));
         BuildNetwork(*this);
         return true;
     }
-    const auto* branch = std::ranges::find(opticalBranches, elementType, &OpticalBranch::type);
-    if (branch != std::end(opticalBranches))
-        return branch->build(*this);
+    if (const OpticalBranch* branch = FindBranch(elementType))
+        return branch->build(*this, rebuild);
     warningLog_p() << "No parts are built for the element \"" << name << "\" of type \""
                    << Parameter::paramValStrings(elementType) << "\"\n";
     return true;

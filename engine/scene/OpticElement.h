@@ -13,6 +13,7 @@ class ColorScale;
 class EMRadiation;
 class EMReceiver;
 class EMSource;
+class FDTDWrapper;
 class FreqResponseArray;
 class Importer;
 class Interface;
@@ -117,6 +118,7 @@ public:
     std::vector<CityPart*> cityParts;
     std::vector<SystemObject*> systemObjects;
     std::vector<Importer*> importers;
+    std::vector<FDTDWrapper*> fdtdVolumes;
 
     /// Losses by frequency, for new walls, the floor and the ceiling. Null where the element has none.
     std::unique_ptr<FreqResponseArray> wallResponses;
@@ -141,7 +143,7 @@ private:
     void Unregister();
     void RemoveBuiltChildren();
     void RebuildDamagedStructures();
-    bool BuildForType();
+    bool BuildForType(bool rebuild);
     void RefreshRenderFlags();
     void RefreshSnapGrid();
 

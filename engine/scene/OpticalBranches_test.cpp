@@ -1,3 +1,4 @@
+#include "engine/fdtd/FDTDWrapper.h"
 #include "engine/propagation/EMSource.h"
 #include "engine/propagation/RadiationPattern.h"
 #include "engine/scene/ElementPresets.h"
@@ -65,6 +66,38 @@ TEST(OpticalPresets, EachBuildsItsPartsOnceHoweverOftenItIsRefreshed) {
             }
         }
     }
+}
+
+TEST(OpticalPresets, AnFdtdVolumeHasOneGridOfWholeCells) {
+    TestFloor floor;
+    // Each preset's size is fifty of its gaps: 5 um in 100 nm, and so on up to 500 mm in 10 mm.
+    for (const int preset : {57, 58, 59, 60, 61, 62}) {
+        SCOPED_TRACE(preset);
+        OpticElement& element = Make(floor, preset);
+        for (int refresh = 0; refresh < 3; ++refresh) {
+            ASSERT_EQ(element.fdtdVolumes.size(), 1U);
+            EXPECT_EQ(ChildrenOfType(element, "FDTDWrapper"), 1);
+            const FDTDWrapper& volume = *element.fdtdVolumes[0];
+            EXPECT_EQ(volume.dim, (std::array{50, 50, 50}));
+            EXPECT_NE(volume.grid, nullptr);
+            EXPECT_DOUBLE_EQ(volume.size[2], Number(element, PN_SIZ));
+            element.QuickSetToChildren(false);
+        }
+    }
+
+    // Three tenths in tenths is three cells, and a flat volume is one cell deep.
+    OpticElement& element = Make(floor, NEW_FDTD_VOLUME_1MM);
+    ApplySettings(element, {{PN_SIZ, 0.3}, {PN_FDTDGAP, 0.1}, {PN_FDTDDIM, NUM_DIM_2D}});
+    element.QuickSetToChildren(true);
+    ASSERT_EQ(element.fdtdVolumes.size(), 1U);
+    EXPECT_EQ(element.fdtdVolumes[0]->dim, (std::array{3, 3, 1}));
+    EXPECT_EQ(element.fdtdVolumes[0]->size, (std::array{0.3, 0.3, 0.0}));
+
+    // Without a gap there is no grid to make.
+    element.UpdateParameterValue(PN_FDTDGAP, -0.1);
+    element.QuickSetToChildren(true);
+    ASSERT_EQ(element.fdtdVolumes.size(), 1U);
+    EXPECT_EQ(element.fdtdVolumes[0]->grid, nullptr);
 }
 
 TEST(OpticalPresets, ALensHasTheRadiiOfTheLensmakersFormula) {

@@ -98,7 +98,7 @@ void SetUpPattern(OpticElement& element, EMSource& source, std::optional<double>
 
 } // namespace
 
-bool BuildSourceBranch(OpticElement& element) {
+bool BuildSourceBranch(OpticElement& element, bool) {
     for (const eParamName patternUse : {PN_RPATAPP_ARRAY, PN_RPATAPP_SRC, PN_RPATAPP_TORAYS}) {
         if (!element.GetParameterp(patternUse))
             element.SetQuickParameterValue(patternUse, PV_FALSE, PU_NON, PM_ONE);

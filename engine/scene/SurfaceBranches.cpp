@@ -61,17 +61,17 @@ void BuildSurface(OpticElement& element, bool detects) {
 
 } // namespace
 
-bool BuildMirrorBranch(OpticElement& element) {
+bool BuildMirrorBranch(OpticElement& element, bool) {
     BuildSurface(element, false);
     return true;
 }
 
-bool BuildDetectorBranch(OpticElement& element) {
+bool BuildDetectorBranch(OpticElement& element, bool) {
     BuildSurface(element, true);
     return true;
 }
 
-bool BuildImporterBranch(OpticElement& element) {
+bool BuildImporterBranch(OpticElement& element, bool) {
     auto* importer = element.importers.emplace_back(element.CreateChild<Importer>());
     importer->SetName("imp1");
     // Its file is a parameter of the element, from which every rebuild makes it anew.

@@ -202,7 +202,7 @@ void BuildSteppedGuide(OpticElement& element, double size, const std::optional<E
 
 } // namespace
 
-bool BuildLensBranch(OpticElement& element) {
+bool BuildLensBranch(OpticElement& element, bool) {
     eParamValue sequence = PV_NONE;
     sParamDesc* sequenceDesc = nullptr;
     const std::optional<double> size = Read<double>(element, PN_SIZ);
@@ -254,7 +254,7 @@ bool BuildLensBranch(OpticElement& element) {
     return true;
 }
 
-bool BuildWaveguideBranch(OpticElement& element) {
+bool BuildWaveguideBranch(OpticElement& element, bool) {
     const double size = NumberOf(element, PN_SIZ, 1.0);
     const std::optional<Entered> length = ReadEntered(element, PN_LEN);
     WriteGradedIndexDefaults(element, true);
@@ -266,7 +266,7 @@ bool BuildWaveguideBranch(OpticElement& element) {
     return true;
 }
 
-bool BuildObjectBranch(OpticElement& element) {
+bool BuildObjectBranch(OpticElement& element, bool) {
     eParamValue shape = PV_NONE;
     sParamDesc* shapeDesc = nullptr;
     element.GetParameterValue(PN_OBJSHAP, shape, &shapeDesc);
