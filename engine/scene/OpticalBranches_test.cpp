@@ -264,7 +264,9 @@ TEST(OpticalPresets, VolumesTakeTheSurfacesAndSourcesThatNameThem) {
     EXPECT_EQ(std::ranges::count(core.interfaces, loose), 1);
     EXPECT_EQ(tx.GetVolume(), &core);
     EXPECT_EQ(core.GetMedium()->GetName(), "Brick (ITU)");
+    EXPECT_EQ(loose->volume1, &core);
     guide.sources.clear();
+    tx.SetVolume(Volume::Default());
 }
 
 } // namespace

@@ -339,15 +339,13 @@ void LinkVolumes(OpticElement& element) {
     for (Volume* volume : element.volumes) {
         if (std::string name; volume->GetParameterValue(PN_NAM, name)) {
             ParvoBase::statusLog_p() << "volumeName = " << name << "\n";
+            // Through one of the interface's sides, which it takes once and gives up when it goes.
             for (Interface* interface : element.interfaces) {
                 const int count = interface->GetCount(PN_VOL);
                 for (int occurrence = 1; occurrence <= count; ++occurrence) {
                     Parameter* named = interface->GetParameterOcurrencep(PN_VOL, occurrence);
-                    std::string text;
-                    // Listed once, however often the interface names the volume.
-                    if (named && named->getValue(&text) && text == name &&
-                        std::ranges::find(volume->interfaces, interface) == volume->interfaces.end())
-                        volume->interfaces.push_back(interface);
+                    if (std::string text; named && named->getValue(&text) && text == name)
+                        interface->AddVolume(volume);
                 }
             }
             for (EMSource* source : element.sources) {
