@@ -43,6 +43,14 @@ void SetSize(Component& target, std::optional<double> size) {
         target.SetQuickParameterValue(PN_SIZ, *size, PU_NON, PM_ONE);
 }
 
+/// What the source and the pattern both take of the antenna.
+void CopyAntenna(const OpticElement& element, Component& target) {
+    if (const auto resolution = Read<eParamValue>(element, PN_RPATRES))
+        target.SetParameterValue(PN_RPATRES, *resolution, PU_NON, PM_ONE);
+    CopyValue<double>(element, PN_SRCSIZ, target);
+    CopyValue<eParamValue>(element, PN_RPATAX, target);
+}
+
 void CopySettings(const OpticElement& element, EMSource& source, std::optional<double> size) {
     CopyValue<eParamValue>(element, PN_FIELDDIST, source);
     CopyAsEntered<eParamValue>(element, PN_LAY, source, PN_ARRSHA);
@@ -60,10 +68,7 @@ void CopySettings(const OpticElement& element, EMSource& source, std::optional<d
     CopyAsEntered<double>(element, PN_TRAT, source);
     CopyValue<eParamValue>(element, PN_RPAT, source);
     CopyValue<std::string>(element, PN_RPFIL, source);
-    if (const auto resolution = Read<eParamValue>(element, PN_RPATRES))
-        source.SetParameterValue(PN_RPATRES, *resolution, PU_NON, PM_ONE);
-    CopyValue<double>(element, PN_SRCSIZ, source);
-    CopyValue<eParamValue>(element, PN_RPATAX, source);
+    CopyAntenna(element, source);
     CopyValue<eParamValue>(element, PN_RENDRAD, source);
     PassParameters(element, source, {PN_HPBWH, PN_HPBWV, PN_GAINTX, PN_GAINMIN});
     for (const eParamName patternUse : {PN_RPATAPP_ARRAY, PN_RPATAPP_SRC})
@@ -88,10 +93,7 @@ void SetUpPattern(OpticElement& element, EMSource& source, std::optional<double>
     } else {
         pattern.SetQuickParameterValue(PN_RPAT, PV_NONE, PU_NON, PM_ONE);
     }
-    if (const auto resolution = Read<eParamValue>(element, PN_RPATRES))
-        pattern.SetParameterValue(PN_RPATRES, *resolution, PU_NON, PM_ONE);
-    CopyValue<double>(element, PN_SRCSIZ, pattern);
-    CopyValue<eParamValue>(element, PN_RPATAX, pattern);
+    CopyAntenna(element, pattern);
     CopyAsEntered<double>(element, PN_LMDA, pattern);
     PassParameters(element, pattern, {PN_HPBWH, PN_HPBWV, PN_GAINTX, PN_GAINMIN});
 }

@@ -10,10 +10,7 @@ namespace {
 
 constexpr int floatsPerVector = 3;
 
-struct SlabVertex {
-    VectorQUICK position;
-    VectorQUICK normal;
-};
+using SlabVertex = Structure::SlabVertex;
 
 std::vector<SlabVertex> BoxVertices(double xMin, double yMin, double xMax, double yMax, double bottom, double top) {
     const VectorQUICK xNormal(1.0, 0.0, 0.0);
@@ -96,8 +93,6 @@ void Barrier::DrawWall(ObjectRenderData& record) const {
 }
 
 void Barrier::DrawSlab(ObjectRenderData& record) const {
-    const float grey = SlabGrey();
-
     // A floor hangs below its level; any other slab lies on it.
     const double level = GetParameterValueOr(PN_HEIGHT, 0.0);
     const double depth = GetParameterValueOr(PN_THICKNESS, BarrierBuilder::defaultLength);
@@ -115,16 +110,7 @@ void Barrier::DrawSlab(ObjectRenderData& record) const {
                                GetParameterValueOr(PN_XMAX, 0.0), GetParameterValueOr(PN_YMAX, 0.0), bottom, top);
     }
 
-    const int vertexCount = static_cast<int>(vertices.size());
-    record.InitQuickLoadPoints(vertexCount, floatsPerVector, floatsPerVector, floatsPerVector);
-    record.InitRenderIndices(vertexCount, true);
-    for (int i = 0; i < vertexCount; ++i) {
-        const auto& [position, normal] = vertices[i];
-        record.QuickSetCoord(i, position.x, position.y, position.z);
-        record.QuickSetNormal(i, static_cast<float>(normal.x), static_cast<float>(normal.y),
-                              static_cast<float>(normal.z));
-    }
-    record.QuickSetAllColors(grey, grey, grey);
+    SetSlabVertices(record, vertices);
     record.SetType(RenderType::Quads);
     record.SetFilled(true);
     record.SetBlended(false);

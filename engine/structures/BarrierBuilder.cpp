@@ -6,12 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-constexpr eParamName rectangle[] = {PN_XMIN, PN_YMIN, PN_XMAX, PN_YMAX};
-
-} // namespace
-
 void BarrierBuilder::Build() {
     const eParamValue orientation = m_barrier.GetParameterValueOr(PN_ORIENTATION, PV_ORIENTATION_VERTICAL);
     m_horizontal = orientation == PV_ORIENTATION_HORIZONTAL;
@@ -74,7 +68,7 @@ void BarrierBuilder::BuildThinSlab(double level) {
     if (square) {
         Set(face, PN_APSIZE, Length(PN_SIZ));
         Set(face, PN_APSHAP, PV_APERTURE_SQUARE);
-    } else if (std::ranges::all_of(rectangle, [this](eParamName name) { return m_barrier.GetParameterp(name); })) {
+    } else if (HasRectangle()) {
         SetRectangle(face, level);
     }
     Set(face, PN_SURFSHAP, PV_SURFACE_FLAT);
@@ -120,13 +114,4 @@ Interface& BarrierBuilder::BuildSlabFace(const char* name, double level, Volume&
     face.halfReflection = true;
     FinishFace(face, &block);
     return face;
-}
-
-void BarrierBuilder::SetRectangle(Interface& face, double level) const {
-    const double xMin = Length(PN_XMIN, 0.0);
-    const double xMax = Length(PN_XMAX, 0.0);
-    const double yMin = Length(PN_YMIN, 0.0);
-    const double yMax = Length(PN_YMAX, 0.0);
-    Set(face, PN_APSHAP, PV_APERTURE_POINT_POLYGON);
-    face.pointList = {{xMin, yMin, level}, {xMin, yMax, level}, {xMax, yMax, level}, {xMax, yMin, level}};
 }

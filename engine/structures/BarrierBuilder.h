@@ -21,7 +21,6 @@ private:
     void BuildThinSlab(double level);
     void BuildThickSlab(double level, double thickness);
     Interface& BuildSlabFace(const char* name, double level, Volume& block);
-    void SetRectangle(Interface& face, double level) const;
 
     Barrier& m_barrier;
     double m_base = 0.0;

@@ -64,6 +64,21 @@ float Structure::SlabGrey() const {
     return static_cast<float>(0.5 * (inTenths ? Parameter::paramNumValues(brightness) : 1.0));
 }
 
+void Structure::SetSlabVertices(ObjectRenderData& record, const std::vector<SlabVertex>& vertices) const {
+    constexpr int floatsPerVector = 3;
+    const int vertexCount = static_cast<int>(vertices.size());
+    record.InitQuickLoadPoints(vertexCount, floatsPerVector, floatsPerVector, floatsPerVector);
+    record.InitRenderIndices(vertexCount, true);
+    for (int i = 0; i < vertexCount; ++i) {
+        const auto& [position, normal] = vertices[i];
+        record.QuickSetCoord(i, position.x, position.y, position.z);
+        record.QuickSetNormal(i, static_cast<float>(normal.x), static_cast<float>(normal.y),
+                              static_cast<float>(normal.z));
+    }
+    const float grey = SlabGrey();
+    record.QuickSetAllColors(grey, grey, grey);
+}
+
 Action* Structure::ReceiveAction(const std::string& action, eActionSource source, int key) {
     return ActionAble::ReceiveAction(action, source, key);
 }

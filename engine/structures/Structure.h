@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/geometry/VectorQUICK.h"
 #include "engine/structures/FreqResponse.h"
 
 #include <vector>
@@ -13,6 +14,11 @@ class Volume;
 /// losses by frequency, to which all that it builds points.
 class Structure : public Component, public FreqResponseArray {
 public:
+    struct SlabVertex {
+        VectorQUICK position;
+        VectorQUICK normal;
+    };
+
     Structure() = default;
     /// Copies the parameters and the switches; the copy has no responses and no pieces.
     Structure(const Structure& other);
@@ -46,6 +52,8 @@ protected:
     void RemovePieces();
     /// The grey of a drawn slab: half the PN_BRGHT tenths, or a half without them.
     float SlabGrey() const;
+    /// Fills the record with the vertices of a slab, all in its grey.
+    void SetSlabVertices(ObjectRenderData& record, const std::vector<SlabVertex>& vertices) const;
     /// For a structure that keeps objects of its own outside its children, to have them saved too.
     virtual void LendForSaving(LentChildren&) {}
 

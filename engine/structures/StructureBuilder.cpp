@@ -6,6 +6,8 @@
 #include "engine/surfaces/Interface.h"
 #include "engine/surfaces/Volume.h"
 
+#include <algorithm>
+
 void StructureBuilder::ReadCommonSettings() {
     m_structure.reflect = m_structure.GetParameterValueOr(PN_REFLECT, true);
     m_structure.transmit = m_structure.GetParameterValueOr(PN_TRANSMIT, true);
@@ -67,6 +69,20 @@ Interface& StructureBuilder::BuildFootprint(const char* name, const CoordQUICK& 
     face.hitTestOff = true;
     FinishFace(face, &block);
     return face;
+}
+
+bool StructureBuilder::HasRectangle() const {
+    return std::ranges::all_of(std::initializer_list{PN_XMIN, PN_YMIN, PN_XMAX, PN_YMAX},
+                               [this](eParamName name) { return m_structure.GetParameterp(name) != nullptr; });
+}
+
+void StructureBuilder::SetRectangle(Interface& face, double level) const {
+    const double xMin = Length(PN_XMIN, 0.0);
+    const double xMax = Length(PN_XMAX, 0.0);
+    const double yMin = Length(PN_YMIN, 0.0);
+    const double yMax = Length(PN_YMAX, 0.0);
+    Set(face, PN_APSHAP, PV_APERTURE_POINT_POLYGON);
+    face.pointList = {{xMin, yMin, level}, {xMin, yMax, level}, {xMax, yMax, level}, {xMax, yMin, level}};
 }
 
 Volume& StructureBuilder::NewBlock(const std::string& name, const Block& block) {

@@ -62,6 +62,11 @@ protected:
     /// bottom are the outlines between which it runs. Nothing for two points that differ only in height.
     void BuildThickSegment(const CoordQUICK& from, const CoordQUICK& to, std::size_t number, const Rise& rise);
 
+    /// Whether the structure gives all four bounds of a rectangle.
+    bool HasRectangle() const;
+    /// Makes the face the rectangle of the bounds, at the level.
+    void SetRectangle(Interface& face, double level) const;
+
     /// A volume of the structure's medium, joined to the owner.
     Volume& NewBlock(const std::string& name, const Block& block);
     /// An interface of the owner with the structure's render detail and surface models.

@@ -17,7 +17,6 @@ constexpr double sectionSideM = 5.0;
 constexpr double drawnSlabThicknessM = 2.0;
 constexpr int floatsPerVector = 3;
 
-constexpr eParamName rectangle[] = {PN_XMIN, PN_YMIN, PN_XMAX, PN_YMAX};
 constexpr eParamName sectionLooks[] = {PN_WHOWAS, PN_COLOR, PN_BRGHT};
 
 /// The horizontal unit vector to the left of the axis from `from` to `to`; zero for an upright axis.
@@ -100,14 +99,9 @@ private:
         if (square) {
             Set(face, PN_APSIZE, Length(PN_SIZ));
             Set(face, PN_APSHAP, PV_APERTURE_SQUARE);
-        } else if (std::ranges::all_of(rectangle, [this](eParamName name) { return m_tunnel.GetParameterp(name); })) {
+        } else if (HasRectangle()) {
             // A polygon lies at the height of its points.
-            const double xMin = Length(PN_XMIN, 0.0);
-            const double xMax = Length(PN_XMAX, 0.0);
-            const double yMin = Length(PN_YMIN, 0.0);
-            const double yMax = Length(PN_YMAX, 0.0);
-            Set(face, PN_APSHAP, PV_APERTURE_POINT_POLYGON);
-            face.pointList = {{xMin, yMin, level}, {xMin, yMax, level}, {xMax, yMax, level}, {xMax, yMin, level}};
+            SetRectangle(face, level);
         }
         Set(face, PN_SURFSHAP, PV_SURFACE_FLAT);
         Set(face, PN_SURFOFFSET, level);
@@ -235,26 +229,20 @@ void Tunnel::DrawSections(ObjectRenderData& record) const {
 }
 
 void Tunnel::DrawSlab(ObjectRenderData& record) const {
-    const float grey = SlabGrey();
     const double level = GetParameterValueOr(PN_HEIGHT, 0.0);
     const double z = level == 0.0 ? 0.0 : level + GetParameterValueOr(PN_THICKNESS, drawnSlabThicknessM);
-    std::vector<Vec3> outline;
+    const VectorQUICK up(0.0, 0.0, 1.0);
+    std::vector<SlabVertex> outline;
     if (points.size() >= 3) {
         for (const Coordinates* point : points)
-            outline.emplace_back((*point)[0], (*point)[1], z);
+            outline.push_back({{(*point)[0], (*point)[1], z}, up});
     } else {
         // The sides of the square, each a pair of its corners.
         const double c = GetParameterValueOr(PN_SIZ, StructureBuilder::defaultLength) / 2.0;
-        outline = {{-c, c, z}, {c, c, z}, {c, c, z}, {c, -c, z}, {c, -c, z}, {-c, -c, z}, {-c, -c, z}, {-c, c, z}};
+        for (const auto& [x, y] : {std::pair{-c, c}, {c, c}, {c, c}, {c, -c}, {c, -c}, {-c, -c}, {-c, -c}, {-c, c}})
+            outline.push_back({{x, y, z}, up});
     }
-    const int vertexCount = static_cast<int>(outline.size());
-    record.InitQuickLoadPoints(vertexCount, floatsPerVector, floatsPerVector, floatsPerVector);
-    record.InitRenderIndices(vertexCount, true);
-    for (int i = 0; i < vertexCount; ++i) {
-        record.QuickSetCoord(i, outline[i].x, outline[i].y, outline[i].z);
-        record.QuickSetNormal(i, 0.0F, 0.0F, 1.0F);
-    }
-    record.QuickSetAllColors(grey, grey, grey);
+    SetSlabVertices(record, outline);
     record.SetType(RenderType::Lines);
     record.SetFilled(true);
     record.SetBlended(false);
