@@ -48,6 +48,8 @@ TEST_F(PatternDrawing, AnOmnidirectionalPatternIsASphereOfOneColour) {
     for (std::size_t i = 0; i < first.size(); ++i)
         EXPECT_EQ(first[i]->vertexData, again[i]->vertexData) << i;
 
+    // The element's own record comes first, at the element's size.
+    EXPECT_EQ(first.front()->scaleSize, drawnRadiusM);
     const ObjectRenderData& pattern = *first.back();
     EXPECT_EQ(pattern.type, RenderType::Triangles);
     EXPECT_TRUE(pattern.filled);
