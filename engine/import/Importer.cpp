@@ -4,6 +4,7 @@
 #include "engine/geometry/Layout.h"
 #include "engine/geometry/Rotation.h"
 #include "engine/geometry/Translation.h"
+#include "engine/import/ModelBase.h"
 
 #include <filesystem>
 #include <iostream>
@@ -130,6 +131,27 @@ std::unique_ptr<Transformation> Importer::updateTransformation() const {
     if (layout)
         placed->Add(layout->localTransformation);
     return placed;
+}
+
+bool Importer::transform(const Transformation* placement, ModelBase* model) {
+    if (!placement || !model)
+        return false;
+    for (auto& [key, vertex] : model->points)
+        placement->Transform(vertex.x, vertex.y, vertex.z);
+    return true;
+}
+
+bool Importer::transform(const Transformation* placement, std::vector<BlockData*>* blocks) {
+    if (!placement || !blocks)
+        return false;
+    for (BlockData* block : *blocks) {
+        if (!block)
+            continue;
+        std::vector<double>& corners = block->corners;
+        for (std::size_t at = 0; at + 2 < corners.size(); at += 3)
+            placement->Transform(corners[at], corners[at + 1], corners[at + 2]);
+    }
+    return true;
 }
 
 bool Importer::detectEndPoints(const Coordinates* position, Coordinates& first, Coordinates& second) const {

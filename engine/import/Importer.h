@@ -11,7 +11,9 @@
 #include <vector>
 
 class Coordinates;
+class ModelBase;
 class Transformation;
+struct BlockData;
 
 /// The kind of file a caller asks an importer for.
 enum importFileTypes { IMPORT_ANY = 0, IMPORT_MODEL = 1, IMPORT_IMAGE = 2 };
@@ -49,6 +51,10 @@ public:
 
     /// Scale PN_SCL, then turn PN_UP to z and about z by PN_FWRD degrees, then raise by PN_RSE, then the layout.
     std::unique_ptr<Transformation> updateTransformation() const;
+    /// Moves every point of the model, in place; false for a null model.
+    static bool transform(const Transformation* placement, ModelBase* model);
+    /// Moves the corners (x, y, z triples) of every block, in place; false for a null list.
+    static bool transform(const Transformation* placement, std::vector<BlockData*>* blocks);
 
     /// The ends of the drawn line nearest the position (its rows 0 to 2); false without an image or when none is near.
     bool detectEndPoints(const Coordinates* position, Coordinates& first, Coordinates& second) const;
@@ -76,6 +82,7 @@ public:
     bool getTriangleNormalIndices(int&, int&, int&) { return false; }
     bool checkLimits(double&, double&, double&, double&, double&, double&, bool) { return false; }
     bool centreOnLimits(double&, double&, double&, double&, double&, double&) { return false; }
+    bool getBlockData(std::string&, std::vector<BlockData*>*) { return false; }
     bool getHeightAtGPS(double, double, double&) { return false; }
     bool getHeightCurveBetweenPoints(double, double, double, double, std::list<curvePoint>) { return false; }
     bool canGetDuildingData(std::string&) { return false; }

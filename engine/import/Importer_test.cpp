@@ -2,6 +2,7 @@
 #include "engine/geometry/Coordinates.h"
 #include "engine/geometry/Transformation.h"
 #include "engine/import/Importer.h"
+#include "engine/import/OBJCode.h"
 #include "engine/import/TestFiles_test.h"
 #include "engine/import/decoders/ImageFileDecoder.h"
 #include "tests/support/TestEnvironment.h"
@@ -200,6 +201,30 @@ TEST_F(ImporterTest, TheUpDirectionIsTurnedOntoZ) {
         EXPECT_NEAR(*moved.Get(1), y, 1e-12) << up << " " << forwardDegrees;
         EXPECT_NEAR(*moved.Get(2), z, 1e-12) << up << " " << forwardDegrees;
     }
+}
+
+TEST_F(ImporterTest, MovesTheReadersPointsInPlace) {
+    Importer importer;
+    importer.SetParameterValue(PN_SCL, 2.0);
+    importer.SetParameterValue(PN_RSE, 1.0);
+    const std::unique_ptr<Transformation> placed = importer.updateTransformation();
+
+    const std::string mesh = folder.File("two.obj");
+    WriteFile(mesh, std::string_view("v 1 2 3\nv -1 0 0.5\n"));
+    OBJCode model;
+    ASSERT_TRUE(model.loadFile(mesh, false));
+    ASSERT_TRUE(Importer::transform(placed.get(), &model));
+    double x = 0, y = 0, z = 0;
+    ASSERT_TRUE(model.getPointCoord(1, x, y, z));
+    EXPECT_EQ(std::vector<double>({x, y, z}), std::vector<double>({-2, 0, 2}));
+
+    BlockData block;
+    block.corners = {1, 2, 3, 0, 0, 0};
+    std::vector<BlockData*> blocks = {&block};
+    ASSERT_TRUE(Importer::transform(placed.get(), &blocks));
+    EXPECT_EQ(block.corners, (std::vector<double>{2, 4, 7, 0, 0, 1}));
+    EXPECT_FALSE(Importer::transform(placed.get(), static_cast<ModelBase*>(nullptr)));
+    EXPECT_FALSE(Importer::transform(placed.get(), static_cast<std::vector<BlockData*>*>(nullptr)));
 }
 
 TEST_F(ImporterTest, WithoutAModelTheMeshWalkEndsAtOnce) {

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -11,6 +14,13 @@
 #include <vector>
 
 using Bytes = std::vector<unsigned char>;
+
+#ifdef HALVERN_IMPORT_SAMPLES
+/// A sample file of the importers' tests.
+inline std::string SamplePath(const char* name) {
+    return (std::filesystem::path(HALVERN_IMPORT_SAMPLES) / name).string();
+}
+#endif
 
 inline void WriteFile(const std::string& path, const Bytes& bytes) {
     std::ofstream(path, std::ios::binary)
@@ -164,3 +174,69 @@ inline Bytes Mutate(const Bytes& seed, std::mt19937& random) {
     }
     return out;
 }
+
+/// A height tile of 1201 x 1201 big-endian samples, row 0 at the north, from height(row, column).
+template <class Height>
+Bytes MakeTile(Height height) {
+    Bytes tile;
+    tile.reserve(1201 * 1201 * 2);
+    for (int row = 0; row < 1201; ++row) {
+        for (int column = 0; column < 1201; ++column) {
+            const auto sample = static_cast<std::uint16_t>(static_cast<std::int16_t>(height(row, column)));
+            tile.push_back(static_cast<unsigned char>(sample >> 8));
+            tile.push_back(static_cast<unsigned char>(sample));
+        }
+    }
+    return tile;
+}
+
+/// The tile of the samples: a hill of 1000 m about row 400, column 700, on a plain of 200 m, with a lake of voids in
+/// the south-west, in `folder`/N45E007.hgt.
+inline Bytes HillTile() {
+    return MakeTile([](int row, int column) {
+        const double dr = row - 400, dc = column - 700;
+        if ((row - 1000) * (row - 1000) + (column - 200) * (column - 200) < 60 * 60)
+            return -32768;
+        return int(200 + 800 * std::exp(-(dr * dr + dc * dc) / (2 * 150.0 * 150.0)));
+    });
+}
+
+/// Map files: nodes placed in metres east and north of latitude 45, longitude 7, on the sphere of 6371000 m.
+namespace osm {
+
+struct Node {
+    std::string id;
+    double eastM, northM;
+};
+
+inline std::string Degrees(double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.12f", value);
+    return text;
+}
+
+inline std::string NodeXml(const Node& node) {
+    const double radiansToDegrees = 180 / 3.141592653589793;
+    const double latitude = 45 + node.northM / 6371000 * radiansToDegrees;
+    const double longitude = 7 + node.eastM / (6371000 * std::cos(45 / radiansToDegrees)) * radiansToDegrees;
+    return "  <node id=\"" + node.id + "\" lat=\"" + Degrees(latitude) + "\" lon=\"" + Degrees(longitude) + "\"/>\n";
+}
+
+/// A way of the node ids with tags given as "key=value" texts.
+inline std::string WayXml(const std::string& id, const std::vector<std::string>& nodes,
+                          const std::vector<std::string>& tags) {
+    std::string text = "  <way id=\"" + id + "\">\n";
+    for (const std::string& node : nodes)
+        text += "    <nd ref=\"" + node + "\"/>\n";
+    for (const std::string& tag : tags) {
+        const std::size_t equals = tag.find('=');
+        text += "    <tag k=\"" + tag.substr(0, equals) + "\" v=\"" + tag.substr(equals + 1) + "\"/>\n";
+    }
+    return text + "  </way>\n";
+}
+
+inline std::string Document(const std::string& contents) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<osm version=\"0.6\">\n" + contents + "</osm>\n";
+}
+
+} // namespace osm
