@@ -228,11 +228,13 @@ bool SimEvaluation::InitFDTD() {
 
 bool SimEvaluation::UpdateFDTD() {
     bool allStepped = true;
-    const int threads = m_parallel ? static_cast<int>(std::max(1U, std::thread::hardware_concurrency())) : 1;
+    const int allCores = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
     for (FDTDWrapper* wrapper : FDTDWrapper::FDTDList()) {
         if (!wrapper->grid)
             continue;
-        wrapper->SetThreadCount(threads);
+        // Otherwise each volume keeps the threads it was given; the result is the same either way.
+        if (m_parallel)
+            wrapper->SetThreadCount(allCores);
         // A grid without its materials would divide by their zero permittivity, so it gets them at any time.
         if (simTime == 0 || !wrapper->HasMaterials()) {
             LoadMaterials(*wrapper);
