@@ -14,7 +14,6 @@
 #include "engine/surfaces/Volume.h"
 
 #include <cmath>
-#include <numbers>
 #include <thread>
 
 namespace {
@@ -79,11 +78,16 @@ void LoadVolume(FDTDWrapper& wrapper, Volume& volume, const CellRange& range, do
         return Vec3(grid.xMin + (range.first[0] + i) * grid.dx, grid.yMin + (range.first[1] + j) * grid.dy,
                     grid.zMin + (range.first[2] + k) * grid.dz);
     };
+    const Transformation* sceneFromGrid = wrapper.GetGlobalTransformation();
+    const auto scenePoint = [&](int i, int j, int k) {
+        const Vec3 local = localPoint(i, j, k);
+        return sceneFromGrid ? Vec3(sceneFromGrid->TransformPoint(local.AsPoint())) : local;
+    };
     std::vector<double> distance(static_cast<std::size_t>(nx) * ny * nz);
     for (int i = -1; i < nx - 1; ++i)
         for (int j = -1; j < ny - 1; ++j)
             for (int k = -1; k < nz - 1; ++k)
-                distance[node(i, j, k)] = volume.DistanceOutside(wrapper.PointToScene(localPoint(i, j, k)));
+                distance[node(i, j, k)] = volume.DistanceOutside(scenePoint(i, j, k));
 
     for (int i = 0; i < nx - 2; ++i)
         for (int j = 0; j < ny - 2; ++j)
@@ -110,7 +114,7 @@ void LoadVolume(FDTDWrapper& wrapper, Volume& volume, const CellRange& range, do
                 }
                 if (edge) {
                     DirQUICK normal;
-                    volume.GetNormal(wrapper.PointToScene(localPoint(i, j, k)), normal);
+                    volume.GetNormal(scenePoint(i, j, k), normal);
                     const Vec3 inGrid = wrapper.VectorFromScene(normal);
                     grid.SetNormal(ci, cj, ck, inGrid.x, inGrid.y, inGrid.z);
                     grid.SetBound(ci, cj, ck, true);
@@ -228,11 +232,13 @@ bool SimEvaluation::InitFDTD() {
 
 bool SimEvaluation::UpdateFDTD() {
     bool allStepped = true;
-    const int threads = m_parallel ? static_cast<int>(std::max(1U, std::thread::hardware_concurrency())) : 1;
+    const int allCores = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
     for (FDTDWrapper* wrapper : FDTDWrapper::FDTDList()) {
         if (!wrapper->grid)
             continue;
-        wrapper->SetThreadCount(threads);
+        // Otherwise each volume keeps the threads it was given; the result is the same either way.
+        if (m_parallel)
+            wrapper->SetThreadCount(allCores);
         // A grid without its materials would divide by their zero permittivity, so it gets them at any time.
         if (simTime == 0 || !wrapper->HasMaterials()) {
             LoadMaterials(*wrapper);

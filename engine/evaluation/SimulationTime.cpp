@@ -6,6 +6,7 @@
 #include "engine/geometry/Translation.h"
 #include "engine/propagation/TestPoint.h"
 #include "engine/scene/OpticElement.h"
+#include "engine/structures/SystemObject.h"
 #include "engine/structures/WayLine.h"
 
 namespace {
@@ -79,6 +80,23 @@ bool SimEvaluation::SetTime(double time) {
             // The centre is kept from the last placement, so it has to be worked out anew.
             if (reached && MoveTo(*point, reached->position))
                 point->QuickSetToChildren(true);
+        }
+        for (SystemObject* object : element->systemObjects) {
+            const WayLine* way = WayLineOf(*element, *object);
+            if (!way)
+                continue;
+            const double delay = object->GetParameterValueOr(PN_DLY, defaultDelayS);
+            if (time > delay && !way->points.empty()) {
+                const Vec3 facing(object->orientation);
+                object->orientation.SetValues(facing.x, 0.0, facing.z);
+            }
+            if (const auto reached = PlaceOnWayLine(*way, *object, Vec3(object->dropPoint), time)) {
+                if (!(reached->heading == Vec3()))
+                    object->orientation.SetValues(reached->heading.x, reached->heading.y, reached->heading.z);
+                MoveTo(*object, reached->position);
+            }
+            UpdateReq(EVALREQ_RAYTRACING, true);
+            UpdateReq(EVALREQ_TRACEVOLUMES, true);
         }
     }
     return true;

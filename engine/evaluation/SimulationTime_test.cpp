@@ -1,6 +1,9 @@
 #include "engine/evaluation/SimEvaluation.h"
+#include "engine/geometry/Layout.h"
+#include "engine/geometry/Translation.h"
 #include "engine/propagation/TestPoint.h"
 #include "engine/scene/OpticElement.h"
+#include "engine/structures/SystemObject.h"
 #include "engine/structures/WayLine.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +68,33 @@ TEST(SimulationTime, AnObjectThatNamesNoWayLineStaysWhereItIs) {
     SimEvaluation empty;
     EXPECT_FALSE(empty.SetTime(2.0));
     EXPECT_EQ(SimObject::simTime, 2.0);
+}
+
+TEST(SimulationTime, SystemObjectsWalkTooAndTurnAlongTheirStretch) {
+    Travel travel;
+    SystemObject& object = *travel.element->CreateChild<SystemObject>();
+    travel.element->systemObjects.push_back(&object);
+    object.GetLayout()->ReceiveAction("translate", {}, -1);
+    object.dropPoint.SetValues(0.0, 0.0, 0.0);
+    object.orientation.SetValues(0.6, 0.8, 0.0);
+    object.SetParameterValue(PN_ONWLNE, std::string("path"));
+    object.SetParameterValue(PN_SPD, 2.0);
+    object.SetParameterValue(PN_DLY, 1.0);
+
+    const struct {
+        double time;
+        Vec3 position;
+        Vec3 orientation;
+    } cases[] = {{0.5, {0, 0, 0}, {0.6, 0.8, 0}},
+                 {1.0, {0, 0, 0}, {0.6, 0.8, 0}},
+                 {1.25, {2.5, 0, 0}, {1, 0, 0}},
+                 {2.5, {3, 2, 0}, {0, 1, 0}},
+                 {9.0, {3, 4, 0}, {0, 1, 0}}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(travel.driver.SetTime(c.time));
+        EXPECT_TRUE(Near(Vec3(object.GetLayout()->translation->coord), c.position)) << c.time;
+        EXPECT_TRUE(Near(Vec3(object.orientation), c.orientation)) << c.time;
+    }
 }
 
 } // namespace
