@@ -1,4 +1,5 @@
 #include "engine/fdtd/FDTDWrapper.h"
+#include "engine/import/Importer.h"
 #include "engine/propagation/EMSource.h"
 #include "engine/propagation/RadiationPattern.h"
 #include "engine/scene/ElementPresets.h"
@@ -240,6 +241,19 @@ TEST(OpticalPresets, ASourceIsGivenTheShapeThatItsKindNeeds) {
     EXPECT_EQ(Number(*point.sources[0], PN_ANG), 15);
     EXPECT_EQ(Keyword(*point.sources[0], PN_TYP), PV_SOURCE_POINT);
     EXPECT_EQ(point.sources[0]->GetName(), "tx" + std::to_string(EMSource::sourceList().size()));
+}
+
+TEST(OpticalPresets, AnImporterElementHoldsOneImporterOfItsFile) {
+    TestFloor floor;
+    OpticElement& element = *SceneOf(floor).opticElements.emplace_back(SceneOf(floor).CreateChild<OpticElement>());
+    ApplySettings(element, {{PN_TYP, PV_TYPE_IMPORTER}, {PN_FNAM, "tower.obj"}});
+    for (const bool rebuild : {true, false, false}) {
+        element.QuickSetToChildren(rebuild);
+        ASSERT_EQ(element.importers.size(), 1U);
+        EXPECT_EQ(ChildrenOfType(element, "Importer"), 1);
+        EXPECT_EQ(element.importers[0]->GetName(), "imp1");
+        EXPECT_EQ(element.importers[0]->fileName(), "tower.obj");
+    }
 }
 
 TEST(OpticalPresets, VolumesTakeTheSurfacesAndSourcesThatNameThem) {
