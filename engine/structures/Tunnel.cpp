@@ -7,8 +7,6 @@
 #include "engine/surfaces/Interface.h"
 #include "engine/surfaces/Volume.h"
 
-#include <algorithm>
-
 namespace {
 
 /// Metres, whatever the parameters say.
