@@ -44,6 +44,7 @@ SimEvaluation::SimEvaluation() {
     ClearTracking();
     dropCaptionsOffered = true;
     resources().init();
+    InitFDTD();
 }
 
 SimEvaluation::~SimEvaluation() {
@@ -231,8 +232,8 @@ bool SimEvaluation::RunPasses() {
         UpdateRayTracing();
     if (due(EVALREQ_TRACEVOLUMES))
         UpdateTraceVolumes();
-    if (due(EVALREQ_FDTD))
-        refuse("a field solver");
+    if (due(EVALREQ_FDTD) && !UpdateFDTD())
+        allRan = false;
     if (due(EVALREQ_TESTPOINTS) || due(EVALREQ_RENDERING))
         UpdateTestPoints();
     if (due(EVALREQ_RENDERING))

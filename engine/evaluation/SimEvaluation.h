@@ -93,6 +93,12 @@ public:
     bool UpdateRayTracing();
     static bool AssignSourcesToVolumes();
     bool UpdateTraceVolumes() { return true; }
+    /// Loads the materials of the scene into every FDTD volume at time 0, and steps each to the simulation time later
+    /// on. False when a volume has no time step to take.
+    bool UpdateFDTD();
+    static bool InitFDTD();
+    /// Sets the simulation time and moves the objects that travel along way lines. False without a scene.
+    bool SetTime(double time);
     /// False when no rays have ever been traced.
     bool UpdateTestPoints();
     bool ClearEvaluated();

@@ -2,6 +2,7 @@
 #include "engine/evaluation/CatchGrid.h"
 #include "engine/evaluation/SimControl.h"
 #include "engine/evaluation/TestFloor_test.h"
+#include "engine/fdtd/FDTDWrapper.h"
 #include "engine/geometry/Layout.h"
 #include "engine/propagation/BeamQUICK.h"
 #include "engine/propagation/EMRadiation.h"
@@ -203,10 +204,18 @@ TEST(SimEvaluation, AStoppedOrFailedRunIsNeverComplete) {
     }
     EXPECT_EQ(BeamQUICK::LiveCount(), 0);
 
+    // A field-solver volume without a time step cannot be brought to a later time.
     SimEvaluation driver;
+    FDTDWrapper volume;
+    volume.SetSize(0.01, 0.01, 0.01);
+    volume.SetDim(4, 4, 4);
+    ASSERT_TRUE(volume.Init());
+    SimObject::SetTime(1e-9);
     driver.UpdateReq(EVALREQ_FDTD, true);
     EXPECT_TRUE(driver.UpdateStart(false, false));
+    SimObject::SetTime(0);
     EXPECT_EQ(driver.GetOutcome(), CalculationOutcome::Failed);
+    EXPECT_EQ(volume.elapsedTime, 0.0);
 }
 
 TEST(TestPointPass, CatchesTheSameRaysInTheSameOrderAsThePlainMethod) {

@@ -3,13 +3,24 @@
 #include "engine/scene/OpticElement.h"
 #include "engine/base/StopRequest.h"
 
+#include "engine/fdtd/FDTDWrapper.h"
+#include "engine/geometry/ColorScale.h"
 #include "engine/geometry/Layout.h"
+#include "engine/geometry/PointList.h"
 #include "engine/geometry/SnapGrid.h"
+#include "engine/import/Importer.h"
 #include "engine/propagation/EMReceiver.h"
 #include "engine/propagation/EMSource.h"
+#include "engine/propagation/RadiationPattern.h"
 #include "engine/propagation/TestPoint.h"
+#include "engine/scene/ElementBranches.h"
 #include "engine/scene/NetworkBuilder.h"
+#include "engine/scene/PatternDrawing.h"
 #include "engine/structures/Barrier.h"
+#include "engine/structures/CityPart.h"
+#include "engine/structures/SystemObject.h"
+#include "engine/structures/Tunnel.h"
+#include "engine/structures/WayLine.h"
 #include "engine/surfaces/Interface.h"
 #include "engine/surfaces/InterfaceIndex.h"
 #include "engine/surfaces/Volume.h"
@@ -28,6 +39,25 @@ constexpr LossTable lossTables[] = {
     {&OpticElement::floorResponses, "FreqResponse(floor)"},
     {&OpticElement::ceilingResponses, "FreqResponse(ceiling)"},
 };
+
+/// What an element of each optical type builds. False when it could build nothing.
+struct OpticalBranch {
+    eParamValue type;
+    bool (*build)(OpticElement&, bool rebuild);
+    bool remadeByRefresh = true; ///< Its parts are made anew also when the element is only refreshed.
+};
+
+constexpr OpticalBranch opticalBranches[] = {
+    {PV_TYPE_SOURCE, BuildSourceBranch},     {PV_TYPE_MIRROR, BuildMirrorBranch},
+    {PV_TYPE_DETECTOR, BuildDetectorBranch}, {PV_TYPE_IMPORTER, BuildImporterBranch},
+    {PV_TYPE_LENS, BuildLensBranch},         {PV_TYPE_WAVEGUIDE, BuildWaveguideBranch},
+    {PV_TYPE_OBJECT, BuildObjectBranch},     {PV_TYPE_FDTD_VOLUME, BuildFieldVolumeBranch, false},
+};
+
+const OpticalBranch* FindBranch(eParamValue type) {
+    const auto* branch = std::ranges::find(opticalBranches, type, &OpticalBranch::type);
+    return branch == std::end(opticalBranches) ? nullptr : branch;
+}
 
 /// Calls every object, whatever the earlier ones answered.
 template <class T, class Call>
@@ -93,7 +123,16 @@ void OpticElement::ChildrenRemoved() {
     ForgetRemoved(receivers);
     ForgetRemoved(testPoints);
     ForgetRemoved(barriers);
+    ForgetRemoved(wayLines);
+    ForgetRemoved(tunnels);
+    ForgetRemoved(cityParts);
+    ForgetRemoved(systemObjects);
+    ForgetRemoved(importers);
+    ForgetRemoved(fdtdVolumes);
     ForgetRemoved(currentBarrier);
+    ForgetRemoved(currentWayLine);
+    ForgetRemoved(currentTunnel);
+    ForgetRemoved(currentCityPart);
     ForgetRemoved(snapGrid);
     std::erase_if(volumes,
                   [this](const Volume* volume) { return volume != m_listedDefaultVolume && !IsChild(volume); });
@@ -153,6 +192,10 @@ bool OpticElement::FromXml(CElement* element) {
     for (Interface* interface : interfaces)
         interface->SetAvailableVolumes(&volumes);
     LoadVectorFromMap(&barriers, "Barrier");
+    LoadVectorFromMap(&wayLines, "WayLine");
+    LoadVectorFromMap(&cityParts, "CityPart");
+    LoadVectorFromMap(&tunnels, "Tunnel");
+    LoadVectorFromMap(&systemObjects, "SystemObject");
 
     for (const LossTable& table : lossTables) {
         this->*table.member = std::make_unique<FreqResponseArray>();
@@ -184,31 +227,50 @@ bool OpticElement::ToXml(CElement* element, bool compact) {
 
 bool OpticElement::QuickSetToChildren(bool rebuild) {
     GetParameterValue(PN_TYP, elementType);
-    if (rebuild)
+    // Keeping the parts of an optical element would leave them with the old values, and making them beside the old
+    // ones would double them. They are few, so they are made anew in place of the old ones.
+    const OpticalBranch* branch = FindBranch(elementType);
+    if (rebuild || (branch && branch->remadeByRefresh))
         RemoveBuiltChildren();
+    const bool builds = rebuild || branch;
 
     // An arrayed element gets one set of children per position, unless the array acts as one antenna.
     Array* array = layout ? layout->array : nullptr;
     const int passes = array && !TestParameterValue(PN_RPATAPP_ARRAY, PV_TRUE) ? array->GetPositionCount() : 1;
+    bool built = true;
     for (int pass = 0; pass < std::max(passes, 1); ++pass) {
         if (passes > 1)
             array->UpdateFromArray(this, pass);
         else if (array)
             array->SetPositionCentre();
         RefreshRenderFlags();
-        if (rebuild)
-            BuildForType();
+        if (builds && !BuildForType(rebuild)) {
+            built = false;
+            break;
+        }
     }
     if (passes > 1)
         array->ResetFromArray(this);
+    if (!built)
+        return false;
 
-    for (Barrier* wall : barriers) {
-        if (wall->HasLostPieces())
-            wall->QuickSetToChildren(true);
-    }
+    RebuildDamagedStructures();
     RefreshSnapGrid();
     renderChanged = true;
     return true;
+}
+
+/// A rebuild of the element may have deleted pieces of its walls, tunnels and city parts.
+void OpticElement::RebuildDamagedStructures() {
+    const auto rebuild = [](auto& structures) {
+        for (Structure* structure : structures) {
+            if (structure->HasLostPieces())
+                structure->QuickSetToChildren(true);
+        }
+    };
+    rebuild(barriers);
+    rebuild(tunnels);
+    rebuild(cityParts);
 }
 
 void OpticElement::RemoveBuiltChildren() {
@@ -218,20 +280,31 @@ void OpticElement::RemoveBuiltChildren() {
         return;
     RemoveChildrenType("EMSource", true);
     RemoveChildrenType("Volume", true);
+    RemoveChildrenType("Importer", true);
+    RemoveChildrenType("FDTDWrapper", true);
     volumes.clear();
     m_listedDefaultVolume = Volume::Default();
     if (m_listedDefaultVolume)
         volumes.push_back(m_listedDefaultVolume);
 }
 
-void OpticElement::BuildForType() {
+bool OpticElement::BuildForType(bool rebuild) {
     if (elementType == PV_TYPE_SYSTEM) {
         std::erase(volumes, std::exchange(m_listedDefaultVolume, nullptr));
         BuildNetwork(*this);
-    } else {
-        warningLog_p() << "No parts are built for the element \"" << name << "\" of type \""
-                       << Parameter::paramValStrings(elementType) << "\"\n";
+        return true;
     }
+    if (const OpticalBranch* branch = FindBranch(elementType))
+        return branch->build(*this, rebuild);
+    warningLog_p() << "No parts are built for the element \"" << name << "\" of type \""
+                   << Parameter::paramValStrings(elementType) << "\"\n";
+    return true;
+}
+
+bool OpticElement::QuickSetFromChildren() {
+    SimObject::QuickSetFromChildren();
+    LinkVolumes(*this);
+    return true;
 }
 
 void OpticElement::RefreshRenderFlags() {
@@ -256,6 +329,40 @@ void OpticElement::RefreshSnapGrid() {
     }
     snapGrid->setSizeGap(GetParameterValueOr(PN_SIZ, 0.0), gapM);
     snapGrid->renderWithParent = renderGrid;
+}
+
+bool OpticElement::ToRenderData(ObjectRenderData* record) {
+    if (double size = 0.0; GetParameterValue(PN_SIZ, size))
+        record->SetScaleSize(size);
+    SimObject::ToRenderData(record);
+    return true;
+}
+
+void OpticElement::RenderAnew() {
+    renderDataCache = std::make_unique<ObjectRenderList>();
+    AppendOwnRecord(*this, *renderDataCache);
+    SimObject::ToRenderData(renderDataCache.get());
+}
+
+bool OpticElement::ToRenderData(ObjectRenderList* records) {
+    GetParameterValue(PN_TYP, elementType);
+    if (renderChanged) {
+        RenderAnew();
+        const bool drawn = GetParameterValueOr(PN_RENDRAD, false);
+        std::unique_ptr<ObjectRenderData> pattern;
+        if (drawn && radPattern)
+            pattern = DrawRadiationPattern(*this, m_patternScale);
+        else
+            m_patternScale.reset();
+        if (pattern)
+            renderDataCache->push_back(std::move(pattern));
+        renderChanged = false;
+    }
+    if (!renderDataCache)
+        RenderAnew();
+    for (const auto& record : *renderDataCache)
+        records->push_back(std::make_unique<ObjectRenderData>(*record));
+    return true;
 }
 
 bool OpticElement::ResetDetection() {

@@ -8,15 +8,23 @@
 #include <vector>
 
 class Barrier;
+class CityPart;
+class ColorScale;
 class EMRadiation;
 class EMReceiver;
 class EMSource;
+class FDTDWrapper;
 class FreqResponseArray;
+class Importer;
 class Interface;
+class RadiationPattern;
 class Ray;
 class SnapGrid;
+class SystemObject;
 class TestPoint;
+class Tunnel;
 class Volume;
+class WayLine;
 struct APIEvent;
 
 /// The unit of a scene. Its parameters say what it is, and from them it builds the surfaces, volumes, walls, sources
@@ -39,8 +47,22 @@ public:
     bool SetActions(int key) override;
     bool Print() override;
 
-    /// With `rebuild`, makes the children anew from the parameters; without, only refreshes how they are shown.
+    // Drawing
+
+    using Component::ToRenderData;
+    bool ToRenderData(ObjectRenderData* record) override;
+    /// Copies of the element's records, which are made again only after it has changed: its own, its children's,
+    /// and the radiation pattern of a source whose PN_RENDRAD asks for it.
+    bool ToRenderData(ObjectRenderList* records) override;
+    /// The scale that colours the drawn pattern, while one is drawn.
+    const ColorScale* PatternScale() const { return m_patternScale.get(); }
+
+    /// With `rebuild`, makes the children anew from the parameters; without, only refreshes how they are shown, except
+    /// that an optical element makes its few parts anew all the same. False, with nothing made, for a lens that
+    /// cannot be made.
     bool QuickSetToChildren(bool rebuild) override;
+    /// Ties the volumes to the interfaces and sources that name them, and gives them the media they name.
+    bool QuickSetFromChildren() override;
 
     // Adding to the scene. Each gives the new object's id, or -1 when it made nothing.
 
@@ -91,13 +113,26 @@ public:
     /// An element that is not a network also lists the catalogue's default volume, which it does not own.
     std::vector<Volume*> volumes;
     std::vector<Barrier*> barriers;
+    std::vector<WayLine*> wayLines;
+    std::vector<Tunnel*> tunnels;
+    std::vector<CityPart*> cityParts;
+    std::vector<SystemObject*> systemObjects;
+    std::vector<Importer*> importers;
+    std::vector<FDTDWrapper*> fdtdVolumes;
 
     /// Losses by frequency, for new walls, the floor and the ceiling. Null where the element has none.
     std::unique_ptr<FreqResponseArray> wallResponses;
     std::unique_ptr<FreqResponseArray> floorResponses;
     std::unique_ptr<FreqResponseArray> ceilingResponses;
 
+    /// Shared by the sources of a source element, made by its first rebuild.
+    std::unique_ptr<RadiationPattern> radPattern;
+
     Barrier* currentBarrier = nullptr; ///< The wall made last, while it may still get points.
+    // The structures being drawn, while they may still get points
+    WayLine* currentWayLine = nullptr;
+    Tunnel* currentTunnel = nullptr;
+    CityPart* currentCityPart = nullptr;
     SnapGrid* snapGrid = nullptr;
 
 protected:
@@ -107,10 +142,14 @@ private:
     void Register();
     void Unregister();
     void RemoveBuiltChildren();
-    void BuildForType();
+    void RebuildDamagedStructures();
+    bool BuildForType(bool rebuild);
     void RefreshRenderFlags();
     void RefreshSnapGrid();
 
+    void RenderAnew();
+
     eParamValue elementType = PV_NONE;
+    std::unique_ptr<ColorScale> m_patternScale;
     Volume* m_listedDefaultVolume = nullptr;
 };
