@@ -163,12 +163,16 @@ TEST_F(FdtdPass, StepsAGridThatHadNoMaterialsWithoutDividingByZero) {
 }
 
 TEST_F(FdtdPass, TakesWholeStepsAndNoneWithoutATimeStep) {
+    FDTDWrapper unbuilt; // never given a grid: passed over
+    unbuilt.SetTimeStep(stepS);
     ASSERT_TRUE(RunAt(0));
     int steps = 0;
     volume.SetStepCallback([&](double) { ++steps; });
     ASSERT_TRUE(RunAt(0.1e-12 + 0.2e-12)); // three steps, though the sum is a little above 3e-13
     EXPECT_EQ(steps, 3);
     EXPECT_EQ(volume.elapsedTime, 0.1e-12 + 0.2e-12);
+    EXPECT_EQ(unbuilt.elapsedTime, 0.0);
+    EXPECT_FALSE(unbuilt.HasMaterials());
 
     // An earlier time steps nothing and sets the elapsed time back.
     ASSERT_TRUE(RunAt(1e-13));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -156,12 +157,16 @@ bool FDTDWrapper::ToRenderData(ObjectRenderData* record) {
                 }
             }
         };
-        // Only the vertices that are drawn are allocated.
-        int count = 0;
+        // Only the vertices that are drawn are allocated; more than a record can count are not drawn at all.
+        long long count = 0;
         visit([&](int, int, int, const Offset(&)[4]) { count += 4; });
-        record->InitQuickLoadPoints(count, coordFloats, fieldColorFloats, 0);
+        if (count > std::numeric_limits<int>::max())
+            count = 0;
+        record->InitQuickLoadPoints(static_cast<int>(count), coordFloats, fieldColorFloats, 0);
         int vertex = 0;
         visit([&](int i, int j, int k, const Offset(&corners)[4]) {
+            if (vertex >= count)
+                return;
             for (const Offset& corner : corners) {
                 const int a = i + corner.a;
                 const int b = j + corner.b;
