@@ -293,6 +293,28 @@ TEST(CoverageMap, WideChannelsOccupyTheirBlock) {
     }
 }
 
+TEST(CoverageMap, MaximumRatesHeardEverywhereMixEverywhereAndLabelTheMiddle) {
+    // Both access points are heard all over the floor, never associated: each one's maximum rate covers the floor.
+    SmallSurvey survey = TwoAPs();
+    survey.accessPoints[0].maxRateMbps = 144;
+    survey.accessPoints[1].maxRateMbps = 867;
+    const CoverageOptions options{.apFilter = "All", .colorPerAP = false, .rates = CoverageOptions::RateRange{1, 6933}};
+    const CoverageMap map = DrawAPCoverageMap(survey, kMetres, options);
+    ASSERT_EQ(map.grid.areas.size(), 3u);
+    // The rates' own colours, 144 and 867 Mbps, are 0x277ABC and 0x873500; each byte of a pixel is their mean.
+    EXPECT_EQ(map.grid.areas[1].color, 0x277ABCu);
+    EXPECT_EQ(map.grid.areas[2].color, 0x873500u);
+    for (const auto& [xMm, yMm] : {std::pair{3000, 3000}, {20000, 5000}, {37000, 8000}})
+        EXPECT_EQ(map.image.pixel(map.frame.PixelAt(xMm, yMm)), 0xFF57575Eu) << xMm;
+    // Each rate's largest region is the whole floor, so both labels stand at its middle.
+    ASSERT_EQ(map.labels.size(), 2u);
+    for (const _APLocation& label : map.labels) {
+        EXPECT_NEAR(label.x, 20000, 1000) << label.groupValue;
+        EXPECT_NEAR(label.y, 5000, 1000) << label.groupValue;
+        EXPECT_EQ(label.areaCells, map.labels.front().areaCells);
+    }
+}
+
 TEST(CoverageMap, EachRateOfAnAccessPointHoldsWhereItWasSeen) {
     SmallSurvey survey = TwoAPs();
     survey.accessPoints[1].maxRateMbps = 300;
