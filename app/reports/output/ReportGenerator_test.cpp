@@ -3,6 +3,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -302,4 +303,13 @@ TEST(ReportPath, NameAsTyped) {
     EXPECT_EQ(ResolveReportPath("/out/r.htm", ReportFormat::Html, "/sites/a.hqs"), "/out/r.htm");
     EXPECT_EQ(ResolveReportPath("/out/r.", ReportFormat::Html, ""), "/out/r.");
     EXPECT_TRUE(ResolveReportPath("report", ReportFormat::Html, "").startsWith(QDir::homePath()));
+
+    // A survey among hidden folders, as the sample in the program's data, has its report proposed in the documents.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString proposed = QDir(documents).exists() ? documents : QDir::homePath();
+    for (const QString& hiddenSurvey :
+         {QString("/home/u/.local/share/halvern/Sample Office.hqs"), QString("/sites/.snapshot/a.hqs")})
+        EXPECT_EQ(ResolveReportPath("report", ReportFormat::Pdf, hiddenSurvey), proposed + "/report.pdf");
+    EXPECT_EQ(ResolveReportPath("/home/u/.cache/r", ReportFormat::Pdf, "/home/u/.local/a.hqs"), "/home/u/.cache/r.pdf");
+    EXPECT_EQ(ResolveReportPath("report", ReportFormat::Pdf, "/sites/v.2/a.hqs"), "/sites/v.2/report.pdf");
 }
