@@ -106,7 +106,11 @@ void OptionEditorWidget::AddChoiceEditor(const OptionSpec& option) {
     combo->setIconSize(LayoutPictureSize);
     for (const QString& choice : option.choices)
         combo->addItem(option.editor == OptionEditor::ImageList ? LayoutPicture(choice) : QIcon(), choice);
-    combo->view()->setMinimumWidth(combo->sizeHint().width());
+    // The list may be wider than the grid's column, but never so narrow that a choice is cut short.
+    QAbstractItemView& list = *combo->view();
+    list.setMinimumWidth(
+        std::max(combo->sizeHint().width(), list.sizeHintForColumn(0) + 2 * list.frameWidth() +
+                                                list.style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
     layout()->addWidget(combo);
     setFocusProxy(combo);
     connect(combo, qOverload<int>(&QComboBox::activated), this, &OptionEditorWidget::Commit);
