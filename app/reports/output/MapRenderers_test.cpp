@@ -202,6 +202,33 @@ TEST_F(MapRenderers, CoverageIsBlendedOverThePlan) {
     EXPECT_EQ(colorAt("survey_map", {{"ShowConfidenceArea", "No"}}, 5), "#ffffff");
 }
 
+TEST_F(MapRenderers, LabelsKeepTheirPrintedSizeAtEveryResolution) {
+    // The label's light box is the only grey of this page: the areas are clear and the plan is white.
+    const ReportItem item = AddItem("ap_coverage", {{"APFilter", "0"}, {"Transparency", "0"}, {"LabelAPs", "AP#"}});
+    const auto boxHeight = [&](int imageSize) {
+        RptPageOutput page;
+        page.imageSize = imageSize;
+        EXPECT_TRUE(CreateRenderer(context, item)->GenerateOutput(page));
+        int top = page.image.height();
+        int bottom = -1;
+        for (int y = 0; y < page.image.height(); ++y) {
+            for (int x = 0; x < page.image.width(); ++x) {
+                if (page.image.pixel(x, y) == 0xFFE0E0E0u) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        return bottom - top + 1;
+    };
+    // A 7-point label on a picture printed seven inches across: some 14 pixels of text and its box at Medium, twice
+    // that at Maximum.
+    const int medium = boxHeight(1000);
+    const int maximum = boxHeight(2000);
+    EXPECT_GE(medium, 14);
+    EXPECT_NEAR(maximum, 2 * medium, 3);
+}
+
 TEST_F(MapRenderers, ChannelGroupsAndListsStayInStep) {
     ReportItem item = AddItem("ch_map", {{"ChannelGroups", "All US/CA 2.4GHz,None"}});
     SyncChannelLists(item, false);
