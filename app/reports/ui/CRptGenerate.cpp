@@ -148,7 +148,10 @@ void CRptGenerate::OnReportType(ReportFormat format) {
     if (m_format)
         ChoiceOf(*m_format).setFileName(m_fileName->text());
     m_format = format;
-    m_fileName->setText(ChoiceOf(format).fileName());
+    // A bare name is shown where it will be written, so that the user knows where to find the report.
+    const QString name = ChoiceOf(format).fileName();
+    const bool bare = !name.trimmed().isEmpty() && QFileInfo(name.trimmed()).isRelative() && !name.startsWith("~/");
+    m_fileName->setText(bare ? QDir::toNativeSeparators(ResolveReportPath(name, format, m_survey.FilePath())) : name);
     UpdateControls();
 }
 
