@@ -1,5 +1,6 @@
 #include "app/heatmap/MarkerImages.h"
 #include "app/reports/model/Viewport.h"
+#include "app/reports/output/ReportGenerator.h"
 #include "app/reports/ui/CReportView.h"
 #include "app/reports/ui/CRptGenerate.h"
 #include "app/reports/ui/CRptTemplates.h"
@@ -138,11 +139,15 @@ TEST_F(ReportLayout, AChoiceIsNeverCutShortInItsList) {
     ShowQuickView("data_rate_map");
     auto* choices = qobject_cast<QComboBox*>(OpenEditor("MaxRatesOnly")->focusProxy());
     ASSERT_TRUE(choices);
+    choices->showPopup();
     QAbstractItemView& list = *choices->view();
+    ASSERT_TRUE(list.isVisible());
     for (int row = 0; row < choices->count(); ++row) {
-        const int textWidth = list.fontMetrics().horizontalAdvance(choices->itemText(row));
-        EXPECT_GT(list.minimumWidth(), textWidth + 2 * list.frameWidth()) << qPrintable(choices->itemText(row));
+        // A row narrower than its text wants is drawn with an ellipsis.
+        const QModelIndex index = list.model()->index(row, 0);
+        EXPECT_GE(list.visualRect(index).width(), list.sizeHintForIndex(index).width()) << row;
     }
+    choices->hidePopup();
 }
 
 TEST_F(ReportLayout, EditorsStoreOnlyWhatTheUserChanges) {
@@ -483,16 +488,22 @@ TEST_F(ReportLayout, GenerateDialogStartsFromTheSettings) {
     EXPECT_TRUE(ok->isEnabled() && paper->isEnabled());
     FindButton<QRadioButton>(dialog, "Self")->click();
     EXPECT_FALSE(paper->isEnabled());
-    EXPECT_EQ(dialog.findChild<QLineEdit*>()->text(), "web");
+    // A bare name is proposed where it will be written.
+    EXPECT_EQ(dialog.findChild<QLineEdit*>()->text(), ResolveReportPath("web", ReportFormat::SelfContainedHtml, ""));
+    EXPECT_TRUE(QFileInfo(dialog.findChild<QLineEdit*>()->text()).isAbsolute());
 
     // What the user typed goes with its format, and comes back with it.
     dialog.findChild<QLineEdit*>()->setText("typed/site");
     FindButton<QRadioButton>(dialog, "PDF")->click();
     dialog.findChild<QLineEdit*>()->setText("typed/print");
     FindButton<QRadioButton>(dialog, "HTML")->click();
-    EXPECT_EQ(dialog.findChild<QLineEdit*>()->text(), "typed/site");
+    EXPECT_EQ(dialog.findChild<QLineEdit*>()->text(), ResolveReportPath("typed/site", ReportFormat::Html, ""));
     FindButton<QRadioButton>(dialog, "PDF")->click();
-    EXPECT_EQ(dialog.findChild<QLineEdit*>()->text(), "typed/print");
+    EXPECT_EQ(dialog.findChild<QLineEdit*>()->text(), ResolveReportPath("typed/print", ReportFormat::Pdf, ""));
+    dialog.findChild<QLineEdit*>()->setText("/elsewhere/print");
+    FindButton<QRadioButton>(dialog, "HTML")->click();
+    FindButton<QRadioButton>(dialog, "PDF")->click();
+    EXPECT_EQ(dialog.findChild<QLineEdit*>()->text(), "/elsewhere/print");
 }
 
 TEST_F(ReportLayout, ExistingReportSurvivesANoAndACancel) {
