@@ -1,3 +1,4 @@
+#include "app/document/Spectrum.h"
 #include "app/reports/model/CoverageItem.h"
 #include "app/reports/model/SmallSurvey_test.h"
 #include "app/reports/output/HeatmapRenderer.h"
@@ -227,6 +228,36 @@ TEST_F(MapRenderers, LabelsKeepTheirPrintedSizeAtEveryResolution) {
     const int maximum = boxHeight(2000);
     EXPECT_GE(medium, 14);
     EXPECT_NEAR(maximum, 2 * medium, 3);
+}
+
+TEST_F(MapRenderers, AnInterferenceMapWithoutSweepsSaysWhy) {
+    const ReportItem interference = AddItem("heatmap_noise", {{"APFilter", "-1,-6,-11"}});
+    const auto rendered = [&] {
+        HeatmapRenderer renderer(context, interference);
+        renderer.Recalculate();
+        RptPageOutput page;
+        page.imageSize = 600;
+        EXPECT_TRUE(renderer.GenerateOutput(page));
+        int dark = 0;
+        for (int y = 0; y < page.image.height(); ++y) {
+            for (int x = 0; x < page.image.width(); ++x)
+                dark += qGray(page.image.pixel(x, y)) < 64;
+        }
+        return std::pair(renderer.MissingDataNotice(), dark);
+    };
+    // The plan is white and the points are few, so the dark pixels are the words.
+    const auto [notice, darkPixels] = rendered();
+    EXPECT_THAT(notice.toStdString(), HasSubstr("no spectrum sweeps"));
+    EXPECT_GT(darkPixels, 500);
+
+    // With a sweep there is a map, and a Wi-Fi map without access points is a matter of its options: neither says it.
+    _DataEntry& swept = survey.entries.front();
+    swept.content |= ContentSpectrum;
+    swept.sweep24.assign(kSweep24Size, 150);
+    EXPECT_EQ(rendered().first, "");
+    HeatmapRenderer signal(context, SignalMap({{"APFilter", ""}}));
+    signal.Recalculate();
+    EXPECT_EQ(signal.MissingDataNotice(), "");
 }
 
 TEST_F(MapRenderers, ChannelGroupsAndListsStayInStep) {
