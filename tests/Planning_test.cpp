@@ -359,6 +359,7 @@ TEST_F(Planning, TheSamplesPredictionGoesIntoTheReportAndThePdfAlsoAfterReopenin
         dialog.findChild<QLineEdit*>()->setText(base + ".pdf");
         dialog.accept();
     });
+    user.ExpectMessage("The report was saved as " + base + ".pdf.");
     ASSERT_TRUE(commands.Trigger(Command::GenerateReport));
 
     ASSERT_EQ(QProcess::execute("pdftotext", {base + ".pdf"}), 0);

@@ -241,6 +241,10 @@ TEST_F(SurveyMap, ClearAllLeavesNothingBehindAndRecordingStartsAfresh) {
     emit collector.ScanSampled(ScanHearing({-60}, Nowhere));
     EXPECT_EQ(survey.entries.front().index, 0);
     EXPECT_EQ(StatusText(), "Scan: 1 APs Seen, Selected APs: None");
+    // Checking the access point afterwards tells about the same scan with the new choice.
+    tree.APItem(0)->setCheckState(0, Qt::Checked);
+    const QString expected = "Scan: 1 APs Seen, Selected APs: 1 Seen, Ave -60dBm, Max/Min -60/-60dBm";
+    EXPECT_TRUE(WaitFor([&] { return StatusText() == expected; })) << StatusText().toStdString();
 }
 
 TEST_F(SurveyMap, ClearingTheDataPointsTakesTheEstimatedLocationsAlong) {

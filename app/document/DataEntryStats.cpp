@@ -40,7 +40,10 @@ DataEntryStats CalcDataEntryStats(const _DataEntry& entry, const APFilter& selec
             if (selected.IsEmpty() ? reading.apIndex != entry.associatedAP : !selected.HasAP(reading.apIndex))
                 continue;
             take(reading.signalDbm);
-            if (const int ratio = reading.signalDbm - reading.noiseDbm; ratio > std::abs(stats.result))
+            // Without a selection only the associated reading counts, and it counts as it is, also at or below the
+            // noise; among selected readings the best ratio wins.
+            if (const int ratio = reading.signalDbm - reading.noiseDbm;
+                selected.IsEmpty() || ratio > std::abs(stats.result))
                 stats.result = reading.derived ? -ratio : ratio;
         }
     }

@@ -51,6 +51,13 @@ TEST(DataEntryStats, SumsUpTheSelectedOrElseTheAssociatedAccessPoints) {
     entry.associatedAP = 1;
     EXPECT_EQ(CalcDataEntryStats(entry, {}).result, 21);
     EXPECT_EQ(CalcDataEntryStats(entry, {{}, {6}}).result, 0);
+    // Without a selection the associated reading's ratio is taken as it stands, weak or not.
+    const std::tuple<int, int, bool, int> associatedReadings[] = {
+        {-92, -92, false, 0}, {-95, -92, false, -3}, {-95, -92, true, 3}, {-80, -92, true, -12}};
+    for (const auto& [signalDbm, noiseDbm, derived, expected] : associatedReadings) {
+        entry.readings[1] = {1, signalDbm, noiseDbm, derived};
+        EXPECT_EQ(CalcDataEntryStats(entry, {}).result, expected) << signalDbm << " " << derived;
+    }
 
     for (const auto& [ratio, expected] : {std::pair(0, 0), {20, 1}, {21, 2}, {-26, -3}, {65, 10}, {66, 11}, {200, 11}})
         EXPECT_EQ(MarkerClass(ratio), expected) << ratio;

@@ -12,6 +12,8 @@
 inline constexpr int kUnsetCoordinate = INT_MIN;
 inline constexpr int kNoAP = -1;
 inline constexpr int kNoNoiseDbm = -100;
+/// A data rate that the adapter did not report.
+inline constexpr int kUnknownRateMbps = 0;
 inline constexpr qint64 kUnknownTime = -1;
 
 /// A rectangle in survey millimetres; top >= bottom.

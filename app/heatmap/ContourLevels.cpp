@@ -112,16 +112,19 @@ void Ramp(std::vector<ColorRef>& levels, int from, int to) {
     }
 }
 
-ColorRef EndShade(HslColor shade, bool light) {
+/// `keepHue` keeps a dark end off black, so that the two ends of a difference scale still tell their sides apart.
+ColorRef EndShade(HslColor shade, bool light, bool keepHue = false) {
+    constexpr int kDarkWithHue = 32;
     if (light)
         shade.lightness = shade.lightness > 168 ? 255 : 216;
     else
-        shade.lightness = shade.lightness < 80 ? 0 : 32;
+        shade.lightness = shade.lightness < 80 && !keepHue ? 0 : kDarkWithHue;
     // Pure black means "nothing here" in map images.
     return std::max<ColorRef>(HSLToRGB(shade), 1);
 }
 
-void Blend(std::vector<ColorRef>& levels, const std::array<int, 3>& counts, LegendColors colors, bool darkToLight) {
+void Blend(std::vector<ColorRef>& levels, const std::array<int, 3>& counts, LegendColors colors,
+           const LegendStyle& style) {
     // A band without a colour has no levels, but its anchor may fall on a neighbour's.
     if (!IsColor(colors[1]))
         colors[1] = IsColor(colors[2]) ? colors[2] : colors[0];
@@ -135,11 +138,11 @@ void Blend(std::vector<ColorRef>& levels, const std::array<int, 3>& counts, Lege
     levels[middle] = colors[1];
     levels[low] = colors[0];
     if (low > 0)
-        levels[0] = EndShade(RGBToHSL(colors[0]), !darkToLight);
+        levels[0] = EndShade(RGBToHSL(colors[0]), !style.darkToLight && !style.diverging, style.diverging);
     if (high < last) {
         HslColor end = RGBToHSL(levels[high]);
         end.lightness = RGBToHSL(colors[2]).lightness;
-        levels[last] = EndShade(end, darkToLight);
+        levels[last] = EndShade(end, style.darkToLight && !style.diverging, style.diverging);
     }
     Ramp(levels, 0, low);
     Ramp(levels, low, middle);
@@ -175,11 +178,13 @@ void ContourLevels::SetContourLevels(float low, float high, int firstThreshold, 
     bandLevels = SplitIntoBands(scale, threshold1, threshold2, style.colors);
     for (int band = 0, first = 0; band < 3; first += bandLevels[band++]) {
         std::fill_n(levelBandColors.begin() + first, bandLevels[band], style.colors[band]);
+        // Diverging, the lower band lightens towards the middle and the upper band darkens away from it.
+        const bool darkToLight = style.diverging ? band == 0 : style.darkToLight;
         if (!style.blended)
-            ShadeOneHue(std::span(levelColors).subspan(first, bandLevels[band]), style.colors[band], style.darkToLight);
+            ShadeOneHue(std::span(levelColors).subspan(first, bandLevels[band]), style.colors[band], darkToLight);
     }
     if (style.blended)
-        Blend(levelColors, bandLevels, style.colors, style.darkToLight);
+        Blend(levelColors, bandLevels, style.colors, style);
 }
 
 double ContourLevels::LevelStart(int level) const {

@@ -61,6 +61,33 @@ TEST(ContourLevels, DistinctBandsAreShadesOfOneHue) {
     EXPECT_EQ(Levels(0, 6, 2, 4, 6, style).levelColors[0], 0x0000C0u);
 }
 
+TEST(ContourLevels, ADifferenceScaleDarkensSteadilyAwayFromNoDifference) {
+    // Blue below, white in the middle, red above: the further from zero, the darker, on both sides and in both styles.
+    for (const bool blended : {true, false}) {
+        for (const bool darkToLight : {false, true}) {
+            const LegendStyle style{ParseLegendColors("6D4704,FFFFFF,0000E0"), blended, darkToLight, true};
+            for (const auto& [low, high, regions] :
+                 {std::tuple{-30.f, 20.f, kAutomaticRegions}, {-100.f, 99.f, kAutomaticRegions}, {-30.f, 20.f, 40}}) {
+                const ContourLevels levels = Levels(low, high, -10, 10, regions, style);
+                const int last = levels.LevelCount() - 1;
+                const int upperBand = levels.bandLevels[0] + levels.bandLevels[1];
+                const auto lightness = [&](int level) { return RGBToHSL(levels.levelColors[level]).lightness; };
+                for (int level = 1; level < levels.bandLevels[0]; ++level)
+                    EXPECT_GE(lightness(level), lightness(level - 1)) << blended << darkToLight << " " << level;
+                for (int level = upperBand + 1; level <= last; ++level)
+                    EXPECT_LE(lightness(level), lightness(level - 1)) << blended << darkToLight << " " << level;
+                const int middle = lightness(levels.LevelOf(0));
+                EXPECT_LT(lightness(0), middle - 90) << blended << darkToLight;
+                EXPECT_LT(lightness(last), middle - 90) << blended << darkToLight;
+                // The lowest level stays blue and the highest red.
+                const QRgb lowest = ToQRgb(levels.levelColors[0]);
+                const QRgb highest = ToQRgb(levels.levelColors[levels.LevelCount() - 1]);
+                EXPECT_TRUE(qBlue(lowest) > qRed(lowest) && qRed(highest) > qBlue(highest)) << blended << darkToLight;
+            }
+        }
+    }
+}
+
 TEST(ContourLevels, EveryLevelGetsAColourWhateverIsMissingOrCoincides) {
     for (int missing = 0; missing < 8; ++missing) {
         LegendStyle style = kBlended;

@@ -293,6 +293,28 @@ TEST(CoverageMap, WideChannelsOccupyTheirBlock) {
     }
 }
 
+TEST(CoverageMap, MaximumRatesHeardEverywhereMixEverywhereAndLabelTheMiddle) {
+    // Both access points are heard all over the floor, never associated: each one's maximum rate covers the floor.
+    SmallSurvey survey = TwoAPs();
+    survey.accessPoints[0].maxRateMbps = 144;
+    survey.accessPoints[1].maxRateMbps = 867;
+    const CoverageOptions options{.apFilter = "All", .colorPerAP = false, .rates = CoverageOptions::RateRange{1, 6933}};
+    const CoverageMap map = DrawAPCoverageMap(survey, kMetres, options);
+    ASSERT_EQ(map.grid.areas.size(), 3u);
+    // The rates' own colours, 144 and 867 Mbps, are 0x277ABC and 0x873500; each byte of a pixel is their mean.
+    EXPECT_EQ(map.grid.areas[1].color, 0x277ABCu);
+    EXPECT_EQ(map.grid.areas[2].color, 0x873500u);
+    for (const auto& [xMm, yMm] : {std::pair{3000, 3000}, {20000, 5000}, {37000, 8000}})
+        EXPECT_EQ(map.image.pixel(map.frame.PixelAt(xMm, yMm)), 0xFF57575Eu) << xMm;
+    // Each rate's largest region is the whole floor, so both labels stand at its middle.
+    ASSERT_EQ(map.labels.size(), 2u);
+    for (const _APLocation& label : map.labels) {
+        EXPECT_NEAR(label.x, 20000, 1000) << label.groupValue;
+        EXPECT_NEAR(label.y, 5000, 1000) << label.groupValue;
+        EXPECT_EQ(label.areaCells, map.labels.front().areaCells);
+    }
+}
+
 TEST(CoverageMap, EachRateOfAnAccessPointHoldsWhereItWasSeen) {
     SmallSurvey survey = TwoAPs();
     survey.accessPoints[1].maxRateMbps = 300;
@@ -312,13 +334,38 @@ TEST(CoverageMap, EachRateOfAnAccessPointHoldsWhereItWasSeen) {
 TEST(SurveyDataExport, ListsCoveredCellsThenLocationsInAnyLocale) {
     SmallSurvey survey(1, 20, 10);
     survey.accessPoints[0].ssid = "=cmd|\"x\",y";
+    survey.accessPoints[0].channel = 11;
     survey.Add(4, 7, {{0, -50}});
     const DecimalCommaLocale locale;
     const QList<QByteArray> lines = FormatSurveyDataCsv(survey, {.radius = 1}, "All").split('\n');
-    ASSERT_EQ(lines.size(), 1 + 9 + 1 + 1);
-    EXPECT_EQ(lines[0], "type,x_m,y_m,level_dbm,ap,name,ssid,mac\r");
+    ASSERT_EQ(lines.size(), 1 + 9 + 1 + 1 + 1);
+    EXPECT_EQ(lines[0], "type,x_m,y_m,level_dbm,ap,name,ssid,mac,channel,noise_dbm,source\r");
     EXPECT_TRUE(lines[5].startsWith("cell,4,7,-50.0,") || lines[5].startsWith("cell,4,7,-49.9,")) << lines[5].data();
-    EXPECT_EQ(lines[10], "ap,4.00,7.00,,1,\"\",\"'=cmd|\"\"x\"\",y\",\"\"\r");
+    EXPECT_TRUE(lines[5].endsWith(",,,,,,,\r")) << lines[5].data();
+    EXPECT_EQ(lines[10], "ap,4.00,7.00,,1,\"\",\"'=cmd|\"\"x\"\",y\",\"\",11,,\r");
+    EXPECT_EQ(lines[11], "reading,4.00,7.00,-50,1,\"\",\"'=cmd|\"\"x\"\",y\",\"\",11,,measured\r");
+
+    // Every measured point gives one row per checked access point that it heard, in feet where the survey is in feet.
+    SmallSurvey two(2, 20, 10);
+    two.accessPoints[1].ssid = "Guest";
+    two.accessPoints[1].channel = 36;
+    two.Add(3.048, 6.096, {{0, -61, -92}, {1, -70, -95, true}});
+    two.Add(9.144, 6.096, {{1, -55}});
+    const auto readingRows = [](const QByteArray& csv) {
+        QList<QByteArray> rows;
+        for (const QByteArray& line : csv.split('\n')) {
+            if (line.startsWith("reading,"))
+                rows << line.trimmed();
+        }
+        return rows;
+    };
+    EXPECT_EQ(readingRows(FormatSurveyDataCsv(two, {.radius = 1}, "All")),
+              (QList<QByteArray>{"reading,3.05,6.10,-61,1,\"\",\"\",\"\",0,-92,measured",
+                                 "reading,3.05,6.10,-70,2,\"\",\"Guest\",\"\",36,-95,derived",
+                                 "reading,9.14,6.10,-55,2,\"\",\"Guest\",\"\",36,,measured"}));
+    EXPECT_EQ(readingRows(FormatSurveyDataCsv(two, {.unit = Unit::Feet, .radius = 3}, "1")),
+              (QList<QByteArray>{"reading,10.00,20.00,-70,2,\"\",\"Guest\",\"\",36,-95,derived",
+                                 "reading,30.00,20.00,-55,2,\"\",\"Guest\",\"\",36,,measured"}));
 
     const ScratchFolder folder;
     const QString path = QString::fromStdString(folder.File("data.csv"));

@@ -32,6 +32,9 @@ struct LegendStyle {
     /// One ramp through all three colours, rather than shades of one hue per band.
     bool blended = true;
     bool darkToLight = false;
+    /// The middle colour stands for "no difference": both ends then darken away from it, whatever the direction, so
+    /// that the largest differences of either sign are the strongest colours.
+    bool diverging = false;
 };
 
 /// Hue, saturation and lightness, each 0 to 255.

@@ -1,5 +1,6 @@
 #include "app/heatmap/SurveyDataExport.h"
 
+#include "app/document/APFilter.h"
 #include "app/document/SurveyData.h"
 #include "app/heatmap/APLocation.h"
 #include "app/heatmap/Heatmap.h"
@@ -25,22 +26,42 @@ QByteArray FormatSurveyDataCsv(const SurveyData& survey, const MapSettings& sett
         return {};
 
     const GridLayout& layout = grid->layout;
-    QString csv =
-        QStringLiteral("type,x_%1,y_%1,level_dbm,ap,name,ssid,mac\r\n").arg(layout.unit == Unit::Feet ? "ft" : "m");
+    QString csv = QStringLiteral("type,x_%1,y_%1,level_dbm,ap,name,ssid,mac,channel,noise_dbm,source\r\n")
+                      .arg(layout.unit == Unit::Feet ? "ft" : "m");
     for (int node = 0; node < layout.CellCount(); ++node) {
         if (grid->mask[layout.Flipped(node)]) {
-            csv += QString::asprintf("cell,%d,%d,%.1f,,,,\r\n", layout.CellX(node % layout.cols),
+            csv += QString::asprintf("cell,%d,%d,%.1f,,,,,,,\r\n", layout.CellX(node % layout.cols),
                                      layout.CellY(node / layout.cols), grid->cellValues[node] + float(grid->offset));
         }
     }
+    const auto apFields = [&](int apIndex) {
+        const _APDetails& ap = survey.accessPoints[apIndex];
+        return QString::number(apIndex + 1) + ',' + TextField(ap.name) + ',' + TextField(ap.ssid) + ',' +
+               TextField(ap.mac) + ',' + QString::number(ap.channel);
+    };
 
     std::vector<_APLocation> locations;
     CalcAPLocations(survey, settings, false, apFilter, locations);
     for (const _APLocation& location : locations) {
-        const _APDetails& ap = survey.accessPoints[location.apIndex];
-        csv += QString::asprintf("ap,%.2f,%.2f,,%d,", location.x / layout.MmPerUnit(), location.y / layout.MmPerUnit(),
-                                 location.apIndex + 1);
-        csv += TextField(ap.name) + ',' + TextField(ap.ssid) + ',' + TextField(ap.mac) + "\r\n";
+        csv += QString::asprintf("ap,%.2f,%.2f,,", location.x / layout.MmPerUnit(), location.y / layout.MmPerUnit());
+        csv += apFields(location.apIndex) + ",,\r\n";
+    }
+
+    // What was measured, so that another program can interpolate it afresh; a derived reading was filled in from the
+    // neighbouring points, and an unknown noise stays empty.
+    const APFilter selected = ParseAPFilter(apFilter, int(survey.accessPoints.size()));
+    for (const _DataEntry& entry : survey.entries) {
+        if (!entry.IsPlacedPoint() || !entry.HasWiFi())
+            continue;
+        for (const _APStats& reading : entry.readings) {
+            if (!survey.IsAPIndex(reading.apIndex) || !selected.HasAP(reading.apIndex))
+                continue;
+            csv += QString::asprintf("reading,%.2f,%.2f,%d,", entry.x / layout.MmPerUnit(),
+                                     entry.y / layout.MmPerUnit(), reading.signalDbm);
+            csv += apFields(reading.apIndex) + ',' +
+                   (reading.noiseDbm == kNoNoiseDbm ? QString() : QString::number(reading.noiseDbm)) + ',' +
+                   (reading.derived ? "derived" : "measured") + "\r\n";
+        }
     }
     return csv.toUtf8();
 }

@@ -1,6 +1,7 @@
 #include "app/mapview/CMapView.h"
 
 #include "app/document/CMapCoords.h"
+#include "app/document/DataEntryStats.h"
 #include "app/mapview/CMsgArea.h"
 #include "app/mapview/CSetScale.h"
 #include "app/mapview/CWirelessProperties.h"
@@ -124,6 +125,11 @@ void CMapView::OnInitViewIdle() {
 
 void CMapView::OnAPFilterChanged() {
     m_scene.DataPoints().SetSelectedAPs(ParseAPFilter(m_survey.apPane.apsChecked, std::ssize(m_survey.accessPoints)));
+    // The line about the last scan counts the checked access points, so it must not go on counting the old ones.
+    if (m_lastCreated) {
+        m_shell.statusBar.SetText(
+            ScanStatusText(CalcDataEntryStats(*m_lastCreated, m_scene.DataPoints().SelectedAPSet())));
+    }
     m_analysis.UpdateHeatmap();
     RefreshAPLocations();
 }

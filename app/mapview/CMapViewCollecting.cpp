@@ -130,8 +130,11 @@ bool CMapView::IsFarOffMap(const _ScanSample& sample) const {
 }
 
 void CMapView::OnScanResult(const _ScanSample& sample) {
-    if (!m_recorder.Accepts(sample))
+    if (!m_recorder.Accepts(sample)) {
+        if (m_recorder.SoundsFor(sample))
+            PlayCollectSound();
         return;
+    }
     const bool byGPS = m_recorder.Mode() == CaptureMode::GPS;
     if (byGPS && IsFarOffMap(sample)) {
         StopCollecting();

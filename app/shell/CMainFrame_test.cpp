@@ -8,6 +8,8 @@
 #include "app/shell/base/Files.h"
 #include "app/shell/widgets/CGPSLocation.h"
 #include "app/shell/widgets/CMyStatusBar.h"
+#include "app/shell/widgets/HelpWindow.h"
+#include "app/shell/widgets/Messages.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/QtPrinting.h"
 #include "tests/support/TestEnvironment.h"
@@ -20,6 +22,7 @@
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -193,4 +196,28 @@ TEST(UserGuide, EveryLinkLeadsToAPageAndEveryPageIsInTheContents) {
         for (auto matches = link.globalMatch(text(page)); matches.hasNext();)
             EXPECT_TRUE(guide.exists(matches.next().captured(1))) << qPrintable(page);
     }
+}
+
+TEST_F(MainFrame, HelpOpensInTheProgramsOwnWindowAndFollowsItsLinks) {
+    ASSERT_TRUE(commands.Trigger(Command::HelpContents));
+    HelpWindow* help = HelpWindow::Current();
+    ASSERT_TRUE(help && help->isVisible());
+    QTextBrowser& browser = help->Browser();
+    EXPECT_EQ(browser.source().fileName(), "Contents.html");
+    EXPECT_FALSE(browser.toPlainText().trimmed().isEmpty());
+
+    // The same window turns to the next topic; a link of the guide leads to its page, pictures included.
+    ShowHelp(&frame, "Maps");
+    EXPECT_EQ(HelpWindow::Current(), help);
+    EXPECT_EQ(browser.source().fileName(), "Maps.html");
+    EXPECT_FALSE(browser.document()->resource(QTextDocument::ImageResource, QUrl("DataRateMap.png")).isNull());
+    emit browser.anchorClicked(QUrl("Reports.html"));
+    EXPECT_EQ(browser.source().fileName(), "Reports.html");
+    browser.backward();
+    EXPECT_EQ(browser.source().fileName(), "Maps.html");
+
+    user.ExpectMessage("Loading online help failed.");
+    ShowHelp(&frame, "NoSuchPage");
+    EXPECT_EQ(browser.source().fileName(), "Maps.html");
+    help->close();
 }

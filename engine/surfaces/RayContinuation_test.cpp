@@ -186,6 +186,47 @@ TEST_F(ContinuationTest, DiffuseReflectionSpreadsOverAFanOrACone) {
         EXPECT_LE(AngleDegrees(ray->direction, Heading(30)), 22.51);
 }
 
+TEST_F(ContinuationTest, ADiffuseConeFollowsItsInterfaceWhenTheAngleOrTheGapChanges) {
+    // The wall keeps its spreading array from ray to ray, yet a wall changed after its first ray must spread like a
+    // fresh wall with the new settings.
+    m_wall.transmitOn = false;
+    Set(root, PN_TRACEDIM, NUM_DIM_3D);
+    const auto coneOf = [this](Interface& wall) {
+        const std::unique_ptr<Ray> incident = MakeRay({0, 0, 1}, unitX);
+        incident->SetWavelength(channel6Wavelength);
+        incident->SetLength(NearestHitPlain(interfaces, *incident).distance);
+        ContinuedRays out;
+        wall.TransmitRay(incident.get(), out, air, air);
+        std::vector<Vec3> directions;
+        for (const Ray* ray : out.diffuseGroups.at(0).All())
+            directions.push_back(ray->direction);
+        return directions;
+    };
+    const std::pair<double, double> anglesAndGaps[] = {{45, 10}, {90, 10}, {90, 30}, {20, 5}};
+    Set(m_wall, PN_BARREFMDL, PV_REFLECT_UNIFORM_DIFFUSE);
+    for (const auto& [angle, gap] : anglesAndGaps) {
+        Set(m_wall, PN_DIFFANG, angle);
+        Set(m_wall, PN_RAYGAP, gap);
+        const std::vector<Vec3> reused = coneOf(m_wall);
+
+        Interface& fresh = AddWall({1, -100, 0}, {1, 100, 0});
+        fresh.transmitOn = false;
+        Set(fresh, PN_BARREFMDL, PV_REFLECT_UNIFORM_DIFFUSE);
+        Set(fresh, PN_DIFFANG, angle);
+        Set(fresh, PN_RAYGAP, gap);
+        const std::vector<Vec3> expected = coneOf(fresh);
+        ASSERT_FALSE(expected.empty());
+        ASSERT_EQ(reused.size(), expected.size()) << angle << " " << gap;
+        double widestDegrees = 0;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_TRUE(Near(reused[i], expected[i])) << angle << " " << gap << " #" << i;
+            widestDegrees = std::max(widestDegrees, AngleDegrees(reused[i], -unitX));
+        }
+        // The cone opens half its angle about the back-facing normal.
+        EXPECT_LE(widestDegrees, angle / 2 + 0.01) << angle << " " << gap;
+    }
+}
+
 TEST_F(ContinuationTest, ARayWithoutATraceLimitEndsBetweenTwoMirrors) {
     m_wall.transmitOn = AddWall({-1, -100, 0}, {-1, 100, 0}).transmitOn = false;
     Emit({0, 0, 1}, {unitX}, Ray::noLimit);

@@ -244,6 +244,28 @@ TEST_F(SurveyFile, AWrongValueIsNamedAndLeavesTheOpenSurvey) {
     }
 }
 
+TEST_F(SurveyFile, ACutOrDamagedSurveyIsRefusedWithWhatToDo) {
+    const ZipEntries sound = Entries();
+    const QByteArray xml = sound.at("SurveyData.xml");
+    const struct {
+        QByteArray xml;
+        const char* says;
+    } cases[] = {
+        {xml.left(xml.indexOf("<entries>")), "breaks off here, as if the file had not been written or copied"},
+        {QByteArray(xml).replace("</surveyFile>", "</surveyFil>"), "the file is damaged there ("},
+    };
+    for (const auto& c : cases) {
+        ZipEntries entries = sound;
+        entries["SurveyData.xml"] = c.xml;
+        Put(Zip(entries));
+        const std::string message = document.Load(path).Message().toStdString();
+        EXPECT_THAT(message, HasSubstr(path.toStdString() + " could not be opened: SurveyData.xml, line "));
+        EXPECT_THAT(message, HasSubstr(c.says));
+        EXPECT_THAT(message, testing::EndsWith("Open an earlier copy of it."));
+        EXPECT_THAT(message, testing::Not(HasSubstr("..")));
+    }
+}
+
 TEST_F(SurveyFile, HostileArchivesAndOtherFormatsAreRefused) {
     ZipEntries escaping = Entries(), bomb = Entries(), cluster = Entries();
     for (const char* name : {"a.xml", "b.xml"})

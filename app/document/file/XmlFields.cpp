@@ -96,5 +96,16 @@ QString XmlInput::Finish() {
         m_reader.readNext();
     if (!m_reader.hasError())
         return {};
-    return QObject::tr("line %1: %2").arg(m_reader.lineNumber()).arg(m_reader.errorString());
+    const qint64 line = m_reader.lineNumber();
+    if (m_reader.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+        return QObject::tr("line %1: the survey breaks off here, as if the file had not been written or copied to the "
+                           "end. Open an earlier copy of it")
+            .arg(line);
+    // The callers end the message with their own full stop.
+    QString reason = m_reader.errorString();
+    while (reason.endsWith('.'))
+        reason.chop(1);
+    if (m_reader.error() == QXmlStreamReader::NotWellFormedError)
+        return QObject::tr("line %1: the file is damaged there (%2). Open an earlier copy of it").arg(line).arg(reason);
+    return QObject::tr("line %1: %2").arg(line).arg(reason);
 }

@@ -2,6 +2,7 @@
 
 #include "app/document/CZubDoc.h"
 #include "app/document/sample/SampleReport.h"
+#include "app/shell/base/ToolArguments.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,11 +10,11 @@
 #include <iostream>
 
 int main(int argc, char** argv) {
-    const QCoreApplication application(argc, argv);
-    if (argc != 2) {
-        std::cerr << "usage: make_report_templates FOLDER\n";
-        return 2;
+    if (const ToolCall call = ReadToolCall(argc, argv, 1); call != ToolCall::Files) {
+        (call == ToolCall::Help ? std::cout : std::cerr) << "usage: make_report_templates FOLDER\n";
+        return call == ToolCall::Help ? 0 : 2;
     }
+    const QCoreApplication application(argc, argv);
     const QDir folder(QCoreApplication::arguments()[1]);
     folder.mkpath(".");
     for (const auto& [name, contents] : MakeReportTemplates()) {

@@ -118,7 +118,7 @@ void AddSampleReport(SurveyData& survey) {
              {"Description", "The noise rises towards the kitchen, where a microwave oven was running."},
              {"NumCols", "8"},
              {"FontSize", "10"},
-             {"BackgroundTransparency", "90"},
+             {"BackgroundTransparency", "40"},
              {"ValuesShown", "Datapoint Count,Ave Signal,Ave Noise"}});
     AddAPList(survey);
 }

@@ -50,6 +50,10 @@ bool SurveyRecorder::Accepts(const _ScanSample& sample) const {
     return m_state == ViewState::ScanningPoint || m_state == ViewState::Walking;
 }
 
+bool SurveyRecorder::SoundsFor(const _ScanSample& sample) const {
+    return Accepts(sample) || m_state == ViewState::AwaitingGPS || m_state == ViewState::CollectingGPS;
+}
+
 SurveyRecorder::Changes SurveyRecorder::Record(const _ScanSample& sample) {
     if (!Accepts(sample))
         return {};

@@ -45,6 +45,9 @@ public:
     /// Whether `Record` would make a data point of it.
     bool Accepts(const _ScanSample& sample) const;
     Changes Record(const _ScanSample& sample);
+    /// Whether the surveyor is to hear that this scan came in: every scan taken while collecting, also a GPS scan
+    /// that brought no position and so makes no data point.
+    bool SoundsFor(const _ScanSample& sample) const;
     /// The surveyor turned here. Nothing happens if no scan has arrived since the last click.
     Changes PlaceWalkedPoints(QPoint endMm);
     /// Where the current stretch of the walk began.

@@ -96,6 +96,34 @@ TEST_F(Recorder, TakesNoScanWhileIdleOrPaused) {
     EXPECT_EQ(Entries(), "#1(100,0) #2(300,0) | #3(7,8) |");
 }
 
+TEST_F(Recorder, EveryScanWhileCollectingIsHeardAlsoAGpsScanWithoutAPosition) {
+    struct Case {
+        CaptureMode mode;
+        ViewState state;
+        bool hasGpsPosition;
+        bool recorded;
+        bool heard;
+    };
+    const Case cases[] = {
+        {CaptureMode::GPS, ViewState::AwaitingGPS, true, true, true},
+        {CaptureMode::GPS, ViewState::AwaitingGPS, false, false, true},
+        {CaptureMode::GPS, ViewState::CollectingGPS, false, false, true},
+        {CaptureMode::GPS, ViewState::Idle, true, false, false},
+        {CaptureMode::GPS, ViewState::Paused, false, false, false},
+        {CaptureMode::Continuous, ViewState::Walking, false, true, true},
+        {CaptureMode::SinglePoint, ViewState::ScanningPoint, false, true, true},
+        {CaptureMode::SinglePoint, ViewState::Idle, false, false, false},
+    };
+    for (const Case& c : cases) {
+        recorder.SetMode(c.mode);
+        recorder.SetState(c.state);
+        _ScanSample sample = ScanHearing({-60});
+        sample.hasGpsPosition = c.hasGpsPosition;
+        EXPECT_EQ(recorder.Accepts(sample), c.recorded) << int(c.state) << " " << c.hasGpsPosition;
+        EXPECT_EQ(recorder.SoundsFor(sample), c.heard) << int(c.state) << " " << c.hasGpsPosition;
+    }
+}
+
 TEST_F(Recorder, DeletingDuringAWalkLosesNothingElse) {
     StartWalk({0, 0});
     Scan(2);

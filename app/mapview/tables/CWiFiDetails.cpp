@@ -81,8 +81,12 @@ std::optional<int> CWiFiDetails::CellNumber(const Row& row, int column) const {
         return entry.index + 1;
     case APColumn:
         return row.key + 1;
-    case RateColumn:
-        return row.key == entry.associatedAP ? entry.link.dataRateMbps : m_survey.accessPoints[row.key].maxRateMbps;
+    case RateColumn: {
+        const int rateMbps =
+            row.key == entry.associatedAP ? entry.link.dataRateMbps : m_survey.accessPoints[row.key].maxRateMbps;
+        // A scan that reported no rate leaves the cell empty, as the noise of a reading without one.
+        return rateMbps == kUnknownRateMbps ? std::nullopt : std::optional(rateMbps);
+    }
     case SignalColumn:
         return ReadingOf(entry, row.key).signalDbm;
     case SnrColumn:

@@ -65,6 +65,12 @@ TEST_F(Tables, ARowShowsOneReading) {
     wifi.AddDataEntry(Point(8, {{0, -80, -70}}));
     EXPECT_EQ(Cells(wifi, WiFi::SnrColumn), "40;30;0");
     EXPECT_EQ(wifi.GetDataPointCount(), 2);
+
+    // A link whose rate the adapter did not give shows none, rather than a rate of 0.
+    _DataEntry rateless = Point(9, {{1, -65}});
+    rateless.associatedAP = 1;
+    wifi.AddDataEntry(rateless);
+    EXPECT_EQ(Cells(wifi, WiFi::RateColumn), "867;54;867;");
 }
 
 TEST_F(Tables, TheSelectedAccessPointStaysSelectedFromScanToScan) {

@@ -187,6 +187,17 @@ TEST_F(Kmz, APlanIsPackedUnderItsRealFormatAndASurveyNeedsItsPlaceOnTheGlobe) {
     EXPECT_TRUE(entries.contains("level _2.jpg"));
     EXPECT_EQ(Text(Named("List (All)"), "coordinates"), "10.001401,50.000540");
 
+    // Without a plan image the overlay is still written, pointing at nothing, and nothing is packed for it.
+    survey.mapImage.clear();
+    ASSERT_NO_FATAL_FAILURE(Generate());
+    const std::vector<QDomElement> overlays =
+        Below(document.documentElement().firstChildElement("Document"), "GroundOverlay");
+    ASSERT_FALSE(overlays.empty());
+    EXPECT_EQ(Text(overlays.front(), "name"), "level #2");
+    EXPECT_EQ(Text(overlays.front(), "href"), "");
+    EXPECT_EQ(Below(overlays.front(), "LatLonBox").size(), 1u);
+    EXPECT_FALSE(entries.contains("level _2.jpg"));
+
     survey.gps = {};
     RenderContext context(survey);
     EXPECT_FALSE(GenReport(context, {.path = path, .format = ReportFormat::Kmz}));

@@ -54,9 +54,11 @@ int SortColumn(const QString& sortName) {
 } // namespace
 
 QStringList _APListData::Cells() const {
-    QStringList cells = {ssid,    QString("#%1").arg(apIndex + 1), name,     mac,
-                         channel, QString::number(rateMbps),       security, mode};
-    for (const int number : {aveSnr, maxSnr, minSnr, assocPoints, nonAssocPoints})
+    const QString rate = rateMbps == kUnknownRateMbps ? QString() : QString::number(rateMbps);
+    QStringList cells = {ssid, QString("#%1").arg(apIndex + 1), name, mac, channel, rate, security, mode};
+    for (const int number : {aveSnr, maxSnr, minSnr})
+        cells << (snrReadings > 0 ? QString::number(number) : QString());
+    for (const int number : {assocPoints, nonAssocPoints})
         cells << QString::number(number);
     return cells;
 }
@@ -101,15 +103,19 @@ std::vector<_APListData> BuildAPListRows(const CZubDoc& survey) {
             if (!survey.IsAPIndex(reading.apIndex))
                 continue;
             _APListData& row = rows[reading.apIndex];
-            const int snr = std::max(reading.signalDbm - reading.noiseDbm, 0);
-            row.minSnr = row.assocPoints + row.nonAssocPoints == 0 ? snr : std::min(row.minSnr, snr);
-            row.maxSnr = std::max(row.maxSnr, snr);
             ++(reading.apIndex == entry.associatedAP ? row.assocPoints : row.nonAssocPoints);
+            // A ratio against a noise that nobody measured would only be a guess.
+            if (reading.noiseDbm == kNoNoiseDbm)
+                continue;
+            const int snr = std::max(reading.signalDbm - reading.noiseDbm, 0);
+            row.minSnr = row.snrReadings == 0 ? snr : std::min(row.minSnr, snr);
+            row.maxSnr = std::max(row.maxSnr, snr);
+            ++row.snrReadings;
             snrSums[reading.apIndex] += snr;
         }
     }
     for (_APListData& row : rows) {
-        if (const int count = row.assocPoints + row.nonAssocPoints; count > 0)
+        if (const int count = row.snrReadings; count > 0)
             row.aveSnr = static_cast<int>((snrSums[row.apIndex] + count / 2) / count);
     }
     return rows;

@@ -20,6 +20,8 @@ struct _APListData {
     int aveSnr = 0;
     int maxSnr = 0;
     int minSnr = 0;
+    /// The readings that came with a noise level; without any, the ratios are unknown and their cells stay empty.
+    int snrReadings = 0;
     int assocPoints = 0;
     int nonAssocPoints = 0;
 

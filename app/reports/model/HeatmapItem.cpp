@@ -60,6 +60,7 @@ LegendStyle LegendStyleOf(const ReportItem& item) {
     LegendStyle style = ConfiguredLegendStyle(own);
     if (own.isEmpty() && IsDifference(item))
         style.colors = ParseLegendColors(style.blended ? "6D4704,FFFFFF,0000E0" : "6D4704,FFFFFF,000080");
+    style.diverging = IsDifference(item);
     return style;
 }
 

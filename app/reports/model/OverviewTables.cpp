@@ -192,8 +192,12 @@ OverviewTable InformationTable(const CZubDoc& survey, const QString& apFilter) {
              {"Ave Number of APs Seen at each Point",
               stats.wifiPoints > 0 ? Fixed(static_cast<double>(stats.readings) / stats.wifiPoints, 1) : "0"},
              {"Channels Seen (% of AP Readings)", FormatPercentages(stats.channels, stats.readings, number)},
-             {"Data Rates Seen (% of AP Readings)",
-              FormatPercentages(stats.rates, stats.readings, [&](int rate) { return number(rate) + "Mbps"; })},
+             {"Data Rates Seen (% of AP Readings)", FormatPercentages(stats.rates, stats.readings,
+                                                                      [&](int rate) {
+                                                                          return rate == kUnknownRateMbps
+                                                                                     ? QString("Unknown")
+                                                                                     : number(rate) + "Mbps";
+                                                                      })},
              {"Security Modes Seen (% of AP Readings)",
               FormatPercentages(stats.securities, stats.readings,
                                 [](int code) { return CZubDoc::FormatSecurity(static_cast<Security>(code)); })},

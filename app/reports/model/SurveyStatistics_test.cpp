@@ -44,7 +44,24 @@ TEST_F(SurveyStatistics, APListRow) {
     EXPECT_EQ(rows[0].Cells().mid(0, 3).join('|'), "a b|#1|Hall");
     EXPECT_EQ(rows[0].Cells().mid(4, 3).join('|'), "36/80MHz|54|WPA2");
     EXPECT_EQ(rows[0].Cells().mid(8).join('|'), "24|40|0|1|2");
-    EXPECT_EQ(rows[1].Cells().mid(8).join('|'), "0|0|0|0|0");
+    EXPECT_EQ(rows[1].Cells().mid(8).join('|'), "|||0|0");
+}
+
+TEST_F(SurveyStatistics, WhatNobodyMeasuredStaysEmptyOrUnknown) {
+    AddAP("Corp");
+    AddAP("Corp").maxRateMbps = 0;
+    // The first is heard with a noise level once, the second never; neither ratio may lean on a guessed noise.
+    _DataEntry& first = AddPoint(0, 0, {{0, -50, -90}, {1, -60}});
+    first.associatedAP = 0;
+    first.link.dataRateMbps = 0;
+    AddPoint(0, 0, {{0, -70}, {1, -65}});
+
+    const std::vector<_APListData> rows = BuildAPListRows(survey);
+    EXPECT_EQ(rows[0].Cells().mid(5, 1).join('|'), "54");
+    EXPECT_EQ(rows[0].Cells().mid(8).join('|'), "40|40|40|1|1");
+    EXPECT_EQ(rows[1].Cells().mid(5, 1).join('|'), "");
+    EXPECT_EQ(rows[1].Cells().mid(8).join('|'), "|||0|2");
+    EXPECT_EQ(Information("Data Rates Seen"), "Unknown (75.0%), 54Mbps (25.0%)");
 }
 
 TEST_F(SurveyStatistics, APListOrderAndFilter) {

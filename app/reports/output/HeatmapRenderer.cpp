@@ -8,8 +8,12 @@
 #include "app/reports/model/DefaultTexts.h"
 #include "app/reports/model/SecondarySurvey.h"
 #include "app/reports/output/HtmlFragments.h"
+#include "app/reports/output/ReportFont.h"
 
 #include <QDir>
+#include <QFontMetrics>
+
+#include <algorithm>
 
 namespace {
 
@@ -108,9 +112,36 @@ void HeatmapRenderer::DrawPlanAndColors(QPainter& painter) const {
     }
 }
 
+QString HeatmapRenderer::MissingDataNotice() const {
+    if (!m_chart.IsNull() || m_item.Kind() != ReportItemKind::InterferenceHeatmap)
+        return {};
+    const auto hasSweep = [](const _DataEntry& entry) { return entry.IsPlacedPoint() && entry.HasSpectrum(); };
+    if (std::ranges::any_of(Survey().entries, hasSweep))
+        return {};
+    return "This survey holds no spectrum sweeps, so there is no interference to map. Turn on Collect Spectrum while "
+           "surveying, with an adapter that can sweep, to record them.";
+}
+
 void HeatmapRenderer::RenderPage(QPainter& painter) const {
     DrawPlanAndColors(painter);
     DrawTrailAndAccessPoints(painter);
+    if (const QString notice = MissingDataNotice(); !notice.isEmpty()) {
+        // A bare plan would look like a map of a quiet site.
+        const QRect page({0, 0}, m_page.Size());
+        const QFont font = ReportFont(std::max(page.height() / 30, 10));
+        const QStringList lines = WrapText(notice, font, page.width() * 0.8, true);
+        const int lineHeight = QFontMetrics(font).height();
+        QRect box(0, 0, int(page.width() * 0.8) + 2 * lineHeight, (int(lines.size()) + 1) * lineHeight);
+        box.moveCenter(page.center());
+        painter.save();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 230));
+        painter.drawRect(box);
+        painter.setPen(Qt::black);
+        painter.setFont(font);
+        painter.drawText(box, Qt::AlignCenter, lines.join('\n'));
+        painter.restore();
+    }
 }
 
 std::optional<ValueRange> HeatmapRenderer::ValueAt(QPoint pagePoint) const {

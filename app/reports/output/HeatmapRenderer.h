@@ -22,6 +22,8 @@ public:
 
     /// Null when there is nothing to show.
     const HeatmapImage& Map() const { return m_chart; }
+    /// Why there is no map, where the reason lies in the survey rather than in the item's options; else empty.
+    QString MissingDataNotice() const;
     const LegendSettings& Settings() const { return m_settings; }
     const LegendModel& Legend() const { return m_legend; }
 

@@ -6,7 +6,8 @@
 namespace {
 
 QString TableStart(const char* summary, HtmlTarget target) {
-    return QString("<table id=\"ReportTable\" summary=\"%1\"%2>\n")
+    // A page may hold several tables, and an id must be unique in it.
+    return QString("<table class=\"ReportTable\" summary=\"%1\"%2>\n")
         .arg(summary, target == HtmlTarget::Balloon ? " border=1 cellpadding=1 cellspacing=0" : "");
 }
 

@@ -1,5 +1,6 @@
 #include "app/reports/output/HtmlWriter.h"
 
+#include "app/reports/model/DefaultTexts.h"
 #include "app/reports/output/HtmlFragments.h"
 #include "app/reports/output/ReportImage.h"
 #include "app/shell/base/Files.h"
@@ -80,7 +81,13 @@ Status HtmlWriter::WritePage(const ReportItem& item, const RptPageOutput& page) 
         QString src;
         if (const Status added = AddPageImage(page.image, src); !added)
             return added;
-        content += Indent + "<img src=" + src +
+        // A reader that cannot see the picture is told what it shows.
+        QString alt = item.Value("Title");
+        if (alt.isEmpty())
+            alt = item.Value("Caption");
+        if (alt.isEmpty())
+            alt = GetDefaultTitle(item);
+        content += Indent + "<img src=" + src + " alt=\"" + alt.simplified().toHtmlEscaped() + '"' +
                    QString(" width=\"%1\" height=\"%2\"/>\n").arg(page.image.width()).arg(page.image.height());
     }
     if (page.tableRows)

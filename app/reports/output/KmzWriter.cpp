@@ -61,8 +61,9 @@ Status KmzWriter::Open() {
     KmlWriteStyles(m_kml, ReportTitle(), m_survey.GetReportProperty("LevelOfDetail"));
     KmlWriteLogoOverlay(m_kml);
     m_floorPlan = PackedFloorPlan(m_survey);
-    if (m_floorPlan)
-        KmlWriteFloorPlanOverlay(m_kml, m_floorPlan->first);
+    // The overlay is there also without a plan to pack, so that every report has the same outline; it then shows
+    // nothing.
+    KmlWriteFloorPlanOverlay(m_kml, m_floorPlan ? m_floorPlan->first : QString());
     return Status::Ok();
 }
 

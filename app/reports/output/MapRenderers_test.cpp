@@ -1,3 +1,4 @@
+#include "app/document/Spectrum.h"
 #include "app/reports/model/CoverageItem.h"
 #include "app/reports/model/SmallSurvey_test.h"
 #include "app/reports/output/HeatmapRenderer.h"
@@ -200,6 +201,63 @@ TEST_F(MapRenderers, CoverageIsBlendedOverThePlan) {
     EXPECT_EQ(colorAt("data_rate_map", {{"RateMin", "65"}}, 5), "#ffffff");
     EXPECT_EQ(colorAt("survey_map", {{"Transparency", "100"}}, 5), "#2aaa93");
     EXPECT_EQ(colorAt("survey_map", {{"ShowConfidenceArea", "No"}}, 5), "#ffffff");
+}
+
+TEST_F(MapRenderers, LabelsKeepTheirPrintedSizeAtEveryResolution) {
+    // The label's light box is the only grey of this page: the areas are clear and the plan is white.
+    const ReportItem item = AddItem("ap_coverage", {{"APFilter", "0"}, {"Transparency", "0"}, {"LabelAPs", "AP#"}});
+    const auto boxHeight = [&](int imageSize) {
+        RptPageOutput page;
+        page.imageSize = imageSize;
+        EXPECT_TRUE(CreateRenderer(context, item)->GenerateOutput(page));
+        int top = page.image.height();
+        int bottom = -1;
+        for (int y = 0; y < page.image.height(); ++y) {
+            for (int x = 0; x < page.image.width(); ++x) {
+                if (page.image.pixel(x, y) == 0xFFE0E0E0u) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        return bottom - top + 1;
+    };
+    // A 7-point label on a picture printed seven inches across: some 14 pixels of text and its box at Medium, twice
+    // that at Maximum.
+    const int medium = boxHeight(1000);
+    const int maximum = boxHeight(2000);
+    EXPECT_GE(medium, 14);
+    EXPECT_NEAR(maximum, 2 * medium, 3);
+}
+
+TEST_F(MapRenderers, AnInterferenceMapWithoutSweepsSaysWhy) {
+    const ReportItem interference = AddItem("heatmap_noise", {{"APFilter", "-1,-6,-11"}});
+    const auto rendered = [&] {
+        HeatmapRenderer renderer(context, interference);
+        renderer.Recalculate();
+        RptPageOutput page;
+        page.imageSize = 600;
+        EXPECT_TRUE(renderer.GenerateOutput(page));
+        int dark = 0;
+        for (int y = 0; y < page.image.height(); ++y) {
+            for (int x = 0; x < page.image.width(); ++x)
+                dark += qGray(page.image.pixel(x, y)) < 64;
+        }
+        return std::pair(renderer.MissingDataNotice(), dark);
+    };
+    // The plan is white and the points are few, so the dark pixels are the words.
+    const auto [notice, darkPixels] = rendered();
+    EXPECT_THAT(notice.toStdString(), HasSubstr("no spectrum sweeps"));
+    EXPECT_GT(darkPixels, 500);
+
+    // With a sweep there is a map, and a Wi-Fi map without access points is a matter of its options: neither says it.
+    _DataEntry& swept = survey.entries.front();
+    swept.content |= ContentSpectrum;
+    swept.sweep24.assign(kSweep24Size, 150);
+    EXPECT_EQ(rendered().first, "");
+    HeatmapRenderer signal(context, SignalMap({{"APFilter", ""}}));
+    signal.Recalculate();
+    EXPECT_EQ(signal.MissingDataNotice(), "");
 }
 
 TEST_F(MapRenderers, ChannelGroupsAndListsStayInStep) {

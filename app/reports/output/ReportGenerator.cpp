@@ -9,6 +9,8 @@
 
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace {
 
 std::unique_ptr<ReportWriter> CreateWriter(const CZubDoc& survey, const ReportSettings& settings, int itemCount) {
@@ -65,8 +67,11 @@ QString ResolveReportPath(const QString& typedName, ReportFormat format, const Q
     if (!QFileInfo(name).fileName().contains('.'))
         name += ReportExtension(format);
 
+    // A survey kept in a hidden folder (the sample lives among the program's data) would hide its report there too.
     QDir folder = QFileInfo(surveyPath).absoluteDir();
-    if (surveyPath.isEmpty()) {
+    const bool hidden = std::ranges::any_of(folder.absolutePath().split('/', Qt::SkipEmptyParts),
+                                            [](const QString& part) { return part.startsWith('.'); });
+    if (surveyPath.isEmpty() || hidden) {
         folder.setPath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
         if (!folder.exists())
             folder = QDir::home();

@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace {
 
@@ -233,6 +234,30 @@ TEST_F(ReportGenerator, PlainHtmlNumbersItsImagesOn) {
                 testing::AllOf(HasSubstr(pageImages[3].toStdString()), HasSubstr("Still a page"), HasSubstr("4 of 4")));
 }
 
+TEST_F(ReportGenerator, AnHtmlPageNamesEachIdOnceAndSaysWhatItsPicturesShow) {
+    AddItem("overview");
+    AddItem("ap_list");
+    AddItem("ap_list", {{"Title", "Second \"list\""}});
+    AddItem("image", {{"Title", ""}, {"Caption", "The <front> door"}, {"ImageFile", AddPicture({8, 8})}});
+    for (const ReportFormat format : {ReportFormat::Html, ReportFormat::SelfContainedHtml}) {
+        ASSERT_TRUE(Generate(format));
+        const QString html = QString::fromUtf8(Contents(settings.path));
+        QStringList ids;
+        for (auto found = QRegularExpression(" id=\"([^\"]*)\"").globalMatch(html); found.hasNext();)
+            ids << found.next().captured(1);
+        EXPECT_EQ(ids.size(), QSet<QString>(ids.begin(), ids.end()).size()) << ids.join(' ').toStdString();
+        EXPECT_EQ(html.count("class=\"ReportTable\""), 3);
+
+        QStringList alts;
+        for (auto found = QRegularExpression("<img src=[^>]* alt=\"([^\"]*)\"").globalMatch(html); found.hasNext();)
+            alts << found.next().captured(1);
+        // The page's frame is drawn of pictures that show nothing, and say so with an empty text.
+        EXPECT_EQ(html.count("<img src="), alts.size()) << "a picture without words";
+        alts.removeAll("");
+        EXPECT_EQ(alts.join('|'), "The &lt;front&gt; door");
+    }
+}
+
 TEST_F(ReportGenerator, CancelAndFailureLeaveTheEarlierReportWhole) {
     SetPlan({400, 200});
     survey.SetGPSReference(10, 50, 0, 0);
@@ -282,4 +307,13 @@ TEST(ReportPath, NameAsTyped) {
     EXPECT_EQ(ResolveReportPath("/out/r.htm", ReportFormat::Html, "/sites/a.hqs"), "/out/r.htm");
     EXPECT_EQ(ResolveReportPath("/out/r.", ReportFormat::Html, ""), "/out/r.");
     EXPECT_TRUE(ResolveReportPath("report", ReportFormat::Html, "").startsWith(QDir::homePath()));
+
+    // A survey among hidden folders, as the sample in the program's data, has its report proposed in the documents.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString proposed = QDir(documents).exists() ? documents : QDir::homePath();
+    for (const QString& hiddenSurvey :
+         {QString("/home/u/.local/share/halvern/Sample Office.hqs"), QString("/sites/.snapshot/a.hqs")})
+        EXPECT_EQ(ResolveReportPath("report", ReportFormat::Pdf, hiddenSurvey), proposed + "/report.pdf");
+    EXPECT_EQ(ResolveReportPath("/home/u/.cache/r", ReportFormat::Pdf, "/home/u/.local/a.hqs"), "/home/u/.cache/r.pdf");
+    EXPECT_EQ(ResolveReportPath("report", ReportFormat::Pdf, "/sites/v.2/a.hqs"), "/sites/v.2/report.pdf");
 }

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QRadioButton>
@@ -111,7 +112,12 @@ void CRptGenerate::BuildForm() {
 
 void CRptGenerate::LoadSettings() {
     m_viewAfter->setChecked(CConfig::GetRptGenView());
-    m_formats->button(static_cast<int>(ReportFormat::Kmz))->setEnabled(m_survey.gps.IsSet());
+    QAbstractButton* kmz = m_formats->button(static_cast<int>(ReportFormat::Kmz));
+    kmz->setEnabled(m_survey.gps.IsSet());
+    // A greyed choice says why it is greyed.
+    kmz->setToolTip(m_survey.gps.IsSet() ? QString()
+                                         : QString("A KMZ report places the survey on the globe, so it needs the "
+                                                   "survey's GPS location: set it with Set GPS Location first."));
     if (QAbstractButton* stored = m_formats->button(CConfig::GetRptGenType()); stored && stored->isEnabled()) {
         stored->setChecked(true);
         OnReportType(static_cast<ReportFormat>(m_formats->checkedId()));
@@ -138,11 +144,14 @@ void CRptGenerate::StoreSettings() const {
 }
 
 void CRptGenerate::OnReportType(ReportFormat format) {
+    // What was typed stays with the format it was typed for, to be there again when that format is picked.
     if (m_format)
-        ChoiceOf(*m_format).setFileName(m_chosenName);
+        ChoiceOf(*m_format).setFileName(m_fileName->text());
     m_format = format;
-    m_chosenName = ChoiceOf(format).fileName();
-    m_fileName->setText(m_chosenName);
+    // A bare name is shown where it will be written, so that the user knows where to find the report.
+    const QString name = ChoiceOf(format).fileName();
+    const bool bare = !name.trimmed().isEmpty() && QFileInfo(name.trimmed()).isRelative() && !name.startsWith("~/");
+    m_fileName->setText(bare ? QDir::toNativeSeparators(ResolveReportPath(name, format, m_survey.FilePath())) : name);
     UpdateControls();
 }
 
@@ -154,8 +163,7 @@ void CRptGenerate::OnBrowse() {
     dialog.setDefaultSuffix(ReportExtension(*m_format));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    m_chosenName = dialog.selectedFiles().first();
-    m_fileName->setText(m_chosenName);
+    m_fileName->setText(dialog.selectedFiles().first());
 }
 
 void CRptGenerate::UpdateControls() {
@@ -179,6 +187,8 @@ void CRptGenerate::accept() {
         ShowMessageBoxAt(this, kNoMessagePoint, settings.path + " already exists.  Do you want to replace it?",
                          QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
+    if (m_beforeGenerating)
+        m_beforeGenerating();
     Generate(settings);
     QDialog::accept();
 }
@@ -196,9 +206,23 @@ void CRptGenerate::Generate(const ReportSettings& settings) {
     if (!generated) {
         if (!generated.Message().isEmpty())
             ShowWarning(this, generated.Message());
-    } else if (m_viewAfter->isChecked() && !QDesktopServices::openUrl(QUrl::fromLocalFile(settings.path))) {
-        ShowWarning(this, QString("An attempt was made to view the generated %1 report, but no program seems to exist "
-                                  "to view this type of file.")
-                              .arg(ChoiceOf(settings.format).shortName));
+        return;
+    }
+    const QUrl report = QUrl::fromLocalFile(settings.path);
+    if (m_viewAfter->isChecked()) {
+        if (!QDesktopServices::openUrl(report)) {
+            ShowWarning(this, QString("An attempt was made to view the generated %1 report, but no program seems to "
+                                      "exist to view this type of file.\n\nThe report was saved as %2.")
+                                  .arg(ChoiceOf(settings.format).shortName, QDir::toNativeSeparators(settings.path)));
+        }
+        return;
+    }
+    // Without a viewer opening it, the user learns here where the report went.
+    const QString saved = QString("The report was saved as %1.").arg(QDir::toNativeSeparators(settings.path));
+    const QMessageBox::StandardButton answer = ShowMessageBoxAt(this, kNoMessagePoint, saved, QMessageBox::Information,
+                                                                QMessageBox::Open | QMessageBox::Ok, QMessageBox::Ok);
+    if (answer == QMessageBox::Open && !QDesktopServices::openUrl(report)) {
+        ShowWarning(this, QString("No program seems to exist to view this type of file. The report was saved as %1.")
+                              .arg(QDir::toNativeSeparators(settings.path)));
     }
 }

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -17,6 +19,10 @@ public:
     CRptGenerate(CZubDoc& survey, QWidget* parent);
 
     void accept() override;
+    /// Called once the report is sure to be written, just before its pages are made.
+    void SetBeforeGenerating(std::function<void()> beforeGenerating) {
+        m_beforeGenerating = std::move(beforeGenerating);
+    }
 
 private:
     void BuildForm();
@@ -28,8 +34,8 @@ private:
     void Generate(const ReportSettings& settings);
 
     CZubDoc& m_survey;
+    std::function<void()> m_beforeGenerating;
     std::optional<ReportFormat> m_format;
-    QString m_chosenName; ///< The name last loaded or browsed for, which is kept when the format changes.
     QLineEdit* m_fileName;
     QPushButton* m_browse;
     QCheckBox* m_viewAfter;

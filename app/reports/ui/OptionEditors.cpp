@@ -106,7 +106,15 @@ void OptionEditorWidget::AddChoiceEditor(const OptionSpec& option) {
     combo->setIconSize(LayoutPictureSize);
     for (const QString& choice : option.choices)
         combo->addItem(option.editor == OptionEditor::ImageList ? LayoutPicture(choice) : QIcon(), choice);
-    combo->view()->setMinimumWidth(combo->sizeHint().width());
+    // The list may be wider than the grid's column, but never so narrow that a choice is cut short. The list sits in
+    // a frame of the combo box's own, which the box sizes to itself when it opens.
+    QAbstractItemView& list = *combo->view();
+    int widest = 0;
+    for (const QString& choice : option.choices)
+        widest = std::max(widest, list.fontMetrics().horizontalAdvance(choice));
+    const int room =
+        2 * list.fontMetrics().height() + 2 * list.frameWidth() + list.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    list.parentWidget()->setMinimumWidth(std::max(combo->sizeHint().width(), widest + room));
     layout()->addWidget(combo);
     setFocusProxy(combo);
     connect(combo, qOverload<int>(&QComboBox::activated), this, &OptionEditorWidget::Commit);

@@ -239,7 +239,10 @@ void ReportWorkspace::OnRptPanelGenerate() {
         return;
     }
     const Collector::Hold noNewPoints(m_shell.collector);
-    if (CRptGenerate(m_shell.document, this).exec() == QDialog::Accepted)
+    CRptGenerate dialog(m_shell.document, this);
+    // While the pages are made the pane shows a blank page, and the chosen item again afterwards.
+    dialog.SetBeforeGenerating([this] { m_views->setCurrentWidget(m_viewOfKind.at(ReportItemKind::Unknown)); });
+    if (dialog.exec() == QDialog::Accepted)
         ShowItem();
 }
 

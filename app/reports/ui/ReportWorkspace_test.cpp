@@ -1,5 +1,7 @@
 #include "app/heatmap/MarkerImages.h"
 #include "app/reports/model/Viewport.h"
+#include "app/reports/output/ReportGenerator.h"
+#include "app/reports/ui/CReportView.h"
 #include "app/reports/ui/CRptGenerate.h"
 #include "app/reports/ui/CRptTemplates.h"
 #include "app/reports/ui/ReportLayout_test.h"
@@ -13,8 +15,10 @@
 #include <QProgressDialog>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -129,6 +133,21 @@ TEST_F(ReportLayout, DefaultCaptionFollowsFilterAndOptionsUntilItIsTypedOver) {
     ShowQuickView("overview");
     EXPECT_EQ(apTree.GetAPFilter(), "0,1,2");
     EXPECT_EQ(chart.Value("APFilter"), "0,1");
+}
+
+TEST_F(ReportLayout, AChoiceIsNeverCutShortInItsList) {
+    ShowQuickView("data_rate_map");
+    auto* choices = qobject_cast<QComboBox*>(OpenEditor("MaxRatesOnly")->focusProxy());
+    ASSERT_TRUE(choices);
+    choices->showPopup();
+    QAbstractItemView& list = *choices->view();
+    ASSERT_TRUE(list.isVisible());
+    for (int row = 0; row < choices->count(); ++row) {
+        // A row narrower than its text wants is drawn with an ellipsis.
+        const QModelIndex index = list.model()->index(row, 0);
+        EXPECT_GE(list.visualRect(index).width(), list.sizeHintForIndex(index).width()) << row;
+    }
+    choices->hidePopup();
 }
 
 TEST_F(ReportLayout, EditorsStoreOnlyWhatTheUserChanges) {
@@ -281,6 +300,12 @@ TEST_F(ReportLayout, ChoosingAPictureAgainTakesTheFileAsItIsNow) {
 }
 
 TEST_F(ReportLayout, APListSortsByHeadingAndShowsNewNames) {
+    // A ratio needs a noise level.
+    for (_DataEntry& entry : survey.entries) {
+        for (_APStats& reading : entry.readings)
+            reading.noiseDbm = -92;
+    }
+    Reopen();
     const ReportItem list = ShowQuickView("ap_list");
     auto* table = workspace.findChild<QTableWidget*>();
     const QHeaderView* header = table->horizontalHeader();
@@ -454,6 +479,7 @@ TEST_F(ReportLayout, GenerateDialogStartsFromTheSettings) {
         formats << format->text();
     ASSERT_EQ(formats.join('|'), "PDF|HTML|Self-Contained HTML (a single file)|KMZ (KML for globe viewers)");
     EXPECT_FALSE(FindButton<QRadioButton>(dialog, "KMZ")->isEnabled());
+    EXPECT_TRUE(FindButton<QRadioButton>(dialog, "KMZ")->toolTip().contains("needs the survey's GPS location"));
     EXPECT_FALSE(ok->isEnabled());
     EXPECT_EQ(paper->currentText(), "US Letter");
     EXPECT_EQ(dialog.findChild<QComboBox*>("resolution")->currentText(), "Medium");
@@ -462,7 +488,22 @@ TEST_F(ReportLayout, GenerateDialogStartsFromTheSettings) {
     EXPECT_TRUE(ok->isEnabled() && paper->isEnabled());
     FindButton<QRadioButton>(dialog, "Self")->click();
     EXPECT_FALSE(paper->isEnabled());
-    EXPECT_EQ(dialog.findChild<QLineEdit*>()->text(), "web");
+    // A bare name is proposed where it will be written.
+    EXPECT_EQ(dialog.findChild<QLineEdit*>()->text(), ResolveReportPath("web", ReportFormat::SelfContainedHtml, ""));
+    EXPECT_TRUE(QFileInfo(dialog.findChild<QLineEdit*>()->text()).isAbsolute());
+
+    // What the user typed goes with its format, and comes back with it.
+    dialog.findChild<QLineEdit*>()->setText("typed/site");
+    FindButton<QRadioButton>(dialog, "PDF")->click();
+    dialog.findChild<QLineEdit*>()->setText("typed/print");
+    FindButton<QRadioButton>(dialog, "HTML")->click();
+    EXPECT_EQ(dialog.findChild<QLineEdit*>()->text(), ResolveReportPath("typed/site", ReportFormat::Html, ""));
+    FindButton<QRadioButton>(dialog, "PDF")->click();
+    EXPECT_EQ(dialog.findChild<QLineEdit*>()->text(), ResolveReportPath("typed/print", ReportFormat::Pdf, ""));
+    dialog.findChild<QLineEdit*>()->setText("/elsewhere/print");
+    FindButton<QRadioButton>(dialog, "HTML")->click();
+    FindButton<QRadioButton>(dialog, "PDF")->click();
+    EXPECT_EQ(dialog.findChild<QLineEdit*>()->text(), "/elsewhere/print");
 }
 
 TEST_F(ReportLayout, ExistingReportSurvivesANoAndACancel) {
@@ -492,8 +533,36 @@ TEST_F(ReportLayout, ExistingReportSurvivesANoAndACancel) {
 
     canceller.stop();
     user.ExpectMessage("already exists", QMessageBox::Yes);
+    user.ExpectMessage("The report was saved as " + old.fileName() + '.');
     dialog.accept();
     EXPECT_GT(QFileInfo(old.fileName()).size(), 1000);
+}
+
+TEST_F(ReportLayout, ThePaneShowsABlankPageWhileTheReportIsMade) {
+    Add("overview");
+    Add("ap_list");
+    const auto* views = workspace.findChild<QStackedWidget*>();
+    QWidget* shownBefore = views->currentWidget();
+    CConfig::SetRptGenView(false);
+    CConfig::SetRptGenType(0);
+    CConfig::SetRptGenReportFilePDF(File("blank"));
+
+    QStringList seen;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (workspace.findChild<QProgressDialog*>())
+            seen << (dynamic_cast<CRptEmptyView*>(views->currentWidget()) ? "blank" : "an item");
+    });
+    watcher.start(0);
+    user.Expect<CRptGenerate>([](CRptGenerate& dialog) { dialog.accept(); });
+    user.ExpectMessage("The report was saved as");
+    FindButton<QPushButton>(workspace, "Gen")->click();
+    watcher.stop();
+
+    ASSERT_FALSE(seen.isEmpty());
+    seen.removeDuplicates();
+    EXPECT_EQ(seen, QStringList{"blank"});
+    EXPECT_EQ(views->currentWidget(), shownBefore);
 }
 
 TEST_F(ReportLayout, TreeCommandsStayReachableThroughTheMenusByKeyboard) {

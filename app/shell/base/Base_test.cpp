@@ -2,6 +2,7 @@
 #include "app/shell/base/Files.h"
 #include "app/shell/base/MasterAPNames.h"
 #include "app/shell/base/Text.h"
+#include "app/shell/base/ToolArguments.h"
 #include "app/shell/base/XString.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/QtPrinting.h"
@@ -111,4 +112,25 @@ TEST(MasterAPNames, FollowAFileThatAppearsAndIsReplaced) {
         EXPECT_EQ(names.NameOf("AA:bb:cc:00:00:01"), name);
     }
     CConfig::Clear();
+}
+
+TEST(ToolArguments, OnlyFileNamesAreTakenAndAnOptionGetsTheUsage) {
+    const struct {
+        std::vector<const char*> argv;
+        int fileCount;
+        ToolCall call;
+    } cases[] = {
+        {{"tool", "out.hqs"}, 1, ToolCall::Files},
+        {{"tool", "in.txt", "out.dta"}, 2, ToolCall::Files},
+        {{"tool", "--help"}, 1, ToolCall::Help},
+        {{"tool", "-h"}, 1, ToolCall::Help},
+        {{"tool", "out.hqs", "--help"}, 1, ToolCall::Help},
+        {{"tool", "--verbose"}, 1, ToolCall::Misuse},
+        {{"tool", "-"}, 1, ToolCall::Misuse},
+        {{"tool", ""}, 1, ToolCall::Misuse},
+        {{"tool"}, 1, ToolCall::Misuse},
+        {{"tool", "a.hqs", "b.hqs"}, 1, ToolCall::Misuse},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadToolCall(int(c.argv.size()), c.argv.data(), c.fileCount), c.call) << c.argv.back();
 }

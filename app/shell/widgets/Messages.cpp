@@ -1,14 +1,10 @@
 #include "app/shell/widgets/Messages.h"
 
 #include "app/shell/base/CConfig.h"
-#include "app/shell/base/Files.h"
+#include "app/shell/widgets/HelpWindow.h"
 
 #include <QApplication>
-#include <QDesktopServices>
-#include <QDir>
 #include <QPushButton>
-#include <QStandardPaths>
-#include <QUrl>
 
 namespace {
 
@@ -27,19 +23,6 @@ protected:
 private:
     QPoint m_centre;
 };
-
-/// A browser can't read our resources, so the guide is copied out for it; all of it, since the pages link each other.
-QString UnpackGuide() {
-    const QDir folder(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/halvern/help");
-    folder.mkpath(".");
-    for (const QFileInfo& page : QDir(":/help").entryInfoList(QDir::Files)) {
-        QFile source(page.filePath());
-        if (!source.open(QIODevice::ReadOnly) ||
-            !WriteFileAtomically(folder.filePath(page.fileName()), source.readAll()))
-            return {};
-    }
-    return folder.path();
-}
 
 QMessageBox::StandardButton RunMessageBox(QWidget* parent, QPoint& centre, const QString& text, QMessageBox::Icon icon,
                                           QMessageBox::StandardButtons buttons,
@@ -94,7 +77,6 @@ bool AskYesNoAt(QWidget* parent, const QString& question, QPoint& centre) {
 }
 
 void ShowHelp(QWidget* parent, const QString& topic) {
-    const QString page = UnpackGuide() + '/' + topic + ".html";
-    if (!FileExists(page) || !QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
+    if (!HelpWindow::Open(topic))
         ShowWarning(parent, QObject::tr("Loading online help failed.  You may need to re-install the product."));
 }
