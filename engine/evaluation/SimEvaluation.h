@@ -2,6 +2,7 @@
 
 #include "engine/base/SharedValue.h"
 #include "engine/evaluation/SimCalculator.h"
+#include "engine/scene/FileReaderWriter.h"
 #include "engine/scene/SimulationDocument.h"
 
 #include <array>
@@ -121,6 +122,7 @@ private:
     std::array<bool, EVALREQ_RENDERING + 1> reqUpdate = {};
     std::vector<EMRadiation*> radiations; ///< Made by the running pass, and not yet given to its results group.
     SimCalculator calculator;
+    SimDocumentSaveLoad simFileReader;
     CalculationDesc calcDesc;
     SimulationDocument* simDoc = nullptr;
     SimulationDocument* resultsDoc = nullptr;
