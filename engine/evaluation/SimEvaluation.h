@@ -98,6 +98,11 @@ public:
     bool UpdateTestPoints();
     bool ClearEvaluated();
 
+    /// Writes the results of the last calculation as comma-separated files: one per test point with every ray it
+    /// caught, the strongest ray of each, the power summed over the beams at each, and every ray of every beam. They
+    /// go to the desktop, or to the home folder when there is no desktop. False when a file could not be written.
+    [[nodiscard]] bool ExportSimResults();
+
     /// The children.
     std::vector<SimulationDocument*> documents;
 
