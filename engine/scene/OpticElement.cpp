@@ -10,6 +10,7 @@
 #include "engine/propagation/TestPoint.h"
 #include "engine/scene/NetworkBuilder.h"
 #include "engine/structures/Barrier.h"
+#include "engine/structures/WayLine.h"
 #include "engine/surfaces/Interface.h"
 #include "engine/surfaces/InterfaceIndex.h"
 #include "engine/surfaces/Volume.h"
@@ -93,7 +94,9 @@ void OpticElement::ChildrenRemoved() {
     ForgetRemoved(receivers);
     ForgetRemoved(testPoints);
     ForgetRemoved(barriers);
+    ForgetRemoved(wayLines);
     ForgetRemoved(currentBarrier);
+    ForgetRemoved(currentWayLine);
     ForgetRemoved(snapGrid);
     std::erase_if(volumes,
                   [this](const Volume* volume) { return volume != m_listedDefaultVolume && !IsChild(volume); });
@@ -153,6 +156,7 @@ bool OpticElement::FromXml(CElement* element) {
     for (Interface* interface : interfaces)
         interface->SetAvailableVolumes(&volumes);
     LoadVectorFromMap(&barriers, "Barrier");
+    LoadVectorFromMap(&wayLines, "WayLine");
 
     for (const LossTable& table : lossTables) {
         this->*table.member = std::make_unique<FreqResponseArray>();

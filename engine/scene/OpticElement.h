@@ -17,6 +17,7 @@ class Ray;
 class SnapGrid;
 class TestPoint;
 class Volume;
+class WayLine;
 struct APIEvent;
 
 /// The unit of a scene. Its parameters say what it is, and from them it builds the surfaces, volumes, walls, sources
@@ -91,6 +92,7 @@ public:
     /// An element that is not a network also lists the catalogue's default volume, which it does not own.
     std::vector<Volume*> volumes;
     std::vector<Barrier*> barriers;
+    std::vector<WayLine*> wayLines;
 
     /// Losses by frequency, for new walls, the floor and the ceiling. Null where the element has none.
     std::unique_ptr<FreqResponseArray> wallResponses;
@@ -98,6 +100,7 @@ public:
     std::unique_ptr<FreqResponseArray> ceilingResponses;
 
     Barrier* currentBarrier = nullptr; ///< The wall made last, while it may still get points.
+    WayLine* currentWayLine = nullptr; ///< The way line being drawn.
     SnapGrid* snapGrid = nullptr;
 
 protected:
