@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/base/SharedValue.h"
+#include "engine/evaluation/FileDropCaptions.h"
 #include "engine/evaluation/SimCalculator.h"
+#include "engine/geometry/Coordinates.h"
 #include "engine/scene/FileReaderWriter.h"
 #include "engine/scene/SimulationDocument.h"
 
@@ -103,6 +105,37 @@ public:
     /// go to the desktop, or to the home folder when there is no desktop. False when a file could not be written.
     [[nodiscard]] bool ExportSimResults();
 
+    // The documents by their files. None may be removed while a calculation runs.
+
+    bool ContainsFile(const std::string& fileName, const std::string& folder) const;
+    /// A new, empty document for the file; false when there is one already.
+    bool AddFile(const std::string& fileName, const std::string& folder);
+    SimulationDocument* GetSimDoc(const std::string& fileName, const std::string& folder) const;
+    /// Deletes the document, with the results of the last run. False when there is none.
+    bool RemoveFile(const std::string& fileName, const std::string& folder);
+    bool RemoveAllFiles();
+    /// Deletes the documents without groups, and those whose scenes are all empty.
+    bool ClearEmptySimDocs();
+    bool InitEmptySimDocs() { return true; }
+    /// Reads every document's file; false when any could not be read. The scenes stay as they were.
+    [[nodiscard]] bool SourceFilesToDocuments();
+    /// Writes every document's scene to its file; false when any could not be written.
+    [[nodiscard]] bool DocumentsToSourceFiles();
+    /// Replaces the scenes by those that were read; false when a document holds none, or is no simulation, and then
+    /// keeps its scenes.
+    [[nodiscard]] bool DocumentsToData();
+    bool DataToDocuments();
+
+    /// Keeps copies of the two points of the last pick ray, from the start to the finish.
+    bool trackPoints(const Coordinates* start, const Coordinates* finish);
+
+    // Dropped files
+
+    /// What may be done with the file, in the order to offer it.
+    std::vector<eDropFileResponse> getFileDropOptions(const std::string& fileName) const;
+    /// Does it; the id of the element that it worked on, or -1 when it did nothing.
+    int DropFile(const std::string& fileName, eDropFileResponse response);
+
     /// The children.
     std::vector<SimulationDocument*> documents;
 
@@ -113,6 +146,7 @@ private:
     /// All that the calculation thread does.
     static void callUpdateSim(SimEvaluation* driver);
     SimulationData* EnsureScene();
+    bool RemoveDocument(SimulationDocument* document);
     /// Null when the scene cannot be changed now.
     SimulationData* EmptiedScene();
     /// False when a pass was requested that cannot be run.
@@ -131,6 +165,8 @@ private:
     CalculationDesc calcDesc;
     SimulationDocument* simDoc = nullptr;
     SimulationDocument* resultsDoc = nullptr;
+    std::unique_ptr<Coordinates> trackPoint1;
+    std::unique_ptr<Coordinates> trackPoint2;
     bool m_parallel = false;
     bool m_powersOnly = false;
     SharedValue stopFlag{true};
