@@ -12,7 +12,8 @@ namespace {
 
 /// These look at their parent while they load.
 bool NeedsParentToLoad(const SimObject& object) {
-    constexpr std::string_view types[] = {"Barrier", "CityPart", "EMSource", "FreqResponse", "Coordinates"};
+    constexpr std::string_view types[] = {"Barrier",  "CityPart",     "Tunnel",     "SystemObject",
+                                          "EMSource", "FreqResponse", "Coordinates"};
     return std::ranges::find(types, object.GetType()) != std::end(types);
 }
 

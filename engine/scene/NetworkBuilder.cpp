@@ -4,6 +4,7 @@
 #include "engine/scene/OpticElement.h"
 #include "engine/scene/ParameterSetting.h"
 #include "engine/structures/Barrier.h"
+#include "engine/structures/CityPart.h"
 #include "engine/surfaces/Interface.h"
 #include "engine/surfaces/Volume.h"
 
@@ -91,6 +92,19 @@ void PassModelsToWalls(const OpticElement& network) {
     }
 }
 
+/// City parts, unlike walls, are built anew with the network's models and losses.
+void RebuildCityParts(OpticElement& network) {
+    for (CityPart* part : network.cityParts) {
+        PassParameters(network, *part,
+                       {PN_TRCMIN, PN_MED, PN_THICKNESS, PN_BARREFMDL, PN_BARREFSPAR, PN_BARREFALPAR, PN_BARTRNMDL,
+                        PN_BARLOSMDL, PN_BARDIFMDL, PN_BARDIFANGDEP, PN_BARDIFEXP, PN_RAYGAP, PN_DIFFANG, PN_SHOW,
+                        PN_WHOWAS, PN_COLOR, PN_BRGHT});
+        OpticElement::passLossValues(network.wallResponses.get(), &part->responses());
+        part->SetUpdateQuickSet(true, false);
+        part->QuickSetToChildren(true);
+    }
+}
+
 void BuildSlab(OpticElement& network, const Slab& slab) {
     Barrier& barrier = *network.barriers.emplace_back(network.CreateChild<Barrier>());
     barrier.SetName(slab.name);
@@ -167,6 +181,7 @@ void BuildNetwork(OpticElement& network) {
         if (!network.GetParameterp(PN_HEIGHT))
             ApplySettings(network, {{PN_HEIGHT, defaultHeightM}});
         PassModelsToWalls(network);
+        RebuildCityParts(network);
     }
     RestoreNetworkEnclosure(network);
     ApplyBandAndChannel(network);

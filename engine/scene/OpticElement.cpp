@@ -5,11 +5,15 @@
 
 #include "engine/geometry/Layout.h"
 #include "engine/geometry/SnapGrid.h"
+#include "engine/import/Importer.h"
 #include "engine/propagation/EMReceiver.h"
 #include "engine/propagation/EMSource.h"
 #include "engine/propagation/TestPoint.h"
 #include "engine/scene/NetworkBuilder.h"
 #include "engine/structures/Barrier.h"
+#include "engine/structures/CityPart.h"
+#include "engine/structures/SystemObject.h"
+#include "engine/structures/Tunnel.h"
 #include "engine/structures/WayLine.h"
 #include "engine/surfaces/Interface.h"
 #include "engine/surfaces/InterfaceIndex.h"
@@ -95,8 +99,14 @@ void OpticElement::ChildrenRemoved() {
     ForgetRemoved(testPoints);
     ForgetRemoved(barriers);
     ForgetRemoved(wayLines);
+    ForgetRemoved(tunnels);
+    ForgetRemoved(cityParts);
+    ForgetRemoved(systemObjects);
+    ForgetRemoved(importers);
     ForgetRemoved(currentBarrier);
     ForgetRemoved(currentWayLine);
+    ForgetRemoved(currentTunnel);
+    ForgetRemoved(currentCityPart);
     ForgetRemoved(snapGrid);
     std::erase_if(volumes,
                   [this](const Volume* volume) { return volume != m_listedDefaultVolume && !IsChild(volume); });
@@ -157,6 +167,9 @@ bool OpticElement::FromXml(CElement* element) {
         interface->SetAvailableVolumes(&volumes);
     LoadVectorFromMap(&barriers, "Barrier");
     LoadVectorFromMap(&wayLines, "WayLine");
+    LoadVectorFromMap(&cityParts, "CityPart");
+    LoadVectorFromMap(&tunnels, "Tunnel");
+    LoadVectorFromMap(&systemObjects, "SystemObject");
 
     for (const LossTable& table : lossTables) {
         this->*table.member = std::make_unique<FreqResponseArray>();
@@ -206,13 +219,23 @@ bool OpticElement::QuickSetToChildren(bool rebuild) {
     if (passes > 1)
         array->ResetFromArray(this);
 
-    for (Barrier* wall : barriers) {
-        if (wall->HasLostPieces())
-            wall->QuickSetToChildren(true);
-    }
+    RebuildDamagedStructures();
     RefreshSnapGrid();
     renderChanged = true;
     return true;
+}
+
+/// A rebuild of the element may have deleted pieces of its walls, tunnels and city parts.
+void OpticElement::RebuildDamagedStructures() {
+    const auto rebuild = [](auto& structures) {
+        for (Structure* structure : structures) {
+            if (structure->HasLostPieces())
+                structure->QuickSetToChildren(true);
+        }
+    };
+    rebuild(barriers);
+    rebuild(tunnels);
+    rebuild(cityParts);
 }
 
 void OpticElement::RemoveBuiltChildren() {

@@ -8,14 +8,18 @@
 #include <vector>
 
 class Barrier;
+class CityPart;
 class EMRadiation;
 class EMReceiver;
 class EMSource;
 class FreqResponseArray;
+class Importer;
 class Interface;
 class Ray;
 class SnapGrid;
+class SystemObject;
 class TestPoint;
+class Tunnel;
 class Volume;
 class WayLine;
 struct APIEvent;
@@ -102,6 +106,10 @@ public:
     std::vector<Volume*> volumes;
     std::vector<Barrier*> barriers;
     std::vector<WayLine*> wayLines;
+    std::vector<Tunnel*> tunnels;
+    std::vector<CityPart*> cityParts;
+    std::vector<SystemObject*> systemObjects;
+    std::vector<Importer*> importers;
 
     /// Losses by frequency, for new walls, the floor and the ceiling. Null where the element has none.
     std::unique_ptr<FreqResponseArray> wallResponses;
@@ -111,7 +119,10 @@ public:
     Barrier* currentBarrier = nullptr; ///< The wall made last, while it may still get points.
     int editMode = 1;                  ///< An eEditMode.
     bool mousePressed = false;         ///< Between a press and the next release.
-    WayLine* currentWayLine = nullptr; ///< The way line being drawn.
+    // The structures being drawn, while they may still get points
+    WayLine* currentWayLine = nullptr;
+    Tunnel* currentTunnel = nullptr;
+    CityPart* currentCityPart = nullptr;
     SnapGrid* snapGrid = nullptr;
 
 protected:
@@ -127,6 +138,7 @@ private:
     void Register();
     void Unregister();
     void RemoveBuiltChildren();
+    void RebuildDamagedStructures();
     void BuildForType();
     void RefreshRenderFlags();
     void RefreshSnapGrid();

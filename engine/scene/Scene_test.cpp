@@ -6,7 +6,12 @@
 #include "engine/scene/ElementPresets.h"
 #include "engine/scene/PointSet.h"
 #include "engine/structures/Barrier.h"
+#include "engine/structures/CityPart.h"
+#include "engine/structures/Medium.h"
+#include "engine/structures/Tunnel.h"
+#include "engine/structures/WayLine.h"
 #include "engine/surfaces/Interface.h"
+#include "engine/surfaces/Volume.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -238,6 +243,96 @@ TEST(SimulationDocument, LoadsAllThatItSavedAndKeepsTheFirstStamp) {
     ASSERT_TRUE(loaded.readFromCharArray(R"(<html><SimulationData A_OBJTYP="SimulationData"/></html>)"));
     EXPECT_FALSE(loaded.LoadDocumentToData());
     EXPECT_EQ(loaded.GetTopActionable(), &scene) << "a foreign file does not cost the open scene";
+}
+
+TEST(Network, RebuildsItsCityPartsWithItsOwnWallSettings) {
+    TestFloor floor;
+    OpticElement& building = floor.building;
+    CityPart& block = *building.cityParts.emplace_back(building.CreateChild<CityPart>());
+    ApplySettings(block, {{PN_THICKNESS, 0.0}, {PN_BARHGT, 10.0}});
+    for (const Coordinates& corner : {Coordinates(20, 0, 0), Coordinates(20, 10, 0), Coordinates(30, 10, 0)})
+        block.AddPoint(corner);
+    block.QuickSetToChildren(true);
+    ASSERT_EQ(Names(block.interfaces()), "faceTop face1");
+
+    ApplySettings(building, {{PN_THICKNESS, 0.25}, {PN_MED, "Brick (ITU)"}});
+    building.QuickSetToChildren(true);
+    EXPECT_EQ(block.interfaces().size(), 1 + 3 * 3U);
+    EXPECT_EQ(Names(block.volumes()), "barrierVol1 barrierVol2 barrierVol3");
+    EXPECT_EQ(block.volumes()[0]->GetMedium()->GetName(), "Brick (ITU)");
+    ASSERT_EQ(block.responses().size(), building.wallResponses->size());
+    EXPECT_EQ(block.getParamAtFreq(PN_TRANSLOSS, 2.4e9), building.wallResponses->getParamAtFreq(PN_TRANSLOSS, 2.4e9));
+}
+
+TEST(SimulationDocument, BringsBackCityPartsTunnelsAndWayLinesAsTheyWere) {
+    const ScratchFolder folder;
+    TestFloor floor;
+    OpticElement& building = floor.building;
+    floor.AddWall(5, 0, 5, -5, "Brick (ITU)", 0.3, PV_LOSS_CONDUCT_PERMITTIVITY);
+    const auto addPoints = [](auto& structure, std::initializer_list<Coordinates> points) {
+        for (const Coordinates& point : points)
+            structure.AddPoint(point);
+    };
+    for (const double thicknessM : {0.0, 0.3}) {
+        CityPart& block = *building.cityParts.emplace_back(building.CreateChild<CityPart>());
+        block.SetName("block" + std::to_string(building.cityParts.size()));
+        ApplySettings(block, {{PN_THICKNESS, thicknessM}, {PN_BARHGT, 10.0}, {PN_MED, "Concrete (ITU)"}});
+        addPoints(block, {{20, 0, 0}, {20, 10, 0}, {30, 10, 0}, {30, 0, 0}});
+        block.QuickSetToChildren(true);
+    }
+    Tunnel& tunnel = *building.tunnels.emplace_back(building.CreateChild<Tunnel>());
+    addPoints(tunnel, {{0, -20, 0}, {10, -20, 0}, {10, -30, 0}});
+    tunnel.QuickSetToChildren(true);
+    WayLine& way = *building.wayLines.emplace_back(building.CreateChild<WayLine>());
+    way.SetName("WayLine_1");
+    addPoints(way, {{0, 0, 0}, {10, 0, 0}, {10, 5, 0}});
+    ASSERT_EQ(building.interfaces.size(), 1 + 3 + 2 + 13 + 8U);
+
+    SimulationDocument& saved = *floor.driver.GetWorkingDocument();
+    saved.SetFileDir(folder.Path());
+    ASSERT_TRUE(saved.LoadDataToDocument(false) && saved.LoadDocumentToFile());
+    SimulationDocument loaded;
+    loaded.SetFileDir(folder.Path());
+    loaded.SetFileName(saved.GetFileName());
+    ParvoBase::warningLog_p().ClearLog();
+    ASSERT_TRUE(loaded.LoadFileToDocument() && loaded.LoadDocumentToData());
+    EXPECT_EQ(ParvoBase::warningLog_p().GetText(), "") << "every saved element was read";
+
+    OpticElement& copy = *loaded.GetTopActionable()->opticElements.at(0);
+    const auto expectEqual = [](const auto& originals, const auto& copies) {
+        ASSERT_EQ(originals.size(), copies.size());
+        for (std::size_t i = 0; i < originals.size(); ++i) {
+            auto& original = *originals[i];
+            auto& twin = *copies[i];
+            EXPECT_EQ(twin.GetType() + " " + twin.GetName(), original.GetType() + " " + original.GetName());
+            EXPECT_EQ(twin.GetParameters().size(), original.GetParameters().size()) << original.GetName();
+            for (Parameter* parameter : original.GetParameters()) {
+                Parameter* loadedParameter = twin.GetParameterp(parameter->getName());
+                EXPECT_TRUE(loadedParameter && loadedParameter->CheckEq(parameter))
+                    << original.GetName() << " " << Parameter::paramNameFILEStrings(parameter->getName());
+            }
+            ASSERT_EQ(twin.points.size(), original.points.size());
+            for (std::size_t k = 0; k < original.points.size(); ++k)
+                EXPECT_EQ(Vec3(*twin.points[k]), Vec3(*original.points[k])) << original.GetName();
+            if constexpr (requires { original.interfaces(); }) {
+                const std::vector<Interface*> faces = original.interfaces();
+                const std::vector<Interface*> loadedFaces = twin.interfaces();
+                EXPECT_EQ(Names(loadedFaces), Names(faces));
+                for (std::size_t k = 0; k < std::min(faces.size(), loadedFaces.size()); ++k)
+                    EXPECT_EQ(loadedFaces[k]->pointList, faces[k]->pointList) << original.GetName() << " " << k;
+                EXPECT_EQ(Names(twin.volumes()), Names(original.volumes()));
+                EXPECT_EQ(twin.responses().size(), original.responses().size());
+            }
+        }
+    };
+    expectEqual(building.barriers, copy.barriers);
+    expectEqual(building.cityParts, copy.cityParts);
+    expectEqual(building.tunnels, copy.tunnels);
+    expectEqual(building.wayLines, copy.wayLines);
+    EXPECT_EQ(copy.GetChildNamed("WayLine_1"), copy.wayLines.at(0));
+    EXPECT_EQ(copy.tunnels.at(0)->interfaces().size(), 8U);
+    EXPECT_EQ(copy.interfaces.size(), building.interfaces.size());
+    EXPECT_EQ(copy.volumes.size(), building.volumes.size());
 }
 
 TEST(SimulationDocument, AnEditOfTheXmlReachesTheObject) {

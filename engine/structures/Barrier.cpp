@@ -6,8 +6,6 @@
 #include "engine/structures/HeldObjects.h"
 #include "engine/surfaces/Interface.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr int floatsPerVector = 3;
@@ -45,27 +43,10 @@ Barrier::Barrier() {
 }
 
 Barrier::Barrier(const Barrier& other)
-    : Component(other), FreqResponseArray(), reflect(other.reflect), transmit(other.transmit),
-      reflectRatio(other.reflectRatio), transmitRatio(other.transmitRatio), thickness(other.thickness),
-      barrierHeight(other.barrierHeight) {}
-
-Barrier::~Barrier() {
-    RemovePieces();
-}
+    : Structure(other), thickness(other.thickness), barrierHeight(other.barrierHeight) {}
 
 void Barrier::AddPoint(const Coordinates& corner) {
     points.emplace_back(std::make_unique<Coordinates>(corner.Rows()))->CopyTr(corner);
-}
-
-void Barrier::RemovePieces() {
-    // Faces before the volumes that they bound, and bands before their guides. A piece without a parent is one that
-    // the element is deleting right now, along with this barrier.
-    while (!m_pieces.empty()) {
-        SimObject* piece = m_pieces.back().Alive();
-        m_pieces.pop_back();
-        if (piece && piece->GetParent())
-            piece->GetParent()->RemoveChild(piece, true);
-    }
 }
 
 bool Barrier::QuickSetToChildren(bool rebuild) {
@@ -77,19 +58,6 @@ bool Barrier::QuickSetToChildren(bool rebuild) {
     return true;
 }
 
-std::vector<Interface*> Barrier::interfaces() const {
-    std::vector<Interface*> faces;
-    for (const Piece& piece : m_pieces) {
-        if (auto* face = dynamic_cast<Interface*>(piece.Alive()))
-            faces.push_back(face);
-    }
-    return faces;
-}
-
-bool Barrier::HasLostPieces() const {
-    return !std::ranges::all_of(m_pieces, &Piece::Alive);
-}
-
 bool Barrier::FromXml(CElement* element) {
     if (!Component::FromXml(element))
         return false;
@@ -98,16 +66,8 @@ bool Barrier::FromXml(CElement* element) {
     return QuickSetToChildren(true);
 }
 
-bool Barrier::ToXml(CElement* element, bool compact) {
-    // A wall's parameters are all that it is built from, whether or not they came as quick-set ones.
-    for (Parameter* parameter : GetParameters()) {
-        if (isQuickSet && !parameter->getQuickSet())
-            AddQuickParameter(parameter);
-    }
-    LentChildren saved(*this);
+void Barrier::LendForSaving(LentChildren& saved) {
     saved.Lend(points);
-    saved.Lend(responses());
-    return Component::ToXml(element, compact);
 }
 
 bool Barrier::Print() {
@@ -118,10 +78,6 @@ bool Barrier::Print() {
 bool Barrier::SetActions(int) {
     SetActionableName("Barrier");
     return true;
-}
-
-Action* Barrier::ReceiveAction(const std::string& action, eActionSource source, int key) {
-    return ActionAble::ReceiveAction(action, source, key);
 }
 
 void Barrier::DrawWall(ObjectRenderData& record) const {
@@ -140,9 +96,7 @@ void Barrier::DrawWall(ObjectRenderData& record) const {
 }
 
 void Barrier::DrawSlab(ObjectRenderData& record) const {
-    const eParamNumber brightness = GetParameterValueOr(PN_BRGHT, NUM_TENTHS_0_5);
-    const bool inTenths = brightness >= NUM_TENTHS_0 && brightness <= NUM_TENTHS_1;
-    const auto grey = static_cast<float>(0.5 * (inTenths ? Parameter::paramNumValues(brightness) : 1.0));
+    const float grey = SlabGrey();
 
     // A floor hangs below its level; any other slab lies on it.
     const double level = GetParameterValueOr(PN_HEIGHT, 0.0);

@@ -1,20 +1,10 @@
-#include "engine/scene/OpticElement.h"
 #include "engine/structures/Barrier.h"
-#include "engine/structures/SimulationResources.h"
-#include "engine/surfaces/Interface.h"
-#include "engine/surfaces/Volume.h"
-
-#include <gtest/gtest.h>
+#include "engine/structures/StructureScene_test.h"
 
 namespace {
 
-class Barriers : public testing::Test {
+class Barriers : public StructureScene {
 protected:
-    Barriers() {
-        SimObject::resources().init();
-        element.Initialize();
-    }
-
     /// From 1.0 m to 2.2 m, 0.2 m thick.
     Barrier* AddWall(eParamValue lossModel, const std::vector<Vec3>& corners = {{5, -2, 0}, {5, 2, 0}}) {
         auto* wall = element.CreateChild<Barrier>();
@@ -44,22 +34,8 @@ protected:
         return slab;
     }
 
-    /// The distance to the nearest face that rays can meet, or -1.
-    double Hit(const Vec3& start, const Vec3& direction) {
-        double nearest = -1;
-        for (Interface* face : element.interfaces) {
-            const double distance = face->hitTestOff ? -1 : face->TestHitDistance(start, direction);
-            if (distance > 0 && (nearest < 0 || distance < nearest))
-                nearest = distance;
-        }
-        return nearest;
-    }
-
-    std::pair<int, int> FacesAndVolumes() const { return {element.interfaces.size(), element.volumes.size()}; }
-
     static constexpr eParamValue thin = PV_LOSS_CONDUCT_THICKNESS;
     static constexpr eParamValue thick = PV_LOSS_CONDUCT_PERMITTIVITY;
-    OpticElement element;
 };
 
 TEST_F(Barriers, AWallStandsOnItsBaseWhetherThinOrThick) {

@@ -1,6 +1,7 @@
 #include "engine/structures/WayLine.h"
 
 #include "engine/geometry/PointList.h"
+#include "engine/structures/ChildPoints.h"
 
 WayLine::WayLine() {
     objTypeStr = "WayLine";
@@ -16,11 +17,7 @@ WayLine::WayLine(const WayLine& other) : Component(other), lineLift(other.lineLi
 }
 
 Coordinates& WayLine::AddPoint(const Coordinates& point) {
-    auto* copy = CreateChild<Coordinates>(point.Rows());
-    copy->CopyTr(point);
-    copy->setQuickSet(true);
-    points.push_back(copy);
-    return *copy;
+    return AppendChildPoint(*this, points, point);
 }
 
 void WayLine::ChildrenRemoved() {
@@ -31,10 +28,7 @@ void WayLine::ChildrenRemoved() {
 bool WayLine::FromXml(CElement* element) {
     if (!Component::FromXml(element))
         return false;
-    points.clear();
-    LoadVectorFromMap(&points, "Coordinates");
-    for (Coordinates* point : points)
-        point->setQuickSet(true);
+    LoadChildPoints(*this, points);
     lastPoint = 1;
     return QuickSetToChildren(true);
 }

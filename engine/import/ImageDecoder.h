@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+/// An image as the importers take it: rows from the top, three bytes (red, green, blue) per pixel.
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+};
+
+/// Reads an image file into `image`; false, with `image` empty, when the file cannot be read or decoded.
+using ImageDecoder = bool (*)(const std::string& fileName, DecodedImage& image);
+
+/// The engine decodes no image format itself, so that a program that shows no images (the server) need not link a
+/// decoder. A program that does installs one at start, before any thread loads an image; null removes it.
+void InstallImageDecoder(ImageDecoder decoder);
+bool HasImageDecoder();
+
+/// Decodes with the installed decoder. Without one, or when it fails, `image` is left empty and the answer is false;
+/// the missing decoder is written to the error log.
+[[nodiscard]] bool DecodeImage(const std::string& fileName, DecodedImage& image);

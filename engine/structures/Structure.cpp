@@ -1,0 +1,69 @@
+#include "engine/structures/Structure.h"
+
+#include "engine/structures/HeldObjects.h"
+#include "engine/surfaces/Interface.h"
+#include "engine/surfaces/Volume.h"
+
+#include <algorithm>
+
+Structure::Structure(const Structure& other)
+    : Component(other), FreqResponseArray(), reflect(other.reflect), transmit(other.transmit),
+      reflectRatio(other.reflectRatio), transmitRatio(other.transmitRatio) {}
+
+Structure::~Structure() {
+    RemovePieces();
+}
+
+void Structure::RemovePieces() {
+    // Faces before the volumes that they bound, and bands before their guides. A piece without a parent is one that
+    // the element is deleting right now, along with this structure.
+    while (!m_pieces.empty()) {
+        SimObject* piece = m_pieces.back().Alive();
+        m_pieces.pop_back();
+        if (piece && piece->GetParent())
+            piece->GetParent()->RemoveChild(piece, true);
+    }
+}
+
+template <class T>
+std::vector<T*> Structure::Pieces() const {
+    std::vector<T*> found;
+    for (const Piece& piece : m_pieces) {
+        if (auto* object = dynamic_cast<T*>(piece.Alive()))
+            found.push_back(object);
+    }
+    return found;
+}
+
+std::vector<Interface*> Structure::interfaces() const {
+    return Pieces<Interface>();
+}
+
+std::vector<Volume*> Structure::volumes() const {
+    return Pieces<Volume>();
+}
+
+bool Structure::HasLostPieces() const {
+    return !std::ranges::all_of(m_pieces, &Piece::Alive);
+}
+
+bool Structure::ToXml(CElement* element, bool compact) {
+    for (Parameter* parameter : GetParameters()) {
+        if (isQuickSet && !parameter->getQuickSet())
+            AddQuickParameter(parameter);
+    }
+    LentChildren saved(*this);
+    LendForSaving(saved);
+    saved.Lend(responses());
+    return Component::ToXml(element, compact);
+}
+
+float Structure::SlabGrey() const {
+    const eParamNumber brightness = GetParameterValueOr(PN_BRGHT, NUM_TENTHS_0_5);
+    const bool inTenths = brightness >= NUM_TENTHS_0 && brightness <= NUM_TENTHS_1;
+    return static_cast<float>(0.5 * (inTenths ? Parameter::paramNumValues(brightness) : 1.0));
+}
+
+Action* Structure::ReceiveAction(const std::string& action, eActionSource source, int key) {
+    return ActionAble::ReceiveAction(action, source, key);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/structures/FreqResponse.h"
+
+#include <vector>
+
+class Interface;
+class LentChildren;
+class Volume;
+
+/// What walls, tunnels and city parts share. None of them takes part in tracing: each builds into its parent, a scene
+/// element, the interfaces and volumes that do, and removes them again when it is rebuilt or deleted. Each carries its
+/// losses by frequency, to which all that it builds points.
+class Structure : public Component, public FreqResponseArray {
+public:
+    Structure() = default;
+    /// Copies the parameters and the switches; the copy has no responses and no pieces.
+    Structure(const Structure& other);
+    ~Structure() override;
+
+    FreqResponseArray& responses() { return *this; }
+
+    /// The interfaces of the last build that still exist, oldest first.
+    std::vector<Interface*> interfaces() const;
+    /// The volumes of the last build that still exist, oldest first.
+    std::vector<Volume*> volumes() const;
+    /// Whether something else has deleted a piece of the last build.
+    bool HasLostPieces() const;
+
+    bool QuickSetFromChildren() override { return true; }
+    /// Writes every parameter, since they are all that the structure is built from.
+    bool ToXml(CElement* element, bool compact) override;
+    Action* ReceiveAction(const std::string& action, eActionSource source, int key) override;
+    bool ReceiveTrackEvent(TrackEvent*) override { return false; }
+
+    // What the last build read from the parameters, and gave every interface
+    bool reflect = true;
+    bool transmit = true;
+    double reflectRatio = 1.0;
+    double transmitRatio = 1.0;
+
+protected:
+    friend class StructureBuilder;
+
+    /// Deletes what the last build made and the owner still holds.
+    void RemovePieces();
+    /// The grey of a drawn slab: half the PN_BRGHT tenths, or a half without them.
+    float SlabGrey() const;
+    /// For a structure that keeps objects of its own outside its children, to have them saved too.
+    virtual void LendForSaving(LentChildren&) {}
+
+private:
+    /// The element may delete a piece at any time, so the address counts only while the id still names it.
+    struct Piece {
+        int id;
+        SimObject* object;
+
+        SimObject* Alive() const { return GetObjectGlobally(id) == object ? object : nullptr; }
+    };
+
+    template <class T>
+    std::vector<T*> Pieces() const;
+
+    std::vector<Piece> m_pieces;
+};

@@ -1,0 +1,117 @@
+#include "engine/structures/StructureBuilder.h"
+
+#include "engine/geometry/Direction.h"
+#include "engine/scene/OpticElement.h"
+#include "engine/structures/SimulationResources.h"
+#include "engine/surfaces/Interface.h"
+#include "engine/surfaces/Volume.h"
+
+void StructureBuilder::ReadCommonSettings() {
+    m_structure.reflect = m_structure.GetParameterValueOr(PN_REFLECT, true);
+    m_structure.transmit = m_structure.GetParameterValueOr(PN_TRANSMIT, true);
+    m_structure.reflectRatio = m_structure.GetParameterValueOr(PN_REFLECTRAT, 1.0);
+    m_structure.transmitRatio = m_structure.GetParameterValueOr(PN_TRANSMITRAT, 1.0);
+    m_medium = m_structure.GetParameterValueOr(PN_MED, std::string());
+    m_renderDetail = m_structure.GetParameterValueOr(PN_RDET, PV_DETAIL_MEDIUM);
+}
+
+double StructureBuilder::Length(eParamName name, double fallback) const {
+    return m_structure.GetParameterValueOr(name, fallback);
+}
+
+void StructureBuilder::Pass(std::span<const eParamName> names, Component& target) const {
+    for (const eParamName name : names)
+        Component::PassParameter(name, &m_structure, &target);
+}
+
+void StructureBuilder::BuildThickSegment(const CoordQUICK& from, const CoordQUICK& to, std::size_t number,
+                                         const Rise& rise) {
+    // A block cannot be lined up with a single spot.
+    if (from.x == to.x && from.y == to.y)
+        return;
+    const double length = from.diff(to);
+    const VectorQUICK centre((from.x + to.x) / 2.0, (from.y + to.y) / 2.0,
+                             (from.z + to.z + rise.height) / 2.0 + rise.base);
+    const VectorQUICK along(to.x - from.x, to.y - from.y, 0.0);
+    Volume& block =
+        NewBlock("barrierVol" + std::to_string(number), {centre, along, length, rise.thickness, rise.height});
+    Set(block, PN_BASE, rise.base);
+    Set(block, PN_BARHGT, rise.height);
+
+    Interface& top = BuildFootprint("face1", from, to, rise.base + rise.height, rise.thickness, block);
+    Set(top, PN_BASE, rise.base);
+    Interface& bottom = BuildFootprint("face2", from, to, rise.base, rise.thickness, block);
+
+    Interface& band = NewFace("guide", PV_TYPE_APERTURE_EXTEND);
+    Set(band, PN_EXTLENGTH, length);
+    Set(band, PN_SHAPRATIO1, 1.0);
+    Set(band, PN_SHAPRATIO2, 1.0);
+    Pass(inherited::powerLimits, band);
+    band.SetGuideInterfaces_outer(&top, &bottom);
+    band.halfReflection = true;
+    FinishFace(band, &block);
+}
+
+Interface& StructureBuilder::BuildFootprint(const char* name, const CoordQUICK& from, const CoordQUICK& to,
+                                            double level, double thickness, Volume& block) {
+    Interface& face = NewFace(name, PV_TYPE_APERTURE_FUNCTION);
+    Set(face, PN_WID, thickness);
+    Set(face, PN_SHAPRATIO1, 1.0);
+    Set(face, PN_SHAPRATIO2, 1.0);
+    Set(face, PN_APSHAP, PV_APERTURE_POINTS_WIDTH);
+    Set(face, PN_SURFSHAP, PV_SURFACE_FLAT);
+    Set(face, PN_SURFOFFSET, level);
+    Pass(inherited::powerLimits, face);
+    face.pointList = {from, to};
+    face.halfReflection = true;
+    face.hitTestOff = true;
+    FinishFace(face, &block);
+    return face;
+}
+
+Volume& StructureBuilder::NewBlock(const std::string& name, const Block& block) {
+    Volume& volume = *m_owner.NewStructureVolume();
+    m_structure.m_pieces.push_back({volume.GetSimObjectID(), &volume});
+    volume.SetName(name);
+    volume.SetMedium(SimObject::resources().GetMedium(m_medium));
+    volume.lossTable = &m_structure.responses();
+    Set(volume, PN_VOLTYP, PV_VOLUME_HOMOGENEOUS);
+    Set(volume, PN_OBJSHAP, PV_OBJECT_SEGMENT_BLOCK);
+    Set(volume, PN_SIZ, block.length);
+    Set(volume, PN_WID, block.width);
+    Set(volume, PN_HEIGHT, block.height);
+    Pass(inherited::pathLoss, volume);
+
+    volume.centre = volume.CreateChild<Coordinates>(block.centre);
+    volume.axis1 = volume.CreateChild<Direction>(0.0, 0.0, 1.0);
+    volume.axis2 = volume.CreateChild<Direction>(block.along);
+    volume.axis3 = volume.CreateChild<Direction>(-block.along.y, block.along.x, 0.0);
+    volume.ApplyTransformation(true);
+    volume.UpdateSize();
+    return volume;
+}
+
+Interface& StructureBuilder::NewFace(const char* name, eParamValue type) {
+    Interface& face = *m_owner.NewStructureFace();
+    m_structure.m_pieces.push_back({face.GetSimObjectID(), &face});
+    face.SetName(name);
+    Set(face, PN_TYP, type);
+    Set(face, PN_RDET, m_renderDetail);
+    Pass(inherited::surfaceModels, face);
+    return face;
+}
+
+void StructureBuilder::FinishFace(Interface& face, Volume* block) {
+    face.QuickSetToChildren(true);
+    face.ApplyTransformation(true);
+    if (block)
+        face.AddVolume(block);
+    face.AddVolume(SimObject::resources().defaultVolumeId);
+    face.reflectOn = m_structure.reflect;
+    face.transmitOn = m_structure.transmit;
+    face.reflectRatio = m_structure.reflectRatio;
+    face.transmitRatio = m_structure.transmitRatio;
+    face.lossTable = &m_structure.responses();
+    if (m_horizontal)
+        face.renderWithParent = false;
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "engine/geometry/VectorQUICK.h"
+#include "engine/structures/Structure.h"
+
+#include <span>
+#include <string>
+
+class Interface;
+class OpticElement;
+class Volume;
+
+/// The parameters of a structure that its pieces inherit.
+namespace inherited {
+inline constexpr eParamName powerLimits[] = {PN_TRCMIN, PN_SCLL};
+inline constexpr eParamName appearance[] = {PN_SHOW, PN_WHOWAS, PN_COLOR, PN_BRGHT};
+inline constexpr eParamName surfaceModels[] = {PN_BARREFMDL, PN_BARREFSPAR, PN_BARREFALPAR, PN_BARTRNMDL,
+                                               PN_BARLOSMDL, PN_MED,        PN_BARDIFMDL,   PN_BARDIFANGDEP,
+                                               PN_BARDIFEXP, PN_RAYGAP,     PN_DIFFANG};
+inline constexpr eParamName thinLoss[] = {PN_THICKNESS};
+inline constexpr eParamName pathLoss[] = {PN_VOLPROPMDL, PN_VOLPROPEXP};
+} // namespace inherited
+
+/// The steps that every build of a structure takes: the interfaces and volumes it makes join the owner's lists and
+/// children, and the structure remembers them so that it can remove them again.
+class StructureBuilder {
+public:
+    /// Metres, for a base, a height, a thickness or a side that the structure does not give.
+    static constexpr double defaultLength = 0.1;
+
+protected:
+    StructureBuilder(Structure& structure, OpticElement& owner) : m_structure(structure), m_owner(owner) {}
+
+    /// A box with vertical sides. It reaches half its width beyond each end of its length.
+    struct Block {
+        VectorQUICK centre;
+        VectorQUICK along;
+        double length;
+        double width;
+        double height;
+    };
+
+    /// Where a block of wall stands: its foot above the points, its height above the foot and its thickness.
+    struct Rise {
+        double base;
+        double height;
+        double thickness;
+    };
+
+    /// Sets the value on a piece, which offers it in the quick editor.
+    template <class T>
+    static void Set(Component& piece, eParamName name, T value) {
+        piece.SetQuickParameterValue(name, value, PU_NON, PM_ONE);
+    }
+
+    /// The switches, the medium and the render detail.
+    void ReadCommonSettings();
+    double Length(eParamName name, double fallback = defaultLength) const;
+    void Pass(std::span<const eParamName> names, Component& target) const;
+
+    /// A volume and the three interfaces about it, numbered. Rays meet only the band of the sides; the top and the
+    /// bottom are the outlines between which it runs. Nothing for two points that differ only in height.
+    void BuildThickSegment(const CoordQUICK& from, const CoordQUICK& to, std::size_t number, const Rise& rise);
+
+    /// A volume of the structure's medium, joined to the owner.
+    Volume& NewBlock(const std::string& name, const Block& block);
+    /// An interface of the owner with the structure's render detail and surface models.
+    Interface& NewFace(const char* name, eParamValue type);
+    /// Shapes the face and attaches it to the block, when there is one, and to the default volume.
+    void FinishFace(Interface& face, Volume* block);
+
+    Structure& m_structure;
+    OpticElement& m_owner;
+    bool m_horizontal = false; ///< The structure draws horizontal pieces itself.
+    eParamValue m_renderDetail = PV_DETAIL_MEDIUM;
+    std::string m_medium;
+
+private:
+    Interface& BuildFootprint(const char* name, const CoordQUICK& from, const CoordQUICK& to, double level,
+                              double thickness, Volume& block);
+};
