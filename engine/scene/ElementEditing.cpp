@@ -6,11 +6,15 @@
 #include "engine/geometry/Layout.h"
 #include "engine/geometry/Tracking.h"
 #include "engine/geometry/Vec3.h"
+#include "engine/import/Importer.h"
 #include "engine/propagation/EMSource.h"
 #include "engine/propagation/TestPoint.h"
 #include "engine/scene/EditModes.h"
 #include "engine/scene/ParameterSetting.h"
 #include "engine/structures/Barrier.h"
+#include "engine/structures/CityPart.h"
+#include "engine/structures/SystemObject.h"
+#include "engine/structures/Tunnel.h"
 #include "engine/structures/WayLine.h"
 
 #include <algorithm>
@@ -77,6 +81,12 @@ constexpr int sourceCommands[] = {EDIT_ADD_SOURCE,          EDIT_MOVE_SOURCE,   
                                   EDIT_CITY_ADD_SOURCE,     EDIT_CITY_MOVE_SOURCE,     EDIT_CITY_REMOVE_SOURCE};
 constexpr int testPointCommands[] = {EDIT_BUILDING_ADD_TEST_POINT, EDIT_CITY_ADD_TEST_POINT};
 
+// What a new or changed structure copies from the element.
+constexpr std::initializer_list<eParamName> wallModels = {PN_BARREFMDL, PN_BARREFSPAR, PN_BARREFALPAR,  PN_BARTRNMDL,
+                                                          PN_BARLOSMDL, PN_BARDIFMDL,  PN_BARDIFANGDEP, PN_BARDIFEXP,
+                                                          PN_RAYGAP,    PN_DIFFANG};
+constexpr std::initializer_list<eParamName> looks = {PN_SHOW, PN_WHOWAS, PN_COLOR, PN_BRGHT};
+
 bool TracksOnPlane(int command) {
     const auto within = [command](int first, int last) { return command >= first && command <= last; };
     return within(EDIT_FLOOR_MATERIAL, EDIT_REMOVE_SOURCE) ||
@@ -137,6 +147,30 @@ double DistanceToObject(const SimObject& object, const Vec3& point) {
     return position ? Length(Vec3(*position) - point) : std::numeric_limits<double>::infinity();
 }
 
+/// A structure after the template of the element: its wall models, its looks and its losses.
+template <class T>
+T& StartStructure(OpticElement& element, std::vector<T*>& list, bool withBase) {
+    T& structure = *list.emplace_back(element.CreateChild<T>());
+    PassParameters(element, structure, {PN_MED});
+    if (withBase)
+        Component::PassParameter(PN_BARBSE, &element, &structure);
+    PassParameters(element, structure, {PN_BARHGT, PN_THICKNESS});
+    PassParameters(element, structure, wallModels);
+    PassParameters(element, structure, looks);
+    OpticElement::passLossValues(element.wallResponses.get(), &structure.responses());
+    return structure;
+}
+
+template <class T>
+void Rebuild(T& structure) {
+    structure.SetUpdateQuickSet(true, false);
+    structure.QuickSetToChildren(true);
+}
+
+double DistanceToFirstCorner(const CityPart& block, const Vec3& point) {
+    return block.points.empty() ? std::numeric_limits<double>::infinity() : Length(Vec3(*block.points.front()) - point);
+}
+
 std::string FreeWayLineName(const OpticElement& element) {
     for (int number = 1;; ++number) {
         std::string candidate = "WayLine_" + std::to_string(number);
@@ -162,6 +196,12 @@ private:
     void Snap(Coordinates& point) const;
 
     void DrawWall(const Coordinates& point, int kind);
+    void DrawTunnel(const Coordinates& point, int kind);
+    void DrawOutline(const Coordinates& point, int kind);
+    void AutoWall(const Coordinates& point);
+    void AddBlock(const Coordinates& point);
+    void BlockTool(const Coordinates& point);
+    void ObjectTool(const Coordinates& point);
     void DrawWayLine(const Coordinates& point, int kind);
     void MoveWallPoint(const Coordinates& point);
     void WallTool(const Coordinates& point);
@@ -199,6 +239,8 @@ void ElementEditor::Command(int command) {
         m_element.editMode = mode;
     m_element.currentBarrier = nullptr;
     m_element.currentWayLine = nullptr;
+    m_element.currentTunnel = nullptr;
+    m_element.currentCityPart = nullptr;
 }
 
 void ElementEditor::Press(TrackEvent* event) {
@@ -213,6 +255,10 @@ void ElementEditor::Press(TrackEvent* event) {
             m_element.currentBarrier = nullptr;
         else if (In({EDITMODE_ADD_WAYLINE}))
             m_element.currentWayLine = nullptr;
+        else if (In({EDITMODE_ADD_TUNNEL}))
+            m_element.currentTunnel = nullptr;
+        else if (In({EDITMODE_OUTLINE_BLOCK}))
+            m_element.currentCityPart = nullptr;
         else if (In({EDITMODE_REMOVE_BARRIER, EDITMODE_REMOVE_OBJECT, EDITMODE_REMOVE_SOURCE,
                      EDITMODE_SELECTION_TO_SCRATCH, EDITMODE_SCRATCH_TO_SELECTION, EDITMODE_SELECT_IN_DATA_TREE}))
             m_element.editMode = EDITMODE_NONE;
@@ -267,6 +313,28 @@ void ElementEditor::Track(TrackEvent* event) {
     case EDITMODE_ADD_WAYLINE:
         DrawWayLine(snapped, event->eventType);
         break;
+    case EDITMODE_ADD_TUNNEL:
+        DrawTunnel(snapped, event->eventType);
+        break;
+    case EDITMODE_OUTLINE_BLOCK:
+        DrawOutline(snapped, event->eventType);
+        break;
+    case EDITMODE_AUTO_BARRIER:
+        AutoWall(*picked);
+        break;
+    case EDITMODE_ADD_BLOCK:
+        AddBlock(snapped);
+        break;
+    case EDITMODE_MOVE_BLOCK:
+    case EDITMODE_EDIT_BLOCK:
+    case EDITMODE_CHANGE_BLOCK:
+    case EDITMODE_REMOVE_BLOCK:
+        BlockTool(*picked);
+        break;
+    case EDITMODE_MOVE_OBJECT:
+    case EDITMODE_REMOVE_OBJECT:
+        ObjectTool(*picked);
+        break;
     case EDITMODE_MOVE_BARRIER:
         MoveWallPoint(snapped);
         break;
@@ -304,13 +372,109 @@ void ElementEditor::Track(TrackEvent* event) {
 void ElementEditor::DrawWall(const Coordinates& point, int kind) {
     Barrier& wall = m_element.currentBarrier ? *m_element.currentBarrier : m_element.StartBarrier(false);
     wall.AddPoint(point);
-    wall.SetUpdateQuickSet(true, false);
-    wall.QuickSetToChildren(true);
+    Rebuild(wall);
     const bool pressed = m_element.mousePressed;
     if (m_element.editMode == EDITMODE_ADD_BARRIER && pressed && wall.points.size() >= 2)
         m_element.currentBarrier = nullptr;
     else if (m_element.editMode == EDITMODE_LINKED_BARRIER && pressed && kind == TRACK_RIGHT_CLICK)
         m_element.currentBarrier = nullptr;
+}
+
+void ElementEditor::DrawTunnel(const Coordinates& point, int kind) {
+    if (!m_element.currentTunnel)
+        m_element.currentTunnel = &StartStructure(m_element, m_element.tunnels, true);
+    Tunnel& tunnel = *m_element.currentTunnel;
+    tunnel.AddPoint(point);
+    Rebuild(tunnel);
+    if (m_element.mousePressed && kind == TRACK_RIGHT_CLICK)
+        m_element.currentTunnel = nullptr;
+}
+
+void ElementEditor::DrawOutline(const Coordinates& point, int kind) {
+    if (!m_element.currentCityPart)
+        m_element.currentCityPart = &StartStructure(m_element, m_element.cityParts, true);
+    CityPart& block = *m_element.currentCityPart;
+    block.AddPoint(point);
+    Rebuild(block);
+    if (m_element.mousePressed && kind == TRACK_RIGHT_CLICK)
+        m_element.currentCityPart = nullptr;
+}
+
+void ElementEditor::AutoWall(const Coordinates& point) {
+    if (m_element.importers.empty())
+        return;
+    Coordinates first(3);
+    Coordinates second(3);
+    if (!m_element.importers.front()->detectEndPoints(&point, first, second))
+        return;
+    Barrier& wall = m_element.StartBarrier(false);
+    wall.AddPoint(first);
+    wall.AddPoint(second);
+    Rebuild(wall);
+    m_element.currentBarrier = nullptr;
+}
+
+void ElementEditor::AddBlock(const Coordinates& point) {
+    CityPart& block = StartStructure(m_element, m_element.cityParts, false);
+    const double sizeM = m_element.GetParameterValueOr(PN_BLKSZE, 1.0);
+    const double halfX = sizeM * m_element.GetParameterValueOr(PN_SHAPRATIO1, 1.0) / 2;
+    const double halfY = sizeM * m_element.GetParameterValueOr(PN_SHAPRATIO2, 1.0) / 2;
+    const Vec3 centre(point);
+    for (const auto& [signX, signY] : {std::pair{-1, -1}, {-1, 1}, {1, 1}, {1, -1}})
+        block.AddPoint(Coordinates(centre.x + signX * halfX, centre.y + signY * halfY, centre.z));
+    Rebuild(block);
+    m_element.currentCityPart = nullptr;
+}
+
+void ElementEditor::BlockTool(const Coordinates& point) {
+    const auto [block, distance] = Nearest(
+        m_element.cityParts, [&point](const CityPart& candidate) { return DistanceToFirstCorner(candidate, point); });
+    if (!block || !std::isfinite(distance))
+        return;
+    switch (m_element.editMode) {
+    case EDITMODE_MOVE_BLOCK: {
+        // Every corner moves by the same step, so that the block keeps its shape.
+        const Vec3 step = Vec3(point) - Vec3(*block->points.front());
+        for (Coordinates* corner : block->points) {
+            const Vec3 moved = Vec3(*corner) + step;
+            corner->SetValues(moved.x, moved.y, moved.z);
+        }
+        block->QuickSetToChildren(true);
+        break;
+    }
+    case EDITMODE_EDIT_BLOCK:
+        Select(block, SELECTED_FOR_EDITING);
+        break;
+    case EDITMODE_CHANGE_BLOCK:
+        PassParameters(m_element, *block, {PN_MED, PN_HEIGHT, PN_THICKNESS});
+        PassParameters(m_element, *block, wallModels);
+        PassParameters(m_element, *block, looks);
+        PassParameters(m_element, *block, {PN_BLKSZE, PN_SHAPRATIO1, PN_SHAPRATIO2, PN_SHAPRATIO3});
+        OpticElement::passLossValues(m_element.wallResponses.get(), &block->responses());
+        block->SetUpdateQuickSet(true, false);
+        block->setQuickSet(true);
+        block->QuickSetToChildren(true);
+        break;
+    default:
+        block->RemoveInterfaces();
+        m_element.RemoveChild(block, true);
+        break;
+    }
+}
+
+void ElementEditor::ObjectTool(const Coordinates& point) {
+    const auto [object, distance] = Nearest(m_element.systemObjects, [&point](const SystemObject& candidate) {
+        return Length(Vec3(candidate.position) - Vec3(point));
+    });
+    if (!object || !std::isfinite(distance))
+        return;
+    if (m_element.editMode == EDITMODE_REMOVE_OBJECT) {
+        m_element.RemoveChild(object, true);
+        return;
+    }
+    OpticElement::Place(*object, point);
+    object->ApplyTransformation(true);
+    object->position.CopyTr(point);
 }
 
 void ElementEditor::DrawWayLine(const Coordinates& point, int kind) {

@@ -3,6 +3,8 @@
 #include "engine/propagation/EMSource.h"
 #include "engine/scene/EditModes.h"
 #include "engine/structures/Barrier.h"
+#include "engine/structures/CityPart.h"
+#include "engine/structures/Tunnel.h"
 #include "engine/structures/WayLine.h"
 #include "engine/surfaces/Interface.h"
 
@@ -278,6 +280,57 @@ TEST_F(Editing, WayLinesTakeTheSmallestFreeNumber) {
     bool editable = false;
     route->GetValueOptions(offered, editable);
     EXPECT_EQ(offered, (std::vector<std::string>{"WayLine_1", "WayLine_2"}));
+}
+
+std::vector<Vec3> Corners(const std::vector<Coordinates*>& points) {
+    std::vector<Vec3> corners;
+    for (const Coordinates* point : points)
+        corners.emplace_back(*point);
+    return corners;
+}
+
+TEST_F(Editing, BlocksAreOutlinedPlacedMovedAndRemovedWhole) {
+    Command(EDIT_CITY_OUTLINE_BLOCK);
+    Click(0, 0);
+    Click(10, 0);
+    Click(10, 10);
+    Click(50, 50, TRACK_RIGHT_CLICK);
+    Click(30, 30);
+    ASSERT_EQ(building.cityParts.size(), 2U);
+    EXPECT_EQ(Corners(building.cityParts[0]->points), (std::vector<Vec3>{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}));
+    EXPECT_EQ(building.cityParts[1]->points.size(), 1U);
+    building.RemoveChild(building.cityParts[1], true);
+
+    const std::size_t faces = building.interfaces.size();
+    ApplySettings(building, {{PN_BLKSZE, 20.0}, {PN_SHAPRATIO1, 1.0}, {PN_SHAPRATIO2, 2.0}});
+    Command(EDIT_CITY_ADD_BLOCK);
+    Click(100, 50);
+    ASSERT_EQ(building.cityParts.size(), 2U);
+    CityPart& block = *building.cityParts[1];
+    EXPECT_EQ(Corners(block.points), (std::vector<Vec3>{{90, 30, 0}, {90, 70, 0}, {110, 70, 0}, {110, 30, 0}}));
+    EXPECT_GT(building.interfaces.size(), faces);
+
+    Command(EDIT_CITY_MOVE_BLOCK);
+    Click(95, 35); // nearest to the block's first corner
+    EXPECT_EQ(Corners(block.points), (std::vector<Vec3>{{95, 35, 0}, {95, 75, 0}, {115, 75, 0}, {115, 35, 0}}));
+
+    const std::size_t withBlock = building.interfaces.size();
+    Command(EDIT_CITY_REMOVE_BLOCK);
+    Click(95, 35);
+    EXPECT_EQ(building.cityParts.size(), 1U);
+    EXPECT_LT(building.interfaces.size(), withBlock);
+}
+
+TEST_F(Editing, ATunnelIsDrawnUntilARightClick) {
+    Command(EDIT_CITY_ADD_TUNNEL);
+    Click(0, 0);
+    Click(10, 0);
+    Click(50, 50, TRACK_RIGHT_CLICK);
+    ASSERT_EQ(building.tunnels.size(), 1U);
+    EXPECT_EQ(Corners(building.tunnels[0]->points), (std::vector<Vec3>{{0, 0, 0}, {10, 0, 0}}));
+    // One section: two side walls, a floor and a ceiling.
+    EXPECT_EQ(building.tunnels[0]->interfaces().size(), 4U);
+    EXPECT_EQ(building.currentTunnel, nullptr);
 }
 
 TEST_F(Editing, RandomSessionsLeaveNothingThatPointsToARemovedObject) {
