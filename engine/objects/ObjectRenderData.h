@@ -17,7 +17,7 @@ using ObjectRenderList = std::vector<std::unique_ptr<ObjectRenderData>>;
 enum class RenderType { Nothing = -1, Points = 0, Lines = 1, Triangles = 2, Quads = 3, AdditiveQuads = 4 };
 
 /// The renderer's display options show or hide records by group.
-enum class RenderGroup { Ordinary = 1, Structures = 2, Rays = 3, FieldSolver = 5 };
+enum class RenderGroup { Ordinary = 1, Structures = 2, Rays = 3, TraceVolume = 4, FieldSolver = 5 };
 
 /// The part of an ObjectRenderData that is copied member by member.
 struct RenderGeometry : RenderData {
