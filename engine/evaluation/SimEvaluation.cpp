@@ -5,6 +5,7 @@
 #include "engine/base/StopRequest.h"
 #include "engine/evaluation/FileDropCaptions.h"
 #include "engine/objects/Action.h"
+#include "engine/render/RenderOpengl.h"
 #include "engine/scene/ElementPresets.h"
 #include "engine/scene/OpticElement.h"
 #include "engine/structures/SimulationResources.h"
@@ -172,6 +173,8 @@ bool SimEvaluation::UpdateStart(bool threaded, bool parallel) {
         m_outcome = CalculationOutcome::Failed;
         return false;
     }
+    for (GuiRender* renderer : guiRenders)
+        renderer->SetBusy(true);
     return true;
 }
 
@@ -189,8 +192,11 @@ bool SimEvaluation::UpdateCheckDone() {
 }
 
 void SimEvaluation::WaitUntilDone() {
-    if (calcThread.joinable())
-        calcThread.join();
+    if (!calcThread.joinable())
+        return;
+    calcThread.join();
+    for (GuiRender* renderer : guiRenders)
+        renderer->SetBusy(false);
 }
 
 bool SimEvaluation::StopProcessing() {
@@ -236,6 +242,6 @@ bool SimEvaluation::RunPasses() {
     if (due(EVALREQ_TESTPOINTS) || due(EVALREQ_RENDERING))
         UpdateTestPoints();
     if (due(EVALREQ_RENDERING))
-        refuse("a renderer");
+        UpdateRendering();
     return allRan;
 }

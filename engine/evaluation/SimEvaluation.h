@@ -4,6 +4,8 @@
 #include "engine/evaluation/FileDropCaptions.h"
 #include "engine/evaluation/SimCalculator.h"
 #include "engine/geometry/Coordinates.h"
+#include "engine/render/RecordShelf.h"
+#include "engine/render/SimRenderData.h"
 #include "engine/scene/FileReaderWriter.h"
 #include "engine/scene/SimulationDocument.h"
 
@@ -12,6 +14,8 @@
 #include <functional>
 #include <thread>
 
+class GuiMouseEvent;
+class GuiRender;
 class Volume;
 
 /// The passes of a calculation, in the order in which they run.
@@ -34,7 +38,7 @@ enum class CalculationOutcome {
 
 /// The calculation driver. It owns the documents of one system and runs the requested passes over them, on a thread of
 /// its own or on the caller's. While StillProcessing is true the caller leaves the scene alone.
-class SimEvaluation : public SimObject {
+class SimEvaluation : public SimObject, public SimRenderData {
 public:
     SimEvaluation();
     /// Waits for a running calculation; call StopProcessing first for a quick end.
@@ -62,6 +66,42 @@ public:
     CElement* GetSimObject(int id);
     /// The registered object, or else the scene, which is made when there is none. Null while a calculation runs.
     ActionAble* GetActionable(eActionSource source, int key) override;
+
+    // Drawing and the client's choices. The renderers are the host's; the driver only hands them records.
+
+    /// One set of drawing records of the whole scene. The renderers share the lists, so that a set outlives neither
+    /// its last renderer nor the driver's cache.
+    struct renderingStruct {
+        SharedObjectRenderList objectData;
+        SharedObjectRenderList profileData;
+        SharedObjectRenderList fdtdData;
+        SharedObjectRenderList colorScaleData;
+        SharedObjectRenderList impulseData;
+        SharedObjectRenderList doaData;
+        SharedTextRenderList textData;
+    };
+
+    /// The rendering pass: builds the set of the current time, or takes the one drawn at that time before, and hands
+    /// it to every renderer. A new calculation draws anew.
+    bool UpdateRendering();
+    /// Appends a renderer that the host keeps. Always false.
+    bool SetOpticsRenderer(GuiRender* renderer);
+    bool SetProfileRenderer() { return false; }
+    bool AddPresets(const char*) { return false; }
+    bool SimObjectClicked(GuiMouseEvent*, int) { return true; }
+    bool ProfilePointClicked() { return true; }
+    /// Whether groups rebuild their menus when they are drawn.
+    bool UpdateActionsWithRendering(bool rebuild);
+    /// Carries out the drawing switches and the centring of the renderer that asks, then passes the choice on.
+    Action* SelectedAction(const std::string& idString, eActionSource source, GuiRender* renderer) override;
+    /// Runs a choice that arrives as an ID string from the host's menus, and reloads the object it names.
+    Action* ProcessActionID(const std::string& idString);
+    /// Applies an edit of a document's XML, and brings the objects concerned up to date. False when no document
+    /// took it.
+    bool ProcessDocumentChange(const DocumentChange* change);
+    /// Ends any mouse drag, and puts every renderer back into its idle state.
+    bool ResetRenderState();
+    const renderingStruct& GetCurrentRendering() const { return currentRendering; }
     bool SetCalcDesc(const CalculationDesc& description);
 
     // Running a calculation
@@ -156,6 +196,9 @@ private:
     bool RunStage(const std::function<bool(SimulationData&)>& stage);
     void Propagate(Volume* openSpace);
     void CollectRadiations();
+    renderingStruct BuildRendering();
+    /// After an edit: the drawings of other times would show the scene as it was.
+    void ForgetRenderings();
 
     std::thread calcThread;
     std::array<bool, EVALREQ_RENDERING + 1> reqUpdate = {};
@@ -165,6 +208,9 @@ private:
     CalculationDesc calcDesc;
     SimulationDocument* simDoc = nullptr;
     SimulationDocument* resultsDoc = nullptr;
+    renderingStruct currentRendering;
+    std::map<float, renderingStruct> renderingMap;
+    std::vector<GuiRender*> guiRenders;
     std::unique_ptr<Coordinates> trackPoint1;
     std::unique_ptr<Coordinates> trackPoint2;
     bool m_parallel = false;
@@ -174,3 +220,7 @@ private:
     std::string m_failure;
     std::function<void()> m_finishedCallback;
 };
+
+/// Lets go of the driver's share of a list of drawing records; false when it held none.
+bool clearRenderVector(SharedObjectRenderList* list);
+bool clearRenderVector(SharedTextRenderList* list);
