@@ -3,6 +3,7 @@
 
 #include "engine/scene/ElementGroup.h"
 
+#include "engine/fdtd/FDTDWrapper.h"
 #include "engine/geometry/Layout.h"
 #include "engine/objects/Action.h"
 #include "engine/propagation/EMRadiation.h"
@@ -139,6 +140,8 @@ bool ElementGroup::BuildActions(eActionSource source, ActionList& actions) {
     SetValues(Append(elements, this, ACTTYPE_RENDER_REQUEST, source, actRenderReqNames(4), Requests::Redraw), 4);
     if (!EMRadiation::radMap().empty())
         SetValues(Append(elements, this, ACTTYPE_RENDER_REQUEST, source, actRenderReqNames(5), Requests::Redraw), 5);
+    if (!FDTDWrapper::FDTDList().empty())
+        SetValues(Append(elements, this, ACTTYPE_RENDER_REQUEST, source, actRenderReqNames(7), Requests::Redraw), 7);
     if (!Profile::profiles().empty()) {
         SetValues(Append(rendering, this, ACTTYPE_RENDER_REQUEST, source, actRenderReqNames(3), Requests::Redraw), 3);
         SetValues(Append(rendering, this, ACTTYPE_RENDER_REQUEST, source, actRenderReqNames(2), Requests::All), 2);

@@ -1,4 +1,5 @@
 #include "engine/evaluation/SimEvaluation.h"
+#include "engine/fdtd/FDTDWrapper.h"
 #include "engine/objects/Action.h"
 #include "engine/propagation/EMRadiation.h"
 #include "engine/scene/EditModes.h"
@@ -76,6 +77,11 @@ TEST_F(Menus, AnEmptySceneOffersDrawingPresetsAndItselfToCentreOn) {
     EXPECT_EQ(Captions(menu), (std::vector<std::string>{"Rendering", "Add", "Centre"}));
     EXPECT_EQ(Captions(Entry(Entry(menu, "Rendering"), "showElements").Children()),
               std::vector<std::string>{"showParts"});
+    {
+        const FDTDWrapper volume;
+        EXPECT_EQ(Captions(Entry(Entry(Menu(), "Rendering"), "showElements").Children()),
+                  (std::vector<std::string>{"showParts", "showFDTDVolume"}));
+    }
 
     const Action& add = Entry(menu, "Add");
     EXPECT_EQ(Captions(add.Children()), (std::vector<std::string>{"System", "Source", "Mirror", "Lens", "Waveguide",
