@@ -69,7 +69,7 @@ bool SimEvaluation::ExportSimResults() {
 
     const auto writeSummary = [&folder, &allWritten](std::string_view name, const std::ostringstream& text) {
         const std::string path = folder + std::string(filePrefix) + std::string(name) + ".csv";
-        if (!ReplaceFile(path, text.view())) {
+        if (!ReplaceFile(path, text.view(), FileSync::Cached)) {
             errorLog_p() << "Could not write " << path << "\n";
             allWritten = false;
         }

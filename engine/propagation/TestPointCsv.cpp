@@ -37,7 +37,8 @@ bool TestPoint::Export(const std::string& fileName) {
     writeLineHeader(text);
     for (Ray* ray : caughtRays)
         writeLine(text, ray);
-    if (ReplaceFile(fileName, text.view()))
+    // Results can be exported again, so they need not wait for the disk.
+    if (ReplaceFile(fileName, text.view(), FileSync::Cached))
         return true;
     std::cout << "file open failed\n";
     return false;
