@@ -34,7 +34,7 @@ void EditOneWall(benchmark::State& state) {
     TrackEvent press;
     press.startPoint = &above;
     press.finishPoint = &below;
-    press.eventType = TRACK_LEFT_CLICK;
+    press.eventType = GUI_TRANSITION_CLICKLEFT;
     bool taller = false;
     for (auto _ : state) {
         state.PauseTiming();

@@ -248,7 +248,7 @@ int SimEvaluation::DropFile(const std::string& fileName, eDropFileResponse respo
         TrackEvent event;
         event.startPoint = &from;
         event.finishPoint = &to;
-        event.eventType = TRACK_LEFT_CLICK;
+        event.eventType = GUI_TRANSITION_CLICKLEFT;
         network->ReceiveTrackEvent(&event);
         SetPatternParameters(*network, fileName);
         ApplySettings(*network, {{PN_WHOWAS, PV_SHOW_SOLID}});

@@ -3,7 +3,7 @@
 #include "engine/evaluation/TestFloor_test.h"
 #include "engine/geometry/Layout.h"
 #include "engine/propagation/EMSource.h"
-#include "engine/scene/EditModes.h"
+#include "engine/scene/ElementClicks_test.h"
 #include "engine/structures/Barrier.h"
 #include "engine/structures/Tunnel.h"
 #include "tests/support/TestEnvironment.h"
@@ -85,18 +85,7 @@ public:
     explicit Session(OpticElement& building) : m_building(building) {}
 
     void Command(int command) { m_building.ReceiveAction("", ACTSRC_VIEW_3D, command); }
-
-    void Click(double x, double y, int kind = TRACK_LEFT_CLICK) {
-        Coordinates above(x, y, 40);
-        Coordinates below(x, y, -40);
-        TrackEvent event;
-        event.startPoint = &above;
-        event.finishPoint = &below;
-        event.eventType = kind;
-        m_building.ReceivePressEvent(&event);
-        event.eventType = TRACK_RELEASE;
-        m_building.ReceiveReleaseEvent(&event);
-    }
+    void Click(double x, double y, int kind = GUI_TRANSITION_CLICKLEFT) { ClickAt(m_building, x, y, kind); }
 
 private:
     OpticElement& m_building;
@@ -122,7 +111,7 @@ TEST(EditingSession, GivesTheSceneThePowerAndTheFilesOfTheSameSceneLoadedFromAFi
         session.Command(EDIT_CITY_ADD_TUNNEL);
         session.Click(14, -2);
         session.Click(19, -2);
-        session.Click(0, 0, TRACK_RIGHT_CLICK);
+        session.Click(0, 0, GUI_TRANSITION_CLICKRIGHT);
         session.Command(EDIT_BUILDING_MOVE_BARRIER);
         session.Click(12, -6);
         session.Command(EDIT_BUILDING_REMOVE_BARRIER);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/render/GuiMouseEvent.h"
+
 /// The tool that a press, drag or release on a building or city element applies. An edit command chooses it.
 enum eEditMode : int {
     EDITMODE_NONE = 1,
@@ -33,17 +35,6 @@ enum eEditMode : int {
     EDITMODE_SELECTION_TO_SCRATCH = 29,
     EDITMODE_SCRATCH_TO_SELECTION = 30,
     EDITMODE_SELECT_IN_DATA_TREE = 31,
-};
-
-/// What the views make of the mouse and the keyboard, as a TrackEvent carries it.
-enum eTrackEventKind : int {
-    TRACK_NONE = -1,
-    TRACK_LEFT_CLICK = 10,
-    TRACK_RIGHT_CLICK = 11,
-    TRACK_LEFT_CLICK_CTRL = 12,
-    TRACK_RIGHT_CLICK_CTRL = 13,
-    TRACK_RELEASE = 14,
-    TRACK_KEY_PRESS = 15,
 };
 
 /// What a selecting tool asks the view to do with its choice (Renderable::selectedResponse).

@@ -245,11 +245,11 @@ void ElementEditor::Command(int command) {
 
 void ElementEditor::Press(TrackEvent* event) {
     m_element.mousePressed = true;
-    if (event->eventType == TRACK_LEFT_CLICK) {
+    if (event->eventType == GUI_TRANSITION_CLICKLEFT) {
         Track(event);
         if (In({EDITMODE_ADD_SOURCE, EDITMODE_ADD_TEST_POINT}))
             m_element.processPointSet();
-    } else if (event->eventType == TRACK_RIGHT_CLICK) {
+    } else if (event->eventType == GUI_TRANSITION_CLICKRIGHT) {
         // A right click ends what is being drawn, without a point of its own.
         if (In({EDITMODE_ADD_BARRIER, EDITMODE_LINKED_BARRIER}))
             m_element.currentBarrier = nullptr;
@@ -267,13 +267,13 @@ void ElementEditor::Press(TrackEvent* event) {
 
 bool ElementEditor::Runs(int kind) const {
     const int mode = m_element.editMode;
-    const bool click = kind == TRACK_LEFT_CLICK || kind == TRACK_RIGHT_CLICK;
+    const bool click = kind == GUI_TRANSITION_CLICKLEFT || kind == GUI_TRANSITION_CLICKRIGHT;
     if (mode >= EDITMODE_ADD_BARRIER && mode <= EDITMODE_ADD_WAYLINE)
         return click && m_element.mousePressed;
     if (mode >= EDITMODE_ADD_SOURCE && mode <= EDITMODE_MOVE_SOURCE)
-        return kind == TRACK_LEFT_CLICK;
-    return mode >= EDITMODE_CHANGE_BARRIER && mode <= EDITMODE_SELECT_IN_DATA_TREE && kind == TRACK_LEFT_CLICK &&
-           m_element.mousePressed;
+        return kind == GUI_TRANSITION_CLICKLEFT;
+    return mode >= EDITMODE_CHANGE_BARRIER && mode <= EDITMODE_SELECT_IN_DATA_TREE &&
+           kind == GUI_TRANSITION_CLICKLEFT && m_element.mousePressed;
 }
 
 std::unique_ptr<Coordinates> ElementEditor::Picked(const TrackEvent& event) const {
@@ -376,7 +376,7 @@ void ElementEditor::DrawWall(const Coordinates& point, int kind) {
     const bool pressed = m_element.mousePressed;
     if (m_element.editMode == EDITMODE_ADD_BARRIER && pressed && wall.points.size() >= 2)
         m_element.currentBarrier = nullptr;
-    else if (m_element.editMode == EDITMODE_LINKED_BARRIER && pressed && kind == TRACK_RIGHT_CLICK)
+    else if (m_element.editMode == EDITMODE_LINKED_BARRIER && pressed && kind == GUI_TRANSITION_CLICKRIGHT)
         m_element.currentBarrier = nullptr;
 }
 
@@ -386,7 +386,7 @@ void ElementEditor::DrawTunnel(const Coordinates& point, int kind) {
     Tunnel& tunnel = *m_element.currentTunnel;
     tunnel.AddPoint(point);
     Rebuild(tunnel);
-    if (m_element.mousePressed && kind == TRACK_RIGHT_CLICK)
+    if (m_element.mousePressed && kind == GUI_TRANSITION_CLICKRIGHT)
         m_element.currentTunnel = nullptr;
 }
 
@@ -396,7 +396,7 @@ void ElementEditor::DrawOutline(const Coordinates& point, int kind) {
     CityPart& block = *m_element.currentCityPart;
     block.AddPoint(point);
     Rebuild(block);
-    if (m_element.mousePressed && kind == TRACK_RIGHT_CLICK)
+    if (m_element.mousePressed && kind == GUI_TRANSITION_CLICKRIGHT)
         m_element.currentCityPart = nullptr;
 }
 
@@ -495,7 +495,7 @@ void ElementEditor::DrawWayLine(const Coordinates& point, int kind) {
     line.lastPoint = static_cast<int>(line.points.size()) - 1;
     line.SetUpdateQuickSet(true, false);
     line.QuickSetToChildren(true);
-    if (m_element.mousePressed && kind == TRACK_RIGHT_CLICK)
+    if (m_element.mousePressed && kind == GUI_TRANSITION_CLICKRIGHT)
         m_element.currentWayLine = nullptr;
 }
 

@@ -1,7 +1,7 @@
 #include "engine/evaluation/TestFloor_test.h"
 #include "engine/geometry/Layout.h"
 #include "engine/propagation/EMSource.h"
-#include "engine/scene/EditModes.h"
+#include "engine/scene/ElementClicks_test.h"
 #include "engine/structures/Barrier.h"
 #include "engine/structures/CityPart.h"
 #include "engine/structures/Tunnel.h"
@@ -39,27 +39,8 @@ protected:
 
     void Command(int command) { building.ReceiveAction("", ACTSRC_VIEW_3D, command); }
 
-    void Click(double x, double y, int kind = TRACK_LEFT_CLICK) {
-        Press(x, y, kind);
-        Coordinates above(x, y, 50);
-        Coordinates below(x, y, -50);
-        TrackEvent event;
-        event.startPoint = &above;
-        event.finishPoint = &below;
-        event.eventType = TRACK_RELEASE;
-        building.ReceiveReleaseEvent(&event);
-    }
-
-    /// A view reads what was selected after the press: the release clears the response again.
-    void Press(double x, double y, int kind = TRACK_LEFT_CLICK) {
-        Coordinates above(x, y, 50);
-        Coordinates below(x, y, -50);
-        TrackEvent event;
-        event.startPoint = &above;
-        event.finishPoint = &below;
-        event.eventType = kind;
-        building.ReceivePressEvent(&event);
-    }
+    void Click(double x, double y, int kind = GUI_TRANSITION_CLICKLEFT) { ClickAt(building, x, y, kind); }
+    void Press(double x, double y, int kind = GUI_TRANSITION_CLICKLEFT) { PressAt(building, x, y, kind); }
 
     void Wall(double x1, double y1, double x2, double y2) {
         Command(EDIT_ADD_BARRIER);
@@ -108,7 +89,7 @@ TEST_F(Editing, SingleWallsTakeTwoPointsAndAChainEndsAtARightClick) {
     Click(1, 1);
     Click(2, 1);
     Click(2, 2);
-    Click(9, 9, TRACK_RIGHT_CLICK);
+    Click(9, 9, GUI_TRANSITION_CLICKRIGHT);
     Click(3, 3);
     ASSERT_EQ(building.barriers.size(), 4U);
     EXPECT_EQ(Corners(*building.barriers[2]), (std::vector<Vec3>{{1, 1, 0}, {2, 1, 0}, {2, 2, 0}}));
@@ -211,7 +192,7 @@ TEST_F(Editing, SourcesAreAddedMovedAndRemovedOnTheTraceLayer) {
     Click(0, 0); // exactly on the first
     EXPECT_EQ(building.sources, std::vector<EMSource*>{second});
     EXPECT_NE(first, nullptr);
-    Click(9, 9, TRACK_RIGHT_CLICK);
+    Click(9, 9, GUI_TRANSITION_CLICKRIGHT);
     EXPECT_EQ(building.editMode, EDITMODE_NONE);
 }
 
@@ -267,7 +248,7 @@ TEST_F(Editing, WayLinesTakeTheSmallestFreeNumber) {
         Click(0, line);
         Click(10, line);
         Click(10, line + 5);
-        Click(99, 99, TRACK_RIGHT_CLICK);
+        Click(99, 99, GUI_TRANSITION_CLICKRIGHT);
     }
     ASSERT_EQ(building.wayLines.size(), 2U);
     EXPECT_EQ(building.wayLines[0]->GetName(), "WayLine_1");
@@ -294,7 +275,7 @@ TEST_F(Editing, BlocksAreOutlinedPlacedMovedAndRemovedWhole) {
     Click(0, 0);
     Click(10, 0);
     Click(10, 10);
-    Click(50, 50, TRACK_RIGHT_CLICK);
+    Click(50, 50, GUI_TRANSITION_CLICKRIGHT);
     Click(30, 30);
     ASSERT_EQ(building.cityParts.size(), 2U);
     EXPECT_EQ(Corners(building.cityParts[0]->points), (std::vector<Vec3>{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}));
@@ -325,7 +306,7 @@ TEST_F(Editing, ATunnelIsDrawnUntilARightClick) {
     Command(EDIT_CITY_ADD_TUNNEL);
     Click(0, 0);
     Click(10, 0);
-    Click(50, 50, TRACK_RIGHT_CLICK);
+    Click(50, 50, GUI_TRANSITION_CLICKRIGHT);
     ASSERT_EQ(building.tunnels.size(), 1U);
     EXPECT_EQ(Corners(building.tunnels[0]->points), (std::vector<Vec3>{{0, 0, 0}, {10, 0, 0}}));
     // One section: two side walls, a floor and a ceiling.
@@ -353,7 +334,8 @@ TEST_F(Editing, RandomSessionsLeaveNothingThatPointsToARemovedObject) {
     for (int step = 0; step < 300; ++step) {
         Command(commands[random() % std::size(commands)]);
         for (int click = 0; click < 3; ++click)
-            Click(coordinate(random), -coordinate(random), random() % 4 == 0 ? TRACK_RIGHT_CLICK : TRACK_LEFT_CLICK);
+            Click(coordinate(random), -coordinate(random),
+                  random() % 4 == 0 ? GUI_TRANSITION_CLICKRIGHT : GUI_TRANSITION_CLICKLEFT);
         if (step % 50 == 49) {
             EXPECT_EQ(floor.Run(), CalculationOutcome::Complete);
         }

@@ -2,7 +2,7 @@
 #include "engine/fdtd/FDTDWrapper.h"
 #include "engine/objects/Action.h"
 #include "engine/propagation/EMRadiation.h"
-#include "engine/scene/EditModes.h"
+#include "engine/scene/ElementClicks_test.h"
 #include "engine/scene/ElementPresets.h"
 #include "engine/scene/OpticElement.h"
 #include "engine/structures/Barrier.h"
@@ -53,18 +53,6 @@ protected:
     void Choose(const Action& action) {
         const std::string idString = action.GetIDString();
         driver.SelectedAction(idString, ACTSRC_VIEW_3D, nullptr);
-    }
-
-    void Click(OpticElement& element, double x, double y) {
-        Coordinates above(x, y, 50);
-        Coordinates below(x, y, -50);
-        TrackEvent event;
-        event.startPoint = &above;
-        event.finishPoint = &below;
-        event.eventType = TRACK_LEFT_CLICK;
-        element.ReceivePressEvent(&event);
-        event.eventType = TRACK_RELEASE;
-        element.ReceiveReleaseEvent(&event);
     }
 
     SimEvaluation driver;
@@ -130,8 +118,8 @@ TEST_F(Menus, ABuildingChosenFromTheMenuIsDrawnWithItsOwnButtons) {
 
     Choose(addWall);
     EXPECT_EQ(building.editMode, EDITMODE_ADD_BARRIER);
-    Click(building, 1, -1);
-    Click(building, 6, -1);
+    ClickAt(building, 1, -1);
+    ClickAt(building, 6, -1);
     ASSERT_EQ(building.barriers.size(), 1U);
     EXPECT_EQ(building.barriers.front()->points.size(), 2U);
 
