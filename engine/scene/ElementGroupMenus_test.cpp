@@ -65,11 +65,6 @@ TEST_F(Menus, AnEmptySceneOffersDrawingPresetsAndItselfToCentreOn) {
     EXPECT_EQ(Captions(menu), (std::vector<std::string>{"Rendering", "Add", "Centre"}));
     EXPECT_EQ(Captions(Entry(Entry(menu, "Rendering"), "showElements").Children()),
               std::vector<std::string>{"showParts"});
-    {
-        const FDTDWrapper volume;
-        EXPECT_EQ(Captions(Entry(Entry(Menu(), "Rendering"), "showElements").Children()),
-                  (std::vector<std::string>{"showParts", "showFDTDVolume"}));
-    }
 
     const Action& add = Entry(menu, "Add");
     EXPECT_EQ(Captions(add.Children()), (std::vector<std::string>{"System", "Source", "Mirror", "Lens", "Waveguide",
@@ -92,6 +87,13 @@ TEST_F(Menus, AnEmptySceneOffersDrawingPresetsAndItselfToCentreOn) {
     EXPECT_EQ(centre[0]->GetValueID1(), scene.GetSimObjectID());
     EXPECT_TRUE(centre[0]->GetRequest(ACTREQ_REDRAW_3D));
     EXPECT_FALSE(centre[0]->GetRequest(ACTREQ_RESIMULATE));
+
+    // A rebuild replaces every entry, so nothing above may be used from here on.
+    {
+        const FDTDWrapper volume;
+        EXPECT_EQ(Captions(Entry(Entry(Menu(), "Rendering"), "showElements").Children()),
+                  (std::vector<std::string>{"showParts", "showFDTDVolume"}));
+    }
 }
 
 TEST_F(Menus, ABuildingChosenFromTheMenuIsDrawnWithItsOwnButtons) {

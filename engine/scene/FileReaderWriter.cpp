@@ -10,6 +10,8 @@
 #include <limits>
 #include <utility>
 
+#include <sys/stat.h>
+
 namespace {
 
 /// Callers have always received at least this much, zero-filled, even for an empty file.
@@ -29,12 +31,11 @@ bool FileReaderWriter::ReadFromFile(const char* fileName, char** buffer, int* le
         return false;
     }
 
-    // One read of the whole file; the size is only a first guess, as the file may change meanwhile.
-    long sizeGuess = -1;
-    if (std::fseek(file.get(), 0, SEEK_END) == 0)
-        sizeGuess = std::ftell(file.get());
-    if (sizeGuess < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0)
-        sizeGuess = 0;
+    // One read of the whole file; the size is only a first guess, as the file may change meanwhile, and something
+    // that is not a plain file has none.
+    struct stat status = {};
+    const bool plain = fstat(fileno(file.get()), &status) == 0 && S_ISREG(status.st_mode);
+    const auto sizeGuess = plain ? static_cast<std::size_t>(status.st_size) : 0;
     std::size_t capacity = std::max(smallestBufferBytes, static_cast<std::size_t>(sizeGuess) + 1);
     char* data = static_cast<char*>(std::calloc(capacity, 1));
     std::size_t used = 0;
