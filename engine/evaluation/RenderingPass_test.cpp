@@ -3,6 +3,7 @@
 #include "engine/geometry/Tracking.h"
 #include "engine/objects/Action.h"
 #include "engine/render/RenderOpengl.h"
+#include "engine/structures/Barrier.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,20 @@ TEST_F(Rendering, AResetEndsTheDragAndAnEditNobodyTakesChangesNothing) {
     SharedObjectRenderList some = std::make_shared<const ObjectRenderList>();
     EXPECT_TRUE(clearRenderVector(&some));
     EXPECT_EQ(some, nullptr);
+}
+
+TEST_F(Rendering, AnEditOfAWallsXmlRebuildsTheWall) {
+    SimulationDocument& document = *floor.driver.GetWorkingDocument();
+    ASSERT_TRUE(document.LoadDataToDocument(false));
+    Barrier& wall = *floor.building.barriers.front();
+    ASSERT_EQ(wall.thickness, 0.2);
+    const Parameter& thickness = *wall.GetParameterp(PN_THICKNESS);
+    SetTrackingTarget(TrackingTarget::Plane, Coordinates(0, 0, 0), Direction(0, 0, 1));
+    const DocumentChange thin(thickness.GetSimObjectID(), thickness.GetType(), "doubleValue", "", "0");
+    EXPECT_TRUE(floor.driver.ProcessDocumentChange(&thin));
+    EXPECT_EQ(wall.thickness, 0.0);
+    EXPECT_FALSE(wall.interfaces().empty());
+    EXPECT_EQ(Renderable::targetPlane, nullptr);
 }
 
 TEST_F(Rendering, MarksTheRenderersBusyOnlyWhileACalculationRuns) {

@@ -611,7 +611,12 @@ void ElementEditor::ScratchSelection(const Coordinates& point) {
     Select(chosen, response);
 }
 
-Action* OpticElement::ReceiveAction(const std::string&, eActionSource, int key) {
+Action* OpticElement::ReceiveAction(const std::string& idString, eActionSource source, int key) {
+    // The data tree names its own commands, which every object carries out alike.
+    constexpr std::string_view treeCommands[] = {"moveUpElement", "cutElement",    "copyElement",
+                                                 "pasteElement",  "removeElement", "duplicateElement"};
+    if (source == ACTSRC_OBJECT_TREE && std::ranges::find(treeCommands, idString) != std::end(treeCommands))
+        return SimObject::ReceiveAction(idString, source, key);
     ElementEditor(*this).Command(key);
     return nullptr;
 }

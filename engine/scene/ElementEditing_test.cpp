@@ -76,6 +76,16 @@ TEST_F(Editing, CommandsChooseTheirModes) {
     }
 }
 
+TEST_F(Editing, TheDataTreesOwnCommandsStillReachTheElementsXml) {
+    SimulationDocument& document = *floor.driver.GetWorkingDocument();
+    ASSERT_TRUE(document.LoadDataToDocument(false));
+    SimulationData& scene = *document.GetTopActionable();
+    // The duplicate is made in the XML, and the scene is emptied to be loaded from it again, the element with it.
+    EXPECT_EQ(building.ReceiveAction("duplicateElement", ACTSRC_OBJECT_TREE, EDIT_ADD_BARRIER), nullptr);
+    EXPECT_EQ(scene.GetBoundElement()->Children().count("OpticElement"), 2U);
+    EXPECT_TRUE(scene.opticElements.empty());
+}
+
 TEST_F(Editing, SingleWallsTakeTwoPointsAndAChainEndsAtARightClick) {
     Command(EDIT_ADD_BARRIER);
     Click(0, 0);
