@@ -324,7 +324,7 @@ TEST_F(Editing, ATunnelIsDrawnUntilARightClick) {
     EXPECT_EQ(building.currentTunnel, nullptr);
 }
 
-TEST_F(Editing, RandomSessionsLeaveNothingThatPointsToARemovedObject) {
+TEST_F(Editing, RandomEditsLeaveNothingThatPointsToARemovedObject) {
     std::mt19937 random(12);
     std::uniform_real_distribution<double> coordinate(0, 20);
     const int commands[] = {EDIT_ADD_BARRIER,

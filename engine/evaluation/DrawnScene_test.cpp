@@ -80,9 +80,9 @@ void ExpectNear(const std::vector<Vec3>& points, const std::vector<Vec3>& expect
     }
 }
 
-class Session {
+class Drawing {
 public:
-    explicit Session(OpticElement& building) : m_building(building) {}
+    explicit Drawing(OpticElement& building) : m_building(building) {}
 
     void Command(int command) { m_building.ReceiveAction("", ACTSRC_VIEW_3D, command); }
     void Click(double x, double y, int kind = GUI_TRANSITION_CLICKLEFT) { ClickAt(m_building, x, y, kind); }
@@ -91,7 +91,7 @@ private:
     OpticElement& m_building;
 };
 
-TEST(EditingSession, GivesTheSceneThePowerAndTheFilesOfTheSameSceneLoadedFromAFile) {
+TEST(DrawnScene, GivesTheSceneThePowerAndTheFilesOfTheSameSceneLoadedFromAFile) {
     // The building's trace layer lies at 0.3 m, where sources and test points of a two-dimensional trace go.
     const std::vector<std::vector<Vec3>> walls = {{{4, 0, 0}, {4, -10, 0}}, {{12, 0, 0}, {12, -6, 0}}};
     const std::vector<std::vector<Vec3>> tunnels = {{{14, -2, 0}, {19, -2, 0}}};
@@ -102,24 +102,24 @@ TEST(EditingSession, GivesTheSceneThePowerAndTheFilesOfTheSameSceneLoadedFromAFi
     {
         TestFloor floor;
         ApplySettings(floor.building, {{PN_SNSIZ, 0.0}});
-        Session session(floor.building);
-        session.Command(EDIT_BUILDING_ADD_BARRIER);
+        Drawing drawing(floor.building);
+        drawing.Command(EDIT_BUILDING_ADD_BARRIER);
         for (const double x : {4.0, 8.0, 12.0}) {
-            session.Click(x, 0);
-            session.Click(x, -10);
+            drawing.Click(x, 0);
+            drawing.Click(x, -10);
         }
-        session.Command(EDIT_CITY_ADD_TUNNEL);
-        session.Click(14, -2);
-        session.Click(19, -2);
-        session.Click(0, 0, GUI_TRANSITION_CLICKRIGHT);
-        session.Command(EDIT_BUILDING_MOVE_BARRIER);
-        session.Click(12, -6);
-        session.Command(EDIT_BUILDING_REMOVE_BARRIER);
-        session.Click(8.1, -5);
-        session.Command(EDIT_BUILDING_ADD_SOURCE);
-        session.Click(source.x, source.y);
-        session.Command(EDIT_BUILDING_ADD_TEST_POINT);
-        session.Click(testPoint.x, testPoint.y);
+        drawing.Command(EDIT_CITY_ADD_TUNNEL);
+        drawing.Click(14, -2);
+        drawing.Click(19, -2);
+        drawing.Click(0, 0, GUI_TRANSITION_CLICKRIGHT);
+        drawing.Command(EDIT_BUILDING_MOVE_BARRIER);
+        drawing.Click(12, -6);
+        drawing.Command(EDIT_BUILDING_REMOVE_BARRIER);
+        drawing.Click(8.1, -5);
+        drawing.Command(EDIT_BUILDING_ADD_SOURCE);
+        drawing.Click(source.x, source.y);
+        drawing.Command(EDIT_BUILDING_ADD_TEST_POINT);
+        drawing.Click(testPoint.x, testPoint.y);
         drawn = RunAndRead(floor);
     }
 
