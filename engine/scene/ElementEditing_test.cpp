@@ -1,5 +1,9 @@
 #include "engine/evaluation/TestFloor_test.h"
 #include "engine/geometry/Layout.h"
+#include "engine/import/ImageDecoder.h"
+#include "engine/import/Importer.h"
+#include "engine/import/TestFiles_test.h"
+#include "engine/import/decoders/ImageFileDecoder.h"
 #include "engine/propagation/EMSource.h"
 #include "engine/scene/ElementClicks_test.h"
 #include "engine/structures/Barrier.h"
@@ -7,6 +11,8 @@
 #include "engine/structures/Tunnel.h"
 #include "engine/structures/WayLine.h"
 #include "engine/surfaces/Interface.h"
+
+#include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +112,31 @@ TEST_F(Editing, SingleWallsTakeTwoPointsAndAChainEndsAtARightClick) {
     EXPECT_EQ(Corners(*building.barriers[3]), (std::vector<Vec3>{{3, 3, 0}}));
     // Each drawn wall is built: a wall of three points has its faces.
     EXPECT_FALSE(building.barriers[2]->interfaces().empty());
+}
+
+TEST_F(Editing, AnAutomaticWallFollowsTheLineOfThePlanNearestTheClick) {
+    Command(EDIT_BUILDING_AUTO_BARRIER);
+    Click(0, 0.5);
+    EXPECT_TRUE(building.barriers.empty()); // without a plan
+
+    // A line across the middle of a 40 x 30 plan of 4 m: ten pixels a metre, from x = -1 to 1 at y = 0.5.
+    InstallImageDecoder(DecodeImageFile);
+    const ScratchFolder folder;
+    const std::string path = folder.File("plan.png");
+    WriteFile(path, MakeDrawing(40, 30, [](int column, int row) { return row == 10 && column >= 10 && column < 30; }));
+    Importer& plan = *building.importers.emplace_back(building.CreateChild<Importer>());
+    ASSERT_TRUE(plan.loadFile(path, IMPORT_ANY, false));
+    ASSERT_TRUE(plan.setSize(4.0));
+    Click(-0.45, 0.45);
+    ASSERT_EQ(building.barriers.size(), 1U);
+    const std::vector<Vec3> corners = Corners(*building.barriers.front());
+    ASSERT_EQ(corners.size(), 2U);
+    EXPECT_DOUBLE_EQ(corners[0].x, -1.1);
+    EXPECT_DOUBLE_EQ(corners[0].y, 0.5);
+    EXPECT_DOUBLE_EQ(corners[1].x, 1.0);
+    EXPECT_DOUBLE_EQ(corners[1].y, 0.5);
+    EXPECT_EQ(building.currentBarrier, nullptr);
+    InstallImageDecoder(nullptr);
 }
 
 TEST_F(Editing, PointsSnapToTheElementsGrid) {
