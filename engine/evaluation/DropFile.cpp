@@ -96,8 +96,8 @@ OpticElement* FirstSystem(const SimulationData& scene) {
 }
 
 OpticElement* FirstBuildingOrCity(const SimulationData& scene) {
-    const auto found = std::ranges::find_if(
-        scene.opticElements, [](const OpticElement* element) { return IsBuilding(*element) || IsCity(*element); });
+    const auto found = std::ranges::find_if(scene.opticElements,
+                                            [](const OpticElement* element) { return IsBuildingOrCity(*element); });
     return found == scene.opticElements.end() ? nullptr : *found;
 }
 

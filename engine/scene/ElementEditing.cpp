@@ -94,11 +94,6 @@ bool TracksOnPlane(int command) {
            within(EDIT_EDIT_BUILDING, EDIT_BUILDING_ADD_TUNNEL) || within(EDIT_EDIT_CITY, EDIT_CITY_REMOVE_OBJECT);
 }
 
-bool IsNetwork(const Component& element) {
-    const eParamValue type = element.GetParameterValueOr(PN_SYSTYP, PV_NONE);
-    return type >= PV_TYPE_BUILDING && type <= PV_TYPE_RURAL_REGION;
-}
-
 /// The height of a tracking plane, replaced by the trace layer's in a two-dimensional trace.
 double PlaneHeight(const Component& element, eParamName height) {
     double heightM = element.GetParameterValueOr(height, 0.0);
@@ -147,10 +142,9 @@ double DistanceToObject(const SimObject& object, const Vec3& point) {
     return position ? Length(Vec3(*position) - point) : std::numeric_limits<double>::infinity();
 }
 
-/// A structure after the template of the element: its wall models, its looks and its losses.
+/// The element's wall parameters and losses, as every drawn wall, tunnel and block starts with them.
 template <class T>
-T& StartStructure(OpticElement& element, std::vector<T*>& list, bool withBase) {
-    T& structure = *list.emplace_back(element.CreateChild<T>());
+void PassWallSet(const OpticElement& element, T& structure, bool withBase) {
     PassParameters(element, structure, {PN_MED});
     if (withBase)
         Component::PassParameter(PN_BARBSE, &element, &structure);
@@ -158,6 +152,12 @@ T& StartStructure(OpticElement& element, std::vector<T*>& list, bool withBase) {
     PassParameters(element, structure, wallModels);
     PassParameters(element, structure, looks);
     OpticElement::passLossValues(element.wallResponses.get(), &structure.responses());
+}
+
+template <class T>
+T& StartStructure(OpticElement& element, std::vector<T*>& list, bool withBase) {
+    T& structure = *list.emplace_back(element.CreateChild<T>());
+    PassWallSet(element, structure, withBase);
     return structure;
 }
 
@@ -295,7 +295,7 @@ void ElementEditor::Track(TrackEvent* event) {
     if (!Runs(event->eventType) || !Renderable::targetPlane)
         return;
     if (In({EDITMODE_EDIT_BUILDING, EDITMODE_EDIT_CITY})) {
-        if (IsNetwork(m_element))
+        if (IsBuildingOrCity(m_element))
             Select(&m_element, SELECTED_FOR_EDITING);
         return;
     }

@@ -110,11 +110,6 @@ Action& SetValues(Action& action, int value1, int value2 = -1, int value3 = -1) 
     return action;
 }
 
-bool IsNetwork(Component& component) {
-    const eParamValue type = component.GetParameterValueOr(PN_SYSTYP, PV_NONE);
-    return type >= PV_TYPE_BUILDING && type <= PV_TYPE_RURAL_REGION;
-}
-
 } // namespace
 
 bool ElementGroup::SetActions(eActionSource source) {
@@ -258,7 +253,7 @@ bool ElementGroup::setArrayOptions(eActionSource source, Component* component, A
 }
 
 bool ElementGroup::setElementEdit(eActionSource source, Component* component, Action* action) {
-    if (!IsNetwork(*component))
+    if (!IsBuildingOrCity(*component))
         return false;
     if (!component->TestParameterValue(PN_SYSTYP, PV_TYPE_BUILDING))
         return true;

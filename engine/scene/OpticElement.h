@@ -146,3 +146,9 @@ private:
     eParamValue elementType = PV_NONE;
     Volume* m_listedDefaultVolume = nullptr;
 };
+
+/// Whether the element is a building or a city: the networks that hold walls, blocks and imported objects.
+inline bool IsBuildingOrCity(const Component& element) {
+    const eParamValue type = element.GetParameterValueOr(PN_SYSTYP, PV_NONE);
+    return type >= PV_TYPE_BUILDING && type <= PV_TYPE_RURAL_REGION;
+}
