@@ -10,14 +10,8 @@ namespace {
 void CatchRays(benchmark::State& state) {
     ReserveHeapForCalculations();
     ParvoBase::statusLog_p().Disable();
-    TestFloor floor({.widthM = 50, .depthM = 30, .in3d = true, .rayGapDegrees = 3});
-    floor.AddRooms(10, 6);
-    floor.AddSource(26.7, -17.1, 2.5);
-    const int perSide = static_cast<int>(std::sqrt(state.range(0)));
-    for (int row = 0; row < perSide; ++row) {
-        for (int column = 0; column < perSide; ++column)
-            floor.AddPoint(50 * (column + 0.5) / perSide, -30 * (row + 0.5) / perSide, 1);
-    }
+    TestFloor floor(officeOptions);
+    FurnishOffice(floor, static_cast<int>(std::sqrt(state.range(0))));
 
     for (auto _ : state) {
         floor.Run();

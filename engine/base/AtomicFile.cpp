@@ -33,7 +33,7 @@ bool WriteAll(int file, std::string_view bytes) {
 
 } // namespace
 
-bool ReplaceFile(const std::string& path, std::string_view bytes) {
+bool ReplaceFile(const std::string& path, std::string_view bytes, FileSync sync) {
     std::string temporaryPath;
     const int file = CreateBeside(path, temporaryPath);
     if (file < 0)
@@ -41,7 +41,7 @@ bool ReplaceFile(const std::string& path, std::string_view bytes) {
     if (struct stat replaced = {}; stat(path.c_str(), &replaced) == 0)
         fchmod(file, replaced.st_mode & 0777);
 
-    const bool written = WriteAll(file, bytes) && fsync(file) == 0;
+    const bool written = WriteAll(file, bytes) && (sync == FileSync::Cached || fsync(file) == 0);
     if (close(file) == 0 && written && rename(temporaryPath.c_str(), path.c_str()) == 0)
         return true;
     const int reason = errno;

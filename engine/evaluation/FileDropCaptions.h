@@ -2,5 +2,40 @@
 
 #include <string_view>
 
+/// What may be done with a file dropped on a simulation; the captions say it in full.
+enum eDropFileResponse : int {
+    DROP_OPEN_SIMULATION = 1,
+    DROP_CLEAR_AND_OPEN_SIMULATION = 2,
+    DROP_ADD_SIMULATION = 3,
+    DROP_PLAN_NEW_BUILDING_2D = 4,
+    DROP_PLAN_NEW_BUILDING_3D = 5,
+    DROP_PLAN_NEW_CITY_2D = 6,
+    DROP_PLAN_NEW_CITY_3D = 7,
+    DROP_CLEAR_PLAN_NEW_BUILDING_2D = 8,
+    DROP_CLEAR_PLAN_NEW_BUILDING_3D = 9,
+    DROP_CLEAR_PLAN_NEW_CITY_2D = 10,
+    DROP_CLEAR_PLAN_NEW_CITY_3D = 11,
+    DROP_PLAN_EXISTING_BUILDING = 12,
+    DROP_PLAN_EXISTING_CITY = 13,
+    DROP_MODEL_NEW_OBJECT = 14,
+    DROP_MODEL_NEW_BUILDING_2D = 15,
+    DROP_MODEL_NEW_BUILDING_3D = 16,
+    DROP_MODEL_NEW_CITY_2D = 17,
+    DROP_MODEL_NEW_CITY_3D = 18,
+    DROP_CLEAR_MODEL_NEW_OBJECT = 19,
+    DROP_CLEAR_MODEL_NEW_BUILDING_2D = 20,
+    DROP_CLEAR_MODEL_NEW_BUILDING_3D = 21,
+    DROP_CLEAR_MODEL_NEW_CITY_2D = 22,
+    DROP_CLEAR_MODEL_NEW_CITY_3D = 23,
+    DROP_MODEL_ADD_TO_BUILDING = 24,
+    DROP_MODEL_ADD_TO_CITY = 25,
+    DROP_MODEL_OBJECT_IN_BUILDING = 26,
+    DROP_MODEL_OBJECT_IN_CITY = 27,
+    DROP_PATTERN_NEW_SOURCE = 28,
+    DROP_PATTERN_ADD_SOURCE = 29,
+    DROP_PATTERN_SOURCE_IN_BUILDING = 30,
+    DROP_PATTERN_SOURCE_IN_CITY = 31,
+};
+
 /// What the user is offered for a file dropped on a simulation. The responses count from 1; any other number has none.
 std::string_view FileDropCaption(int response);

@@ -5,6 +5,7 @@
 #include "engine/base/StopRequest.h"
 #include "engine/evaluation/FileDropCaptions.h"
 #include "engine/objects/Action.h"
+#include "engine/render/RenderOpengl.h"
 #include "engine/scene/ElementPresets.h"
 #include "engine/scene/OpticElement.h"
 #include "engine/structures/SimulationResources.h"
@@ -173,6 +174,8 @@ bool SimEvaluation::UpdateStart(bool threaded, bool parallel) {
         m_outcome = CalculationOutcome::Failed;
         return false;
     }
+    for (GuiRender* renderer : guiRenders)
+        renderer->SetBusy(true);
     return true;
 }
 
@@ -190,8 +193,11 @@ bool SimEvaluation::UpdateCheckDone() {
 }
 
 void SimEvaluation::WaitUntilDone() {
-    if (calcThread.joinable())
-        calcThread.join();
+    if (!calcThread.joinable())
+        return;
+    calcThread.join();
+    for (GuiRender* renderer : guiRenders)
+        renderer->SetBusy(false);
 }
 
 bool SimEvaluation::StopProcessing() {
@@ -237,6 +243,6 @@ bool SimEvaluation::RunPasses() {
     if (due(EVALREQ_TESTPOINTS) || due(EVALREQ_RENDERING))
         UpdateTestPoints();
     if (due(EVALREQ_RENDERING))
-        refuse("a renderer");
+        UpdateRendering();
     return allRan;
 }

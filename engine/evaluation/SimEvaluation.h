@@ -1,7 +1,12 @@
 #pragma once
 
 #include "engine/base/SharedValue.h"
+#include "engine/evaluation/FileDropCaptions.h"
 #include "engine/evaluation/SimCalculator.h"
+#include "engine/geometry/Coordinates.h"
+#include "engine/render/RecordShelf.h"
+#include "engine/render/SimRenderData.h"
+#include "engine/scene/FileReaderWriter.h"
 #include "engine/scene/SimulationDocument.h"
 
 #include <array>
@@ -9,6 +14,8 @@
 #include <functional>
 #include <thread>
 
+class GuiMouseEvent;
+class GuiRender;
 class Volume;
 
 /// The passes of a calculation, in the order in which they run.
@@ -31,7 +38,7 @@ enum class CalculationOutcome {
 
 /// The calculation driver. It owns the documents of one system and runs the requested passes over them, on a thread of
 /// its own or on the caller's. While StillProcessing is true the caller leaves the scene alone.
-class SimEvaluation : public SimObject {
+class SimEvaluation : public SimObject, public SimRenderData {
 public:
     SimEvaluation();
     /// Waits for a running calculation; call StopProcessing first for a quick end.
@@ -59,6 +66,42 @@ public:
     CElement* GetSimObject(int id);
     /// The registered object, or else the scene, which is made when there is none. Null while a calculation runs.
     ActionAble* GetActionable(eActionSource source, int key) override;
+
+    // Drawing and the client's choices. The renderers are the host's; the driver only hands them records.
+
+    /// One set of drawing records of the whole scene. The renderers share the lists, so that a set outlives neither
+    /// its last renderer nor the driver's cache.
+    struct renderingStruct {
+        SharedObjectRenderList objectData;
+        SharedObjectRenderList profileData;
+        SharedObjectRenderList fdtdData;
+        SharedObjectRenderList colorScaleData;
+        SharedObjectRenderList impulseData;
+        SharedObjectRenderList doaData;
+        SharedTextRenderList textData;
+    };
+
+    /// The rendering pass: builds the set of the current time, or takes the one drawn at that time before, and hands
+    /// it to every renderer. A new calculation draws anew.
+    bool UpdateRendering();
+    /// Appends a renderer that the host keeps. Always false.
+    bool SetOpticsRenderer(GuiRender* renderer);
+    bool SetProfileRenderer() { return false; }
+    bool AddPresets(const char*) { return false; }
+    bool SimObjectClicked(GuiMouseEvent*, int) { return true; }
+    bool ProfilePointClicked() { return true; }
+    /// Whether groups rebuild their menus when they are drawn.
+    bool UpdateActionsWithRendering(bool rebuild);
+    /// Carries out the drawing switches and the centring of the renderer that asks, then passes the choice on.
+    Action* SelectedAction(const std::string& idString, eActionSource source, GuiRender* renderer) override;
+    /// Runs a choice that arrives as an ID string from the host's menus, and reloads the object it names.
+    Action* ProcessActionID(const std::string& idString);
+    /// Applies an edit of a document's XML, and brings the objects concerned up to date. False when no document
+    /// took it.
+    bool ProcessDocumentChange(const DocumentChange* change);
+    /// Ends any mouse drag, and puts every renderer back into its idle state.
+    bool ResetRenderState();
+    const renderingStruct& GetCurrentRendering() const { return currentRendering; }
     bool SetCalcDesc(const CalculationDesc& description);
 
     // Running a calculation
@@ -103,6 +146,42 @@ public:
     bool UpdateTestPoints();
     bool ClearEvaluated();
 
+    /// Writes the results of the last calculation as comma-separated files: one per test point with every ray it
+    /// caught, the strongest ray of each, the power summed over the beams at each, and every ray of every beam. They
+    /// go to the desktop, or to the home folder when there is no desktop. False when a file could not be written.
+    [[nodiscard]] bool ExportSimResults();
+
+    // The documents by their files. None may be removed while a calculation runs.
+
+    bool ContainsFile(const std::string& fileName, const std::string& folder) const;
+    /// A new, empty document for the file; false when there is one already.
+    bool AddFile(const std::string& fileName, const std::string& folder);
+    SimulationDocument* GetSimDoc(const std::string& fileName, const std::string& folder) const;
+    /// Deletes the document, with the results of the last run. False when there is none.
+    bool RemoveFile(const std::string& fileName, const std::string& folder);
+    bool RemoveAllFiles();
+    /// Deletes the documents without groups, and those whose scenes are all empty.
+    bool ClearEmptySimDocs();
+    bool InitEmptySimDocs() { return true; }
+    /// Reads every document's file; false when any could not be read. The scenes stay as they were.
+    [[nodiscard]] bool SourceFilesToDocuments();
+    /// Writes every document's scene to its file; false when any could not be written.
+    [[nodiscard]] bool DocumentsToSourceFiles();
+    /// Replaces the scenes by those that were read; false when a document holds none, or is no simulation, and then
+    /// keeps its scenes.
+    [[nodiscard]] bool DocumentsToData();
+    bool DataToDocuments();
+
+    /// Keeps copies of the two points of the last pick ray, from the start to the finish.
+    bool trackPoints(const Coordinates* start, const Coordinates* finish);
+
+    // Dropped files
+
+    /// What may be done with the file, in the order to offer it.
+    std::vector<eDropFileResponse> getFileDropOptions(const std::string& fileName) const;
+    /// Does it; the id of the element that it worked on, or -1 when it did nothing.
+    int DropFile(const std::string& fileName, eDropFileResponse response);
+
     /// The children.
     std::vector<SimulationDocument*> documents;
 
@@ -113,6 +192,7 @@ private:
     /// All that the calculation thread does.
     static void callUpdateSim(SimEvaluation* driver);
     SimulationData* EnsureScene();
+    bool RemoveDocument(SimulationDocument* document);
     /// Null when the scene cannot be changed now.
     SimulationData* EmptiedScene();
     /// False when a pass was requested that cannot be run.
@@ -122,14 +202,23 @@ private:
     bool RunStage(const std::function<bool(SimulationData&)>& stage);
     void Propagate(Volume* openSpace);
     void CollectRadiations();
+    renderingStruct BuildRendering();
+    /// After an edit: the drawings of other times would show the scene as it was.
+    void ForgetRenderings();
 
     std::thread calcThread;
     std::array<bool, EVALREQ_RENDERING + 1> reqUpdate = {};
     std::vector<EMRadiation*> radiations; ///< Made by the running pass, and not yet given to its results group.
     SimCalculator calculator;
+    SimDocumentSaveLoad simFileReader;
     CalculationDesc calcDesc;
     SimulationDocument* simDoc = nullptr;
     SimulationDocument* resultsDoc = nullptr;
+    renderingStruct currentRendering;
+    std::map<float, renderingStruct> renderingMap;
+    std::vector<GuiRender*> guiRenders;
+    std::unique_ptr<Coordinates> trackPoint1;
+    std::unique_ptr<Coordinates> trackPoint2;
     bool m_parallel = false;
     bool m_powersOnly = false;
     SharedValue stopFlag{true};
@@ -137,3 +226,7 @@ private:
     std::string m_failure;
     std::function<void()> m_finishedCallback;
 };
+
+/// Lets go of the driver's share of a list of drawing records; false when it held none.
+bool clearRenderVector(SharedObjectRenderList* list);
+bool clearRenderVector(SharedTextRenderList* list);

@@ -93,3 +93,16 @@ public:
     SimEvaluation driver;
     OpticElement& building;
 };
+
+/// The office: 50 m x 30 m of rooms in 3-D at a gap of 3 degrees.
+inline const TestFloor::Options officeOptions = {.widthM = 50, .depthM = 30, .in3d = true, .rayGapDegrees = 3};
+
+/// Its rooms, a radio near the middle, and a square of test points spread evenly over the floor.
+inline void FurnishOffice(TestFloor& office, int pointsPerSide) {
+    office.AddRooms(10, 6);
+    office.AddSource(26.7, -17.1, 2.5);
+    for (int row = 0; row < pointsPerSide; ++row) {
+        for (int column = 0; column < pointsPerSide; ++column)
+            office.AddPoint(50 * (column + 0.5) / pointsPerSide, -30 * (row + 0.5) / pointsPerSide, 1);
+    }
+}

@@ -4,6 +4,7 @@
 #include "engine/base/AtomicFile.h"
 #include "engine/base/NumberText.h"
 #include "engine/propagation/BeamQUICK.h"
+#include "engine/propagation/CsvLine.h"
 #include "engine/propagation/TestPoint.h"
 
 #include <iostream>
@@ -11,24 +12,6 @@
 #include <sstream>
 
 namespace {
-
-/// Numbers have six digits and a decimal point, whatever the locale of the stream they go to.
-class CsvLine {
-public:
-    CsvLine& operator<<(std::string_view text) {
-        m_text.append(m_started ? ", " : "").append(text);
-        m_started = true;
-        return *this;
-    }
-    CsvLine& operator<<(double number) { return *this << FormatGeneral(number); }
-    CsvLine& operator<<(int number) { return *this << std::to_string(number); }
-    CsvLine& operator<<(const VectorQUICK& vector) { return *this << vector.x << vector.y << vector.z; }
-    const std::string& Text() const { return m_text; }
-
-private:
-    std::string m_text;
-    bool m_started = false;
-};
 
 constexpr int startTime = 0;
 
@@ -54,7 +37,8 @@ bool TestPoint::Export(const std::string& fileName) {
     writeLineHeader(text);
     for (Ray* ray : caughtRays)
         writeLine(text, ray);
-    if (ReplaceFile(fileName, text.view()))
+    // Results can be exported again, so they need not wait for the disk.
+    if (ReplaceFile(fileName, text.view(), FileSync::Cached))
         return true;
     std::cout << "file open failed\n";
     return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/objects/Action.h"
 #include "engine/objects/Component.h"
 
 #include <string_view>
@@ -7,6 +8,7 @@
 
 class EMRadiation;
 class OpticElement;
+enum eNewElementAction : int;
 
 /// The container of a scene: its elements, nested groups, and the radiations that a calculation left. The calculation
 /// reaches the scene through the group's stages, and a client through its actions.
@@ -37,6 +39,30 @@ public:
     Component* CreateFromPreset(int number);
     /// Deletes one of the group's own elements; false for any other.
     virtual bool RemoveElement(const SimObject* element);
+
+    // The renderer's menu of the scene. It is rebuilt whenever the group's labels are drawn, and whenever the driver
+    // asks for it; a choice from it comes back to the group by its render id.
+
+    using Component::SetActions;
+    /// Rebuilds and registers the menu for the renderers (source 4); true and no change for any other source. False,
+    /// changing nothing, while ActionAble::updateActions is off.
+    virtual bool SetActions(eActionSource source);
+    /// Appends the whole menu.
+    virtual bool BuildActions(eActionSource source, ActionList& actions);
+    /// Appends a family of presets: those numbered between the two bounds.
+    virtual bool SetElementOptions(ActionList* list, eActionSource source, std::string caption, eNewElementAction after,
+                                   eNewElementAction before);
+    /// Appends the numbers of the parameter's ladder and its multipliers. False, adding nothing, for a kind of
+    /// parameter that has no ladder in a menu.
+    virtual bool SetNumOptions(Action* action, Component* component, Parameter* parameter, std::string* unused,
+                               eActionSource source);
+    /// Appends the parameters of the component's array, when it has one.
+    virtual bool setArrayOptions(eActionSource source, Component* component, Action* action);
+    /// Appends the editing buttons of a building. False for a component that is no building or city.
+    virtual bool setElementEdit(eActionSource source, Component* component, Action* action);
+    /// Appends the component's quick-set parameters with their choices, grouped. The entries belong to the owner, or
+    /// to the group without one.
+    virtual bool setQuickSetParamOptions(eActionSource source, Component* component, Action* action, SimObject* owner);
 
     // The stages of ray tracing. Each reaches the elements in order, and then the nested groups.
 

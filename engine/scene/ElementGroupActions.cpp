@@ -228,6 +228,7 @@ Component* ElementGroup::CreateFromPreset(int number) {
         group->SetName(groupName);
         ApplySettings(*group, {{PN_TYP, PV_TYPE_ELEMENT_GROUP}});
         Refresh(*group);
+        group->SetActions(ACTSRC_VIEW_3D);
         return group;
     }
 

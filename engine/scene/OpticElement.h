@@ -74,6 +74,15 @@ public:
     /// The next point that is drawn starts a new wall.
     bool processPointSet();
 
+    // Editing with the mouse. An edit command chooses the tool (editMode); each press, drag and release on the
+    // element then applies it where the pick ray meets the tracking plane that the command set up.
+
+    /// Takes the edit command as the key. Always null.
+    Action* ReceiveAction(const std::string& idString, eActionSource source, int key) override;
+    bool ReceivePressEvent(TrackEvent* event) override;
+    bool ReceiveReleaseEvent(TrackEvent* event) override;
+    bool ReceiveTrackEvent(TrackEvent* event) override;
+
     /// For a wall or another structure that builds its parts into this element. The part is listed, owned and
     /// initialised, and it is not saved, since loading the structure builds it again. Deleting a part, with
     /// RemoveChild, takes it off the list.
@@ -129,6 +138,8 @@ public:
     std::unique_ptr<RadiationPattern> radPattern;
 
     Barrier* currentBarrier = nullptr; ///< The wall made last, while it may still get points.
+    int editMode = 1;                  ///< An eEditMode.
+    bool mousePressed = false;         ///< Between a press and the next release.
     // The structures being drawn, while they may still get points
     WayLine* currentWayLine = nullptr;
     Tunnel* currentTunnel = nullptr;
@@ -139,6 +150,12 @@ protected:
     void ChildrenRemoved() override;
 
 private:
+    friend class ElementEditor;
+
+    /// A new wall after the template of the element's wall parameters, which becomes currentBarrier.
+    Barrier& StartBarrier(bool withOrientation);
+    /// Makes the position the offset of the object's layout.
+    static void Place(SimObject& object, const Coordinates& position);
     void Register();
     void Unregister();
     void RemoveBuiltChildren();
@@ -153,3 +170,9 @@ private:
     std::unique_ptr<ColorScale> m_patternScale;
     Volume* m_listedDefaultVolume = nullptr;
 };
+
+/// Whether the element is a building or a city: the networks that hold walls, blocks and imported objects.
+inline bool IsBuildingOrCity(const Component& element) {
+    const eParamValue type = element.GetParameterValueOr(PN_SYSTYP, PV_NONE);
+    return type >= PV_TYPE_BUILDING && type <= PV_TYPE_RURAL_REGION;
+}

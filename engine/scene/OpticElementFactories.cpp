@@ -12,11 +12,6 @@
 
 namespace {
 
-void Place(SimObject& object, const Coordinates& position) {
-    object.GetLayout()->setToCentre(position);
-    object.GetLayout()->setQuickSet(true);
-}
-
 /// Makes it one of the objects that the user sees, edits and saves, and lets it build its children.
 void Publish(SimObject& object) {
     object.SetUpdateQuickSet(true, false);
@@ -27,6 +22,11 @@ void Publish(SimObject& object) {
 }
 
 } // namespace
+
+void OpticElement::Place(SimObject& object, const Coordinates& position) {
+    object.GetLayout()->setToCentre(position);
+    object.GetLayout()->setQuickSet(true);
+}
 
 int OpticElement::ReceiveAPIEvent(const APIEvent* event) {
     if (!event)
@@ -43,14 +43,22 @@ int OpticElement::ReceiveAPIEvent(const APIEvent* event) {
     return noId;
 }
 
-int OpticElement::NewBarrier(const std::vector<Coordinates>& corners) {
+Barrier& OpticElement::StartBarrier(bool withOrientation) {
     Barrier& wall = *barriers.emplace_back(CreateChild<Barrier>());
     currentBarrier = &wall;
     PassParameters(*this, wall,
                    {PN_MED, PN_BARBSE, PN_BARHGT, PN_THICKNESS, PN_BARREFMDL, PN_BARREFSPAR, PN_BARREFALPAR,
-                    PN_BARTRNMDL, PN_BARLOSMDL, PN_BARDIFMDL, PN_BARDIFANGDEP, PN_BARDIFEXP, PN_RAYGAP, PN_DIFFANG,
-                    PN_ORIENTATION, PN_SHOW, PN_WHOWAS, PN_COLOR, PN_BRGHT});
+                    PN_BARTRNMDL, PN_BARLOSMDL, PN_BARDIFMDL, PN_BARDIFANGDEP, PN_BARDIFEXP, PN_RAYGAP, PN_DIFFANG});
+    // A wall drawn by hand stands as the element's walls do, whatever orientation the last wall from outside had.
+    if (withOrientation)
+        PassParameter(PN_ORIENTATION, this, &wall);
+    PassParameters(*this, wall, {PN_SHOW, PN_WHOWAS, PN_COLOR, PN_BRGHT});
     passLossValues(wallResponses.get(), &wall.responses());
+    return wall;
+}
+
+int OpticElement::NewBarrier(const std::vector<Coordinates>& corners) {
+    Barrier& wall = StartBarrier(true);
     for (const Coordinates& corner : corners)
         wall.AddPoint(corner);
     wall.SetUpdateQuickSet(true, false);
