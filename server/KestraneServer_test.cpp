@@ -385,6 +385,19 @@ TEST_F(KestraneServer, GivesTheSameBytesOnEveryRun) {
     EXPECT_EQ(peer->text, first);
 }
 
+TEST(KestraneServerProgram, GivesTheSameBytesOnAnyNumberOfThreads) {
+    const auto resultOn = [](const std::string& threads) {
+        const RunningServer server({"-t" + threads});
+        Peer peer(server);
+        const Powers powers = peer.Predict(OfficeFloor(6, 4, 6));
+        EXPECT_GT(std::ranges::count_if(powers, [](double power) { return power > -90; }), 100) << threads;
+        return peer.text;
+    };
+    const std::string alone = resultOn("1");
+    for (const char* threads : {"2", "3", "8"})
+        EXPECT_EQ(resultOn(threads), alone) << threads << " threads";
+}
+
 TEST_F(KestraneServer, FiftySystemsLeaveTheMemoryLevel) {
     // A sanitizer holds freed memory back, and reports leaks itself when the server ends.
     const int runs = sanitized ? 3 : 50;
