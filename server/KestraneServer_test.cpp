@@ -387,11 +387,15 @@ TEST_F(KestraneServer, GivesTheSameBytesOnEveryRun) {
 
 TEST(KestraneServerProgram, GivesTheSameBytesOnAnyNumberOfThreads) {
     const auto resultOn = [](const std::string& threads) {
-        const RunningServer server({"-t" + threads});
+        RunningServer server({"-t" + threads});
         Peer peer(server);
         const Powers powers = peer.Predict(OfficeFloor(6, 4, 6));
         EXPECT_GT(std::ranges::count_if(powers, [](double power) { return power > -90; }), 100) << threads;
-        return peer.text;
+        const std::string result = peer.text;
+        // An orderly end, so that a sanitizer's finding in the server fails the test.
+        peer.Send(Frame(MSGTYPE_CONTROL, MSG_SHUTDOWN));
+        EXPECT_EQ(server.WaitForExit(), 0) << server.Output();
+        return result;
     };
     const std::string alone = resultOn("1");
     for (const char* threads : {"2", "3", "8"})
