@@ -162,9 +162,8 @@ CastingCost Cast(const Casting& casting) {
     auto* corners = static_cast<float*>(
         rtcSetNewGeometryBuffer(mesh, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float), cornerCount));
     std::ranges::copy(casting.corners, corners);
-    auto* triangles = static_cast<unsigned*>(rtcSetNewGeometryBuffer(mesh, RTC_BUFFER_TYPE_INDEX, 0,
-                                                                     RTC_FORMAT_UINT3, 3 * sizeof(unsigned),
-                                                                     cornerCount / 3));
+    auto* triangles = static_cast<unsigned*>(rtcSetNewGeometryBuffer(mesh, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3,
+                                                                     3 * sizeof(unsigned), cornerCount / 3));
     for (unsigned corner = 0; corner < cornerCount; ++corner)
         triangles[corner] = corner;
     rtcCommitGeometry(mesh);

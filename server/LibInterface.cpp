@@ -96,7 +96,7 @@ bool LibInterface::Start(bool threaded, bool parallel) {
 
     eval->SetPowersOnly(true);
     eval->SetThreadCount(m_threadCount);
-    AwaitPreparedHeap();
+    EndHeapPreparation();
     eval->UpdateReq(EVALREQ_RAYTRACING, true);
     eval->UpdateReq(EVALREQ_TESTPOINTS, true);
     return eval->UpdateStart(threaded, parallel) ||

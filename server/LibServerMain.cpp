@@ -125,6 +125,8 @@ void go(std::unique_ptr<LibServer> server) {
     server->DisconnectListener();
     std::this_thread::sleep_for(timeForPeers);
     server.reset();
+    // Its thread must not be working on the heap while the program ends.
+    EndHeapPreparation();
     Log::Flush();
 }
 

@@ -1,10 +1,10 @@
 #include "engine/base/HeapReserve.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
-#include <ranges>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -32,42 +32,43 @@ std::thread& Preparing() {
 /// Blocks of this size come from the heap, below the threshold for blocks of their own.
 constexpr std::size_t blockBytes = std::size_t{4} << 20;
 
-void TouchPages(std::vector<char*>& blocks, int threads) {
+/// Raised when a calculation is about to begin: what has not been touched by then is left to it.
+std::atomic<bool> enough = false;
+
+/// Takes blocks and touches every page of each, until the thread's share is done or a calculation begins.
+std::vector<char*> TouchShare(std::size_t bytes) {
     const auto pageSize = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    const auto touchShare = [&](std::size_t share) {
-        for (std::size_t block = share; block < blocks.size(); block += static_cast<std::size_t>(threads)) {
-            for (std::size_t offset = 0; offset < blockBytes; offset += pageSize)
-                static_cast<volatile char*>(blocks[block])[offset] = 0;
-        }
-    };
-    std::vector<std::thread> helpers;
-    int share = 1;
-    try {
-        for (; share < threads; ++share)
-            helpers.emplace_back(touchShare, static_cast<std::size_t>(share));
-    } catch (const std::system_error&) {
-        // The shares of the helpers that could not be started are done here.
+    std::vector<char*> blocks;
+    blocks.reserve(bytes / blockBytes + 1);
+    for (std::size_t taken = 0; taken < bytes && !enough; taken += blockBytes) {
+        auto* block = static_cast<char*>(std::malloc(blockBytes));
+        if (!block)
+            break;
+        blocks.push_back(block);
+        for (std::size_t offset = 0; offset < blockBytes; offset += pageSize)
+            static_cast<volatile char*>(block)[offset] = 0;
     }
-    for (touchShare(0); share < threads; ++share)
-        touchShare(static_cast<std::size_t>(share));
-    for (std::thread& helper : helpers)
-        helper.join();
+    return blocks;
 }
 
 void Prepare(std::size_t bytes, int threads) {
-    // Taken one after the other, the blocks lie in a row at the start of the reserve; given back, they join into
-    // free memory that the heap keeps.
-    std::vector<char*> blocks;
-    blocks.reserve(bytes / blockBytes + 1);
-    for (std::size_t taken = 0; taken < bytes; taken += blockBytes) {
-        if (void* block = std::malloc(blockBytes))
-            blocks.push_back(static_cast<char*>(block));
-        else
-            break;
+    const std::size_t share = bytes / static_cast<std::size_t>(threads);
+    std::vector<std::vector<char*>> blocks(static_cast<std::size_t>(threads));
+    std::vector<std::thread> helpers;
+    try {
+        for (std::size_t helper = 1; helper < blocks.size(); ++helper)
+            helpers.emplace_back([&blocks, helper, share] { blocks[helper] = TouchShare(share); });
+    } catch (const std::system_error&) {
+        // Then fewer threads touch less; the calculation faults in the rest.
     }
-    TouchPages(blocks, threads);
-    for (char* block : blocks | std::views::reverse)
-        std::free(block);
+    blocks.front() = TouchShare(share);
+    for (std::thread& helper : helpers)
+        helper.join();
+    // Given back, the blocks join into free memory that the heap keeps.
+    for (const std::vector<char*>& ofThread : blocks) {
+        for (char* block : ofThread)
+            std::free(block);
+    }
 }
 
 } // namespace
@@ -110,7 +111,8 @@ void PrepareHeapInBackground(std::size_t bytes, int threads) {
     }
 }
 
-void AwaitPreparedHeap() {
+void EndHeapPreparation() {
+    enough = true;
     const std::lock_guard lock(PreparingLock());
     if (Preparing().joinable())
         Preparing().join();

@@ -10,11 +10,12 @@
 /// is used of it takes memory. Where the system does not play along, nothing changes but the speed.
 void ReserveHeapForCalculations();
 
-/// Has the first `bytes` of that stretch given memory in the background, on up to `threads` threads, while the
-/// program has nothing else to do: the kernel clears a fresh page at its first touch, which costs a prediction a good
-/// part of its time. The memory stays with the heap for the calculations to come. Returns at once; does nothing where
-/// nothing was reserved, or when it has been done before.
+/// Has up to `bytes` of that stretch given memory in the background, on `threads` threads, while the program waits
+/// for work: the kernel clears a fresh page at its first touch, which costs a prediction a good part of its time. The
+/// memory stays with the heap for the calculations to come. Returns at once; does nothing where nothing was reserved,
+/// or when it has been asked before.
 void PrepareHeapInBackground(std::size_t bytes, int threads);
 
-/// Waits until the memory asked for by PrepareHeapInBackground is ready, so that a calculation finds it free.
-void AwaitPreparedHeap();
+/// Stops the preparation, and waits the moment it takes to give what is ready back to the heap. A calculation calls
+/// this first, so that it finds that memory free, and never waits for more to be touched than there was time for.
+void EndHeapPreparation();
