@@ -417,6 +417,22 @@ TEST_F(KestraneServer, FiftySystemsLeaveTheMemoryLevel) {
     }
 }
 
+TEST(KestraneServerProgram, ASecondSystemOnTheConnectionFindsItsMemoryReady) {
+    if (sanitized)
+        GTEST_SKIP() << "a sanitizer keeps its own heap";
+    // Each thread of a run has a fresh stack, of a few pages.
+    RunningServer server({"-t2"});
+    Peer peer(server);
+    peer.Predict(OfficeFloor(10, 6, 3));
+    const long afterFirst = server.MinorFaults();
+    peer.Predict(OfficeFloor(10, 6, 3));
+    const long second = server.MinorFaults() - afterFirst;
+    // The first run takes some 100 MB, which is 25,000 pages of 4 kB or 50 of 2 MB; the second takes none anew but
+    // for the odd page of a buffer that grew.
+    EXPECT_GT(afterFirst, 50);
+    EXPECT_LT(second, 50) << afterFirst << " faults in the first run";
+}
+
 TEST_F(KestraneServer, ServesOurOwnClient) {
     peer.reset();
     std::promise<SystemPtr> result;
