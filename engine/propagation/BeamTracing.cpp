@@ -42,12 +42,12 @@ bool BeamQUICK::TransmitToInterfaces(InterfaceIndex& index, std::span<const Foun
     for (std::size_t position = 0; position < found.size(); ++position) {
         if (StopRequest::Pending())
             break;
-        if (const auto& [hit, interfacePosition] = found[position]; hit) {
+        if (const auto& [distance, interfacePosition] = found[position]; interfacePosition >= 0) {
             Ray* ray = rays[position].second;
             index.NoteReached(interfacePosition);
             anyHit = true;
-            ray->SetLength(hit.distance);
-            HandOver(ray, hit.interface, triRaysSent);
+            ray->SetLength(distance);
+            HandOver(ray, index.Interfaces()[static_cast<std::size_t>(interfacePosition)], triRaysSent);
         }
     }
     EndTransmission(index);
@@ -82,8 +82,10 @@ bool TransmitBeamsToInterfaces(std::span<const int> beamIds, InterfaceIndex& ind
         }
         found.assign(rays.size(), {});
         pool.ForShares(rays.size(), shareCount, [&](std::size_t first, std::size_t end, std::size_t share) {
-            for (std::size_t position = first; position < end; ++position)
-                found[position] = index.Find(*rays[position], candidates[share]);
+            for (std::size_t position = first; position < end; ++position) {
+                const InterfaceIndex::Found nearest = index.Find(*rays[position], candidates[share]);
+                found[position] = {nearest.hit.distance, nearest.position};
+            }
         });
 
         std::span unhanded(found);

@@ -13,9 +13,10 @@ struct InterfaceHit {
     DirQUICK normal{3}; ///< Zero on an analytic surface.
 };
 
-/// A hit with the position of its interface in the index's list, -1 for none.
+/// A hit in little room: its distance, and the position of its interface in the index's list, -1 for none. The ray
+/// holds the normal.
 struct FoundHit {
-    InterfaceHit hit;
+    double distance = noHit;
     int position = -1;
 };
 
@@ -43,7 +44,10 @@ public:
     /// What Nearest finds, with the position of its interface (-1 for none), without noting the interface as
     /// reached. Many threads may ask at once, each with a list of its own for the candidates, provided that no ray is
     /// asked for twice at the same time and the interfaces stay as they are.
-    using Found = FoundHit;
+    struct Found {
+        InterfaceHit hit;
+        int position = -1;
+    };
     Found Find(Ray& ray, std::vector<TriangleTree::Hit>& candidates) const;
     /// Notes the interface of what Find found, as Nearest does.
     void NoteReached(int position) {
