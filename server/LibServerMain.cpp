@@ -154,7 +154,10 @@ int main(int argc, char* argv[]) {
     // A prediction of the office at a ray gap of 3 degrees takes about as much, and the planner's medium detail less.
     constexpr std::size_t preparedBytes = std::size_t{128} << 20;
     constexpr int preparingThreads = 4;
-    PrepareHeapInBackground(preparedBytes, std::min(options.threads, preparingThreads));
+    // A server given a single core shares the machine with others, as the planner's servers do when it runs many
+    // radios; touching memory ahead would only take time from them.
+    if (options.threads > 1)
+        PrepareHeapInBackground(preparedBytes, std::min(options.threads, preparingThreads));
     auto server = std::make_unique<LibServer>(leave, options.threads);
     const ExitStatus status = Serve(*server, options.port);
     go(std::move(server));
