@@ -52,6 +52,7 @@ void WorkerPool::ForShares(std::size_t count, std::size_t shareCount, const Work
     {
         const std::lock_guard lock(m_mutex);
         m_work = &work;
+        m_stopFlag = StopRequest::Watched();
         m_count = count;
         m_shareCount = shareCount;
         m_nextShare = 0;
@@ -91,7 +92,10 @@ void WorkerPool::Serve() {
                 return;
             served = m_round;
         }
-        TakeShares();
+        {
+            const StopRequest::Scope stoppable(m_stopFlag);
+            TakeShares();
+        }
         bool last = false;
         {
             const std::lock_guard lock(m_mutex);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/StopRequest.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -30,7 +32,8 @@ public:
 
     using Work = std::function<void(std::size_t first, std::size_t end, std::size_t share)>;
     /// Calls `work` on each of `shareCount` shares of [0, count), which the threads take as they become free, and
-    /// returns once all are done. What any share throws is thrown here after that, the lowest share's first.
+    /// returns once all are done. What any share throws is thrown here after that, the lowest share's first. The
+    /// threads see the caller's stop request.
     void ForShares(std::size_t count, std::size_t shareCount, const Work& work);
 
     /// Makes a pool known to the calculation code that the calling thread runs, until the end of the scope.
@@ -62,6 +65,7 @@ private:
     std::condition_variable m_started;
     std::condition_variable m_finished;
     const Work* m_work = nullptr;
+    const SharedValue* m_stopFlag = nullptr;
     std::size_t m_count = 0;
     std::size_t m_shareCount = 0;
     std::atomic<std::size_t> m_nextShare = 0;

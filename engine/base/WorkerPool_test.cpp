@@ -48,4 +48,21 @@ TEST(WorkerPool, ThrowsTheLowestFailingSharesExceptionOnceAllHaveEnded) {
     EXPECT_EQ(items, 50);
 }
 
+TEST(WorkerPool, EveryThreadSeesTheCallersStopRequest) {
+    WorkerPool pool(4);
+    const auto pendingInShares = [&pool] {
+        std::vector<char> pending(8, 2);
+        pool.ForShares(8, 8,
+                       [&](std::size_t, std::size_t, std::size_t share) { pending[share] = StopRequest::Pending(); });
+        return pending;
+    };
+    EXPECT_EQ(pendingInShares(), std::vector<char>(8, false));
+    SharedValue stop(true);
+    {
+        const StopRequest::Scope stoppable(stop);
+        EXPECT_EQ(pendingInShares(), std::vector<char>(8, true));
+    }
+    EXPECT_EQ(pendingInShares(), std::vector<char>(8, false));
+}
+
 } // namespace

@@ -82,7 +82,8 @@ bool TransmitBeamsToInterfaces(std::span<const int> beamIds, InterfaceIndex& ind
         }
         found.assign(rays.size(), {});
         pool.ForShares(rays.size(), shareCount, [&](std::size_t first, std::size_t end, std::size_t share) {
-            for (std::size_t position = first; position < end; ++position) {
+            // A ray left out for a stop request is never handed over: the request is seen there too.
+            for (std::size_t position = first; position < end && !StopRequest::Pending(); ++position) {
                 const InterfaceIndex::Found nearest = index.Find(*rays[position], candidates[share]);
                 found[position] = {nearest.hit.distance, nearest.position};
             }
