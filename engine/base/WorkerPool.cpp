@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -14,8 +15,12 @@ constexpr std::chrono::microseconds spinTime{200};
 WorkerPool::WorkerPool(int threadCount) {
     const int extra = std::max(threadCount, 1) - 1;
     m_threads.reserve(static_cast<std::size_t>(extra));
-    for (int thread = 0; thread < extra; ++thread)
-        m_threads.emplace_back([this] { Serve(); });
+    try {
+        for (int thread = 0; thread < extra; ++thread)
+            m_threads.emplace_back([this] { Serve(); });
+    } catch (const std::system_error&) {
+        // Fewer threads do the same work.
+    }
 }
 
 WorkerPool::~WorkerPool() {

@@ -17,7 +17,8 @@
 /// depends on timing, and a caller that keeps its results by item gets the same results from any crew.
 class WorkerPool {
 public:
-    /// `threadCount` counts the caller: 1 or less starts no thread.
+    /// `threadCount` counts the caller: 1 or less starts no thread. When the system refuses a thread, the pool makes do
+    /// with those it has.
     explicit WorkerPool(int threadCount);
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
