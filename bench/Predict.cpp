@@ -1,10 +1,20 @@
+#include "engine/evaluation/SimEvaluation.h"
+#include "engine/propagation/BeamQUICK.h"
+#include "engine/propagation/EMRadiation.h"
+#include "engine/scene/OpticElement.h"
+#include "engine/structures/SimulationResources.h"
+#include "engine/surfaces/Interface.h"
+#include "engine/surfaces/Volume.h"
 #include "protocol/LibClient.h"
+#include "server/SystemScene.h"
 #include "tests/support/RunningServer.h"
 #include "tests/support/SampleSystems.h"
 
 #include <benchmark/benchmark.h>
+#include <embree3/rtcore.h>
 
 #include <future>
+#include <map>
 
 using Clock = std::chrono::steady_clock;
 
@@ -13,7 +23,8 @@ namespace {
 /// A new server, as the planner starts one for each radio, with a client that waits for one outcome.
 class Session {
 public:
-    Session() {
+    /// With no thread count the server takes every core.
+    explicit Session(std::vector<std::string> arguments = {}) : server(WithQuietLog(std::move(arguments))) {
         // The first attempts to connect come too early.
         Log::setLevel(OUTPUT_NONE);
         client.AddReceiveMesageCallback([this](ClientServerMessage& message) {
@@ -29,10 +40,15 @@ public:
     }
 
 private:
+    static std::vector<std::string> WithQuietLog(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "-o0");
+        return arguments;
+    }
+
     std::promise<eMsg> m_outcome;
 
 public:
-    RunningServer server{{"-o0"}};
+    RunningServer server;
     LibClient client;
 };
 
@@ -71,6 +87,158 @@ void PredictStop(benchmark::State& state) {
     }
 }
 
+/// The segments that a server traces for a system, and the triangles that they meet, found by running the same
+/// calculation in this process: a segment is traced unless it is past the trace limit.
+struct Casting {
+    std::vector<float> corners; ///< x, y and z of each corner of each triangle
+    std::vector<Vec3> origins;
+    std::vector<Vec3> directions;
+    std::vector<double> lengths; ///< Where the tracer ended each segment.
+    int analyticSurfaces = 0;    ///< Interfaces without triangles, which the yardstick does not see.
+};
+
+Casting Traced(SystemPtr system) {
+    Casting casting;
+    {
+        SimEvaluation driver;
+        OpticElement* network = driver.startNewSystem(PV_TYPE_BUILDING);
+        BuildScene(*system, *network);
+        driver.SetPowersOnly(true);
+        driver.UpdateReq(EVALREQ_RAYTRACING, true);
+        driver.UpdateReq(EVALREQ_TESTPOINTS, true);
+        if (!driver.UpdateStart(false, false) || driver.GetOutcome() != CalculationOutcome::Complete)
+            throw std::runtime_error("the calculation failed");
+        for (const EMRadiation* radiation : driver.GetEvaluatedData()->emRadiations) {
+            for (const int id : radiation->beamIds) {
+                for (const Ray* ray : *GETBEAM(id)->GetRaysVecp()) {
+                    if (ray->TraceAgePastLimit())
+                        continue;
+                    casting.origins.push_back(ray->origin);
+                    casting.directions.push_back(ray->direction);
+                    casting.lengths.push_back(ray->length);
+                }
+            }
+        }
+        for (Interface* interface : Interface::interfaceList()) {
+            if (interface->hitTestOff)
+                continue;
+            if (!interface->PrepareMesh()) {
+                ++casting.analyticSurfaces;
+                continue;
+            }
+            for (const MeshGroup& group : interface->meshGroups) {
+                for (const MeshElement& element : group.Elements()) {
+                    if (element.repeatsFace || element.IsDegenerate())
+                        continue;
+                    for (const Vec3& corner : {element.getPoint1(), element.getPoint2(), element.getPoint3()}) {
+                        for (const double value : {corner.x, corner.y, corner.z})
+                            casting.corners.push_back(static_cast<float>(value));
+                    }
+                }
+            }
+        }
+    }
+    // What the server's engine interface clears between systems.
+    while (!Volume::volumeMap().empty())
+        delete Volume::volumeMap().begin()->second;
+    SimObject::resources().defaultVolumeId = SimulationResources::noVolume;
+    while (!EMRadiation::radMap().empty())
+        delete EMRadiation::radMap().begin()->second;
+    return casting;
+}
+
+/// The bare cost of casting: the yardstick's fastest of five passes over all the segments on one thread, and the
+/// share of segments that it ends where the tracer did, to a millimetre.
+struct CastingCost {
+    double seconds = 0;
+    double agreeing = 0;
+};
+
+CastingCost Cast(const Casting& casting) {
+    RTCDevice device = rtcNewDevice("threads=1");
+    RTCScene scene = rtcNewScene(device);
+    RTCGeometry mesh = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
+    const std::size_t cornerCount = casting.corners.size() / 3;
+    auto* corners = static_cast<float*>(
+        rtcSetNewGeometryBuffer(mesh, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float), cornerCount));
+    std::ranges::copy(casting.corners, corners);
+    auto* triangles = static_cast<unsigned*>(rtcSetNewGeometryBuffer(mesh, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3,
+                                                                     3 * sizeof(unsigned), cornerCount / 3));
+    for (unsigned corner = 0; corner < cornerCount; ++corner)
+        triangles[corner] = corner;
+    rtcCommitGeometry(mesh);
+    rtcAttachGeometry(scene, mesh);
+    rtcReleaseGeometry(mesh);
+    rtcCommitScene(scene);
+
+    CastingCost cost{HUGE_VAL, 0};
+    RTCIntersectContext context;
+    rtcInitIntersectContext(&context);
+    for (int pass = 0; pass < 5; ++pass) {
+        std::size_t agreeing = 0;
+        const Clock::time_point start = Clock::now();
+        for (std::size_t segment = 0; segment < casting.origins.size(); ++segment) {
+            const Vec3& origin = casting.origins[segment];
+            const Vec3& direction = casting.directions[segment];
+            RTCRayHit hit{};
+            hit.ray = {static_cast<float>(origin.x),
+                       static_cast<float>(origin.y),
+                       static_cast<float>(origin.z),
+                       1e-4F,
+                       static_cast<float>(direction.x),
+                       static_cast<float>(direction.y),
+                       static_cast<float>(direction.z),
+                       0,
+                       HUGE_VALF,
+                       ~0U,
+                       0,
+                       0};
+            hit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+            rtcIntersect1(scene, &context, &hit);
+            agreeing += std::abs(hit.ray.tfar - casting.lengths[segment]) < 1e-3;
+        }
+        cost.seconds = std::min(cost.seconds, SecondsSince(start));
+        cost.agreeing = static_cast<double>(agreeing) / static_cast<double>(casting.origins.size());
+    }
+    rtcReleaseScene(scene);
+    rtcReleaseDevice(device);
+    return cost;
+}
+
+/// A prediction by a new server on so many threads, against casting the same segments through the same triangles.
+void PredictVsCasting(benchmark::State& state) {
+    const auto system = [&] {
+        return OfficeFloor(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                           static_cast<double>(state.range(2)));
+    };
+    static std::map<std::array<std::int64_t, 3>, std::pair<CastingCost, Casting>> yardsticks;
+    auto& [cost, casting] = yardsticks[{state.range(0), state.range(1), state.range(2)}];
+    if (casting.origins.empty()) {
+        casting = Traced(system());
+        cost = Cast(casting);
+    }
+
+    double seconds = 0;
+    for (auto _ : state) {
+        Session session({"-t" + std::to_string(state.range(3))});
+        SystemPtr sent = system();
+        const Clock::time_point start = Clock::now();
+        session.client.SendSystem(sent.release());
+        if (session.AwaitOutcome() != MSG_RESULTSYSTEM)
+            state.SkipWithError("no result");
+        const double iteration = SecondsSince(start);
+        seconds += iteration;
+        state.SetIterationTime(iteration);
+        state.counters["serverMb"] = session.server.PeakMb();
+    }
+    state.counters["segments"] = static_cast<double>(casting.origins.size());
+    state.counters["triangles"] = static_cast<double>(casting.corners.size() / 9);
+    state.counters["untriangled"] = casting.analyticSurfaces;
+    state.counters["agreeing"] = cost.agreeing;
+    state.counters["castingMs"] = cost.seconds * 1e3;
+    state.counters["timesCasting"] = seconds / static_cast<double>(state.iterations()) / cost.seconds;
+}
+
 // 32 x 20 rooms have 1,332 walls.
 BENCHMARK(Predict)
     ->ArgNames({"columns", "rows", "gap"})
@@ -87,6 +255,13 @@ BENCHMARK(Predict)
     ->Args({250, 200, 6})
     ->UseManualTime()
     ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(PredictVsCasting)
+    ->ArgNames({"columns", "rows", "gap", "threads"})
+    ->ArgsProduct({{10}, {6}, {6, 3}, {1, 8}})
+    ->ArgsProduct({{32}, {20}, {6, 3}, {1, 8}})
+    ->UseManualTime()
+    ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(PredictStop)
     ->ArgNames({"gapTenths", "afterMs"})

@@ -1,6 +1,7 @@
 // The propagation of one source over a floor of rooms, from its first beam until no ray moves, and the clearing after.
 
 #include "engine/base/HeapReserve.h"
+#include "engine/base/WorkerPool.h"
 #include "engine/surfaces/Scene_test.h"
 
 #include <benchmark/benchmark.h>
@@ -53,6 +54,8 @@ void TraceRays(benchmark::State& state) {
     BuildFloor(scene, roomsAlongX, roomsAlongY);
     const Vec3 source = {roomsAlongX / 2 * roomSide + 1.7, -roomsAlongY / 2 * roomSide - 2.1, 2.5};
     const std::vector<Vec3> directions = AllDirections();
+    WorkerPool pool(static_cast<int>(state.range(2)));
+    const WorkerPool::Scope shared(&pool);
 
     double segments = 0;
     for (auto _ : state) {
@@ -70,4 +73,11 @@ void TraceRays(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(TraceRays)->Args({10, 6})->Args({33, 20})->MinWarmUpTime(0.1)->MinTime(2)->Unit(benchmark::kMillisecond);
+/// The last argument is the number of threads that search for the nearest hits.
+BENCHMARK(TraceRays)
+    ->Args({10, 6, 1})
+    ->Args({33, 20, 1})
+    ->Args({10, 6, 8})
+    ->MinWarmUpTime(0.1)
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond);

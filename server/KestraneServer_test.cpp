@@ -412,6 +412,23 @@ TEST_F(KestraneServer, GivesTheSameBytesOnEveryRun) {
     EXPECT_EQ(peer->text, first);
 }
 
+TEST(KestraneServerProgram, GivesTheSameBytesOnAnyNumberOfThreads) {
+    const auto resultOn = [](const std::string& threads) {
+        RunningServer server({"-t" + threads});
+        Peer peer(server);
+        const Powers powers = peer.Predict(OfficeFloor(6, 4, 6));
+        EXPECT_GT(std::ranges::count_if(powers, [](double power) { return power > -90; }), 100) << threads;
+        const std::string result = peer.text;
+        // An orderly end, so that a sanitizer's finding in the server fails the test.
+        peer.Send(Frame(MSGTYPE_CONTROL, MSG_SHUTDOWN));
+        EXPECT_EQ(server.WaitForExit(), 0) << server.Output();
+        return result;
+    };
+    const std::string alone = resultOn("1");
+    for (const char* threads : {"2", "3", "8"})
+        EXPECT_EQ(resultOn(threads), alone) << threads << " threads";
+}
+
 TEST_F(KestraneServer, FiftySystemsLeaveTheMemoryLevel) {
     // A sanitizer holds freed memory back, and reports leaks itself when the server ends.
     const int runs = sanitized ? 3 : 50;
@@ -425,6 +442,22 @@ TEST_F(KestraneServer, FiftySystemsLeaveTheMemoryLevel) {
         // The heap grows in pages of 2 MB; one scene left behind on each run would add hundreds.
         EXPECT_LT(server.PeakMb(), settledMb + 5);
     }
+}
+
+TEST(KestraneServerProgram, ASecondSystemOnTheConnectionFindsItsMemoryReady) {
+    if (sanitized)
+        GTEST_SKIP() << "a sanitizer keeps its own heap";
+    // Each thread of a run has a fresh stack, of a few pages.
+    RunningServer server({"-t2"});
+    Peer peer(server);
+    peer.Predict(OfficeFloor(10, 6, 3));
+    const long afterFirst = server.MinorFaults();
+    peer.Predict(OfficeFloor(10, 6, 3));
+    const long second = server.MinorFaults() - afterFirst;
+    // The first run takes some 100 MB, which is 25,000 pages of 4 kB or 50 of 2 MB; the second takes none anew but
+    // for the odd page of a buffer that grew.
+    EXPECT_GT(afterFirst, 50);
+    EXPECT_LT(second, 50) << afterFirst << " faults in the first run";
 }
 
 TEST_F(KestraneServer, ServesOurOwnClient) {

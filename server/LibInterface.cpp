@@ -1,5 +1,6 @@
 #include "server/LibInterface.h"
 
+#include "engine/base/HeapReserve.h"
 #include "engine/evaluation/SimEvaluation.h"
 #include "engine/propagation/EMRadiation.h"
 #include "engine/scene/OpticElement.h"
@@ -96,6 +97,8 @@ bool LibInterface::Start(bool threaded, bool parallel) {
     BuildScene(record, *network);
 
     eval->SetPowersOnly(true);
+    eval->SetThreadCount(m_threadCount);
+    EndHeapPreparation();
     eval->UpdateReq(EVALREQ_RAYTRACING, true);
     eval->UpdateReq(EVALREQ_TESTPOINTS, true);
     return eval->UpdateStart(threaded, parallel) ||

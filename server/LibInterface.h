@@ -26,6 +26,9 @@ public:
     /// Runs on the calculation's thread when it has ended. It applies from the next BeginUpdate on.
     void SetFinishedCallback(std::function<void()> callback) { m_finished = std::move(callback); }
 
+    /// How many threads each calculation traces and catches rays on; 1 at first. The results do not depend on it.
+    void SetThreadCount(int count) { m_threadCount = count; }
+
     /// Builds the scene and starts calculating; without `threaded` it returns when that is done. False, with an error
     /// line, when the system cannot be calculated.
     bool BeginUpdate(bool threaded, bool parallel);
@@ -73,6 +76,7 @@ private:
     std::unique_ptr<System_> system;
     std::unique_ptr<SimEvaluation> eval;
     int elementId = -1;
+    int m_threadCount = 1;
     Update m_update = Update::None;
     std::function<void()> m_finished;
 };

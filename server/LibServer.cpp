@@ -22,7 +22,8 @@ void LogSocketFailure(eOutputLevel level, const char* line) {
 
 } // namespace
 
-LibServer::LibServer(const Interruption& interruption) : m_interruption(interruption) {}
+LibServer::LibServer(const Interruption& interruption, int threadCount)
+    : m_interruption(interruption), m_threadCount(threadCount) {}
 
 LibServer::~LibServer() {
     DisconnectAllClients();

@@ -31,7 +31,8 @@ private:
 /// CheckProcessing and ReceiveMessage on every turn, all on one thread.
 class LibServer {
 public:
-    explicit LibServer(const Interruption& interruption);
+    /// Each calculation runs on `threadCount` threads.
+    LibServer(const Interruption& interruption, int threadCount);
     /// Stops a running calculation and waits for its end.
     virtual ~LibServer();
 
@@ -105,4 +106,5 @@ private:
     bool processing = false;
     bool shuttingDown = false;
     bool threaded = true;
+    int m_threadCount;
 };

@@ -3,6 +3,9 @@
 #include "engine/base/ParvoBase.h"
 #include "server/LibServer.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <csignal>
 #include <iostream>
 #include <memory>
@@ -13,8 +16,21 @@ namespace {
 
 enum ExitStatus { ShutDown = 0, Interrupted = 1, CannotListen = -1 };
 
+/// The processors that this process may run on.
+int UsableCores() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) != 0)
+        return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1U));
+    return std::max(CPU_COUNT(&cores), 1);
+}
+
+/// More would only wait for one another, and each costs a stack.
+constexpr int maxThreads = 256;
+
 struct Options {
     int port = 12000;
+    int threads = UsableCores();
     int outputLevel = OUTPUT_ERROR;
     bool help = false;
 };
@@ -30,7 +46,9 @@ constexpr const char* helpText = "----------------------------------------------
                                  "                  -o2 to output errors and warnings\n"
                                  "                  -o3 to output errors, warnings and debug messages \n"
                                  "                  -o4 to output errors, warnings, debug and informative messages \n"
-                                 "-l<logfile> : set the name of a file to log output to \n";
+                                 "-l<logfile> : set the name of a file to log output to \n"
+                                 "-t<number>  : set the number of threads that each calculation uses, \n"
+                                 "              by default as many as the cores this program may use \n";
 
 /// Outlives the server, so that a signal may come at any time.
 Interruption leave;
@@ -52,6 +70,8 @@ Options ParseCommandLine(std::span<char*> arguments) {
             options.outputLevel = ParseInt(argument.substr(2));
         } else if (argument.starts_with("-p")) {
             options.port = ParseInt(argument.substr(2));
+        } else if (argument.starts_with("-t") && ParseInt(argument.substr(2)) > 0) {
+            options.threads = std::min(ParseInt(argument.substr(2)), maxThreads);
         } else {
             std::cout << "unknown command line option: " << argument << "\n";
             options.help = true;
@@ -105,6 +125,8 @@ void go(std::unique_ptr<LibServer> server) {
     server->DisconnectListener();
     std::this_thread::sleep_for(timeForPeers);
     server.reset();
+    // Its thread must not be working on the heap while the program ends.
+    EndHeapPreparation();
     Log::Flush();
 }
 
@@ -129,7 +151,14 @@ int main(int argc, char* argv[]) {
     if (options.outputLevel < OUTPUT_ERROR)
         ParvoBase::errorLog_p().Disable();
 
-    auto server = std::make_unique<LibServer>(leave);
+    // A prediction of the office at a ray gap of 3 degrees takes about as much, and the planner's medium detail less.
+    constexpr std::size_t preparedBytes = std::size_t{128} << 20;
+    constexpr int preparingThreads = 4;
+    // A server given a single core shares the machine with others, as the planner's servers do when it runs many
+    // radios; touching memory ahead would only take time from them.
+    if (options.threads > 1)
+        PrepareHeapInBackground(preparedBytes, std::min(options.threads, preparingThreads));
+    auto server = std::make_unique<LibServer>(leave, options.threads);
     const ExitStatus status = Serve(*server, options.port);
     go(std::move(server));
     return status;

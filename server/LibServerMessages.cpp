@@ -34,6 +34,7 @@ void Trace(const char* operation, std::string_view step) {
 LibInterface& LibServer::Engine() {
     if (!libInterface) {
         libInterface = std::make_unique<LibInterface>();
+        libInterface->SetThreadCount(m_threadCount);
         libInterface->SetFinishedCallback([&wake = m_interruption.endsTurn] { wake.Raise(); });
     }
     return *libInterface;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 /// Prepares the heap for calculations; a program calls it first thing, before it starts a thread.
 ///
 /// A prediction fills a hundred megabytes of fresh memory in a fraction of a second, and faulting that in four
@@ -7,3 +9,13 @@
 /// is set aside that the kernel may back with huge pages, and that is kept from one calculation to the next. Only what
 /// is used of it takes memory. Where the system does not play along, nothing changes but the speed.
 void ReserveHeapForCalculations();
+
+/// Has up to `bytes` of that stretch given memory in the background, on `threads` threads, while the program waits
+/// for work: the kernel clears a fresh page at its first touch, which costs a prediction a good part of its time. The
+/// memory stays with the heap for the calculations to come. Returns at once; does nothing where nothing was reserved,
+/// or when it has been asked before.
+void PrepareHeapInBackground(std::size_t bytes, int threads);
+
+/// Stops the preparation, and waits the moment it takes to give what is ready back to the heap. A calculation calls
+/// this first, so that it finds that memory free, and never waits for more to be touched than there was time for.
+void EndHeapPreparation();

@@ -11,7 +11,9 @@ public:
     /// Ties the calling thread to a flag until the end of the scope.
     class Scope {
     public:
-        explicit Scope(const SharedValue& flag) : m_outer(std::exchange(watched, &flag)) {}
+        explicit Scope(const SharedValue& flag) : Scope(&flag) {}
+        /// Null watches nothing.
+        explicit Scope(const SharedValue* flag) : m_outer(std::exchange(watched, flag)) {}
         ~Scope() { watched = m_outer; }
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
@@ -22,6 +24,8 @@ public:
 
     /// Cheap enough to ask once per ray.
     static bool Pending() { return watched && watched->Get(); }
+    /// The flag of the calling thread, for the threads that work for it; null when there is none.
+    static const SharedValue* Watched() { return watched; }
 
 private:
     static inline thread_local const SharedValue* watched = nullptr;

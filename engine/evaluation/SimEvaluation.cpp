@@ -3,6 +3,7 @@
 #include "engine/evaluation/SimEvaluation.h"
 
 #include "engine/base/StopRequest.h"
+#include "engine/base/WorkerPool.h"
 #include "engine/evaluation/FileDropCaptions.h"
 #include "engine/objects/Action.h"
 #include "engine/render/RenderOpengl.h"
@@ -12,6 +13,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -213,6 +215,10 @@ bool SimEvaluation::UpdateSim(bool parallel) {
         const std::lock_guard lock(procMutex());
         const StopRequest::Scope stoppable(stopFlag);
         try {
+            std::optional<WorkerPool> pool;
+            if (m_threadCount > 1)
+                pool.emplace(m_threadCount);
+            const WorkerPool::Scope shared(pool ? &*pool : nullptr);
             if (RunPasses())
                 outcome = stopFlag.Get() ? CalculationOutcome::Stopped : CalculationOutcome::Complete;
         } catch (const std::exception& exception) {

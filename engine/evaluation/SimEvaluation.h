@@ -9,6 +9,7 @@
 #include "engine/scene/FileReaderWriter.h"
 #include "engine/scene/SimulationDocument.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <functional>
@@ -112,6 +113,10 @@ public:
     /// For a caller that reads nothing but GetMaxPowerdB, which stays the same to the last bit: rays that cannot tell
     /// on it are not made, and each test point keeps only its strongest. That halves the memory of a run.
     void SetPowersOnly(bool on) { m_powersOnly = on; }
+    /// How many threads trace and catch rays, the calculation's own included; 1 at first. The results are the same to
+    /// the last bit for any number.
+    void SetThreadCount(int count) { m_threadCount = std::max(count, 1); }
+    int GetThreadCount() const { return m_threadCount; }
     /// Unless `threaded`, returns when the calculation has ended; only then may `parallel` spread the test-point pass
     /// over the processors. False when no thread could be made.
     [[nodiscard]] bool UpdateStart(bool threaded, bool parallel);
@@ -221,6 +226,7 @@ private:
     std::unique_ptr<Coordinates> trackPoint2;
     bool m_parallel = false;
     bool m_powersOnly = false;
+    int m_threadCount = 1;
     SharedValue stopFlag{true};
     std::atomic<CalculationOutcome> m_outcome = CalculationOutcome::NotStarted;
     std::string m_failure;

@@ -2,10 +2,12 @@
 
 #include "engine/evaluation/SimEvaluation.h"
 
+#include "engine/base/WorkerPool.h"
 #include "engine/evaluation/CatchGrid.h"
 #include "engine/propagation/BeamQUICK.h"
 #include "engine/propagation/EMRadiation.h"
 #include "engine/propagation/TestPoint.h"
+#include "engine/surfaces/Volume.h"
 
 #include <future>
 
@@ -31,6 +33,18 @@ std::vector<BeamQUICK*> TracedBeams(const SimulationDocument& document) {
     return beams;
 }
 
+/// Calls `caught(number of the point)` for each point that catches the ray.
+template <class Caught>
+void CatchRay(const CatchGrid& grid, const BeamQUICK& beam, Ray& ray, Caught caught) {
+    ray.setRaySuccess(false);
+    ray.successDist = -1;
+    grid.ForEachCatch(ray.origin, ray.direction, ray.GetLength(), [&](const CatchSphere& sphere) {
+        const VectorQUICK centre(sphere.x, sphere.y, sphere.z);
+        if (beam.containsPoint(&centre, sphere.radius))
+            caught(sphere.index);
+    });
+}
+
 /// Calls `caught(number of the point, ray)`, for each point in the order of the rays.
 template <class Caught>
 void RaysToTestPoints(const TestPointTask& task, Caught caught) {
@@ -38,13 +52,7 @@ void RaysToTestPoints(const TestPointTask& task, Caught caught) {
         for (Ray* ray : *beam->GetRaysVecp()) {
             if (task.stopFlag.Get())
                 return;
-            ray->setRaySuccess(false);
-            ray->successDist = -1;
-            task.grid.ForEachCatch(ray->origin, ray->direction, ray->GetLength(), [&](const CatchSphere& sphere) {
-                const VectorQUICK centre(sphere.x, sphere.y, sphere.z);
-                if (beam->containsPoint(&centre, sphere.radius))
-                    caught(sphere.index, ray);
-            });
+            CatchRay(task.grid, *beam, *ray, [&](std::size_t point) { caught(point, ray); });
         }
     }
 }
@@ -83,6 +91,39 @@ void CatchStrongest(const TestPointTask& task, const std::vector<TestPoint*>& po
     }
 }
 
+/// CatchStrongest on all the pool's threads. The rays are cut into as many stretches as there are threads, each
+/// stretch is compared for every point, and the stretches' finds are merged in the order of the rays, so the outcome
+/// is that of one thread to the last bit.
+void CatchStrongestShared(const TestPointTask& task, const std::vector<TestPoint*>& points, WorkerPool& pool) {
+    std::vector<std::pair<const BeamQUICK*, Ray*>> rays;
+    for (const BeamQUICK* beam : task.beams) {
+        for (Ray* ray : *beam->GetRaysVecp())
+            rays.emplace_back(beam, ray);
+    }
+    // A ray asks its volume for the path-loss model, which each volume reads from its parameters once.
+    for (const auto& [id, volume] : Volume::volumeMap())
+        volume->Optics();
+
+    std::vector<StrongestRay> first;
+    for (const TestPoint* point : points)
+        first.push_back(point->StartComparing());
+    std::vector<std::vector<StrongestRay>> byShare(static_cast<std::size_t>(pool.Size()), first);
+    pool.ForShares(rays.size(), byShare.size(), [&](std::size_t begin, std::size_t end, std::size_t share) {
+        std::vector<StrongestRay>& strongest = byShare[share];
+        for (std::size_t position = begin; position < end && !task.stopFlag.Get(); ++position) {
+            const auto& [beam, ray] = rays[position];
+            CatchRay(task.grid, *beam, *ray, [&](std::size_t point) { strongest[point].Offer(*ray); });
+        }
+    });
+    for (std::size_t point = 0; point < points.size(); ++point) {
+        StrongestRay& merged = byShare.front()[point];
+        for (std::size_t share = 1; share < byShare.size(); ++share)
+            merged.Merge(byShare[share][point]);
+        if (Ray* ray = merged.Found())
+            points[point]->AddRay(ray);
+    }
+}
+
 } // namespace
 
 bool SimEvaluation::UpdateTestPoints() {
@@ -95,7 +136,10 @@ bool SimEvaluation::UpdateTestPoints() {
     const CatchGrid grid = CatchGrid::Of(points, &TestPoint::GetRayCatchSize);
     const std::vector<BeamQUICK*> beams = TracedBeams(*resultsDoc);
     const TestPointTask task = {beams, grid, stopFlag};
-    if (m_powersOnly)
+    WorkerPool* pool = WorkerPool::Current();
+    if (m_powersOnly && pool && pool->Size() > 1)
+        CatchStrongestShared(task, points, *pool);
+    else if (m_powersOnly)
         CatchStrongest(task, points);
     else if (m_parallel)
         CatchOnAllProcessors(task, points);

@@ -14,6 +14,8 @@
 class BeamQUICK;
 class Interface;
 class InterfaceIndex;
+class WorkerPool;
+struct FoundHit;
 class Volume;
 
 /// The beam with this id, or null. The table of beams has no lock: one thread at a time makes and deletes them.
@@ -109,6 +111,8 @@ public:
     /// the beam's own list, which is then used up.
     bool TransmitToInterfaces(const std::vector<Interface*>* candidates);
     bool TransmitToInterfaces(InterfaceIndex& index);
+    /// The same with the hits already found, one for each ray in the order of the ray table.
+    bool TransmitToInterfaces(InterfaceIndex& index, std::span<const FoundHit> found);
     /// Gives a ray to the interface that it hit. `triRaysSent` starts false for each beam: only the first interface
     /// gets the tri-rays.
     void HandOver(Ray* ray, Interface* interface, bool& triRaysSent);
@@ -179,6 +183,8 @@ private:
     /// Only while the beam has no room yet; from then on its lists grow by themselves.
     void Reserve(std::size_t count);
     void UpdateIntensityLimits();
+    /// What follows the hand-over of the rays.
+    void EndTransmission(const InterfaceIndex& index);
 
     std::vector<Ray*> raysVec;
     RayTable rays;

@@ -3,6 +3,7 @@
 #include "engine/propagation/BeamTracing.h"
 
 #include "engine/base/StopRequest.h"
+#include "engine/base/WorkerPool.h"
 #include "engine/propagation/BeamQUICK.h"
 #include "engine/propagation/SpentRays.h"
 #include "engine/surfaces/Interface.h"
@@ -31,9 +32,73 @@ bool BeamQUICK::TransmitToInterfaces(InterfaceIndex& index) {
             HandOver(ray, hit.interface, triRaysSent);
         }
     }
+    EndTransmission(index);
+    return anyHit;
+}
+
+bool BeamQUICK::TransmitToInterfaces(InterfaceIndex& index, std::span<const FoundHit> found) {
+    bool anyHit = false;
+    bool triRaysSent = false;
+    for (std::size_t position = 0; position < found.size(); ++position) {
+        if (StopRequest::Pending())
+            break;
+        if (const auto& [distance, interfacePosition] = found[position]; interfacePosition >= 0) {
+            Ray* ray = rays[position].second;
+            index.NoteReached(interfacePosition);
+            anyHit = true;
+            ray->SetLength(distance);
+            HandOver(ray, index.Interfaces()[static_cast<std::size_t>(interfacePosition)], triRaysSent);
+        }
+    }
+    EndTransmission(index);
+    return anyHit;
+}
+
+void BeamQUICK::EndTransmission(const InterfaceIndex& index) {
     if (index.DiffractionOn())
         FindDiffractionSources(*this, index.Interfaces());
     CheckRayLimits();
+}
+
+bool TransmitBeamsToInterfaces(std::span<const int> beamIds, InterfaceIndex& index, WorkerPool& pool) {
+    // Enough rays to keep every thread busy, and few enough that a stop request is soon seen.
+    constexpr std::size_t raysPerRound = 65536;
+    // Rays differ in cost, and a thread may be held up: small shares let the others make up for it.
+    const std::size_t shareCount = 8 * static_cast<std::size_t>(pool.Size());
+    std::vector<std::vector<TriangleTree::Hit>> candidates(shareCount);
+    std::vector<BeamQUICK*> beams;
+    std::vector<Ray*> rays;
+    std::vector<FoundHit> found;
+    bool anyHit = false;
+    for (std::size_t next = 0; next < beamIds.size() && !StopRequest::Pending();) {
+        beams.clear();
+        rays.clear();
+        for (; next < beamIds.size() && rays.size() < raysPerRound; ++next) {
+            if (BeamQUICK* beam = GETBEAM(beamIds[next])) {
+                beams.push_back(beam);
+                for (const auto& [key, ray] : *beam->GetRaysp())
+                    rays.push_back(ray);
+            }
+        }
+        found.assign(rays.size(), {});
+        pool.ForShares(rays.size(), shareCount, [&](std::size_t first, std::size_t end, std::size_t share) {
+            // A ray left out for a stop request is never handed over: the request is seen there too.
+            for (std::size_t position = first; position < end && !StopRequest::Pending(); ++position) {
+                const InterfaceIndex::Found nearest = index.Find(*rays[position], candidates[share]);
+                found[position] = {nearest.hit.distance, nearest.position};
+            }
+        });
+
+        std::span unhanded(found);
+        for (BeamQUICK* beam : beams) {
+            if (StopRequest::Pending())
+                break;
+            const auto count = static_cast<std::size_t>(beam->GetRaysCount());
+            index.ResetReached();
+            anyHit = beam->TransmitToInterfaces(index, unhanded.first(count)) || anyHit;
+            unhanded = unhanded.subspan(count);
+        }
+    }
     return anyHit;
 }
 

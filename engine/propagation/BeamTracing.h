@@ -8,6 +8,8 @@
 
 class BeamQUICK;
 class Interface;
+class InterfaceIndex;
+class WorkerPool;
 struct DiffractSource;
 
 /// Records a diffraction source for each ray that narrowly misses an edge, and thins out those that lie close together.
@@ -15,6 +17,12 @@ void FindDiffractionSources(const BeamQUICK& beam, std::span<Interface* const> i
 
 /// Of two sources that lie close together, keeps the one with the smaller angle.
 void MergeDiffractionSources(std::vector<DiffractSource>& sources);
+
+/// Does what TransmitToInterfaces does to each of these beams in turn, with the nearest hits searched for on all the
+/// pool's threads, and leaves the reached interfaces collecting for the last beam. Each ray is searched for by one
+/// thread, and the rays are handed over in the order of the beams on the calling thread, so the outcome is that of the
+/// beams' own loop to the last bit. True when any ray hit.
+bool TransmitBeamsToInterfaces(std::span<const int> beamIds, InterfaceIndex& index, WorkerPool& pool);
 
 /// A run of one beam's rays, for a worker thread.
 struct traceSlice {

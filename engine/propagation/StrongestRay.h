@@ -31,6 +31,13 @@ public:
         m_path = path;
     }
 
+    /// Takes the other's find if it is stronger. When the other was offered rays that all come after those offered to
+    /// this one, this then holds what one offered all of them in that order would hold.
+    void Merge(const StrongestRay& later) {
+        if (later.m_ray && (!m_ray || later.m_powerDbw > m_powerDbw))
+            *this = later;
+    }
+
     /// Null while there is none.
     Ray* Found() const { return m_ray; }
     double PowerDbw() const { return m_powerDbw; }

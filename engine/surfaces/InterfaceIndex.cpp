@@ -87,10 +87,18 @@ void InterfaceIndex::Rebuild() {
 }
 
 InterfaceHit InterfaceIndex::Nearest(Ray& ray) {
-    InterfaceHit best;
+    Found found = Find(ray, m_hits);
+    NoteReached(found.position);
+    return std::move(found.hit);
+}
+
+InterfaceIndex::Found InterfaceIndex::Find(Ray& ray, std::vector<TriangleTree::Hit>& candidates) const {
+    // Built in place: a copy would bring the normal back to unit length, and change its last bits.
+    Found found;
+    InterfaceHit& best = found.hit;
     if (ray.TraceAgePastLimit())
-        return best;
-    m_tree.NearestHits(ray.origin, ray.direction, tieWindow, m_hits);
+        return found;
+    m_tree.NearestHits(ray.origin, ray.direction, tieWindow, candidates);
 
     // The candidates from the tree and the analytic surfaces take their turns in the order of the list.
     int winner = -1;
@@ -101,10 +109,10 @@ InterfaceHit InterfaceIndex::Nearest(Ray& ray) {
                 winner = *analytic;
         }
     };
-    for (auto hit = m_hits.begin(); hit != m_hits.end();) {
+    for (auto hit = candidates.begin(); hit != candidates.end();) {
         const int owner = m_faces[hit->triangle].owner;
         auto nearest = hit;
-        for (++hit; hit != m_hits.end() && m_faces[hit->triangle].owner == owner; ++hit) {
+        for (++hit; hit != candidates.end() && m_faces[hit->triangle].owner == owner; ++hit) {
             if (hit->distance < nearest->distance)
                 nearest = hit;
         }
@@ -120,9 +128,8 @@ InterfaceHit InterfaceIndex::Nearest(Ray& ray) {
 
     ray.hitNormal = best.normal;
     ray.tested = ray.tested || m_hasMeshes;
-    if (best && !std::exchange(m_isReached[winner], true))
-        m_reached.push_back(winner);
-    return best;
+    found.position = best ? winner : -1;
+    return found;
 }
 
 void InterfaceIndex::ResetReached() {

@@ -3,6 +3,7 @@
 #include "engine/surfaces/TriangleTree.h"
 
 #include <cstdint>
+#include <utility>
 
 struct InterfaceHit {
     explicit operator bool() const { return interface != nullptr; }
@@ -10,6 +11,13 @@ struct InterfaceHit {
     Interface* interface = nullptr;
     double distance = noHit;
     DirQUICK normal{3}; ///< Zero on an analytic surface.
+};
+
+/// A hit in little room: its distance, and the position of its interface in the index's list, -1 for none. The ray
+/// holds the normal.
+struct FoundHit {
+    double distance = noHit;
+    int position = -1;
 };
 
 /// The tie rule: a hit beats the best so far (noHit at first) only by being clearly nearer.
@@ -32,6 +40,20 @@ public:
     void Refresh(std::span<Interface* const> interfaces);
 
     InterfaceHit Nearest(Ray& ray);
+
+    /// What Nearest finds, with the position of its interface (-1 for none), without noting the interface as
+    /// reached. Many threads may ask at once, each with a list of its own for the candidates, provided that no ray is
+    /// asked for twice at the same time and the interfaces stay as they are.
+    struct Found {
+        InterfaceHit hit;
+        int position = -1;
+    };
+    Found Find(Ray& ray, std::vector<TriangleTree::Hit>& candidates) const;
+    /// Notes the interface of what Find found, as Nearest does.
+    void NoteReached(int position) {
+        if (position >= 0 && !std::exchange(m_isReached[position], true))
+            m_reached.push_back(position);
+    }
     /// Ends the collecting beams of the interfaces that Nearest has named since the last call.
     void ResetReached();
 

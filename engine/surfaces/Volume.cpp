@@ -1,8 +1,10 @@
 #include "engine/surfaces/Volume.h"
 
 #include "engine/base/StopRequest.h"
+#include "engine/base/WorkerPool.h"
 #include "engine/geometry/PointList.h"
 #include "engine/propagation/BeamPrefetch.h"
+#include "engine/propagation/BeamTracing.h"
 #include "engine/propagation/EMRadiation.h"
 #include "engine/structures/SimulationResources.h"
 #include "engine/surfaces/Function.h"
@@ -142,6 +144,11 @@ bool Volume::TransmitRadiation(std::vector<EMRadiation*>* collected) {
         interface->NextBeam(nullptr);
 
     bool moved = false;
+    if (WorkerPool* pool = WorkerPool::Current(); pool && pool->Size() > 1) {
+        moved = TransmitBeamsToInterfaces(beamIds, *m_index, *pool);
+        beamIds.clear();
+        return moved;
+    }
     for (std::span waiting(beamIds); !waiting.empty() && !StopRequest::Pending(); waiting = waiting.subspan(1)) {
         PrefetchBeams(waiting.subspan(1));
         if (BeamQUICK* beam = GETBEAM(waiting.front())) {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -53,6 +54,19 @@ public:
     int Port() const { return LocalPort(m_reservation); }
     void Signal(int number) const { kill(m_id, number); }
     double PeakMb() const { return PeakMemoryMb(std::to_string(m_id)); }
+    /// How often the process has had the kernel give it a page so far.
+    long MinorFaults() const {
+        std::ifstream stat("/proc/" + std::to_string(m_id) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), {});
+        // After the name, which ends in the last parenthesis: the state and six more fields, then the count.
+        std::istringstream fields(text.substr(text.rfind(')') + 1));
+        std::string field;
+        for (int skipped = 0; skipped < 7 && fields >> field; ++skipped) {
+        }
+        long faults = -1;
+        fields >> faults;
+        return faults;
+    }
 
     std::string Output() const {
         std::ostringstream text;

@@ -305,6 +305,17 @@ TEST_F(WithRealServers, ASpeciallyNamedConfigurationTurnsOnTheLogs) {
         EXPECT_GT(QFile(AppDataFolder() + name).size(), 0) << name;
 }
 
+TEST(ServerOptions, EachServerOfARunGetsAnEqualShareOfTheCoresAndAtLeastOne) {
+    const struct {
+        int cores;
+        int servers;
+        int share;
+    } cases[] = {{15, 8, 1}, {15, 4, 3}, {16, 2, 8}, {15, 1, 15}, {4, 8, 1}, {1, 1, 1}, {8, 0, 8}};
+    for (const auto& [cores, servers, share] : cases)
+        EXPECT_EQ(ServerOptions::ShareOfCores(cores, servers), share) << cores << " cores, " << servers << " servers";
+    EXPECT_GE(ServerOptions::UsableCores(), 1);
+}
+
 TEST(RunEstimate, LearnsFromARunAndNeverReachesItsEnd) {
     CConfig::Clear();
     const auto medium = SetSimulationParameters({});

@@ -37,6 +37,9 @@ void SimRun::Start(SimBuilding building, std::vector<SimRadio> radios, const Ser
     SetUpClientLog(options.logFolder);
 
     const int serverCount = std::min(int(radios.size()), options.maxServers);
+    // The servers calculate side by side, and more threads than cores would only take turns.
+    if (m_options.threadsEach == 0)
+        m_options.threadsEach = ServerOptions::ShareOfCores(ServerOptions::UsableCores(), serverCount);
     m_estimate.emplace(m_building->parameters, int(m_building->walls.size()), int(radios.size()), serverCount);
     StartQueuedRadios();
     m_progressTimer.start(kProgressInterval);

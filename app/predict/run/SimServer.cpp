@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include <sched.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -50,6 +51,14 @@ QString ReasonForFailedStart(const QProcess& process) {
 }
 
 } // namespace
+
+int ServerOptions::UsableCores() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) != 0)
+        return std::max(QThread::idealThreadCount(), 1);
+    return std::max(CPU_COUNT(&cores), 1);
+}
 
 ServerOptions ServerOptions::Default() {
     return {QCoreApplication::applicationDirPath() + "/KestraneServer", std::max(QThread::idealThreadCount(), 1), {}};
@@ -96,6 +105,8 @@ void SimServer::Start(const ServerOptions& options) {
         return;
     }
     QStringList arguments{QString("-p%1").arg(LocalPort(m_reservedPort))};
+    if (options.threadsEach > 0)
+        arguments << QString("-t%1").arg(options.threadsEach);
     if (!options.logFolder.isEmpty())
         arguments << QString("-o%1").arg(OUTPUT_INFO) << "-l" + options.logFolder + "/SimServerLog.txt";
     const QString folder = QFileInfo(options.program).absolutePath();

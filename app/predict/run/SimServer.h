@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -24,6 +25,13 @@ struct ServerOptions {
     int maxServers = 1;
     /// Where client and servers write their logs; empty for no logs.
     QString logFolder;
+    /// The threads that each server calculates on; 0 leaves it to the server, which takes every core.
+    int threadsEach = 0;
+
+    /// The processors that this program may run on.
+    static int UsableCores();
+    /// Each of so many servers at once gets an equal share of the cores, and at least one.
+    static int ShareOfCores(int cores, int servers) { return std::max(1, cores / std::max(servers, 1)); }
 };
 
 /// One KestraneServer process that works on one system. It ends with exactly one of SimReady and Failed, never from

@@ -1,0 +1,112 @@
+#include "engine/base/WorkerPool.h"
+
+#include <algorithm>
+#include <chrono>
+#include <system_error>
+#include <utility>
+
+namespace {
+
+/// Long enough to bridge the gap between two rounds of a calculation, short enough to cost nothing when it waits.
+constexpr std::chrono::microseconds spinTime{200};
+
+} // namespace
+
+WorkerPool::WorkerPool(int threadCount) {
+    const int extra = std::max(threadCount, 1) - 1;
+    m_threads.reserve(static_cast<std::size_t>(extra));
+    try {
+        for (int thread = 0; thread < extra; ++thread)
+            m_threads.emplace_back([this] { Serve(); });
+    } catch (const std::system_error&) {
+        // Fewer threads do the same work.
+    }
+}
+
+WorkerPool::~WorkerPool() {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_leaving = true;
+        ++m_round;
+    }
+    m_started.notify_all();
+    for (std::thread& thread : m_threads)
+        thread.join();
+}
+
+template <class Ready>
+void WorkerPool::Await(std::condition_variable& signal, std::unique_lock<std::mutex>& lock, Ready ready) {
+    lock.unlock();
+    for (const auto until = std::chrono::steady_clock::now() + spinTime; std::chrono::steady_clock::now() < until;) {
+        if (ready())
+            break;
+        std::this_thread::yield();
+    }
+    lock.lock();
+    signal.wait(lock, ready);
+}
+
+void WorkerPool::ForShares(std::size_t count, std::size_t shareCount, const Work& work) {
+    shareCount = std::max<std::size_t>(shareCount, 1);
+    if (m_threads.empty() || count < 2) {
+        for (std::size_t share = 0; share < shareCount; ++share)
+            work(ShareStart(count, share, shareCount), ShareStart(count, share + 1, shareCount), share);
+        return;
+    }
+    m_failures.assign(shareCount, nullptr);
+    {
+        const std::lock_guard lock(m_mutex);
+        m_work = &work;
+        m_stopFlag = StopRequest::Watched();
+        m_count = count;
+        m_shareCount = shareCount;
+        m_nextShare = 0;
+        m_busy = static_cast<int>(m_threads.size());
+        ++m_round;
+    }
+    m_started.notify_all();
+    TakeShares();
+    {
+        std::unique_lock lock(m_mutex);
+        Await(m_finished, lock, [this] { return m_busy == 0; });
+        m_work = nullptr;
+    }
+    for (std::exception_ptr& failure : m_failures) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+}
+
+void WorkerPool::TakeShares() {
+    for (std::size_t share = m_nextShare++; share < m_shareCount; share = m_nextShare++) {
+        try {
+            (*m_work)(ShareStart(m_count, share, m_shareCount), ShareStart(m_count, share + 1, m_shareCount), share);
+        } catch (...) {
+            m_failures[share] = std::current_exception();
+        }
+    }
+}
+
+void WorkerPool::Serve() {
+    unsigned long served = 0;
+    for (;;) {
+        {
+            std::unique_lock lock(m_mutex);
+            Await(m_started, lock, [&] { return m_round != served; });
+            if (m_leaving)
+                return;
+            served = m_round;
+        }
+        {
+            const StopRequest::Scope stoppable(m_stopFlag);
+            TakeShares();
+        }
+        bool last = false;
+        {
+            const std::lock_guard lock(m_mutex);
+            last = --m_busy == 0;
+        }
+        if (last)
+            m_finished.notify_one();
+    }
+}

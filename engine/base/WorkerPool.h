@@ -1,0 +1,77 @@
+#pragma once
+
+#include "engine/base/StopRequest.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+/// A fixed crew of threads that share out loops of independent items; the calling thread is one of them. The shares
+/// follow from the number of items and the size of the crew alone, so which item is worked on by which thread never
+/// depends on timing, and a caller that keeps its results by item gets the same results from any crew.
+class WorkerPool {
+public:
+    /// `threadCount` counts the caller: 1 or less starts no thread. When the system refuses a thread, the pool makes do
+    /// with those it has.
+    explicit WorkerPool(int threadCount);
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    int Size() const { return static_cast<int>(m_threads.size()) + 1; }
+
+    /// Where share `share` of `shareCount` equal shares of `count` items begins; share `shareCount` is `count`.
+    static std::size_t ShareStart(std::size_t count, std::size_t share, std::size_t shareCount) {
+        return count * share / shareCount;
+    }
+
+    using Work = std::function<void(std::size_t first, std::size_t end, std::size_t share)>;
+    /// Calls `work` on each of `shareCount` shares of [0, count), which the threads take as they become free, and
+    /// returns once all are done. What any share throws is thrown here after that, the lowest share's first. The
+    /// threads see the caller's stop request.
+    void ForShares(std::size_t count, std::size_t shareCount, const Work& work);
+
+    /// Makes a pool known to the calculation code that the calling thread runs, until the end of the scope.
+    class Scope {
+    public:
+        explicit Scope(WorkerPool* pool) : m_outer(std::exchange(current, pool)) {}
+        ~Scope() { current = m_outer; }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        WorkerPool* m_outer;
+    };
+    /// The pool of the calling thread's scope; null outside any, which means working alone.
+    static WorkerPool* Current() { return current; }
+
+private:
+    void Serve();
+    /// Works on shares until none is left.
+    void TakeShares();
+    /// Waits, first without sleeping, as a round's shares come in quick succession.
+    template <class Ready>
+    void Await(std::condition_variable& signal, std::unique_lock<std::mutex>& lock, Ready ready);
+
+    static inline thread_local WorkerPool* current = nullptr;
+
+    std::vector<std::thread> m_threads;
+    std::mutex m_mutex;
+    std::condition_variable m_started;
+    std::condition_variable m_finished;
+    const Work* m_work = nullptr;
+    const SharedValue* m_stopFlag = nullptr;
+    std::size_t m_count = 0;
+    std::size_t m_shareCount = 0;
+    std::atomic<std::size_t> m_nextShare = 0;
+    std::atomic<unsigned long> m_round = 0;
+    std::atomic<int> m_busy = 0;
+    bool m_leaving = false;
+    std::vector<std::exception_ptr> m_failures;
+};

@@ -1,0 +1,68 @@
+#include "engine/base/WorkerPool.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+TEST(WorkerPool, GivesEachItemToExactlyOneShareOfFixedBounds) {
+    for (const int threads : {1, 2, 3, 8}) {
+        WorkerPool pool(threads);
+        EXPECT_EQ(pool.Size(), threads);
+        for (const std::size_t count : {0UL, 1UL, 5UL, 1000UL}) {
+            for (const std::size_t shares : {1UL, 3UL, 16UL}) {
+                std::vector<int> timesSeen(count);
+                std::vector<std::pair<std::size_t, std::size_t>> bounds(shares);
+                pool.ForShares(count, shares, [&](std::size_t first, std::size_t end, std::size_t share) {
+                    bounds[share] = {first, end};
+                    for (std::size_t item = first; item < end; ++item)
+                        ++timesSeen[item];
+                });
+                EXPECT_EQ(std::ranges::count(timesSeen, 1), std::ssize(timesSeen)) << threads << " " << count;
+                // Share i of n covers [count i / n, count (i + 1) / n).
+                for (std::size_t share = 0; share < shares; ++share)
+                    EXPECT_EQ(bounds[share], std::pair(count * share / shares, count * (share + 1) / shares));
+            }
+        }
+    }
+}
+
+TEST(WorkerPool, ThrowsTheLowestFailingSharesExceptionOnceAllHaveEnded) {
+    WorkerPool pool(4);
+    std::atomic<int> ended = 0;
+    try {
+        pool.ForShares(100, 10, [&](std::size_t, std::size_t, std::size_t share) {
+            ++ended;
+            if (share == 7 || share == 3)
+                throw std::runtime_error("share " + std::to_string(share));
+        });
+        ADD_FAILURE() << "nothing thrown";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "share 3");
+    }
+    EXPECT_EQ(ended, 10);
+    // The pool works on after a failure.
+    std::atomic<int> items = 0;
+    pool.ForShares(50, 4, [&](std::size_t first, std::size_t end, std::size_t) { items += int(end - first); });
+    EXPECT_EQ(items, 50);
+}
+
+TEST(WorkerPool, EveryThreadSeesTheCallersStopRequest) {
+    WorkerPool pool(4);
+    const auto pendingInShares = [&pool] {
+        std::vector<char> pending(8, 2);
+        pool.ForShares(8, 8,
+                       [&](std::size_t, std::size_t, std::size_t share) { pending[share] = StopRequest::Pending(); });
+        return pending;
+    };
+    EXPECT_EQ(pendingInShares(), std::vector<char>(8, false));
+    SharedValue stop(true);
+    {
+        const StopRequest::Scope stoppable(stop);
+        EXPECT_EQ(pendingInShares(), std::vector<char>(8, true));
+    }
+    EXPECT_EQ(pendingInShares(), std::vector<char>(8, false));
+}
+
+} // namespace

@@ -1,0 +1,64 @@
+#include "engine/evaluation/TestFloor_test.h"
+#include "engine/propagation/BeamQUICK.h"
+#include "engine/propagation/EMRadiation.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <random>
+
+namespace {
+
+/// Every bit of a run that the threads could disturb: each traced segment, in the order of the beams, and the power
+/// at each point.
+struct Outcome {
+    bool operator==(const Outcome&) const = default;
+
+    std::vector<std::uint64_t> segments;
+    std::vector<std::uint64_t> powers;
+    std::size_t caught = 0;
+};
+
+Outcome RunOn(int threads, bool powersOnly) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> share;
+    TestFloor floor({.widthM = 30, .depthM = 20, .in3d = true, .rayGapDegrees = 6});
+    floor.AddRooms(6, 4);
+    floor.AddWall(2, -3, 27, -18, "Brick (ITU)", 0.3, PV_LOSS_CONDUCT_PERMITTIVITY);
+    floor.AddSource(13.3, -8.1, 2.5);
+    for (int i = 0; i < 300; ++i)
+        floor.AddPoint(30 * share(random), -20 * share(random), 1, 0.5 + share(random));
+    floor.driver.SetPowersOnly(powersOnly);
+    floor.driver.SetThreadCount(threads);
+    EXPECT_EQ(floor.Run(), CalculationOutcome::Complete);
+
+    Outcome outcome;
+    const auto note = [&](double value) { outcome.segments.push_back(std::bit_cast<std::uint64_t>(value)); };
+    for (const EMRadiation* radiation : floor.driver.GetEvaluatedData()->emRadiations) {
+        for (const int id : radiation->beamIds) {
+            for (const Ray* ray : *GETBEAM(id)->GetRaysVecp()) {
+                for (const double value :
+                     {ray->origin.x, ray->origin.y, ray->origin.z, ray->direction.x, ray->direction.y, ray->direction.z,
+                      ray->length, ray->hitNormal.x, ray->hitNormal.y, ray->hitNormal.z, ray->powerLossDB})
+                    note(value);
+            }
+        }
+    }
+    for (TestPoint* point : floor.building.testPoints) {
+        outcome.powers.push_back(std::bit_cast<std::uint64_t>(TestFloor::PowerDbm(point).value_or(1000)));
+        outcome.caught += point->GetCaughtRays().size();
+    }
+    return outcome;
+}
+
+TEST(ThreadCount, GivesEveryBitOfTheRunOnOneThread) {
+    for (const bool powersOnly : {false, true}) {
+        const Outcome alone = RunOn(1, powersOnly);
+        ASSERT_GT(alone.segments.size(), 11U * 10000) << "too small a run to share out";
+        ASSERT_GT(alone.caught, 250U);
+        for (const int threads : {2, 3, 8})
+            EXPECT_TRUE(RunOn(threads, powersOnly) == alone) << threads << " threads, powers only " << powersOnly;
+    }
+}
+
+} // namespace
