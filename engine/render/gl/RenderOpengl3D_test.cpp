@@ -417,6 +417,36 @@ TEST_F(Drawing, APickRegionUsesTheWindowsShape) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_F(Drawing, ASelectionPassNamesOnlyWhatIsUnderThePointer) {
+    // The host's own pass: the frame drawn in selection mode between PrepareForMouse and UnPrepare. The triangle
+    // spans some 90 pixels about the centre of the window, so a pointer in the corner finds nothing.
+    auto triangle = Shape(RenderType::Triangles, red);
+    triangle->SetSimRenderID(42);
+    renderer.AddObjectRenderData(ListOf(std::move(triangle)));
+    const auto namesAt = [this](int x, int y) {
+        std::array<GLuint, 64> buffer{};
+        glSelectBuffer(static_cast<GLsizei>(buffer.size()), buffer.data());
+        glRenderMode(GL_SELECT);
+        glInitNames();
+        glPushName(0);
+        GuiMouseEvent press(GuiMouseEvent::kindPress, GuiMouseEvent::buttonLeft, GuiMouseEvent::actionPress, false,
+                            false, false, x, y, 0);
+        EXPECT_TRUE(View().PrepareForMouse(&press, nullptr));
+        View().Render();
+        View().UnPrepare();
+        const GLint hits = glRenderMode(GL_RENDER);
+        std::vector<unsigned> names;
+        if (const auto found = View().processHits(hits, buffer))
+            for (const auto& [depth, name] : *found)
+                names.push_back(name);
+        return names;
+    };
+    EXPECT_EQ(namesAt(400, 300), std::vector<unsigned>{42});
+    EXPECT_TRUE(namesAt(40, 40).empty());
+    EXPECT_TRUE(namesAt(400, 420).empty());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(Drawing, ThePlainViewAndTextHelperDrawWithTheCurrentMatrices) {
     context.Clear();
     glMatrixMode(GL_PROJECTION);
