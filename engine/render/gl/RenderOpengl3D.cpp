@@ -278,6 +278,13 @@ bool RenderOpengl3D::Render3DData(ObjectRenderData* record, const Matrix4& camer
 
 bool RenderOpengl3D::DrawTextured(const ObjectRenderData& record, const Matrix4& camera) {
     const RenderGeometry& geometry = record.sharedGeometry ? *record.sharedGeometry : record;
+    if (!m_textures.contains(&record)) {
+        // A picture larger than the driver takes would be refused with an error; it is not drawn at all.
+        GLint largest = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+        if (geometry.textureWidth > largest || geometry.textureHeight > largest)
+            return false;
+    }
     LoadProjection(camera);
     glPolygonMode(GL_FRONT_AND_BACK, record.filled ? GL_FILL : GL_LINE);
     SetEnabled(GL_DEPTH_TEST, !record.asOverlay);

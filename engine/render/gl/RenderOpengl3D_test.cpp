@@ -308,6 +308,21 @@ TEST_F(Drawing, TexturesAreDrawnAndDeletedWithTheirLists) {
     EXPECT_FALSE(glIsTexture(static_cast<GLuint>(bound)));
 }
 
+TEST_F(Drawing, APictureTooWideForTheDriverIsNotDrawn) {
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    ASSERT_GT(largest, 0);
+    auto picture = std::make_unique<ObjectRenderData>();
+    picture->InitQuickLoadPoints(4, 3, 0, 0);
+    const double corners[4][2] = {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}};
+    for (int i = 0; i < 4; ++i)
+        picture->QuickSetCoord(i, corners[i][0], corners[i][1], 0);
+    const std::vector<float> texels(static_cast<std::size_t>(largest + 1) * 3, 1.0F);
+    picture->setTexture(texels.data(), largest + 1, 1);
+    EXPECT_FALSE(View().Render3DData(picture.get(), View().MainCamera()));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(Drawing, LitRecordsKeepTheirColours) {
     auto lit = std::make_unique<ObjectRenderData>();
     lit->InitQuickLoadPoints(3, 3, 3, 3);
