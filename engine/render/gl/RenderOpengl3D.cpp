@@ -363,7 +363,7 @@ bool RenderOpengl3D::DrawArrays(const ObjectRenderData& record, const RenderGeom
         glEnableClientState(GL_COLOR_ARRAY);
         glColorPointer(geometry.colorDimension, GL_FLOAT, strideBytes, vertices);
     } else {
-        glColor4f(1, 1, 1, 1);
+        glColor4f(m_plainColour[0], m_plainColour[1], m_plainColour[2], 1);
     }
     const bool lit = geometry.normalDimension > 0;
     if (lit) {
@@ -463,7 +463,9 @@ bool RenderOpengl3D::DrawPlots(std::span<ObjectRenderData* const> records) {
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glColor3f(0, 1, 0);
+    m_plainColour = {0, 1, 0};
     Render3DData(records, Matrix4::Identity());
+    m_plainColour = {1, 1, 1};
     NeutralState();
     glDisable(GL_DEPTH_TEST);
     glMatrixMode(GL_PROJECTION);

@@ -60,6 +60,8 @@ private:
 
     std::array<int, 4> m_savedViewport = {};
     std::optional<Matrix4> m_frameProjection;
+    /// The colour of a record that brings none: white in the scene, green in the plots.
+    std::array<float, 3> m_plainColour = {1, 1, 1};
     bool m_selecting = false;
     std::map<const ObjectRenderData*, unsigned> m_textures;
     ObjectRenderData* m_batchFirst = nullptr; ///< Whose state the batch is drawn with.

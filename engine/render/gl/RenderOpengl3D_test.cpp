@@ -406,6 +406,24 @@ TEST_F(Drawing, TheImpulseResponseOptionDrawsOnlyItsPlots) {
     EXPECT_GT(context.GreenPixels(0, 20, 400, 45), 50);
 }
 
+TEST_F(Drawing, PlotsWithoutColoursAreGreen) {
+    // A triangle over the centre in device coordinates, with no colour of its own.
+    auto plot = std::make_unique<ObjectRenderData>();
+    plot->InitQuickLoadPoints(3, 3, 0, 0);
+    const double corners[3][2] = {{-0.5, -0.5}, {0.5, -0.5}, {0, 0.5}};
+    for (int i = 0; i < 3; ++i)
+        plot->QuickSetCoord(i, corners[i][0], corners[i][1], 0);
+    plot->SetType(RenderType::Triangles);
+    plot->SetFilled(true);
+    renderer.AddDOARenderData(ListOf(std::move(plot)));
+    renderer.SetRenderOption(RENDEROPTION_DOA);
+    Frame();
+    const auto pixel = Centre();
+    EXPECT_GT(pixel[1], 200);
+    EXPECT_LT(pixel[0], 50);
+    EXPECT_LT(pixel[2], 50);
+}
+
 TEST_F(Drawing, AnEmptyWindowGetsNothing) {
     renderer.AddObjectRenderData(ListOf(Shape(RenderType::Triangles, red)));
     for (const auto& [width, height] : {std::pair{0, 600}, std::pair{800, 0}}) {
