@@ -269,16 +269,16 @@ Matrix4 SceneView::Projection() const {
     return Matrix4::Perspective(fieldOfViewDegrees, aspect, nearPlane, farPlane);
 }
 
-Matrix4 SceneView::MainCamera() const {
-    return Projection() * m_rotation * Matrix4::LookAt(m_eye, {0, 0, 0}, {0, 1, 0}) * m_zoom * m_pan;
+Matrix4 SceneView::MainCamera(const Matrix4& projection) const {
+    return ProfileCamera(projection) * m_pan;
 }
 
-Matrix4 SceneView::ProfileCamera() const {
-    return Projection() * m_rotation * Matrix4::LookAt(m_eye, {0, 0, 0}, {0, 1, 0}) * m_zoom;
+Matrix4 SceneView::ProfileCamera(const Matrix4& projection) const {
+    return projection * m_rotation * Matrix4::LookAt(m_eye, {0, 0, 0}, {0, 1, 0}) * m_zoom;
 }
 
-Matrix4 SceneView::AxesCamera() const {
-    return Projection() * m_axesRotation * Matrix4::LookAt(Divided(m_eye, 3), {0, 0, 0}, {0, 1, 0});
+Matrix4 SceneView::AxesCamera(const Matrix4& projection) const {
+    return projection * m_axesRotation * Matrix4::LookAt(Divided(m_eye, 3), {0, 0, 0}, {0, 1, 0});
 }
 
 Matrix4 SceneView::ViewCamera() const {

@@ -120,10 +120,14 @@ public:
     // The camera. Every product maps the scene to clip coordinates.
 
     Matrix4 Projection() const;
-    Matrix4 MainCamera() const;
-    Matrix4 AxesCamera() const;
+    Matrix4 MainCamera() const { return MainCamera(Projection()); }
+    Matrix4 AxesCamera() const { return AxesCamera(Projection()); }
     /// The main camera without its pan.
-    Matrix4 ProfileCamera() const;
+    Matrix4 ProfileCamera() const { return ProfileCamera(Projection()); }
+    // The same cameras behind another projection, such as that of a pick region.
+    Matrix4 MainCamera(const Matrix4& projection) const;
+    Matrix4 AxesCamera(const Matrix4& projection) const;
+    Matrix4 ProfileCamera(const Matrix4& projection) const;
     const Matrix4& Rotation() const { return m_rotation; }
     const Matrix4& Zoom() const { return m_zoom; }
     const Matrix4& Pan() const { return m_pan; }

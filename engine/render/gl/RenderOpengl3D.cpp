@@ -124,22 +124,28 @@ bool RenderOpengl3D::PrepareRender() {
     glLoadIdentity();
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
-    glLoadMatrixd(Projection().m.data());
+    m_frameProjection = Projection();
+    glLoadMatrixd(m_frameProjection->m.data());
     glClearColor(0, 0, 0, 0);
     glClearDepth(1.0);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    NoteRenderMode();
+    return true;
+}
+
+void RenderOpengl3D::NoteRenderMode() {
     GLint mode = GL_RENDER;
     glGetIntegerv(GL_RENDER_MODE, &mode);
     m_selecting = mode == GL_SELECT;
-    return true;
 }
 
 bool RenderOpengl3D::UnPrepare() {
     if (!HasWindow())
         return false;
     NeutralState();
+    m_frameProjection.reset();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glDisable(GL_DEPTH_TEST);
@@ -154,15 +160,14 @@ bool RenderOpengl3D::PrepareForMouse(GuiMouseEvent* event, GuiMouseEvent*) {
     glViewport(0, 0, m_width, m_height);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
+    // The frame that follows draws behind this projection, so that only the pick region counts.
     const Matrix4 pick = Matrix4::Pick(event->x, event->y, pickRegionPixels, pickRegionPixels, Viewport());
-    glLoadMatrixd((pick * Matrix4::Perspective(fieldOfViewDegrees, static_cast<double>(m_width) / m_height,
-                                               pickNearPlane, farPlane))
-                      .m.data());
+    m_frameProjection = pick * Matrix4::Perspective(fieldOfViewDegrees, static_cast<double>(m_width) / m_height,
+                                                    pickNearPlane, farPlane);
+    glLoadMatrixd(m_frameProjection->m.data());
     glDepthFunc(GL_LEQUAL);
     glClearDepth(1.0);
-    GLint mode = GL_RENDER;
-    glGetIntegerv(GL_RENDER_MODE, &mode);
-    m_selecting = mode == GL_SELECT;
+    NoteRenderMode();
     return true;
 }
 
@@ -170,7 +175,9 @@ bool RenderOpengl3D::Render() {
     DeletePendingTextures();
     if (!HasWindow())
         return false;
-    Render3DData(m_fdtd.Records(), MainCamera(), true);
+    NoteRenderMode();
+    const Matrix4 projection = FrameProjection();
+    Render3DData(m_fdtd.Records(), MainCamera(projection), true);
     if (m_objectMode) {
         AutoFit(m_objects.Records(), false);
         if (m_axesView) {
@@ -178,17 +185,17 @@ bool RenderOpengl3D::Render() {
                 std::vector<ObjectRenderData*> axes;
                 for (const auto& axis : m_axesRecord->axesRenderData)
                     axes.push_back(axis.get());
-                Render3DData(axes, AxesCamera());
+                Render3DData(axes, AxesCamera(projection));
             }
         } else if (m_mainScene) {
             SetLight();
-            Render3DData(m_objects.Records(), MainCamera());
+            Render3DData(m_objects.Records(), MainCamera(projection));
         }
     }
     if (m_profileMode) {
         AutoFit(m_profiles.Records(), true);
         if (m_mainScene) {
-            Render3DData(m_profiles.Records(), ProfileCamera(), true);
+            Render3DData(m_profiles.Records(), ProfileCamera(projection), true);
         }
     }
     return true;
@@ -271,6 +278,13 @@ bool RenderOpengl3D::Render3DData(ObjectRenderData* record, const Matrix4& camer
 
 bool RenderOpengl3D::DrawTextured(const ObjectRenderData& record, const Matrix4& camera) {
     const RenderGeometry& geometry = record.sharedGeometry ? *record.sharedGeometry : record;
+    if (!m_textures.contains(&record)) {
+        // A picture larger than the driver takes would be refused with an error; it is not drawn at all.
+        GLint largest = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+        if (geometry.textureWidth > largest || geometry.textureHeight > largest)
+            return false;
+    }
     LoadProjection(camera);
     glPolygonMode(GL_FRONT_AND_BACK, record.filled ? GL_FILL : GL_LINE);
     SetEnabled(GL_DEPTH_TEST, !record.asOverlay);
@@ -349,7 +363,7 @@ bool RenderOpengl3D::DrawArrays(const ObjectRenderData& record, const RenderGeom
         glEnableClientState(GL_COLOR_ARRAY);
         glColorPointer(geometry.colorDimension, GL_FLOAT, strideBytes, vertices);
     } else {
-        glColor4f(1, 1, 1, 1);
+        glColor4f(m_plainColour[0], m_plainColour[1], m_plainColour[2], 1);
     }
     const bool lit = geometry.normalDimension > 0;
     if (lit) {
@@ -445,10 +459,13 @@ bool RenderOpengl3D::RenderText() {
 bool RenderOpengl3D::DrawPlots(std::span<ObjectRenderData* const> records) {
     if (!HasWindow())
         return false;
+    NoteRenderMode();
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glColor3f(0, 1, 0);
+    m_plainColour = {0, 1, 0};
     Render3DData(records, Matrix4::Identity());
+    m_plainColour = {1, 1, 1};
     NeutralState();
     glDisable(GL_DEPTH_TEST);
     glMatrixMode(GL_PROJECTION);

@@ -3,6 +3,7 @@
 #include "engine/render/SceneView.h"
 
 #include <map>
+#include <optional>
 #include <vector>
 
 /// The drawing view: a SceneView drawn with the fixed-function pipeline of the graphics library. Every call needs the
@@ -52,8 +53,15 @@ private:
     int DrawLines(const std::string& text, const Matrix4& start);
     void DeletePendingTextures();
     Matrix4 TextOrigin(double x, double y) const;
+    /// The projection that the last preparation set up: the window's, or that of a pick region.
+    Matrix4 FrameProjection() const { return m_frameProjection.value_or(Projection()); }
+    /// Whether the host draws for a selection pass rather than for the window.
+    void NoteRenderMode();
 
     std::array<int, 4> m_savedViewport = {};
+    std::optional<Matrix4> m_frameProjection;
+    /// The colour of a record that brings none: white in the scene, green in the plots.
+    std::array<float, 3> m_plainColour = {1, 1, 1};
     bool m_selecting = false;
     std::map<const ObjectRenderData*, unsigned> m_textures;
     ObjectRenderData* m_batchFirst = nullptr; ///< Whose state the batch is drawn with.

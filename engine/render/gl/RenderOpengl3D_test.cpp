@@ -308,6 +308,21 @@ TEST_F(Drawing, TexturesAreDrawnAndDeletedWithTheirLists) {
     EXPECT_FALSE(glIsTexture(static_cast<GLuint>(bound)));
 }
 
+TEST_F(Drawing, APictureTooWideForTheDriverIsNotDrawn) {
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    ASSERT_GT(largest, 0);
+    auto picture = std::make_unique<ObjectRenderData>();
+    picture->InitQuickLoadPoints(4, 3, 0, 0);
+    const double corners[4][2] = {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}};
+    for (int i = 0; i < 4; ++i)
+        picture->QuickSetCoord(i, corners[i][0], corners[i][1], 0);
+    const std::vector<float> texels(static_cast<std::size_t>(largest + 1) * 3, 1.0F);
+    picture->setTexture(texels.data(), largest + 1, 1);
+    EXPECT_FALSE(View().Render3DData(picture.get(), View().MainCamera()));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(Drawing, LitRecordsKeepTheirColours) {
     auto lit = std::make_unique<ObjectRenderData>();
     lit->InitQuickLoadPoints(3, 3, 3, 3);
@@ -391,6 +406,24 @@ TEST_F(Drawing, TheImpulseResponseOptionDrawsOnlyItsPlots) {
     EXPECT_GT(context.GreenPixels(0, 20, 400, 45), 50);
 }
 
+TEST_F(Drawing, PlotsWithoutColoursAreGreen) {
+    // A triangle over the centre in device coordinates, with no colour of its own.
+    auto plot = std::make_unique<ObjectRenderData>();
+    plot->InitQuickLoadPoints(3, 3, 0, 0);
+    const double corners[3][2] = {{-0.5, -0.5}, {0.5, -0.5}, {0, 0.5}};
+    for (int i = 0; i < 3; ++i)
+        plot->QuickSetCoord(i, corners[i][0], corners[i][1], 0);
+    plot->SetType(RenderType::Triangles);
+    plot->SetFilled(true);
+    renderer.AddDOARenderData(ListOf(std::move(plot)));
+    renderer.SetRenderOption(RENDEROPTION_DOA);
+    Frame();
+    const auto pixel = Centre();
+    EXPECT_GT(pixel[1], 200);
+    EXPECT_LT(pixel[0], 50);
+    EXPECT_LT(pixel[2], 50);
+}
+
 TEST_F(Drawing, AnEmptyWindowGetsNothing) {
     renderer.AddObjectRenderData(ListOf(Shape(RenderType::Triangles, red)));
     for (const auto& [width, height] : {std::pair{0, 600}, std::pair{800, 0}}) {
@@ -414,6 +447,36 @@ TEST_F(Drawing, APickRegionUsesTheWindowsShape) {
     const double focal = 1 / 0.41421356237309503;
     EXPECT_NEAR(projection[0], focal / (4.0 / 3.0) * 800 / 3, 1e-6);
     EXPECT_NEAR(projection[5], focal * 600 / 3, 1e-6);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(Drawing, ASelectionPassNamesOnlyWhatIsUnderThePointer) {
+    // The host's own pass: the frame drawn in selection mode between PrepareForMouse and UnPrepare. The triangle
+    // spans some 90 pixels about the centre of the window, so a pointer in the corner finds nothing.
+    auto triangle = Shape(RenderType::Triangles, red);
+    triangle->SetSimRenderID(42);
+    renderer.AddObjectRenderData(ListOf(std::move(triangle)));
+    const auto namesAt = [this](int x, int y) {
+        std::array<GLuint, 64> buffer{};
+        glSelectBuffer(static_cast<GLsizei>(buffer.size()), buffer.data());
+        glRenderMode(GL_SELECT);
+        glInitNames();
+        glPushName(0);
+        GuiMouseEvent press(GuiMouseEvent::kindPress, GuiMouseEvent::buttonLeft, GuiMouseEvent::actionPress, false,
+                            false, false, x, y, 0);
+        EXPECT_TRUE(View().PrepareForMouse(&press, nullptr));
+        View().Render();
+        View().UnPrepare();
+        const GLint hits = glRenderMode(GL_RENDER);
+        std::vector<unsigned> names;
+        if (const auto found = View().processHits(hits, buffer))
+            for (const auto& [depth, name] : *found)
+                names.push_back(name);
+        return names;
+    };
+    EXPECT_EQ(namesAt(400, 300), std::vector<unsigned>{42});
+    EXPECT_TRUE(namesAt(40, 40).empty());
+    EXPECT_TRUE(namesAt(400, 420).empty());
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
