@@ -220,6 +220,18 @@ TEST_F(FdtdPass, TakesWholeStepsAndNoneWithoutATimeStep) {
     EXPECT_FALSE(RunAt(1.0));
     EXPECT_EQ(steps, 3);
     EXPECT_EQ(volume.elapsedTime, 1e-13);
+
+    // A volume of no size along x cannot be stepped either, and keeps the time it has.
+    FDTDWrapper sizeless;
+    sizeless.SetSize(0, 20 * cellM, 20 * cellM);
+    sizeless.SetDim(20, 20, 20);
+    sizeless.SetTimeStep(stepS);
+    ASSERT_TRUE(sizeless.Init());
+    volume.SetTimeStep(stepS);
+    ASSERT_TRUE(RunAt(0));
+    EXPECT_FALSE(RunAt(5 * stepS));
+    EXPECT_EQ(sizeless.elapsedTime, 0.0);
+    EXPECT_EQ(volume.elapsedTime, 5 * stepS);
 }
 
 TEST_F(FdtdPass, AStopDuringALongPassEndsItAtTheTimeReached) {

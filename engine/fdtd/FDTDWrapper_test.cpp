@@ -136,6 +136,16 @@ TEST(FDTDWrapperTest, AdvancesByWholeStepsAndStopsWhenAsked) {
         EXPECT_FALSE(volume.AdvanceTime(1.0));
         EXPECT_EQ(volume.elapsedTime, 0.0);
     }
+    // Nor does a grid whose cells have no size, so it does not claim a time it never reached.
+    for (const double sizeM : {0.0, -0.01}) {
+        FDTDWrapper volume;
+        volume.SetSize(sizeM, 0.01, 0.01);
+        volume.SetDim(4, 4, 4);
+        ASSERT_TRUE(volume.Init());
+        volume.SetTimeStep(step);
+        EXPECT_FALSE(volume.AdvanceTime(2 * step));
+        EXPECT_EQ(volume.elapsedTime, 0.0);
+    }
 
     // A stop requested during a long advance ends it before the next step, at the time reached.
     FDTDWrapper volume;
