@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -269,6 +270,21 @@ TEST(FDTDWrapperTest, DrawsOnlyWhereTheFieldIsStrongEnough) {
     volume.ToRenderData(&black);
     for (const Vertex& vertex : Vertices(black))
         EXPECT_TRUE(vertex.r == 0 && vertex.g == 0 && vertex.b == 0);
+
+    // The threshold divides the nodes by their own values, to the last bit: 1/4 + 2^-32 everywhere, whose root a
+    // threshold of that root reaches, and the next double above it does not.
+    const double value = 0.25 + 0x1p-32;
+    for (int i = 0; i < 20; ++i)
+        for (int j = 0; j < 20; ++j)
+            volume.grid->SetE(i, j, 0, 0, 0, value);
+    volume.SetRendThreshold(std::sqrt(value));
+    ObjectRenderData reached;
+    volume.ToRenderData(&reached);
+    EXPECT_EQ(reached.renderCount, 19 * 19 * 4); // quads A only: the corners above a flat grid read 0
+    volume.SetRendThreshold(std::nextafter(std::sqrt(value), 1.0));
+    ObjectRenderData missed;
+    volume.ToRenderData(&missed);
+    EXPECT_EQ(missed.renderCount, 0);
 }
 
 TEST(FDTDWrapperTest, NormalisesMagnitudesOverTheirRange) {
