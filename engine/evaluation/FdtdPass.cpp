@@ -259,17 +259,27 @@ bool SimEvaluation::UpdateFDTD() {
         std::vector<SourceDrive> drives = ReadSources();
         const double steps = simTime > start ? std::ceil((simTime - start) / step - 1e-9) : 0.0;
         bool stopped = false;
-        for (double n = 0; n < steps; ++n) {
-            if (StopRequest::Pending()) {
-                stopped = true;
+        bool refused = false;
+        for (double n = 0; n < steps && !stopped && !refused; ++n) {
+            stopped = StopRequest::Pending();
+            if (stopped)
                 break;
-            }
             for (SourceDrive& drive : drives)
                 Impose(*wrapper, drive, start + n * step);
-            wrapper->AdvanceTime(step);
+            if (!wrapper->AdvanceTime(step)) {
+                stopped = StopRequest::Pending();
+                refused = !stopped;
+            }
         }
         if (stopped)
             return allStepped;
+        if (refused) {
+            // The grid stays at the time it reached, which is what it shows.
+            errorLog_p() << "The FDTD volume \"" << wrapper->GetName()
+                         << "\" cannot be stepped: its cells have no size; give it a size above 0 m\n";
+            allStepped = false;
+            continue;
+        }
         wrapper->elapsedTime = simTime;
     }
     return allStepped;

@@ -109,6 +109,42 @@ TEST_F(FdtdPass, AtTimeZeroLoadsTheMediaOfTheSceneAndClearsTheField) {
     EXPECT_EQ(volume.elapsedTime, 0.0);
 }
 
+TEST_F(FdtdPass, LoadsTheMediaOfAPlacedVolumeInItsOwnFrame) {
+    // Moved by 3 mm along the scene's x and turned a quarter about z: the volume's point p lies at the scene's
+    // (-p.y + 3 mm, p.x, p.z), so the sphere about the scene's origin is centred on the volume's (0, 3 mm, 0).
+    volume.GetLayout()->setToCentre(Coordinates(3 * cellM, 0.0, 0.0));
+    volume.GetLayout()->ReceiveAction("rotate", {}, -1);
+    volume.GetLayout()->rotation->SetStartAngle(90);
+    MakeSphere(10 * cellM, "Concrete (ITU)");
+    ASSERT_TRUE(RunAt(0));
+
+    int wrong = 0;
+    int inside = 0;
+    int bound = 0;
+    for (int i = 0; i < 20; ++i)
+        for (int j = 0; j < 20; ++j)
+            for (int k = 0; k < 20; ++k) {
+                const Vec3 local = cellM * Vec3(i - 10, j - 10, k - 10);
+                const Vec3 scene(-local.y + 3 * cellM, local.x, local.z);
+                if (std::abs(Length(scene) - 5 * cellM) < 1e-12)
+                    continue;
+                const bool in = Length(scene) < 5 * cellM;
+                inside += in;
+                const FieldElement cell = volume.grid->Cell(i, j, k);
+                wrong += std::abs(cell.permittivity - (in ? 5.34225 : 1.0)) > 5e-6;
+                if (cell.bound) {
+                    ++bound;
+                    // The outward normal, turned back into the volume's frame.
+                    const Vec3 outward = Normalized(scene);
+                    EXPECT_GT(Dot(cell.normal, Vec3(outward.y, -outward.x, outward.z)), 0.99)
+                        << i << ", " << j << ", " << k;
+                }
+            }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(inside, 300); // 4/3 pi 5^3 is some 520 nodes
+    EXPECT_GT(bound, 200);
+}
+
 TEST_F(FdtdPass, LoadsAVolumeThatEnclosesTheWholeGridAndSkipsOneWithoutAMedium) {
     MakeSphere(1.0, "Concrete (ITU)");
     ASSERT_TRUE(RunAt(0));
@@ -184,6 +220,18 @@ TEST_F(FdtdPass, TakesWholeStepsAndNoneWithoutATimeStep) {
     EXPECT_FALSE(RunAt(1.0));
     EXPECT_EQ(steps, 3);
     EXPECT_EQ(volume.elapsedTime, 1e-13);
+
+    // A volume of no size along x cannot be stepped either, and keeps the time it has.
+    FDTDWrapper sizeless;
+    sizeless.SetSize(0, 20 * cellM, 20 * cellM);
+    sizeless.SetDim(20, 20, 20);
+    sizeless.SetTimeStep(stepS);
+    ASSERT_TRUE(sizeless.Init());
+    volume.SetTimeStep(stepS);
+    ASSERT_TRUE(RunAt(0));
+    EXPECT_FALSE(RunAt(5 * stepS));
+    EXPECT_EQ(sizeless.elapsedTime, 0.0);
+    EXPECT_EQ(volume.elapsedTime, 5 * stepS);
 }
 
 TEST_F(FdtdPass, AStopDuringALongPassEndsItAtTheTimeReached) {

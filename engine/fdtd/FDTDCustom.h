@@ -18,8 +18,9 @@ inline constexpr double epsilon0 = 8.854187816999999e-12; ///< F/m, 8.854187817e
 } // namespace fdtd
 
 /// One cell as read back from the grid. B, D and J are not kept by the grid but follow from its state: B = mu0 mur H,
-/// D = epsilon0 epsr E and J = sigma E. A cell of odd index sum carries no live H, so its B is the mean of its face
-/// neighbours', which is what the drawing shows there.
+/// D = epsilon0 epsr E and J = sigma E. No step reads any of the three (the current a step subtracts is worked out
+/// from the E it starts from), so none can be set; J here is the current of the E the cell holds now. A cell of odd
+/// index sum carries no live H, so its B is the mean of its face neighbours', which is what the drawing shows there.
 struct FieldElement {
     double GetEMag() const { return Length(E); }
     double GetBMag() const { return Length(B); }

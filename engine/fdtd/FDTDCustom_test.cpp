@@ -303,6 +303,25 @@ TEST(FDTDCustomTest, ImposesLinesAlongTheirAxis) {
     for (const auto& [cell, value] : Written(*grid))
         EXPECT_TRUE(value == Vec3(0, 0, 3));
 
+    // A line two kilometres long across the grid, two million cells: it writes the whole column of blocks it crosses
+    // and nothing else, on a flat grid and through a deep one.
+    for (const int nz : {1, 6}) {
+        auto crossed = VacuumGrid(40, 40, nz);
+        const double z = nz == 1 ? 0.0 : 2.5e-3;
+        crossed->SetELine({20.5e-3, 20.5e-3, z}, {{0, 1, 0}, 2000.0, 1.0, {0, 0, 5}, PV_DISTRIBUTION_UNIFORM});
+        written = Written(*crossed);
+        EXPECT_EQ(written.size(), 40u * 2 * (nz == 1 ? 1 : 2)) << nz;
+        for (int j = 0; j < 40; ++j)
+            EXPECT_TRUE(written.contains({20, j, nz == 1 ? 0 : 2}) && written.contains({21, j, nz == 1 ? 0 : 3})) << j;
+        // And a segment as long, half a cell between samples.
+        crossed->ResetArray();
+        crossed->SetE(Vec3{-1000.0, 7.5e-3, z}, Vec3{1000.0, 7.5e-3, z}, 1, 0, 0);
+        written = Written(*crossed);
+        EXPECT_EQ(written.size(), 40u) << nz;
+        for (int i = 0; i < 40; ++i)
+            EXPECT_TRUE(written.contains({i, 7, nz == 1 ? 0 : 2})) << i;
+    }
+
     // One without a length or a direction is imposed at its centre.
     for (const FieldLine& line : {FieldLine{{1, 0, 0}, 0.0, 1e-3, {1, 0, 0}}, FieldLine{{}, 5e-3, 1e-3, {1, 0, 0}}}) {
         grid->ResetArray();

@@ -78,7 +78,7 @@ public:
             for (int j = 0; j < ny; ++j) {
                 for (int k = 0; k < nz; ++k) {
                     const double value = NodeValue(grid, property, i, j, k);
-                    values[Index(i, j, k)] = static_cast<float>(value);
+                    values[Index(i, j, k)] = value;
                     if (magnitude && IsVisited(i, j, k)) {
                         lowest = first ? value : std::min(lowest, value);
                         highest = first ? value : std::max(highest, value);
@@ -90,11 +90,11 @@ public:
         // The square root comes first and the range is that of the plain values, so that single components are
         // only rooted.
         const bool normalise = highest - lowest > flatRange;
-        for (float& value : values) {
-            double q = std::sqrt(static_cast<double>(value));
+        for (double& value : values) {
+            double q = std::sqrt(value);
             if (normalise)
                 q = (q - lowest) / (highest - lowest);
-            value = static_cast<float>(std::clamp(q, 0.0, 1.0));
+            value = std::clamp(q, 0.0, 1.0);
         }
     }
 
@@ -110,7 +110,7 @@ private:
     }
 
     int nx, ny, nz;
-    std::vector<float> values;
+    std::vector<double> values; ///< In full precision, so that the threshold divides the nodes as the values do.
 };
 
 /// The volume's records are drawn in its own frame, about the scene's origin as seen from there.

@@ -98,9 +98,10 @@ bool FDTDWrapper::AdvanceTime(double duration) {
     for (double step = 0; step < steps; ++step) {
         if (StopRequest::Pending())
             return false;
+        // A grid that cannot be stepped (its cells have no positive size) has not reached the time.
+        if (grid && !grid->AdvanceFDTD(timeStep))
+            return false;
         elapsedTime += timeStep;
-        if (grid)
-            grid->AdvanceFDTD(timeStep);
         if (m_stepCallback)
             m_stepCallback(elapsedTime);
     }

@@ -43,8 +43,9 @@ public:
     void SetThreadCount(int threads);
 
     /// Steps the grid for the duration: the smallest whole number of time steps that reaches it. Before each step it
-    /// asks whether the calculation is to stop. False, taking no further step, when the time step is not positive or a
-    /// stop was requested; elapsedTime is then the time reached.
+    /// asks whether the calculation is to stop. False, taking no further step, when the time step is not positive, the
+    /// grid cannot be stepped (its size along x is not positive) or a stop was requested; elapsedTime is then the time
+    /// reached.
     bool AdvanceTime(double duration);
     /// Called after every step with the elapsed time, so that a long pass can be followed.
     void SetStepCallback(std::function<void(double elapsedS)> callback) { m_stepCallback = std::move(callback); }

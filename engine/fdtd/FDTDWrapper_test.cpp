@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -136,6 +137,16 @@ TEST(FDTDWrapperTest, AdvancesByWholeStepsAndStopsWhenAsked) {
         EXPECT_FALSE(volume.AdvanceTime(1.0));
         EXPECT_EQ(volume.elapsedTime, 0.0);
     }
+    // Nor does a grid whose cells have no size, so it does not claim a time it never reached.
+    for (const double sizeM : {0.0, -0.01}) {
+        FDTDWrapper volume;
+        volume.SetSize(sizeM, 0.01, 0.01);
+        volume.SetDim(4, 4, 4);
+        ASSERT_TRUE(volume.Init());
+        volume.SetTimeStep(step);
+        EXPECT_FALSE(volume.AdvanceTime(2 * step));
+        EXPECT_EQ(volume.elapsedTime, 0.0);
+    }
 
     // A stop requested during a long advance ends it before the next step, at the time reached.
     FDTDWrapper volume;
@@ -259,6 +270,21 @@ TEST(FDTDWrapperTest, DrawsOnlyWhereTheFieldIsStrongEnough) {
     volume.ToRenderData(&black);
     for (const Vertex& vertex : Vertices(black))
         EXPECT_TRUE(vertex.r == 0 && vertex.g == 0 && vertex.b == 0);
+
+    // The threshold divides the nodes by their own values, to the last bit: 1/4 + 2^-32 everywhere, whose root a
+    // threshold of that root reaches, and the next double above it does not.
+    const double value = 0.25 + 0x1p-32;
+    for (int i = 0; i < 20; ++i)
+        for (int j = 0; j < 20; ++j)
+            volume.grid->SetE(i, j, 0, 0, 0, value);
+    volume.SetRendThreshold(std::sqrt(value));
+    ObjectRenderData reached;
+    volume.ToRenderData(&reached);
+    EXPECT_EQ(reached.renderCount, 19 * 19 * 4); // quads A only: the corners above a flat grid read 0
+    volume.SetRendThreshold(std::nextafter(std::sqrt(value), 1.0));
+    ObjectRenderData missed;
+    volume.ToRenderData(&missed);
+    EXPECT_EQ(missed.renderCount, 0);
 }
 
 TEST(FDTDWrapperTest, NormalisesMagnitudesOverTheirRange) {
