@@ -38,6 +38,9 @@ constexpr std::size_t topLevelStart = 16;
 constexpr std::size_t meshVersionByte = 28;
 constexpr std::size_t nameBytes = 200;
 constexpr std::size_t textureNameBytes = 256;
+/// Real files nest their chunks some six levels deep; far deeper nesting is a damaged or hostile file, whose reading
+/// would exhaust the stack.
+constexpr int deepestNesting = 64;
 
 struct MeshObject {
     std::string name;
@@ -122,6 +125,21 @@ private:
         return false;
     }
 
+    /// One level further into the tree for the life of the guard; a level beyond the deepest ends the reading.
+    class Nesting {
+    public:
+        explicit Nesting(ChunkReader& owner) : reader(owner) {
+            if (++reader.depth > deepestNesting)
+                reader.Fail();
+        }
+        ~Nesting() { --reader.depth; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        ChunkReader& reader;
+    };
+
     void read_object(const Chunk& editor) {
         objects.clear();
         materials.clear();
@@ -142,6 +160,7 @@ private:
     }
 
     void read_mesh(MeshObject& object, std::size_t at, std::size_t end) {
+        const Nesting level(*this);
         Chunk chunk;
         for (; NextChunk(at, end, chunk); at = chunk.end) {
             switch (chunk.id) {
@@ -213,6 +232,7 @@ private:
     }
 
     void ReadMaterialLevel(Material& made, int& slot, std::size_t at, std::size_t end) {
+        const Nesting level(*this);
         Chunk chunk;
         for (; NextChunk(at, end, chunk); at = chunk.end) {
             if (chunk.id == materialName) {
@@ -286,6 +306,7 @@ private:
     }
 
     const std::vector<unsigned char>& bytes;
+    int depth = 0;
 };
 
 } // namespace

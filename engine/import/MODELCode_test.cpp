@@ -131,6 +131,26 @@ TEST_F(MODELCodeTest, EveryTruncationEndsCleanly) {
     }
 }
 
+/// A million chunks each holding the next, as a mesh's triangle list or a material's texture map: a file of 6 MB that
+/// no modelling program writes, read without running out of stack.
+TEST_F(MODELCodeTest, RefusesChunksNestedBeyondAnyModel) {
+    const std::size_t depth = 1000000;
+    for (const unsigned id : {0x4100U, 0xA200U}) {
+        Bytes nested;
+        nested.reserve(6 * depth);
+        for (std::size_t level = 0; level < depth; ++level)
+            for (const Bytes& part : {U16(id), U32(std::uint32_t(6 * (depth - level)))})
+                nested.insert(nested.end(), part.begin(), part.end());
+        const Bytes file =
+            id == 0x4100U ? File(Chunk(0x4000, Cat({Name("deep"), nested}))) : File(Chunk(0xAFFF, nested));
+        EXPECT_FALSE(Load(file)) << id;
+        EXPECT_EQ(model.countComponents(), 0) << id;
+    }
+    // A few levels, as real files have, still load.
+    ASSERT_TRUE(Load(File(Object("shallow", Chunk(0x4100, Chunk(0x4100, Vertices({{0, 0, 0}})))))));
+    EXPECT_EQ(model.getPointCoordCount(), 1);
+}
+
 TEST_F(MODELCodeTest, ReadsTheSampleHouse) {
     ASSERT_TRUE(model.loadFile(SamplePath("building.3ds"), false));
     ASSERT_EQ(model.countComponents(), 2);
