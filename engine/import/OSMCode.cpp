@@ -127,6 +127,7 @@ void OSMCode::ReadWay(const TiXmlElement& element, Purpose purpose, int index, K
     const bool blocks = purpose == Purpose::blocks;
     bool building = false, garden = false, road = false, water = false, wood = false;
     double heightM = 0.0, minHeightM = 0.0, defaultHeightM = defaultBuildingM, levels = 0.0;
+    double taggedHeightM = 0.0; ///< Of the last "height" tag, which land cover may have overridden since.
     bool heightFromCover = false;
     for (const TiXmlElement* tag = element.FirstChildElement("tag"); tag; tag = tag->NextSiblingElement("tag")) {
         const std::string_view key = Text(tag->Attribute("k"));
@@ -158,7 +159,7 @@ void OSMCode::ReadWay(const TiXmlElement& element, Purpose purpose, int index, K
         } else if (key == "building:levels") {
             levels = std::trunc(std::clamp(LeadingReal(value), 0.0, mostLevels));
         } else if (key == "height") {
-            heightM = LeadingReal(value);
+            heightM = taggedHeightM = LeadingReal(value);
             heightFromCover = false;
         } else if (key == "min_height") {
             minHeightM = LeadingReal(value);
@@ -172,9 +173,9 @@ void OSMCode::ReadWay(const TiXmlElement& element, Purpose purpose, int index, K
                                 : 6;
     if (blocks ? kind == 6 : kind != BlockData::building)
         return;
-    // A building tagged with land use as well keeps a building's height.
+    // A building tagged with land use as well keeps a building's height: the one tagged, or else its default.
     if (kind == BlockData::building && heightFromCover)
-        heightM = 0.0;
+        heightM = taggedHeightM;
     if (heightM == 0.0)
         heightM = levels > 0 ? levels * metresPerLevel : defaultHeightM;
 

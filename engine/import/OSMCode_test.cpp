@@ -193,6 +193,7 @@ TEST_F(OSMCodeTest, TagsGiveKindsAndHeights) {
         // Land use on a building does not flatten it.
         {{"building=yes", "landuse=residential"}, true, BlockData::building, 4.0},
         {{"natural=tree", "building=house", "building:levels=2"}, true, BlockData::building, 8.0},
+        {{"building=yes", "height=7.5", "landuse=residential"}, true, BlockData::building, 7.5},
         {{"landuse=residential"}, false, 0, 0},
     };
     for (const auto& [tags, kept, kind, heightM] : cases) {
