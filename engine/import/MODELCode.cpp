@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iostream>
@@ -171,11 +172,19 @@ private:
                 break;
             case vertexList:
                 if (const auto count = Count(chunk, 12)) {
-                    object.vertices.resize(*count);
+                    std::vector<std::array<float, 3>> vertices(*count);
                     for (std::size_t i = 0; i < *count; ++i) {
                         const std::size_t from = chunk.begin + 2 + 12 * i;
-                        object.vertices[i] = {ReadFloat(from), ReadFloat(from + 8), ReadFloat(from + 4)};
+                        vertices[i] = {ReadFloat(from), ReadFloat(from + 8), ReadFloat(from + 4)};
                     }
+                    // A vertex that is no number would move every point of a centred model with it.
+                    if (!std::ranges::all_of(vertices, [](const auto& v) {
+                            return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
+                        })) {
+                        Fail();
+                        break;
+                    }
+                    object.vertices = std::move(vertices);
                 }
                 break;
             case faceList:

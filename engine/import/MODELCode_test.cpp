@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using namespace threeds;
@@ -100,6 +102,9 @@ TEST_F(MODELCodeTest, RefusesFilesThatAreNotWhole) {
         File(Object("big", Cat({Chunk(0x4110, Cat({U16(4), F32(0), F32(0), F32(0)})), Faces({{0, 0, 0}})})));
     const Bytes beyondParent = File(Chunk(0x4000, Cat({Name("a"), Chunk(0x4100, {}), U16(0x4110), U32(999)})));
     const Bytes noName = File(Chunk(0x4000, Bytes(20, 'a')));
+    const Bytes notANumber = File(Object("nan", Vertices({{0, 0, 0},
+                                                          {std::numeric_limits<float>::quiet_NaN(), 0, 0},
+                                                          {1, std::numeric_limits<float>::infinity(), 0}})));
     const struct {
         const char* name;
         Bytes file;
@@ -111,6 +116,7 @@ TEST_F(MODELCodeTest, RefusesFilesThatAreNotWhole) {
         {"a count that does not fit", countTooLarge, 0},
         {"a chunk beyond its parent", beyondParent, 0},
         {"a name without its end", noName, 0},
+        {"a vertex that is no number", notANumber, 0},
         {"text", {'v', ' ', '1', '\n'}, 0},
     };
     for (const auto& [name, file, objects] : cases) {
