@@ -176,6 +176,7 @@ TEST_F(MODELCodeTest, SurvivesMutatedFiles) {
     for (int i = 0; i < count; ++i) {
         loaded += Load(Mutate(seed, random), i % 2 == 0);
         ASSERT_TRUE(CornersExist(model));
+        ASSERT_TRUE(PointsFinite(model));
     }
     EXPECT_GT(loaded, 0);
 }

@@ -157,8 +157,9 @@ TEST_F(OBJCodeTest, SurvivesMutatedFiles) {
     for (int i = 0; i < count; ++i) {
         WriteFile(path, Mutate(seed, random));
         loaded += model.loadFile(path, i % 2 == 0);
-        // Every triangle names points that exist.
+        // Every triangle names points that exist, and every point is a number.
         ASSERT_TRUE(CornersExist(model));
+        ASSERT_TRUE(PointsFinite(model));
     }
     EXPECT_GT(loaded, 0);
 }
