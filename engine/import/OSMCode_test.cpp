@@ -26,7 +26,7 @@ double Norm(const Vector& a) {
     return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
 }
 
-/// The courtyard outline of the worked example: a U of 30 m by 20 m open to the north, its yard 10 m by 12 m.
+/// A courtyard building: a U of 30 m by 20 m open to the north, its yard 10 m by 12 m; 480 square metres of roof.
 const std::vector<Node> courtyard = {{"1", 0, 20},  {"2", 10, 20}, {"3", 10, 8}, {"4", 20, 8},
                                      {"5", 20, 20}, {"6", 30, 20}, {"7", 30, 0}, {"8", 0, 0}};
 
