@@ -53,6 +53,7 @@ bool Importer::loadFile(const std::string& newName, importFileTypes kind, bool /
     if (newName == name && gotImage())
         return true;
     name = newName;
+    walkedFolder = false;
     if (name.empty() || !HasImageExtension(name) || !LoadsAsImage(kind))
         return false;
     image = std::make_unique<ImageImp>();
@@ -65,10 +66,11 @@ bool Importer::isModel(const std::string& name, importFileTypes kind) {
 }
 
 bool Importer::loadDirectory(const std::string& folder, std::vector<Importer*>& loaded, importFileTypes kind) {
-    if (folder == name)
+    if (folder == name && walkedFolder)
         return true;
     name = folder;
-    return WalkDirectory(folder, loaded, kind);
+    walkedFolder = WalkDirectory(folder, loaded, kind);
+    return walkedFolder;
 }
 
 bool Importer::WalkDirectory(const std::string& folder, std::vector<Importer*>& loaded, importFileTypes kind) {

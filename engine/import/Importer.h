@@ -47,6 +47,7 @@ public:
     static bool isModel(const std::string& name, importFileTypes kind);
     /// Makes an importer for every regular file below the folder that loads, and appends it to the list, which owns
     /// it. Sub-folders are walked, links to folders are not followed. Writes each entry's name to standard output.
+    /// The folder last walked answers true at once; one that could not be opened is tried again.
     bool loadDirectory(const std::string& folder, std::vector<Importer*>& loaded, importFileTypes kind);
 
     /// Scale PN_SCL, then turn PN_UP to z and about z by PN_FWRD degrees, then raise by PN_RSE, then the layout.
@@ -98,6 +99,7 @@ private:
     bool WalkDirectory(const std::string& folder, std::vector<Importer*>& loaded, importFileTypes kind);
 
     std::string name;
+    bool walkedFolder = false; ///< Whether `name` is a folder that was walked.
     /// Where the imported object's x axis is turned; nothing sets it yet, and while it is zero it is not used.
     Direction forward{3};
     std::unique_ptr<ImageImp> image;

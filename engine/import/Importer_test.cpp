@@ -160,10 +160,20 @@ TEST_F(ImporterTest, ADirectoryLoadsItsImagesWithoutFollowingLinks) {
     EXPECT_EQ(names, (std::vector<std::string>{"plans/a.png", "plans/link.png", "plans/upper/b.png",
                                                "plans/upper/deeper/c.jpg.png", "plans/z.png"}));
 
+    // The folder walked answers at once; a missing one fails every time, and is walked once it is there.
     std::vector<Importer*> none;
-    Importer other;
-    EXPECT_FALSE(other.loadDirectory((root / "missing").string(), none, IMPORT_ANY));
+    EXPECT_TRUE(walker.loadDirectory(root.string(), none, IMPORT_ANY));
     EXPECT_TRUE(none.empty());
+    Importer other;
+    const std::string later = (root / "later").string();
+    EXPECT_FALSE(other.loadDirectory(later, none, IMPORT_ANY));
+    EXPECT_FALSE(other.loadDirectory(later, none, IMPORT_ANY));
+    EXPECT_TRUE(none.empty());
+    fs::create_directory(later);
+    WriteImage("plans/later/d.png");
+    EXPECT_TRUE(other.loadDirectory(later, none, IMPORT_ANY));
+    ASSERT_EQ(none.size(), 1U);
+    delete none.front();
 }
 
 /// Where the transformation puts a point, by the up keyword, with a scale of 2 and a raise of 3.

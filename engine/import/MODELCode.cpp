@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iostream>
@@ -38,6 +39,9 @@ constexpr std::size_t topLevelStart = 16;
 constexpr std::size_t meshVersionByte = 28;
 constexpr std::size_t nameBytes = 200;
 constexpr std::size_t textureNameBytes = 256;
+/// Real files nest their chunks some six levels deep; far deeper nesting is a damaged or hostile file, whose reading
+/// would exhaust the stack.
+constexpr int deepestNesting = 64;
 
 struct MeshObject {
     std::string name;
@@ -122,6 +126,21 @@ private:
         return false;
     }
 
+    /// One level further into the tree for the life of the guard; a level beyond the deepest ends the reading.
+    class Nesting {
+    public:
+        explicit Nesting(ChunkReader& owner) : reader(owner) {
+            if (++reader.depth > deepestNesting)
+                reader.Fail();
+        }
+        ~Nesting() { --reader.depth; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        ChunkReader& reader;
+    };
+
     void read_object(const Chunk& editor) {
         objects.clear();
         materials.clear();
@@ -142,6 +161,7 @@ private:
     }
 
     void read_mesh(MeshObject& object, std::size_t at, std::size_t end) {
+        const Nesting level(*this);
         Chunk chunk;
         for (; NextChunk(at, end, chunk); at = chunk.end) {
             switch (chunk.id) {
@@ -152,11 +172,19 @@ private:
                 break;
             case vertexList:
                 if (const auto count = Count(chunk, 12)) {
-                    object.vertices.resize(*count);
+                    std::vector<std::array<float, 3>> vertices(*count);
                     for (std::size_t i = 0; i < *count; ++i) {
                         const std::size_t from = chunk.begin + 2 + 12 * i;
-                        object.vertices[i] = {ReadFloat(from), ReadFloat(from + 8), ReadFloat(from + 4)};
+                        vertices[i] = {ReadFloat(from), ReadFloat(from + 8), ReadFloat(from + 4)};
                     }
+                    // A vertex that is no number would move every point of a centred model with it.
+                    if (!std::ranges::all_of(vertices, [](const auto& v) {
+                            return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
+                        })) {
+                        Fail();
+                        break;
+                    }
+                    object.vertices = std::move(vertices);
                 }
                 break;
             case faceList:
@@ -213,6 +241,7 @@ private:
     }
 
     void ReadMaterialLevel(Material& made, int& slot, std::size_t at, std::size_t end) {
+        const Nesting level(*this);
         Chunk chunk;
         for (; NextChunk(at, end, chunk); at = chunk.end) {
             if (chunk.id == materialName) {
@@ -286,6 +315,7 @@ private:
     }
 
     const std::vector<unsigned char>& bytes;
+    int depth = 0;
 };
 
 } // namespace

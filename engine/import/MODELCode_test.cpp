@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using namespace threeds;
@@ -100,6 +102,9 @@ TEST_F(MODELCodeTest, RefusesFilesThatAreNotWhole) {
         File(Object("big", Cat({Chunk(0x4110, Cat({U16(4), F32(0), F32(0), F32(0)})), Faces({{0, 0, 0}})})));
     const Bytes beyondParent = File(Chunk(0x4000, Cat({Name("a"), Chunk(0x4100, {}), U16(0x4110), U32(999)})));
     const Bytes noName = File(Chunk(0x4000, Bytes(20, 'a')));
+    const Bytes notANumber = File(Object("nan", Vertices({{0, 0, 0},
+                                                          {std::numeric_limits<float>::quiet_NaN(), 0, 0},
+                                                          {1, std::numeric_limits<float>::infinity(), 0}})));
     const struct {
         const char* name;
         Bytes file;
@@ -111,6 +116,7 @@ TEST_F(MODELCodeTest, RefusesFilesThatAreNotWhole) {
         {"a count that does not fit", countTooLarge, 0},
         {"a chunk beyond its parent", beyondParent, 0},
         {"a name without its end", noName, 0},
+        {"a vertex that is no number", notANumber, 0},
         {"text", {'v', ' ', '1', '\n'}, 0},
     };
     for (const auto& [name, file, objects] : cases) {
@@ -129,6 +135,26 @@ TEST_F(MODELCodeTest, EveryTruncationEndsCleanly) {
         // What was read before the cut stays, and every triangle names points that exist.
         ASSERT_TRUE(CornersExist(model)) << length;
     }
+}
+
+/// A million chunks each holding the next, as a mesh's triangle list or a material's texture map: a file of 6 MB that
+/// no modelling program writes, read without running out of stack.
+TEST_F(MODELCodeTest, RefusesChunksNestedBeyondAnyModel) {
+    const std::size_t depth = 1000000;
+    for (const unsigned id : {0x4100U, 0xA200U}) {
+        Bytes nested;
+        nested.reserve(6 * depth);
+        for (std::size_t level = 0; level < depth; ++level)
+            for (const Bytes& part : {U16(id), U32(std::uint32_t(6 * (depth - level)))})
+                nested.insert(nested.end(), part.begin(), part.end());
+        const Bytes file =
+            id == 0x4100U ? File(Chunk(0x4000, Cat({Name("deep"), nested}))) : File(Chunk(0xAFFF, nested));
+        EXPECT_FALSE(Load(file)) << id;
+        EXPECT_EQ(model.countComponents(), 0) << id;
+    }
+    // A few levels, as real files have, still load.
+    ASSERT_TRUE(Load(File(Object("shallow", Chunk(0x4100, Chunk(0x4100, Vertices({{0, 0, 0}})))))));
+    EXPECT_EQ(model.getPointCoordCount(), 1);
 }
 
 TEST_F(MODELCodeTest, ReadsTheSampleHouse) {
@@ -150,6 +176,7 @@ TEST_F(MODELCodeTest, SurvivesMutatedFiles) {
     for (int i = 0; i < count; ++i) {
         loaded += Load(Mutate(seed, random), i % 2 == 0);
         ASSERT_TRUE(CornersExist(model));
+        ASSERT_TRUE(PointsFinite(model));
     }
     EXPECT_GT(loaded, 0);
 }

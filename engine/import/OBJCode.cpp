@@ -3,6 +3,7 @@
 #include "engine/import/TextNumbers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string_view>
 #include <vector>
@@ -68,13 +69,15 @@ Corner ReadCorner(std::string_view text, bool plain, int vertices, int textures,
     return corner;
 }
 
-/// Three reals after the keyword; false, leaving the rest at 0, when one is missing or is no finite number.
+/// Three reals after the keyword; false, leaving the rest at 0, when one is missing or is no finite number. The box
+/// that centres the mesh is kept in single precision, so a value beyond its range counts as no number.
 bool ReadTriple(Tokens& tokens, point& target) {
     double values[3] = {};
     bool whole = true;
     for (double& value : values) {
         std::string_view token;
-        if (!whole || !tokens.Next(token) || !ParseReal(token, value)) {
+        if (!whole || !tokens.Next(token) || !ParseReal(token, value) ||
+            std::abs(value) > std::numeric_limits<float>::max()) {
             whole = false;
             value = 0.0;
         }

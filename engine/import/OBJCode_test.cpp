@@ -124,6 +124,13 @@ TEST_F(OBJCodeTest, RefusesWhatIsNoWholeMesh) {
     double x = 9, y = 9, z = 9;
     ASSERT_TRUE(model.getPointCoord(1, x, y, z));
     EXPECT_EQ(std::vector<double>({x, y, z}), std::vector<double>({4, 5, 0}));
+    // A number that the single-precision box cannot hold would leave the centred points not numbers: it reads as a
+    // missing one, and the box of (1, 1, 1), two origins and (3, 3, 3) is centred on 1.5.
+    EXPECT_FALSE(Load("v 1 1 1\nv 1e300 0 0\nv -1e300 0 0\nv 3 3 3\n", true));
+    ASSERT_TRUE(model.getPointCoord(0, x, y, z));
+    EXPECT_EQ(std::vector<double>({x, y, z}), std::vector<double>({-0.5, -0.5, -0.5}));
+    ASSERT_TRUE(model.getPointCoord(1, x, y, z));
+    EXPECT_EQ(std::vector<double>({x, y, z}), std::vector<double>({-1.5, -1.5, -1.5}));
     EXPECT_FALSE(model.loadFile(folder.File("missing.obj"), false));
     EXPECT_EQ(model.getPointCoordCount(), 0);
     const std::string shortName = "ab";
@@ -150,8 +157,9 @@ TEST_F(OBJCodeTest, SurvivesMutatedFiles) {
     for (int i = 0; i < count; ++i) {
         WriteFile(path, Mutate(seed, random));
         loaded += model.loadFile(path, i % 2 == 0);
-        // Every triangle names points that exist.
+        // Every triangle names points that exist, and every point is a number.
         ASSERT_TRUE(CornersExist(model));
+        ASSERT_TRUE(PointsFinite(model));
     }
     EXPECT_GT(loaded, 0);
 }

@@ -37,6 +37,9 @@ std::string_view Text(const char* attribute) {
     return attribute ? std::string_view(attribute) : std::string_view();
 }
 
+/// A height beyond this is no building's: taken as it stands, a roof would leave the range of numbers.
+constexpr double highestTaggedM = 10000.0;
+
 /// The number at the start of a value ("12.5 m" is 12.5), 0 when there is none or it does not fit.
 double LeadingReal(std::string_view text) {
     const std::size_t start = text.find_first_not_of(" \t");
@@ -48,6 +51,12 @@ double LeadingReal(std::string_view text) {
     double value = 0.0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && std::isfinite(value) ? value : 0.0;
+}
+
+/// A "height" or "min_height" value in metres; 0, as for no number, beyond the highest.
+double TaggedHeight(std::string_view text) {
+    const double metres = LeadingReal(text);
+    return std::abs(metres) <= highestTaggedM ? metres : 0.0;
 }
 
 void PlaceOnSphere(point& target, double longitude, double latitude, double radius) {
@@ -127,6 +136,7 @@ void OSMCode::ReadWay(const TiXmlElement& element, Purpose purpose, int index, K
     const bool blocks = purpose == Purpose::blocks;
     bool building = false, garden = false, road = false, water = false, wood = false;
     double heightM = 0.0, minHeightM = 0.0, defaultHeightM = defaultBuildingM, levels = 0.0;
+    double taggedHeightM = 0.0; ///< Of the last "height" tag, which land cover may have overridden since.
     bool heightFromCover = false;
     for (const TiXmlElement* tag = element.FirstChildElement("tag"); tag; tag = tag->NextSiblingElement("tag")) {
         const std::string_view key = Text(tag->Attribute("k"));
@@ -158,10 +168,10 @@ void OSMCode::ReadWay(const TiXmlElement& element, Purpose purpose, int index, K
         } else if (key == "building:levels") {
             levels = std::trunc(std::clamp(LeadingReal(value), 0.0, mostLevels));
         } else if (key == "height") {
-            heightM = LeadingReal(value);
+            heightM = taggedHeightM = TaggedHeight(value);
             heightFromCover = false;
         } else if (key == "min_height") {
-            minHeightM = LeadingReal(value);
+            minHeightM = TaggedHeight(value);
         }
     }
     const int kind = wood       ? BlockData::wood
@@ -172,9 +182,9 @@ void OSMCode::ReadWay(const TiXmlElement& element, Purpose purpose, int index, K
                                 : 6;
     if (blocks ? kind == 6 : kind != BlockData::building)
         return;
-    // A building tagged with land use as well keeps a building's height.
+    // A building tagged with land use as well keeps a building's height: the one tagged, or else its default.
     if (kind == BlockData::building && heightFromCover)
-        heightM = 0.0;
+        heightM = taggedHeightM;
     if (heightM == 0.0)
         heightM = levels > 0 ? levels * metresPerLevel : defaultHeightM;
 

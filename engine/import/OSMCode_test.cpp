@@ -26,7 +26,7 @@ double Norm(const Vector& a) {
     return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
 }
 
-/// The courtyard outline of the worked example: a U of 30 m by 20 m open to the north, its yard 10 m by 12 m.
+/// A courtyard building: a U of 30 m by 20 m open to the north, its yard 10 m by 12 m; 480 square metres of roof.
 const std::vector<Node> courtyard = {{"1", 0, 20},  {"2", 10, 20}, {"3", 10, 8}, {"4", 20, 8},
                                      {"5", 20, 20}, {"6", 30, 20}, {"7", 30, 0}, {"8", 0, 0}};
 
@@ -153,6 +153,12 @@ TEST_F(OSMCodeTest, AWallRisesFromItsMinimumHeightAlongTheVertical) {
     ASSERT_EQ(model.countComponents(), 3);
     EXPECT_EQ(Triangles(0).size(), 7U);
     EXPECT_TRUE(Triangles(1).empty());
+
+    // Heights no building has are read as none, and the building takes its default of 4 m.
+    ASSERT_TRUE(Load(
+        Nodes(square) + WayXml("7", {"a", "b", "c"}, {"building=yes", "height=1e308", "min_height=-1e308"}), true));
+    EXPECT_TRUE(PointsFinite(model));
+    EXPECT_NEAR(Norm(Sub(Point(3), Point(0))), 4.0, 1e-6);
 }
 
 TEST_F(OSMCodeTest, ThreeBuildingsNumberTheirTrianglesOnFromEachOther) {
@@ -183,6 +189,7 @@ TEST_F(OSMCodeTest, TagsGiveKindsAndHeights) {
         {{"building=shed"}, true, BlockData::building, 6.0},
         {{"building:levels=2.7", "building=yes"}, true, BlockData::building, 8.0},
         {{"building=yes", "building:levels=1e300"}, true, BlockData::building, 4000.0},
+        {{"building=yes", "height=1e308", "min_height=-1e308"}, true, BlockData::building, 4.0},
         {{"building="}, false, 0, 0},
         {{"highway=residential", "natural=water"}, true, BlockData::water, 0.1},
         {{"building=yes", "leisure=garden"}, true, BlockData::garden, 0.1},
@@ -193,6 +200,7 @@ TEST_F(OSMCodeTest, TagsGiveKindsAndHeights) {
         // Land use on a building does not flatten it.
         {{"building=yes", "landuse=residential"}, true, BlockData::building, 4.0},
         {{"natural=tree", "building=house", "building:levels=2"}, true, BlockData::building, 8.0},
+        {{"building=yes", "height=7.5", "landuse=residential"}, true, BlockData::building, 7.5},
         {{"landuse=residential"}, false, 0, 0},
     };
     for (const auto& [tags, kept, kind, heightM] : cases) {
@@ -344,6 +352,7 @@ TEST_F(OSMCodeTest, SurvivesMutatedFiles) {
         if (i % 2 == 0) {
             loaded += model.loadFile(path, i % 4 == 0);
             ASSERT_TRUE(CornersExist(model));
+            ASSERT_TRUE(PointsFinite(model));
         } else {
             std::vector<BlockData*> blocks;
             loaded += model.getBlockData(path, &blocks);
