@@ -55,12 +55,11 @@ private:
     void Recompose();
     void CreateHeatmapImage();
     void RemoveHeatmap();
+    void DropResults();
 
     PlanEditor& m_editor;
     ServerOptions m_options;
     SimRun m_run;
-    void DropResults();
-
     SampleGrid m_gridOfResults;
     std::map<int, std::vector<double>> m_results; ///< of the last finished run, by radio id
     SampleGrid m_gridOfRun;
