@@ -296,7 +296,6 @@ TEST_F(Planning, ANewScaleFromTheSurveyMapKeepsWallsOnThePlanAndOutdatesTheHeatM
     const int wall = author.Wall({6, -7}, {18, -7});
     author.RadioAt({3, -3});
     RunAndWait();
-    const QPoint onScreen = Pixel({18, 0, -7});
 
     ASSERT_TRUE(commands.Trigger(Command::SurveyLayout));
     window.findChild<CMapView*>()->ApplyNewScale(true, 40);
@@ -304,7 +303,10 @@ TEST_F(Planning, ANewScaleFromTheSurveyMapKeepsWallsOnThePlanAndOutdatesTheHeatM
     ASSERT_TRUE(commands.Trigger(Command::PredictiveLayout));
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.FramesRendered() > frames; }, kPatienceMs));
     EXPECT_EQ(author.Barrier(wall).end, (ScenePoint{36, 0, -14}));
-    EXPECT_LE((Pixel({36, 0, -14}) - onScreen).manhattanLength(), 1);
+    // The view is fitted to the larger plan again: its middle in the window's, its outermost walls inside.
+    EXPECT_LE((Pixel({24, 0, -14}) - QPoint(view.width() / 2, view.height() / 2)).manhattanLength(), 1);
+    for (const QVector3D corner : {QVector3D(0, kCeiling, 0), QVector3D(48, kCeiling, -28)})
+        EXPECT_TRUE(QRect(0, 0, view.width(), view.height()).contains(Pixel(corner)));
     EXPECT_EQ(view.Pick(Pixel({35, kCeiling, -14})).barrierId, wall);
     EXPECT_TRUE(prediction.IsUpdateNeeded());
     EXPECT_FALSE(commands.Trigger(Command::Undo));

@@ -50,8 +50,9 @@ void CameraRig::SetTopView() {
     m_degreesFromVertical = kTopViewDegreesFromVertical;
     m_zoomStep.reset();
     m_shown = {};
+    // Seen in perspective, the tops of the outer walls lean out past the floor's outline.
     if (!m_floor.IsEmpty())
-        m_distance = SearchCameraDistance();
+        m_distance = std::max(SearchCameraDistance(), DistanceToSeeBuilding());
 }
 
 double CameraRig::SearchCameraDistance() const {
@@ -66,10 +67,31 @@ double CameraRig::SearchCameraDistance() const {
     return std::max({toFitWidth, toFitDepth, kMinimumDistanceM});
 }
 
+double CameraRig::DistanceToSeeBuilding() const {
+    // A point whose offset from the pivot is a in the camera's axes lies at depth d - a.z in front of a camera at
+    // distance d, and is in view while |a.x| and |a.y| stay within that depth times the half width and height seen.
+    const double halfWidth = WidthSeenPerMetre() / 2 * (1 - 2 * kFitMargin);
+    const double halfHeight = HalfHeightSeenPerMetre() * (1 - 2 * kFitMargin);
+    const QQuaternion fromScene = Orientation().conjugated();
+    double distance = kMinimumDistanceM;
+    for (const double x : {0.0, m_floor.widthM})
+        for (const double y : {0.0, m_heightM})
+            for (const double z : {0.0, -m_floor.depthM}) {
+                const QVector3D a = fromScene.rotatedVector(QVector3D(float(x), float(y), float(z)) - m_pivot);
+                distance =
+                    std::max({distance, a.z() + std::abs(a.x()) / halfWidth, a.z() + std::abs(a.y()) / halfHeight});
+            }
+    return distance;
+}
+
 void CameraRig::SetDefaultView() {
     SetTopView();
     m_degreesFromVertical = kDefaultViewDegreesFromVertical;
     ShowAngles(m_degreesFromVertical, 0);
+    // Tilted, the near half of the building comes closer and grows past the sides; where the distance of the top
+    // view is enough, it is kept.
+    if (!m_floor.IsEmpty())
+        m_distance = std::max(m_distance, DistanceToSeeBuilding());
 }
 
 bool CameraRig::CanZoom(bool zoomIn) const {

@@ -45,14 +45,18 @@ class CameraRig {
 public:
     static constexpr double kFieldOfViewDegrees = 45;
 
-    void SetFloor(const FloorExtent& floor) { m_floor = floor; }
+    /// `heightM` is how high the building stands on the plan; the preset views keep all of it in the window.
+    void SetFloor(const FloorExtent& floor, double heightM = 0) {
+        m_floor = floor;
+        m_heightM = heightM;
+    }
     /// The camera stays where it is, so the zoom factor follows the new size.
     void Resize(QSize viewport);
     QSize Viewport() const { return m_viewport; }
 
     /// From straight above, with the whole plan in view.
     void SetTopView();
-    /// The top view, tilted.
+    /// The top view, tilted, and moved back where the tilt would bring the building's near side out of the window.
     void SetDefaultView();
 
     bool CanZoom(bool zoomIn) const;
@@ -80,11 +84,15 @@ public:
 private:
     /// The distance that gives the zoom step, or, while the factor is free, that shows the whole plan.
     double SearchCameraDistance() const;
+    /// The least distance from the pivot, as the camera is turned now, at which every corner of the building lies
+    /// inside the window's margin.
+    double DistanceToSeeBuilding() const;
     double Aspect() const;
     double WidthSeenPerMetre() const;
     void ShowAngles(double degreesFromVertical, double rotationDegrees);
 
     FloorExtent m_floor;
+    double m_heightM = 0;
     QSize m_viewport{0, 0};
     QVector3D m_pivot;
     double m_yawDegrees = 0;

@@ -31,6 +31,39 @@ TEST(CameraRig, FitsThePlanWhereASearchInSmallStepsWould) {
     }
 }
 
+TEST(CameraRig, BothPresetViewsShowTheWholeBuilding) {
+    // Distances worked out apart from this code: the least at which all eight corners of the building lie inside
+    // the window less 1 % on every side, and, for the tilted view, not less than the top view's.
+    struct Case {
+        QSizeF floor;
+        double topViewM, defaultViewM;
+    };
+    const Case cases[] = {{{40, 10}, 32.563, 35.379}, {{12, 30}, 39.954, 39.954}, {{900, 700}, 874.112, 978.355}};
+    constexpr double kHeightM = 3;
+    for (const auto& [floor, topViewM, defaultViewM] : cases) {
+        CameraRig rig;
+        rig.SetFloor({floor.width(), floor.height(), QSize(int(floor.width() * 20), int(floor.height() * 20))},
+                     kHeightM);
+        rig.Resize({1000, 600});
+        const auto expectAllInView = [&](const char* view) {
+            for (const double x : {0.0, floor.width()})
+                for (const double y : {0.0, kHeightM})
+                    for (const double z : {0.0, -floor.height()})
+                        EXPECT_TRUE(QRectF(9.5, 5.5, 981, 589).contains(rig.Project(QVector3D(x, y, z))))
+                            << view << " " << floor.width() << " " << x << " " << y << " " << z;
+        };
+        rig.SetTopView();
+        EXPECT_NEAR(rig.Distance(), topViewM, 0.01) << floor.width();
+        expectAllInView("top");
+        rig.SetDefaultView();
+        EXPECT_NEAR(rig.Distance(), defaultViewM, 0.01) << floor.width();
+        expectAllInView("default");
+        EXPECT_EQ(rig.ShownPerspective().tiltDegrees, 27);
+        EXPECT_EQ(rig.ShownPerspective().offsetM, QPointF(0, 0));
+        EXPECT_EQ(rig.Position().x(), floor.width() / 2) << "straight ahead of the floor's middle";
+    }
+}
+
 TEST(CameraRig, AFreeZoomFactorMovesToTheNextStep) {
     const double cases[][3] = {{0.9, 1, 0.8},      {1, 1.25, 0.8}, {45, 50, 40},
                                {0.01, 0.02, 0.01}, {60, 50, 50},   {0.001, 0.01, 0.01}};

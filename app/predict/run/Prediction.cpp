@@ -16,10 +16,14 @@ Prediction::Prediction(PlanEditor& editor, ServerOptions options) : m_editor(edi
     connect(&m_adjustTimer, &QTimer::timeout, this, &Prediction::onAdjustHeatmap);
 
     connect(&m_run, &SimRun::RadioFinished, this, [this](int radioId, const std::vector<double>& powersDbm) {
-        ClampImplausiblePowers(m_results[radioId] = powersDbm);
+        ClampImplausiblePowers(m_runResults[radioId] = powersDbm);
     });
     connect(&m_run, &SimRun::Progressed, this, &Prediction::Progressed);
-    connect(&m_run, &SimRun::Finished, this, &Prediction::Recompose);
+    connect(&m_run, &SimRun::Finished, this, [this] {
+        m_gridOfResults = m_gridOfRun;
+        m_results = std::exchange(m_runResults, {});
+        Recompose();
+    });
     connect(&m_run, &SimRun::Failed, this, [this](const QString& message) {
         StopSimulation();
         emit Failed(message);
@@ -27,9 +31,7 @@ Prediction::Prediction(PlanEditor& editor, ServerOptions options) : m_editor(edi
 
     connect(&editor, &PlanEditor::PredictionOutdated, this, [this] { SetUpdateNeeded(true); });
     connect(&editor, &PlanEditor::RadioAltered, this, [this](int radioId) {
-        // A heat map outlives its results when a later run is cancelled, and it shows the ticked radios.
-        const bool isOnShow = m_heatmap && m_results.empty() && m_editor.Plan().checkedRadios.contains(radioId);
-        if (isOnShow || HasResultOrIsPending(radioId))
+        if (HasResultOrIsPending(radioId))
             SetUpdateNeeded(true);
     });
     connect(&editor, &PlanEditor::RadioRemoved, this, &Prediction::OnRadioRemoved);
@@ -41,6 +43,7 @@ Prediction::Prediction(PlanEditor& editor, ServerOptions options) : m_editor(edi
     });
     connect(&editor, &PlanEditor::DocumentLoaded, this, [this] {
         StopSimulation();
+        DropResults();
         RemoveHeatmap();
     });
 }
@@ -63,7 +66,7 @@ void Prediction::Run() {
     }
 
     SimBuilding building = SimBuilding::From(plan, floor.widthM, floor.depthM);
-    m_gridOfResults = building.grid;
+    m_gridOfRun = building.grid;
     ServerOptions options = m_options;
     if (IsServerLoggingOn(plan))
         options.logFolder = AppDataFolder();
@@ -74,16 +77,23 @@ void Prediction::Run() {
 
 void Prediction::StopSimulation() {
     m_run.Stop();
-    m_results.clear();
+    m_runResults.clear();
     emit StateChanged();
 }
 
 void Prediction::SetUpdateNeeded(bool stopRun) {
     m_updateNeeded = true;
-    if (stopRun)
+    if (stopRun) {
+        DropResults();
         StopSimulation();
-    else
+    } else {
         emit StateChanged();
+    }
+}
+
+void Prediction::DropResults() {
+    m_results.clear();
+    m_runResults.clear();
 }
 
 PredictLegend Prediction::ShownLegend() const {
@@ -103,13 +113,13 @@ void Prediction::CreateHeatmapImage() {
 }
 
 bool Prediction::HasResultOrIsPending(int radioId) const {
-    return m_results.contains(radioId) || m_run.IsPending(radioId);
+    return m_results.contains(radioId) || m_runResults.contains(radioId) || m_run.IsPending(radioId);
 }
 
 void Prediction::OnRadioRemoved(int radioId, bool wasChecked) {
     if (m_run.IsPending(radioId))
         SetUpdateNeeded(true);
-    else if (m_results.erase(radioId) > 0)
+    else if (m_results.erase(radioId) + m_runResults.erase(radioId) > 0)
         SetUpdateNeeded(false);
     else if (wasChecked)
         onRadioCheckedStateChanged();

@@ -16,9 +16,10 @@ public:
 
     /// Simulates the ticked radios, in place of any run in progress.
     void Run();
-    /// Ends the run and drops all results. The last heat map stays on show.
+    /// Ends the run and drops what it has found so far. The results of the last finished run, and the heat map painted
+    /// from them, stay: they still describe the plan, since every edit that could outdate them drops them.
     void StopSimulation();
-    /// Marks the heat map as out of date. With `stopRun`, the results are dropped too.
+    /// Marks the heat map as out of date. With `stopRun`, the run is stopped and all results are dropped too.
     void SetUpdateNeeded(bool stopRun);
 
     bool IsRunning() const { return m_run.IsRunning(); }
@@ -54,12 +55,15 @@ private:
     void Recompose();
     void CreateHeatmapImage();
     void RemoveHeatmap();
+    void DropResults();
 
     PlanEditor& m_editor;
     ServerOptions m_options;
     SimRun m_run;
     SampleGrid m_gridOfResults;
-    std::map<int, std::vector<double>> m_results; ///< by radio id
+    std::map<int, std::vector<double>> m_results; ///< of the last finished run, by radio id
+    SampleGrid m_gridOfRun;
+    std::map<int, std::vector<double>> m_runResults; ///< of the run in progress; they replace the others at its end
     bool m_updateNeeded = false;
 
     SampleGrid m_grid;

@@ -173,6 +173,28 @@ TEST_F(WithFakeServers, ARadioTickedDuringARunLeavesItsResultOutOfDate) {
     EXPECT_TRUE(prediction.IsCurrent());
 }
 
+TEST_F(WithFakeServers, ACancelledRunLeavesTheLastMapAsItWas) {
+    const int first = author.RadioAt({0, 0});
+    const int unsimulated = author.RadioAt({20, 0}, -1, false);
+    RunToTheEnd();
+    ASSERT_TRUE(prediction.IsCurrent());
+
+    // No events are taken between the two calls, so the new run has found nothing when it is cancelled.
+    prediction.Run();
+    prediction.StopSimulation();
+    EXPECT_TRUE(prediction.IsCurrent()) << "the map on show still describes the plan";
+    EXPECT_EQ(PowerAt(0, 0), -30);
+
+    editor.SetCheckedRadios({first, unsimulated});
+    prediction.Run();
+    prediction.StopSimulation();
+    EXPECT_TRUE(prediction.Heatmap() && prediction.IsUpdateNeeded());
+    editor.SetCheckedRadios({first});
+    EXPECT_TRUE(prediction.IsCurrent()) << "the first radio's result was kept";
+    EXPECT_TRUE(QTest::qWaitFor([] { return ChildProcessCount() == 0; }, kPatienceMs));
+    EXPECT_EQ(messages, QStringList());
+}
+
 TEST_F(WithFakeServers, AFailingServerGivesOneMessageAndNoResult) {
     using enum FakeServerFault;
     for (FakeServerFault fault : {Crash, ReportFailure, ReportError, DropAPoint}) {

@@ -29,7 +29,13 @@ CPredictView::CPredictView(PlanEditor& editor, const Prediction& prediction)
     connect(&m_pauseTimer, &QTimer::timeout, this, &CPredictView::renderLater);
     connect(&editor, &PlanEditor::DocumentLoaded, this, &CPredictView::OnFloorChanged);
     connect(&editor, &PlanEditor::FloorChanged, this, &CPredictView::OnFloorChanged);
-    m_camera.SetFloor(editor.Floor());
+    connect(&editor, &PlanEditor::PropertiesChanged, this, &CPredictView::MeasureBuilding);
+    MeasureBuilding();
+}
+
+void CPredictView::MeasureBuilding() {
+    // Walls at full height reach the ceiling, and the percentages of the others refer to it.
+    m_camera.SetFloor(m_editor.Floor(), m_editor.Plan().properties.ceilingHeight);
 }
 
 void CPredictView::renderLater() {
@@ -74,7 +80,7 @@ bool CPredictView::IsThrottled() {
 }
 
 void CPredictView::OnFloorChanged() {
-    m_camera.SetFloor(m_editor.Floor());
+    MeasureBuilding();
     m_topViewPending = true;
     renderLater();
 }

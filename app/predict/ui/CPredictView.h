@@ -96,6 +96,7 @@ protected:
 private:
     void initialize();
     void OnFloorChanged();
+    void MeasureBuilding();
     bool IsThrottled();
     void AddOpening(BarrierType type, FloorVector point);
 
