@@ -229,11 +229,6 @@ bool SimEvaluation::UpdateSim(bool parallel) {
 bool SimEvaluation::RunPasses() {
     const auto due = [this](eEvalReq pass) { return reqUpdate[pass] && !stopFlag.Get(); };
     bool allRan = true;
-    const auto refuse = [&allRan](const char* missing) {
-        errorLog_p() << "A pass was requested that needs " << missing << ", and this engine has none\n";
-        allRan = false;
-    };
-
     if (due(EVALREQ_RAYTRACING))
         UpdateRayTracing();
     if (due(EVALREQ_TRACEVOLUMES))
