@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include <locale.h>
@@ -45,9 +46,9 @@ constexpr int largestExactPower = 22;
 /// rounding.
 constexpr int quickDigits = 9;
 
-/// "%.*g" of most numbers, written at `out`, or null for the general conversion to take over. The value is scaled by
-/// an exact power of ten, in one correctly rounded step, to a whole number of `digits` digits; that step errs by far
-/// less than 1e-6, so only a fraction that close to one half leaves the rounding in doubt.
+/// "%.*g" of most numbers, written at `out` with room for 32 bytes, or null for the general conversion to take over.
+/// The value is scaled by an exact power of ten, in one correctly rounded step, to a whole number of `digits` digits;
+/// that step errs by far less than 1e-6, so only a fraction that close to one half leaves the rounding in doubt.
 char* QuickGeneral(char* out, double value, int digits) {
     if (digits < 1 || digits > quickDigits || !std::isfinite(value) || value == 0)
         return nullptr;
@@ -55,9 +56,9 @@ char* QuickGeneral(char* out, double value, int digits) {
     const double lowest = exactPowersOfTen[digits - 1];
     const double beyond = exactPowersOfTen[digits];
 
-    // log10(2) times the binary exponent is the decimal one or one below it.
+    // The binary exponent times log10(2), rounded down: the decimal exponent or one below it.
     const int binaryExponent = static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) & 0x7ff) - 1023;
-    int exponent = static_cast<int>(std::floor(binaryExponent * 0.30102999566398120));
+    int exponent = (binaryExponent * 78913) >> 18;
     double scaled = 0;
     for (int attempt = 0;; ++attempt) {
         const int shift = digits - 1 - exponent;
@@ -80,49 +81,52 @@ char* QuickGeneral(char* out, double value, int digits) {
         ++exponent;
     }
 
-    char figures[quickDigits];
-    for (int place = digits - 1; place >= 0; --place, whole /= 10)
-        figures[place] = static_cast<char>('0' + whole % 10);
+    static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                    "8081828384858687888990919293949596979899";
+    char figures[32] = {};
+    int place = digits;
+    for (; place >= 2; whole /= 100) {
+        place -= 2;
+        std::memcpy(figures + place, pairs + 2 * (whole % 100), 2);
+    }
+    if (place == 1)
+        figures[0] = static_cast<char>('0' + whole);
     int kept = digits; // without the zeros that "%g" drops at the end
     if (value < 0)
         *out++ = '-';
-    const auto copy = [&out](const char* from, int count) {
-        for (int i = 0; i < count; ++i)
-            *out++ = from[i];
-    };
 
+    // Whole blocks are copied and the end put where it belongs, which is quicker than copying to the byte.
+    constexpr std::size_t block = 16;
     if (exponent < -4 || exponent >= digits) {
         while (kept > 1 && figures[kept - 1] == '0')
             --kept;
-        *out++ = figures[0];
-        if (kept > 1) {
-            *out++ = '.';
-            copy(figures + 1, kept - 1);
-        }
+        out[0] = figures[0];
+        out[1] = '.';
+        std::memcpy(out + 2, figures + 1, block);
+        out += kept > 1 ? kept + 1 : 1;
         *out++ = 'e';
         *out++ = exponent < 0 ? '-' : '+';
-        const int size = std::abs(exponent);
-        *out++ = static_cast<char>('0' + size / 10); // |exponent| <= 22 + quickDigits here
-        *out++ = static_cast<char>('0' + size % 10);
-        return out;
+        std::memcpy(out, pairs + 2 * std::abs(exponent), 2); // |exponent| <= 22 + quickDigits here
+        return out + 2;
     }
     const int integerFigures = exponent >= 0 ? exponent + 1 : 0;
     while (kept > integerFigures && figures[kept - 1] == '0')
         --kept;
     if (exponent >= 0) {
-        copy(figures, integerFigures);
+        std::memcpy(out, figures, block);
+        out += integerFigures;
         if (kept > integerFigures) {
-            *out++ = '.';
-            copy(figures + integerFigures, kept - integerFigures);
+            *out = '.';
+            std::memcpy(out + 1, figures + integerFigures, block);
+            out += 1 + kept - integerFigures;
         }
         return out;
     }
-    *out++ = '0';
-    *out++ = '.';
-    for (int zero = -1; zero > exponent; --zero)
-        *out++ = '0';
-    copy(figures, kept);
-    return out;
+    std::memcpy(out, "0.000", 5);
+    out += 1 - exponent;
+    std::memcpy(out, figures, block);
+    return out + kept;
 }
 
 } // namespace

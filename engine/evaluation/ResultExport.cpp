@@ -155,9 +155,7 @@ bool SimEvaluation::ExportSimResults() {
         const TestPoint& point = *points[item - partCount];
         PointText& text = pointTexts[item - partCount];
         const std::string path = folder + std::string(filePrefix) + FileNamePart(point.GetName()) + ".csv";
-        text.written = point.ExportFetched(path);
-        point.AppendMaxLineFetched(text.strongest);
-        point.AppendSumRayPowerLineFetched(text.summed);
+        text.written = point.ExportFetched(path, &text.strongest, &text.summed);
     });
 
     bool allWritten = true;

@@ -101,10 +101,8 @@ public:
     // ray; once FetchRayVolumes has done that for the caught rays, these only read, so that several threads may
     // write test points that caught the same rays. Valid until the next run.
     void FetchRayVolumes();
-    /// Export without the message.
-    [[nodiscard]] bool ExportFetched(const std::string& fileName) const;
-    void AppendMaxLineFetched(std::string& text) const;
-    bool AppendSumRayPowerLineFetched(std::string& text) const;
+    /// Export without the message, and with the strongest ray's line and the summed line appended to the texts given.
+    [[nodiscard]] bool ExportFetched(const std::string& fileName, std::string* strongest, std::string* summed) const;
 
     /// Where the scene element placed the test point.
     CoordQUICK startPoint{3};
@@ -115,7 +113,12 @@ private:
     /// As of the last checkParams or transformation.
     CoordQUICK Centre() const { return CoordQUICK(centrePoint); }
     double PowerAtCentreDb(Ray& ray, double offsetDb) const;
-    void AppendLine(std::string& text, const Ray& ray, const CoordQUICK& centre) const;
+    /// The per-ray lines, the strongest ray's line and the summed line, each where a text is given, in one pass over
+    /// the caught rays; nothing without them.
+    void AppendResults(std::string* rays, std::string* strongest, std::string* summed) const;
+    void AppendLine(std::string& text, const Ray& ray, const CoordQUICK& centre, double plainPowerDb) const;
+    void AppendSumLine(std::string& text, std::vector<std::pair<int, double>>& wattsByBeam,
+                       const CoordQUICK& centre) const;
     std::vector<PlotSample> ImpulseResponse();
     std::vector<PlotSample> ArrivalDirections();
 

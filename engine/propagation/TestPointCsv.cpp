@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -58,19 +59,19 @@ void TestPoint::FetchRayVolumes() {
 
 bool TestPoint::Export(const std::string& fileName) {
     FetchRayVolumes();
-    if (ExportFetched(fileName))
+    if (ExportFetched(fileName, nullptr, nullptr))
         return true;
     std::cout << exportFailedMessage;
     return false;
 }
 
-bool TestPoint::ExportFetched(const std::string& fileName) const {
-    std::string text;
+bool TestPoint::ExportFetched(const std::string& fileName, std::string* strongest, std::string* summed) const {
+    // A worker writes one file after another, so its text keeps its memory from file to file.
+    thread_local std::string text;
+    text.clear();
     text.reserve(LineHeaderText().size() + caughtRays.size() * typicalLineBytes);
     text.append(LineHeaderText());
-    const CoordQUICK centre = Centre();
-    for (const Ray* ray : caughtRays)
-        AppendLine(text, *ray, centre);
+    AppendResults(&text, strongest, summed);
     // Results can be exported again, so they need not wait for the disk.
     return ReplaceFile(fileName, text, FileSync::Cached);
 }
@@ -83,14 +84,15 @@ bool TestPoint::writeLineHeader(std::ostream& out) {
 bool TestPoint::writeLine(std::ostream& out, Ray* ray) {
     ray->checkVolume();
     std::string text;
-    AppendLine(text, *ray, Centre());
+    AppendLine(text, *ray, Centre(), PowerAtDb(*ray, Centre(), 0));
     out << text;
     return true;
 }
 
-void TestPoint::AppendLine(std::string& text, const Ray& ray, const CoordQUICK& centre) const {
+void TestPoint::AppendLine(std::string& text, const Ray& ray, const CoordQUICK& centre, double plainPowerDb) const {
     const Ray& first = FirstSegment(ray);
-    const double powerDb = PowerAtDb(ray, centre, gainRx);
+    // Adding the gain to the power without it is the very sum that the power with the gain as offset makes.
+    const double powerDb = plainPowerDb + gainRx;
     const double pathM = ray.EndPhaseDistFetched(ray.origin.diff(centre));
 
     CsvLine line(text);
@@ -106,19 +108,9 @@ void TestPoint::AppendLine(std::string& text, const Ray& ray, const CoordQUICK& 
 bool TestPoint::writeMaxLine(std::ostream& out) {
     FetchRayVolumes();
     std::string text;
-    AppendMaxLineFetched(text);
+    AppendResults(nullptr, &text, nullptr);
     out << text;
     return true;
-}
-
-void TestPoint::AppendMaxLineFetched(std::string& text) const {
-    const CoordQUICK centre = Centre();
-    const auto strongest = std::ranges::max_element(caughtRays, {}, [this, &centre](const Ray* ray) {
-        const double powerDb = PowerAtDb(*ray, centre, gainRx);
-        return std::isfinite(powerDb) ? powerDb : -std::numeric_limits<double>::infinity();
-    });
-    if (strongest != caughtRays.end())
-        AppendLine(text, **strongest, centre);
 }
 
 bool TestPoint::writeSumHeader(std::ostream& out) {
@@ -129,24 +121,51 @@ bool TestPoint::writeSumHeader(std::ostream& out) {
 bool TestPoint::writeSumRayPowerLine(std::ostream& out) {
     FetchRayVolumes();
     std::string text;
-    const bool written = AppendSumRayPowerLineFetched(text);
+    AppendResults(nullptr, nullptr, &text);
     out << text;
-    return written;
+    return !caughtRays.empty();
 }
 
-bool TestPoint::AppendSumRayPowerLineFetched(std::string& text) const {
+void TestPoint::AppendResults(std::string* rays, std::string* strongest, std::string* summed) const {
     if (caughtRays.empty())
-        return false;
-
-    // The rays of one beam are samples of one wave, so only the strongest of each counts. The beams are summed in
-    // the order of their ids, so that the last digit does not depend on the order of the catches.
+        return;
     const CoordQUICK centre = Centre();
+    std::size_t strongestIndex = 0;
+    double strongestDb = 0;
+    std::size_t strongestStart = 0;
+    std::size_t strongestEnd = 0;
+    // The rays of one beam are samples of one wave, so only the strongest of each counts in the sum.
     std::vector<std::pair<int, double>> wattsByBeam;
-    wattsByBeam.reserve(caughtRays.size());
-    for (const Ray* ray : caughtRays) {
-        const double watts = FromDecibels(PowerAtDb(*ray, centre, 0));
-        wattsByBeam.emplace_back(ray->beamId, std::isfinite(watts) ? watts : 0.0);
+    wattsByBeam.reserve(summed ? caughtRays.size() : 0);
+    for (std::size_t index = 0; index < caughtRays.size(); ++index) {
+        const Ray& ray = *caughtRays[index];
+        const double plainDb = PowerAtDb(ray, centre, 0);
+        const std::size_t start = rays ? rays->size() : 0;
+        if (rays)
+            AppendLine(*rays, ray, centre, plainDb);
+        // Of equal ones the first; one that has no power loses to any that has.
+        const double powerDb = plainDb + gainRx;
+        const double comparedDb = std::isfinite(powerDb) ? powerDb : -std::numeric_limits<double>::infinity();
+        if (index == 0 || strongestDb < comparedDb) {
+            std::tie(strongestIndex, strongestDb) = std::pair(index, comparedDb);
+            std::tie(strongestStart, strongestEnd) = std::pair(start, rays ? rays->size() : 0);
+        }
+        if (summed) {
+            const double watts = FromDecibels(plainDb);
+            wattsByBeam.emplace_back(ray.beamId, std::isfinite(watts) ? watts : 0.0);
+        }
     }
+    if (strongest && rays)
+        strongest->append(*rays, strongestStart, strongestEnd - strongestStart);
+    else if (strongest)
+        AppendLine(*strongest, *caughtRays[strongestIndex], centre, PowerAtDb(*caughtRays[strongestIndex], centre, 0));
+    if (summed)
+        AppendSumLine(*summed, wattsByBeam, centre);
+}
+
+void TestPoint::AppendSumLine(std::string& text, std::vector<std::pair<int, double>>& wattsByBeam,
+                              const CoordQUICK& centre) const {
+    // Summed in the order of the beams' ids, so that the last digit does not depend on the order of the catches.
     std::ranges::sort(wattsByBeam);
     double totalWatts = 0;
     int beamCount = 0;
@@ -166,5 +185,4 @@ bool TestPoint::AppendSumRayPowerLineFetched(std::string& text) const {
     line << first.origin.diff(centre) << ray.sourcePowerDB - sumDb << beamCount;
     line << first.origin << startTime << first.sourcePowerDB << first.startPhase;
     text.append(", \n");
-    return true;
 }
