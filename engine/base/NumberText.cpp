@@ -150,12 +150,12 @@ void AppendGeneral(std::string& text, double value, int digits) {
     char* end = QuickGeneral(buffer, value, digits);
     if (!end)
         end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits).ptr;
-    text.append(buffer, end);
+    text.append(buffer, static_cast<std::size_t>(end - buffer));
 }
 
 void AppendInteger(std::string& text, long long value) {
     char buffer[std::numeric_limits<long long>::digits10 + 3];
-    text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+    text.append(buffer, static_cast<std::size_t>(std::to_chars(buffer, buffer + sizeof buffer, value).ptr - buffer));
 }
 
 std::string FormatExact(double value) {
