@@ -212,7 +212,7 @@ void PlainRayLine(PlainLines& lines, TestPoint& point, Ray& ray) {
     lines << BeamSource(first) << point.GetName() << ray.end << ray.direction << ray.AzimuthDegrees()
           << ray.ElevationRadians() << ray.traceCount << (ray.traceCount == 0 ? "Y" : "N") << powerDbw
           << values.expectedDbw << first.origin.diff(values.centre) << ray.sourcePowerDB - powerDbw << first.origin
-          << first.direction << first.AzimuthDegrees() << first.ElevationRadians() << 0 << first.sourcePowerDB
+          << first.direction << first.AzimuthDegrees() << first.ElevationRadians() << 0 << first.power
           << first.startPhase << pathM << pathM / 3e8;
     lines.End(" \n");
 }
@@ -236,7 +236,7 @@ void PlainSumLine(PlainLines& lines, TestPoint& point) {
     const Ray& first = ray.getOriginalRay() ? *ray.getOriginalRay() : ray;
     lines << BeamSource(first) << point.GetName() << values.centre << (ray.traceCount == 0 ? "Y" : "N") << sumDbw
           << values.expectedDbw << first.origin.diff(values.centre) << ray.sourcePowerDB - sumDbw << strongest.size()
-          << first.origin << 0 << first.sourcePowerDB << first.startPhase;
+          << first.origin << 0 << first.power << first.startPhase;
     lines.End(", \n");
 }
 

@@ -101,7 +101,7 @@ void TestPoint::AppendLine(std::string& text, const Ray& ray, const CoordQUICK& 
     line << ray.traceCount << LineOfSight(ray) << powerDb << rxTargetPower;
     line << first.origin.diff(centre) << ray.sourcePowerDB - powerDb;
     line << first.origin << first.direction << first.AzimuthDegrees() << first.ElevationRadians();
-    line << startTime << first.sourcePowerDB << first.startPhase << pathM << pathM / speedOfLight;
+    line << startTime << first.GetPower() << first.startPhase << pathM << pathM / speedOfLight;
     text.append(" \n");
 }
 
@@ -183,6 +183,6 @@ void TestPoint::AppendSumLine(std::string& text, std::vector<std::pair<int, doub
     CsvLine line(text);
     line << SourceName(first) << GetName() << centre << LineOfSight(ray) << sumDb << rxTargetPower;
     line << first.origin.diff(centre) << ray.sourcePowerDB - sumDb << beamCount;
-    line << first.origin << startTime << first.sourcePowerDB << first.startPhase;
+    line << first.origin << startTime << first.GetPower() << first.startPhase;
     text.append(", \n");
 }
