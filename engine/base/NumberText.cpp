@@ -153,6 +153,13 @@ void AppendGeneral(std::string& text, double value, int digits) {
     text.append(buffer, static_cast<std::size_t>(end - buffer));
 }
 
+char* WriteGeneral(char* out, double value, int digits) {
+    if (char* end = QuickGeneral(out, value, digits))
+        return end;
+    // The longest text of up to 17 digits, "-1.2345678901234567e-308", has 24 bytes.
+    return std::to_chars(out, out + generalRoom, value, std::chars_format::general, digits).ptr;
+}
+
 void AppendInteger(std::string& text, long long value) {
     char buffer[std::numeric_limits<long long>::digits10 + 3];
     text.append(buffer, static_cast<std::size_t>(std::to_chars(buffer, buffer + sizeof buffer, value).ptr - buffer));

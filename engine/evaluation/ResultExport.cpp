@@ -52,7 +52,7 @@ void AppendAllRaysLine(std::string& text, const BeamQUICK& beam, const Ray& ray)
              << ""
              << "";
     line << ray.GetFrequency();
-    text.append("\n");
+    line.End("\n");
 }
 
 /// The beams of the results in the order of the all-rays file, each with the number of rays written before it.

@@ -102,7 +102,7 @@ void TestPoint::AppendLine(std::string& text, const Ray& ray, const CoordQUICK& 
     line << first.origin.diff(centre) << ray.sourcePowerDB - powerDb;
     line << first.origin << first.direction << first.AzimuthDegrees() << first.ElevationRadians();
     line << startTime << first.GetPower() << first.startPhase << pathM << pathM / speedOfLight;
-    text.append(" \n");
+    line.End(" \n");
 }
 
 bool TestPoint::writeMaxLine(std::ostream& out) {
@@ -184,5 +184,5 @@ void TestPoint::AppendSumLine(std::string& text, std::vector<std::pair<int, doub
     line << SourceName(first) << GetName() << centre << LineOfSight(ray) << sumDb << rxTargetPower;
     line << first.origin.diff(centre) << ray.sourcePowerDB - sumDb << beamCount;
     line << first.origin << startTime << first.GetPower() << first.startPhase;
-    text.append(", \n");
+    line.End(", \n");
 }
