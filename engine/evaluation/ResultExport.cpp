@@ -8,6 +8,7 @@
 #include "engine/propagation/EMRadiation.h"
 #include "engine/propagation/TestPoint.h"
 
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -165,7 +166,7 @@ bool SimEvaluation::ExportSimResults() {
             allWritten = false;
         }
     }
-    const auto writeSummary = [&folder, &allWritten](std::string_view name, std::string_view text) {
+    const auto writeSummary = [&folder, &allWritten](std::string_view name, std::span<const std::string_view> text) {
         const std::string path = folder + std::string(filePrefix) + std::string(name) + ".csv";
         if (!ReplaceFile(path, text, FileSync::Cached)) {
             errorLog_p() << "Could not write " << path << "\n";
@@ -184,20 +185,15 @@ bool SimEvaluation::ExportSimResults() {
         strongest.append(text.strongest);
         summed.append(text.summed);
     }
-    writeSummary("rxMaxRayPower", strongest);
-    writeSummary("rxSumRayPower", summed);
+    writeSummary("rxMaxRayPower", std::array<std::string_view, 1>{strongest});
+    writeSummary("rxSumRayPower", std::array<std::string_view, 1>{summed});
 
-    std::string allRays = "export all ray data\n"
-                          "sourceName, start_x, start_y, start_z, dir_x, dir_y, dir_z, start_az, start_el, start_time, "
-                          "start_power, start_phase, end_x, end_y, end_z, orig_az, orig_el, orig_power, frequency\n";
-    std::size_t allRaysBytes = allRays.size();
-    for (const std::string& part : allRaysParts)
-        allRaysBytes += part.size();
-    allRays.reserve(allRaysBytes);
-    for (std::string& part : allRaysParts) {
-        allRays.append(part);
-        std::string().swap(part);
-    }
+    constexpr std::string_view allRaysHead =
+        "export all ray data\n"
+        "sourceName, start_x, start_y, start_z, dir_x, dir_y, dir_z, start_az, start_el, start_time, start_power, "
+        "start_phase, end_x, end_y, end_z, orig_az, orig_el, orig_power, frequency\n";
+    std::vector<std::string_view> allRays = {allRaysHead};
+    allRays.insert(allRays.end(), allRaysParts.begin(), allRaysParts.end());
     writeSummary("allRays", allRays);
     return allWritten;
 }
