@@ -1,5 +1,6 @@
 #include "engine/base/AtomicFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 
@@ -34,6 +35,10 @@ bool WriteAll(int file, std::string_view bytes) {
 } // namespace
 
 bool ReplaceFile(const std::string& path, std::string_view bytes, FileSync sync) {
+    return ReplaceFile(path, std::span(&bytes, 1), sync);
+}
+
+bool ReplaceFile(const std::string& path, std::span<const std::string_view> pieces, FileSync sync) {
     std::string temporaryPath;
     const int file = CreateBeside(path, temporaryPath);
     if (file < 0)
@@ -41,7 +46,9 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, FileSync sync)
     if (struct stat replaced = {}; stat(path.c_str(), &replaced) == 0)
         fchmod(file, replaced.st_mode & 0777);
 
-    const bool written = WriteAll(file, bytes) && (sync == FileSync::Cached || fsync(file) == 0);
+    const bool written =
+        std::ranges::all_of(pieces, [file](std::string_view bytes) { return WriteAll(file, bytes); }) &&
+        (sync == FileSync::Cached || fsync(file) == 0);
     if (close(file) == 0 && written && rename(temporaryPath.c_str(), path.c_str()) == 0)
         return true;
     const int reason = errno;

@@ -1,8 +1,11 @@
 #include "engine/base/NumberText.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include <locale.h>
@@ -34,6 +37,100 @@ double ParseOutOfRange(std::string_view text) {
 
 } // namespace
 
+namespace {
+
+constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int largestExactPower = 22;
+/// The significant digits that the quick way takes: beyond them the error of one multiplication could decide a
+/// rounding.
+constexpr int quickDigits = 9;
+
+/// "%.*g" of most numbers, written at `out` with room for 32 bytes, or null for the general conversion to take over.
+/// The value is scaled by an exact power of ten, in one correctly rounded step, to a whole number of `digits` digits;
+/// that step errs by far less than 1e-6, so only a fraction that close to one half leaves the rounding in doubt.
+char* QuickGeneral(char* out, double value, int digits) {
+    if (digits < 1 || digits > quickDigits || !std::isfinite(value) || value == 0)
+        return nullptr;
+    const double magnitude = std::abs(value);
+    const double lowest = exactPowersOfTen[digits - 1];
+    const double beyond = exactPowersOfTen[digits];
+
+    // The binary exponent times log10(2), rounded down: the decimal exponent or one below it.
+    const int binaryExponent = static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) & 0x7ff) - 1023;
+    int exponent = (binaryExponent * 78913) >> 18;
+    double scaled = 0;
+    for (int attempt = 0;; ++attempt) {
+        const int shift = digits - 1 - exponent;
+        if (attempt == 3 || shift > largestExactPower || shift < -largestExactPower)
+            return nullptr;
+        scaled = shift >= 0 ? magnitude * exactPowersOfTen[shift] : magnitude / exactPowersOfTen[-shift];
+        if (scaled < lowest)
+            --exponent;
+        else if (scaled >= beyond)
+            ++exponent;
+        else
+            break;
+    }
+    auto whole = static_cast<std::uint32_t>(scaled);
+    const double fraction = scaled - whole;
+    if (std::abs(fraction - 0.5) < 1e-6)
+        return nullptr;
+    if (fraction > 0.5 && ++whole == static_cast<std::uint32_t>(beyond)) {
+        whole /= 10;
+        ++exponent;
+    }
+
+    static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                    "8081828384858687888990919293949596979899";
+    char figures[32] = {};
+    int place = digits;
+    for (; place >= 2; whole /= 100) {
+        place -= 2;
+        std::memcpy(figures + place, pairs + 2 * (whole % 100), 2);
+    }
+    if (place == 1)
+        figures[0] = static_cast<char>('0' + whole);
+    int kept = digits; // without the zeros that "%g" drops at the end
+    if (value < 0)
+        *out++ = '-';
+
+    // Whole blocks are copied and the end put where it belongs, which is quicker than copying to the byte.
+    constexpr std::size_t block = 16;
+    if (exponent < -4 || exponent >= digits) {
+        while (kept > 1 && figures[kept - 1] == '0')
+            --kept;
+        out[0] = figures[0];
+        out[1] = '.';
+        std::memcpy(out + 2, figures + 1, block);
+        out += kept > 1 ? kept + 1 : 1;
+        *out++ = 'e';
+        *out++ = exponent < 0 ? '-' : '+';
+        std::memcpy(out, pairs + 2 * std::abs(exponent), 2); // |exponent| <= 22 + quickDigits here
+        return out + 2;
+    }
+    const int integerFigures = exponent >= 0 ? exponent + 1 : 0;
+    while (kept > integerFigures && figures[kept - 1] == '0')
+        --kept;
+    if (exponent >= 0) {
+        std::memcpy(out, figures, block);
+        out += integerFigures;
+        if (kept > integerFigures) {
+            *out = '.';
+            std::memcpy(out + 1, figures + integerFigures, block);
+            out += 1 + kept - integerFigures;
+        }
+        return out;
+    }
+    std::memcpy(out, "0.000", 5);
+    out += 1 - exponent;
+    std::memcpy(out, figures, block);
+    return out + kept;
+}
+
+} // namespace
+
 std::string FormatFixed(double value) {
     return Format(value, std::chars_format::fixed, fixedDecimals);
 }
@@ -43,7 +140,29 @@ std::string FormatFixed(long double value) {
 }
 
 std::string FormatGeneral(double value, int digits) {
-    return Format(value, std::chars_format::general, digits);
+    std::string text;
+    AppendGeneral(text, value, digits);
+    return text;
+}
+
+void AppendGeneral(std::string& text, double value, int digits) {
+    char buffer[std::numeric_limits<double>::max_exponent10 + 64];
+    char* end = QuickGeneral(buffer, value, digits);
+    if (!end)
+        end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits).ptr;
+    text.append(buffer, static_cast<std::size_t>(end - buffer));
+}
+
+char* WriteGeneral(char* out, double value, int digits) {
+    if (char* end = QuickGeneral(out, value, digits))
+        return end;
+    // The longest text of up to 17 digits, "-1.2345678901234567e-308", has 24 bytes.
+    return std::to_chars(out, out + generalRoom, value, std::chars_format::general, digits).ptr;
+}
+
+void AppendInteger(std::string& text, long long value) {
+    char buffer[std::numeric_limits<long long>::digits10 + 3];
+    text.append(buffer, static_cast<std::size_t>(std::to_chars(buffer, buffer + sizeof buffer, value).ptr - buffer));
 }
 
 std::string FormatExact(double value) {

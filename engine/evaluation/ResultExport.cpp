@@ -8,9 +8,13 @@
 #include "engine/propagation/EMRadiation.h"
 #include "engine/propagation/TestPoint.h"
 
+#include <array>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
+#include <future>
+#include <iostream>
+#include <thread>
 
 namespace {
 
@@ -38,8 +42,8 @@ std::string FileNamePart(std::string_view name) {
     return part;
 }
 
-void WriteAllRaysLine(std::ostream& out, const BeamQUICK& beam, const Ray& ray) {
-    CsvLine line;
+void AppendAllRaysLine(std::string& text, const BeamQUICK& beam, const Ray& ray) {
+    CsvLine line(text);
     line << beam.sourceName << ray.origin << ray.direction << ray.AzimuthDegrees() << ray.ElevationRadians();
     line << startTime << ray.GetPower() << ray.GetStartPhase() << ray.end;
     if (const Ray* first = ray.getOriginalRay())
@@ -49,8 +53,68 @@ void WriteAllRaysLine(std::ostream& out, const BeamQUICK& beam, const Ray& ray) 
              << ""
              << "";
     line << ray.GetFrequency();
-    out << line.Text() << "\n";
+    line.End("\n");
 }
+
+/// The beams of the results in the order of the all-rays file, each with the number of rays written before it.
+struct ExportedBeams {
+    std::vector<const BeamQUICK*> beams;
+    std::vector<std::size_t> raysBefore;
+};
+
+ExportedBeams BeamsOf(const SimulationDocument* document) {
+    ExportedBeams exported;
+    if (!document)
+        return exported;
+    std::size_t rays = 0;
+    for (const SimulationResults* results : document->resultGroups) {
+        for (const EMRadiation* radiation : results->emRadiations) {
+            for (auto beamId = radiation->GetBeamRaysBeginIt(); beamId != radiation->GetBeamRaysEndIt(); ++beamId) {
+                if (const BeamQUICK* beam = GETBEAM(*beamId)) {
+                    exported.beams.push_back(beam);
+                    exported.raysBefore.push_back(rays);
+                    rays += static_cast<std::size_t>(beam->GetRaysCount());
+                }
+            }
+        }
+    }
+    exported.raysBefore.push_back(rays);
+    return exported;
+}
+
+/// Splits the beams into parts of about `raysPerPart` rays; gives the index of the first beam of each part and, last,
+/// the number of beams.
+std::vector<std::size_t> PartsOf(const ExportedBeams& exported, std::size_t raysPerPart) {
+    std::vector<std::size_t> firstBeams = {0};
+    for (std::size_t beam = 0; beam < exported.beams.size(); ++beam) {
+        if (exported.raysBefore[beam] - exported.raysBefore[firstBeams.back()] >= raysPerPart)
+            firstBeams.push_back(beam);
+    }
+    if (!exported.beams.empty())
+        firstBeams.push_back(exported.beams.size());
+    return firstBeams;
+}
+
+/// Calls `task(i)` once for every i below `count`, on all processors, in no particular order.
+template <class Task>
+void OnAllProcessors(std::size_t count, const Task& task) {
+    const std::size_t workerCount = std::min<std::size_t>(std::max(std::thread::hardware_concurrency(), 1U), count);
+    std::atomic<std::size_t> next = 0;
+    std::vector<std::future<void>> workers;
+    for (std::size_t worker = 0; worker < workerCount; ++worker) {
+        workers.push_back(std::async(std::launch::async, [&next, count, &task] {
+            for (std::size_t item; (item = next.fetch_add(1, std::memory_order_relaxed)) < count;)
+                task(item);
+        }));
+    }
+    for (std::future<void>& worker : workers)
+        worker.get();
+}
+
+/// Rays in one part of the all-rays file, small enough that the parts share out among the processors.
+constexpr std::size_t raysPerPart = 20000;
+/// Bytes of a line of the all-rays file in most runs.
+constexpr std::size_t typicalAllRaysLineBytes = 220;
 
 } // namespace
 
@@ -60,56 +124,76 @@ bool SimEvaluation::ExportSimResults() {
         errorLog_p() << "The results cannot be exported: HOME is not set\n";
         return false;
     }
-    bool allWritten = true;
     const std::vector<TestPoint*>& points = TestPoint::testPointList();
-    for (TestPoint* point : points) {
-        const std::string path = folder + std::string(filePrefix) + FileNamePart(point->GetName()) + ".csv";
-        allWritten = point->Export(path) && allWritten;
-    }
+    // Test points share rays, and asking a ray for its power first stores its volume's optics in it. Done here for
+    // all of them, the rest only reads, and the files are written on all processors. Each piece of text has its
+    // place, so the files do not depend on which thread is faster.
+    for (TestPoint* point : points)
+        point->FetchRayVolumes();
+    const ExportedBeams exported = BeamsOf(resultsDoc);
+    const std::vector<std::size_t> parts = PartsOf(exported, raysPerPart);
+    const std::size_t partCount = parts.empty() ? 0 : parts.size() - 1;
 
-    const auto writeSummary = [&folder, &allWritten](std::string_view name, const std::ostringstream& text) {
+    struct PointText {
+        std::string strongest;
+        std::string summed;
+        bool written = false;
+    };
+    std::vector<PointText> pointTexts(points.size());
+    std::vector<std::string> allRaysParts(partCount);
+    // The parts of the all-rays file come first, since a part holds more than the file of a test point.
+    OnAllProcessors(partCount + points.size(), [&](std::size_t item) {
+        if (item < partCount) {
+            std::string& text = allRaysParts[item];
+            text.reserve((exported.raysBefore[parts[item + 1]] - exported.raysBefore[parts[item]]) *
+                         typicalAllRaysLineBytes);
+            for (std::size_t beam = parts[item]; beam < parts[item + 1]; ++beam) {
+                for (auto ray = exported.beams[beam]->RaysBeginIt(); ray != exported.beams[beam]->RaysEndIt(); ++ray)
+                    AppendAllRaysLine(text, *exported.beams[beam], *ray->second);
+            }
+            return;
+        }
+        const TestPoint& point = *points[item - partCount];
+        PointText& text = pointTexts[item - partCount];
+        const std::string path = folder + std::string(filePrefix) + FileNamePart(point.GetName()) + ".csv";
+        text.written = point.ExportFetched(path, &text.strongest, &text.summed);
+    });
+
+    bool allWritten = true;
+    for (const PointText& text : pointTexts) {
+        if (!text.written) {
+            std::cout << TestPoint::exportFailedMessage;
+            allWritten = false;
+        }
+    }
+    const auto writeSummary = [&folder, &allWritten](std::string_view name, std::span<const std::string_view> text) {
         const std::string path = folder + std::string(filePrefix) + std::string(name) + ".csv";
-        if (!ReplaceFile(path, text.view(), FileSync::Cached)) {
+        if (!ReplaceFile(path, text, FileSync::Cached)) {
             errorLog_p() << "Could not write " << path << "\n";
             allWritten = false;
         }
     };
 
-    std::ostringstream strongest;
-    strongest << "export Max rx ray power\n";
-    for (TestPoint* point : points) {
-        if (point == points.front())
-            TestPoint::writeLineHeader(strongest);
-        point->writeMaxLine(strongest);
+    // A header only before the first test point, so that without test points there is only the title.
+    std::string strongest = "export Max rx ray power\n";
+    std::string summed = "export Sum rx power\n";
+    if (!points.empty()) {
+        strongest.append(TestPoint::LineHeaderText());
+        summed.append(TestPoint::SumHeaderText());
     }
-    writeSummary("rxMaxRayPower", strongest);
+    for (const PointText& text : pointTexts) {
+        strongest.append(text.strongest);
+        summed.append(text.summed);
+    }
+    writeSummary("rxMaxRayPower", std::array<std::string_view, 1>{strongest});
+    writeSummary("rxSumRayPower", std::array<std::string_view, 1>{summed});
 
-    std::ostringstream summed;
-    summed << "export Sum rx power\n";
-    for (TestPoint* point : points) {
-        if (point == points.front())
-            TestPoint::writeSumHeader(summed);
-        point->writeSumRayPowerLine(summed);
-    }
-    writeSummary("rxSumRayPower", summed);
-
-    std::ostringstream allRays;
-    allRays << "export all ray data\n"
-            << "sourceName, start_x, start_y, start_z, dir_x, dir_y, dir_z, start_az, start_el, start_time, "
-               "start_power, start_phase, end_x, end_y, end_z, orig_az, orig_el, orig_power, frequency\n";
-    if (resultsDoc) {
-        for (const SimulationResults* results : resultsDoc->resultGroups) {
-            for (const EMRadiation* radiation : results->emRadiations) {
-                for (auto beamId = radiation->GetBeamRaysBeginIt(); beamId != radiation->GetBeamRaysEndIt(); ++beamId) {
-                    const BeamQUICK* beam = GETBEAM(*beamId);
-                    if (!beam)
-                        continue;
-                    for (auto ray = beam->RaysBeginIt(); ray != beam->RaysEndIt(); ++ray)
-                        WriteAllRaysLine(allRays, *beam, *ray->second);
-                }
-            }
-        }
-    }
+    constexpr std::string_view allRaysHead =
+        "export all ray data\n"
+        "sourceName, start_x, start_y, start_z, dir_x, dir_y, dir_z, start_az, start_el, start_time, start_power, "
+        "start_phase, end_x, end_y, end_z, orig_az, orig_el, orig_power, frequency\n";
+    std::vector<std::string_view> allRays = {allRaysHead};
+    allRays.insert(allRays.end(), allRaysParts.begin(), allRaysParts.end());
     writeSummary("allRays", allRays);
     return allWritten;
 }

@@ -1,4 +1,6 @@
 #include "engine/evaluation/TestFloor_test.h"
+#include "engine/propagation/BeamQUICK.h"
+#include "engine/propagation/EMRadiation.h"
 #include "engine/propagation/EMSource.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -7,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 
 namespace {
 
@@ -151,6 +155,195 @@ TEST(ExportWithoutTestPoints, WritesOnlyTheTitlesAndNoRays) {
     EXPECT_EQ(Lines(home.folder.Path() / "Kestrane_export_rxSumRayPower.csv"),
               std::vector<std::string>{"export Sum rx power"});
     EXPECT_EQ(Lines(home.folder.Path() / "Kestrane_export_allRays.csv").size(), 2U);
+}
+
+/// The files as a plain stream writes them: field after field with the stream's default formatting ("%g" with six
+/// digits) in the classic locale, in the layout the readers of the files know. The export has to match it byte for
+/// byte, however it gets there.
+class PlainLines {
+public:
+    PlainLines() { m_out.imbue(std::locale::classic()); }
+
+    template <class Field>
+    requires(!std::is_base_of_v<VectorQUICK, Field>) PlainLines& operator<<(const Field& field) {
+        m_out << (m_started ? ", " : "") << field;
+        m_started = true;
+        return *this;
+    }
+    PlainLines& operator<<(const VectorQUICK& vector) { return *this << vector.x << vector.y << vector.z; }
+    void End(const char* end) {
+        m_out << end;
+        m_started = false;
+    }
+    void Text(const char* text) { m_out << text; }
+    std::string Str() const { return m_out.str(); }
+
+private:
+    std::ostringstream m_out;
+    bool m_started = false;
+};
+
+const char* const rayHeader = "TX, RX, end_x, end_y, end_z, end_dx, end_dy, end_dz, end_az, end_el, tNum, LOS, "
+                              "ray_power, expect_power, LOS_dist, powerLoss, start_x, start_y, start_z, dir_x, dir_y, "
+                              "dir_z, start_az, start_el, start_time, start_power, start_phase, end_phase_distance, "
+                              "end_delay\n";
+
+std::string BeamSource(const Ray& ray) {
+    const BeamQUICK* beam = GETBEAM(ray.beamId);
+    return beam ? beam->sourceName : "";
+}
+
+struct PointValues {
+    explicit PointValues(TestPoint& point) : centre(point.GetCentre()) {
+        point.GetParameterValue(PN_GAINRX, gainDb);
+        point.GetParameterValue(PN_RXPWR, expectedDbw);
+    }
+    CoordQUICK centre;
+    double gainDb = 0;
+    double expectedDbw = 0;
+};
+
+void PlainRayLine(PlainLines& lines, TestPoint& point, Ray& ray) {
+    const PointValues values(point);
+    const Ray& first = ray.getOriginalRay() ? *ray.getOriginalRay() : ray;
+    const double distance = ray.origin.diff(values.centre);
+    const double powerDbw = ray.getPowerAtDistDB(distance, values.gainDb);
+    const double pathM = ray.GetEndPhaseDist(distance);
+    lines << BeamSource(first) << point.GetName() << ray.end << ray.direction << ray.AzimuthDegrees()
+          << ray.ElevationRadians() << ray.traceCount << (ray.traceCount == 0 ? "Y" : "N") << powerDbw
+          << values.expectedDbw << first.origin.diff(values.centre) << ray.sourcePowerDB - powerDbw << first.origin
+          << first.direction << first.AzimuthDegrees() << first.ElevationRadians() << 0 << first.power
+          << first.startPhase << pathM << pathM / 3e8;
+    lines.End(" \n");
+}
+
+void PlainSumLine(PlainLines& lines, TestPoint& point) {
+    const PointValues values(point);
+    std::map<int, Ray*> strongest;
+    const auto powerDbw = [&values](Ray& ray, double gainDb) {
+        return ray.getPowerAtDistDB(ray.origin.diff(values.centre), gainDb);
+    };
+    for (Ray* ray : point.GetCaughtRays()) {
+        Ray*& kept = strongest[ray->beamId];
+        if (!kept || powerDbw(*ray, values.gainDb) > powerDbw(*kept, values.gainDb))
+            kept = ray;
+    }
+    double watts = 0;
+    for (const auto& [beam, ray] : strongest)
+        watts += std::pow(10.0, powerDbw(*ray, 0) / 10);
+    const double sumDbw = (watts < 1e-12 ? -120 : 10 * std::log10(watts)) + values.gainDb;
+    Ray& ray = *point.GetCaughtRays().front();
+    const Ray& first = ray.getOriginalRay() ? *ray.getOriginalRay() : ray;
+    lines << BeamSource(first) << point.GetName() << values.centre << (ray.traceCount == 0 ? "Y" : "N") << sumDbw
+          << values.expectedDbw << first.origin.diff(values.centre) << ray.sourcePowerDB - sumDbw << strongest.size()
+          << first.origin << 0 << first.power << first.startPhase;
+    lines.End(", \n");
+}
+
+std::map<std::string, std::string> PlainFiles(const SimEvaluation& driver) {
+    std::map<std::string, std::string> files;
+    PlainLines strongest;
+    PlainLines summed;
+    strongest.Text("export Max rx ray power\n");
+    summed.Text("export Sum rx power\n");
+    for (TestPoint* point : TestPoint::testPointList()) {
+        if (point == TestPoint::testPointList().front()) {
+            strongest.Text(rayHeader);
+            summed.Text("TX, RX, end_x, end_y, end_z, LOS, sum_power, expect_power, LOS_dist, powerLoss, beamCount, "
+                        "start_x, start_y, start_z, start_time, start_power, start_phase\n");
+        }
+        PlainLines own;
+        own.Text(rayHeader);
+        Ray* best = nullptr;
+        double bestDbw = 0;
+        for (Ray* ray : point->GetCaughtRays()) {
+            PlainRayLine(own, *point, *ray);
+            double gainDb = 0;
+            point->GetParameterValue(PN_GAINRX, gainDb);
+            const double powerDbw = ray->getPowerAtDistDB(ray->origin.diff(CoordQUICK(point->GetCentre())), gainDb);
+            if (!best || powerDbw > bestDbw)
+                std::tie(best, bestDbw) = std::pair(ray, powerDbw);
+        }
+        files[point->GetName()] = own.Str();
+        if (best) {
+            PlainRayLine(strongest, *point, *best);
+            PlainSumLine(summed, *point);
+        }
+    }
+    files["rxMaxRayPower"] = strongest.Str();
+    files["rxSumRayPower"] = summed.Str();
+
+    PlainLines all;
+    all.Text("export all ray data\nsourceName, start_x, start_y, start_z, dir_x, dir_y, dir_z, start_az, start_el, "
+             "start_time, start_power, start_phase, end_x, end_y, end_z, orig_az, orig_el, orig_power, frequency\n");
+    for (const SimulationResults* results : driver.GetResultsDocument()->resultGroups) {
+        for (const EMRadiation* radiation : results->emRadiations) {
+            for (const int id : radiation->beamIds) {
+                const BeamQUICK* beam = GETBEAM(id);
+                for (auto entry = beam ? beam->RaysBeginIt() : decltype(beam->RaysBeginIt())();
+                     beam && entry != beam->RaysEndIt(); ++entry) {
+                    const Ray& ray = *entry->second;
+                    all << beam->sourceName << ray.origin << ray.direction << ray.AzimuthDegrees()
+                        << ray.ElevationRadians() << 0 << ray.power << ray.startPhase << ray.end;
+                    if (const Ray* first = ray.getOriginalRay())
+                        all << first->AzimuthDegrees() << first->ElevationRadians() << first->power;
+                    else
+                        all << ""
+                            << ""
+                            << "";
+                    all << 3e8 / ray.wavelength;
+                    all.End("\n");
+                }
+            }
+        }
+    }
+    files["allRays"] = all.Str();
+    return files;
+}
+
+std::string FileText(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+/// Empty when the texts are equal, else the line where they part.
+std::string FirstDifference(const std::string& written, const std::string& expected) {
+    if (written == expected)
+        return {};
+    const auto [at, other] = std::ranges::mismatch(written, expected);
+    const auto start = static_cast<std::size_t>(at - written.begin());
+    const std::size_t lineStart = expected.rfind('\n', start == 0 ? 0 : start - 1);
+    const std::size_t from = lineStart == std::string::npos ? 0 : lineStart + 1;
+    return "written: " + written.substr(from, 300) + "\nexpected: " + expected.substr(from, 300);
+}
+
+TEST(ExportOfTheOffice, WritesWhatAPlainStreamWritesByteForByte) {
+    const ScratchHome home;
+    TestFloor::Options options = officeOptions;
+    options.rayGapDegrees = 6;
+    TestFloor office(options);
+    office.AddRooms(10, 6);
+    office.AddSource(26.7, -17.1, 2.5);
+    // A receiver gain and an expected power, so that a slip in either shows.
+    ApplySettings(office.building, {{PN_RXSIZ, 1.0}, {PN_GAINRX, 1.5}, {PN_RXPWR, -62.5}});
+    for (int row = 0; row < 6; ++row) {
+        for (int column = 0; column < 6; ++column) {
+            const Coordinates position(50 * (column + 0.5) / 6, -30 * (row + 0.5) / 6, 1);
+            office.building.NewTestPoint(&position);
+        }
+    }
+    ASSERT_EQ(office.Run(), CalculationOutcome::Complete);
+    ASSERT_TRUE(office.driver.ExportSimResults());
+
+    const std::map<std::string, std::string> expected = PlainFiles(office.driver);
+    ASSERT_EQ(expected.size(), 36U + 3U);
+    std::size_t caughtLines = 0;
+    for (const auto& [name, text] : expected) {
+        EXPECT_EQ(FirstDifference(FileText(home.folder.Path() / ("Kestrane_export_" + name + ".csv")), text), "")
+            << name;
+        caughtLines += static_cast<std::size_t>(std::ranges::count(text, '\n'));
+    }
+    EXPECT_GT(caughtLines, 36U * 50); // enough rays for the comparison to mean something
 }
 
 } // namespace

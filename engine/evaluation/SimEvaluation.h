@@ -61,6 +61,8 @@ public:
     /// The first element of the scene, or null.
     OpticElement* GetSystem() const;
     SimulationDocument* GetWorkingDocument() const { return simDoc; }
+    /// What the last calculation produced; null before the first.
+    const SimulationDocument* GetResultsDocument() const { return resultsDoc; }
     /// The radiations of the last ray-tracing pass, or null.
     SimulationResults* GetEvaluatedData() const;
     /// The XML element with this id in any document.

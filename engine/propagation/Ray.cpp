@@ -169,8 +169,7 @@ double Ray::EdgeLossDb(double distance) const {
     return KnifeEdgeLossDb(std::sqrt(2 * straight.GetLength() / wavelength * behindEdge * beforeEdge));
 }
 
-double Ray::GetPowerLossFromDistDB(double distance) {
-    checkVolume();
+double Ray::PowerLossFromDistDbFetched(double distance) const {
     const double along = Resolve(distance);
-    return PathGainDb(propagationModel, pathLossExponent, GetEndPhaseDist(along), wavelength) - EdgeLossDb(along);
+    return PathGainDb(propagationModel, pathLossExponent, EndPhaseDistFetched(along), wavelength) - EdgeLossDb(along);
 }

@@ -91,16 +91,30 @@ public:
     double GetEndPhaseDist(double distance = wholeLength) {
         if (volumeStale)
             checkVolume();
-        return startPhaseDist + Resolve(distance) * refractiveIndex;
+        return EndPhaseDistFetched(distance);
     }
     /// Takes the refractive index and the path-loss model from the ray's volume.
     bool checkVolume();
     /// Rays remember the volume that they looked up last; a volume calls this when it is destroyed.
     static void ForgetVolumes();
     /// The path loss from the source to a distance along the ray, with the knife-edge loss of a diffracted ray.
-    double GetPowerLossFromDistDB(double distance = wholeLength);
+    double GetPowerLossFromDistDB(double distance = wholeLength) {
+        checkVolume();
+        return PowerLossFromDistDbFetched(distance);
+    }
     double getPowerAtDistDB(double distance, double offsetDb = 0) {
-        return sourcePowerDB + powerLossDB + GetPowerLossFromDistDB(distance) + offsetDb;
+        checkVolume();
+        return PowerAtDistDbFetched(distance, offsetDb);
+    }
+
+    // The same with the volume's optics as the last checkVolume took them. They only read the ray, so that several
+    // threads can ask about one ray once its volume has been fetched.
+    double EndPhaseDistFetched(double distance = wholeLength) const {
+        return startPhaseDist + Resolve(distance) * refractiveIndex;
+    }
+    double PowerLossFromDistDbFetched(double distance = wholeLength) const;
+    double PowerAtDistDbFetched(double distance, double offsetDb = 0) const {
+        return sourcePowerDB + powerLossDB + PowerLossFromDistDbFetched(distance) + offsetDb;
     }
 
     // clang-format off

@@ -9,6 +9,8 @@
 #include "engine/propagation/StrongestRay.h"
 
 #include <iosfwd>
+#include <string>
+#include <string_view>
 #include <vector>
 
 /// A place where the received power is wanted. It catches the rays that pass within PN_RXSIZ of its centre, and the
@@ -82,7 +84,7 @@ public:
 
     // Comma-separated results
 
-    /// The header and a line for each caught ray.
+    /// The header and a line for each caught ray. On failure `exportFailedMessage` on the standard output.
     [[nodiscard]] bool Export(const std::string& fileName);
     static bool writeLineHeader(std::ostream& out);
     bool writeLine(std::ostream& out, Ray* ray);
@@ -91,6 +93,16 @@ public:
     static bool writeSumHeader(std::ostream& out);
     /// The sum over the strongest ray of each beam. False, writing nothing, without caught rays.
     bool writeSumRayPowerLine(std::ostream& out);
+    static const char* const exportFailedMessage;
+    static std::string_view LineHeaderText();
+    static std::string_view SumHeaderText();
+
+    // The same for many test points at once. Reading a ray's power first takes the optics from its volume into the
+    // ray; once FetchRayVolumes has done that for the caught rays, these only read, so that several threads may
+    // write test points that caught the same rays. Valid until the next run.
+    void FetchRayVolumes();
+    /// Export without the message, and with the strongest ray's line and the summed line appended to the texts given.
+    [[nodiscard]] bool ExportFetched(const std::string& fileName, std::string* strongest, std::string* summed) const;
 
     /// Where the scene element placed the test point.
     CoordQUICK startPoint{3};
@@ -101,6 +113,12 @@ private:
     /// As of the last checkParams or transformation.
     CoordQUICK Centre() const { return CoordQUICK(centrePoint); }
     double PowerAtCentreDb(Ray& ray, double offsetDb) const;
+    /// The per-ray lines, the strongest ray's line and the summed line, each where a text is given, in one pass over
+    /// the caught rays; nothing without them.
+    void AppendResults(std::string* rays, std::string* strongest, std::string* summed) const;
+    void AppendLine(std::string& text, const Ray& ray, const CoordQUICK& centre, double plainPowerDb) const;
+    void AppendSumLine(std::string& text, std::vector<std::pair<int, double>>& wattsByBeam,
+                       const CoordQUICK& centre) const;
     std::vector<PlotSample> ImpulseResponse();
     std::vector<PlotSample> ArrivalDirections();
 

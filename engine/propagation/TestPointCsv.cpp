@@ -7,13 +7,16 @@
 #include "engine/propagation/CsvLine.h"
 #include "engine/propagation/TestPoint.h"
 
+#include <algorithm>
 #include <iostream>
-#include <map>
-#include <sstream>
+#include <tuple>
+#include <utility>
 
 namespace {
 
 constexpr int startTime = 0;
+/// Bytes of a per-ray line in most files, so that a file's text grows only once or twice.
+constexpr std::size_t typicalLineBytes = 280;
 
 /// The ray itself where its chain is broken.
 const Ray& FirstSegment(const Ray& ray) {
@@ -30,80 +33,156 @@ std::string_view LineOfSight(const Ray& ray) {
     return ray.traceCount == 0 ? "Y" : "N";
 }
 
+double PowerAtDb(const Ray& ray, const CoordQUICK& centre, double offsetDb) {
+    return ray.PowerAtDistDbFetched(ray.origin.diff(centre), offsetDb);
+}
+
 } // namespace
 
-bool TestPoint::Export(const std::string& fileName) {
-    std::ostringstream text;
-    writeLineHeader(text);
+std::string_view TestPoint::LineHeaderText() {
+    return "TX, RX, end_x, end_y, end_z, end_dx, end_dy, end_dz, end_az, end_el, tNum, LOS, ray_power, expect_power, "
+           "LOS_dist, powerLoss, start_x, start_y, start_z, dir_x, dir_y, dir_z, start_az, start_el, start_time, "
+           "start_power, start_phase, end_phase_distance, end_delay\n";
+}
+
+std::string_view TestPoint::SumHeaderText() {
+    return "TX, RX, end_x, end_y, end_z, LOS, sum_power, expect_power, LOS_dist, powerLoss, beamCount, start_x, "
+           "start_y, start_z, start_time, start_power, start_phase\n";
+}
+
+const char* const TestPoint::exportFailedMessage = "file open failed\n";
+
+void TestPoint::FetchRayVolumes() {
     for (Ray* ray : caughtRays)
-        writeLine(text, ray);
-    // Results can be exported again, so they need not wait for the disk.
-    if (ReplaceFile(fileName, text.view(), FileSync::Cached))
+        ray->checkVolume();
+}
+
+bool TestPoint::Export(const std::string& fileName) {
+    FetchRayVolumes();
+    if (ExportFetched(fileName, nullptr, nullptr))
         return true;
-    std::cout << "file open failed\n";
+    std::cout << exportFailedMessage;
     return false;
 }
 
+bool TestPoint::ExportFetched(const std::string& fileName, std::string* strongest, std::string* summed) const {
+    // A worker writes one file after another, so its text keeps its memory from file to file.
+    thread_local std::string text;
+    text.clear();
+    text.reserve(LineHeaderText().size() + caughtRays.size() * typicalLineBytes);
+    text.append(LineHeaderText());
+    AppendResults(&text, strongest, summed);
+    // Results can be exported again, so they need not wait for the disk.
+    return ReplaceFile(fileName, text, FileSync::Cached);
+}
+
 bool TestPoint::writeLineHeader(std::ostream& out) {
-    out << "TX, RX, end_x, end_y, end_z, end_dx, end_dy, end_dz, end_az, end_el, tNum, LOS, ray_power, expect_power, "
-           "LOS_dist, powerLoss, start_x, start_y, start_z, dir_x, dir_y, dir_z, start_az, start_el, start_time, "
-           "start_power, start_phase, end_phase_distance, end_delay\n";
+    out << LineHeaderText();
     return true;
 }
 
 bool TestPoint::writeLine(std::ostream& out, Ray* ray) {
-    const Ray& first = FirstSegment(*ray);
-    const CoordQUICK centre = Centre();
-    const double powerDb = PowerAtCentreDb(*ray, gainRx);
-    const double pathM = ray->GetEndPhaseDist(ray->origin.diff(centre));
-
-    CsvLine line;
-    line << SourceName(first) << GetName();
-    line << ray->end << ray->direction << ray->AzimuthDegrees() << ray->ElevationRadians();
-    line << ray->traceCount << LineOfSight(*ray) << powerDb << rxTargetPower;
-    line << first.origin.diff(centre) << ray->sourcePowerDB - powerDb;
-    line << first.origin << first.direction << first.AzimuthDegrees() << first.ElevationRadians();
-    line << startTime << first.sourcePowerDB << first.startPhase << pathM << pathM / speedOfLight;
-    out << line.Text() << " \n";
+    ray->checkVolume();
+    std::string text;
+    AppendLine(text, *ray, Centre(), PowerAtDb(*ray, Centre(), 0));
+    out << text;
     return true;
 }
 
+void TestPoint::AppendLine(std::string& text, const Ray& ray, const CoordQUICK& centre, double plainPowerDb) const {
+    const Ray& first = FirstSegment(ray);
+    // Adding the gain to the power without it is the very sum that the power with the gain as offset makes.
+    const double powerDb = plainPowerDb + gainRx;
+    const double pathM = ray.EndPhaseDistFetched(ray.origin.diff(centre));
+
+    CsvLine line(text);
+    line << SourceName(first) << GetName();
+    line << ray.end << ray.direction << ray.AzimuthDegrees() << ray.ElevationRadians();
+    line << ray.traceCount << LineOfSight(ray) << powerDb << rxTargetPower;
+    line << first.origin.diff(centre) << ray.sourcePowerDB - powerDb;
+    line << first.origin << first.direction << first.AzimuthDegrees() << first.ElevationRadians();
+    line << startTime << first.GetPower() << first.startPhase << pathM << pathM / speedOfLight;
+    line.End(" \n");
+}
+
 bool TestPoint::writeMaxLine(std::ostream& out) {
-    const auto strongest = std::ranges::max_element(caughtRays, {}, [this](Ray* ray) {
-        const double powerDb = PowerAtCentreDb(*ray, gainRx);
-        return std::isfinite(powerDb) ? powerDb : -std::numeric_limits<double>::infinity();
-    });
-    return strongest == caughtRays.end() || writeLine(out, *strongest);
+    FetchRayVolumes();
+    std::string text;
+    AppendResults(nullptr, &text, nullptr);
+    out << text;
+    return true;
 }
 
 bool TestPoint::writeSumHeader(std::ostream& out) {
-    out << "TX, RX, end_x, end_y, end_z, LOS, sum_power, expect_power, LOS_dist, powerLoss, beamCount, start_x, "
-           "start_y, start_z, start_time, start_power, start_phase\n";
+    out << SumHeaderText();
     return true;
 }
 
 bool TestPoint::writeSumRayPowerLine(std::ostream& out) {
-    if (caughtRays.empty())
-        return false;
+    FetchRayVolumes();
+    std::string text;
+    AppendResults(nullptr, nullptr, &text);
+    out << text;
+    return !caughtRays.empty();
+}
 
-    // The rays of one beam are samples of one wave, so only the strongest of each counts.
-    std::map<int, double> wattsByBeam;
-    for (Ray* ray : caughtRays) {
-        double& strongest = wattsByBeam[ray->beamId];
-        if (const double watts = FromDecibels(PowerAtCentreDb(*ray, 0)); std::isfinite(watts))
-            strongest = std::max(strongest, watts);
+void TestPoint::AppendResults(std::string* rays, std::string* strongest, std::string* summed) const {
+    if (caughtRays.empty())
+        return;
+    const CoordQUICK centre = Centre();
+    std::size_t strongestIndex = 0;
+    double strongestDb = 0;
+    std::size_t strongestStart = 0;
+    std::size_t strongestEnd = 0;
+    // The rays of one beam are samples of one wave, so only the strongest of each counts in the sum.
+    std::vector<std::pair<int, double>> wattsByBeam;
+    wattsByBeam.reserve(summed ? caughtRays.size() : 0);
+    for (std::size_t index = 0; index < caughtRays.size(); ++index) {
+        const Ray& ray = *caughtRays[index];
+        const double plainDb = PowerAtDb(ray, centre, 0);
+        const std::size_t start = rays ? rays->size() : 0;
+        if (rays)
+            AppendLine(*rays, ray, centre, plainDb);
+        // Of equal ones the first; one that has no power loses to any that has.
+        const double powerDb = plainDb + gainRx;
+        const double comparedDb = std::isfinite(powerDb) ? powerDb : -std::numeric_limits<double>::infinity();
+        if (index == 0 || strongestDb < comparedDb) {
+            std::tie(strongestIndex, strongestDb) = std::pair(index, comparedDb);
+            std::tie(strongestStart, strongestEnd) = std::pair(start, rays ? rays->size() : 0);
+        }
+        if (summed) {
+            const double watts = FromDecibels(plainDb);
+            wattsByBeam.emplace_back(ray.beamId, std::isfinite(watts) ? watts : 0.0);
+        }
     }
+    if (strongest && rays)
+        strongest->append(*rays, strongestStart, strongestEnd - strongestStart);
+    else if (strongest)
+        AppendLine(*strongest, *caughtRays[strongestIndex], centre, PowerAtDb(*caughtRays[strongestIndex], centre, 0));
+    if (summed)
+        AppendSumLine(*summed, wattsByBeam, centre);
+}
+
+void TestPoint::AppendSumLine(std::string& text, std::vector<std::pair<int, double>>& wattsByBeam,
+                              const CoordQUICK& centre) const {
+    // Summed in the order of the beams' ids, so that the last digit does not depend on the order of the catches.
+    std::ranges::sort(wattsByBeam);
     double totalWatts = 0;
-    for (const auto& [beamId, watts] : wattsByBeam)
-        totalWatts += watts;
+    int beamCount = 0;
+    for (auto beam = wattsByBeam.begin(); beam != wattsByBeam.end(); ++beamCount) {
+        // Sorted, so the last entry of a beam is its strongest.
+        const auto next = std::ranges::find_if(beam, wattsByBeam.end(),
+                                               [id = beam->first](const auto& entry) { return entry.first != id; });
+        totalWatts += std::prev(next)->second;
+        beam = next;
+    }
     const double sumDb = ToDecibels(totalWatts) + gainRx;
 
     const Ray& ray = *caughtRays.front();
     const Ray& first = FirstSegment(ray);
-    CsvLine line;
-    line << SourceName(first) << GetName() << Centre() << LineOfSight(ray) << sumDb << rxTargetPower;
-    line << first.origin.diff(Centre()) << ray.sourcePowerDB - sumDb << static_cast<int>(wattsByBeam.size());
-    line << first.origin << startTime << first.sourcePowerDB << first.startPhase;
-    out << line.Text() << ", \n";
-    return true;
+    CsvLine line(text);
+    line << SourceName(first) << GetName() << centre << LineOfSight(ray) << sumDb << rxTargetPower;
+    line << first.origin.diff(centre) << ray.sourcePowerDB - sumDb << beamCount;
+    line << first.origin << startTime << first.GetPower() << first.startPhase;
+    line.End(", \n");
 }

@@ -27,6 +27,7 @@ protected:
         ray->Set(from, to);
         ray->SetWavelength(0.125);
         ray->sourcePowerDB = 0;
+        ray->SetPower(1);
         (into ? *into : beam).AddRay(ray);
         point.AddRay(ray);
         return ray;
@@ -129,8 +130,8 @@ TEST_F(Catching, WritesItsLinesWithADecimalPoint) {
     point.writeSumRayPowerLine(out);
     EXPECT_EQ(out.str(),
               "hall, desk, 10, -1.5, 0, 0, -1, 0, 270, 0, 0, Y, -58.046, 0, 10, 58.046, 10, 10, 0, 0, -1, 0, "
-              "270, 0, 0, 0, 0, 10, 3.33333e-08 \n"
-              "hall, desk, 10, 0, 0, Y, -55.0357, 0, 10, 55.0357, 2, 10, 10, 0, 0, 0, 0, \n");
+              "270, 0, 0, 1, 0, 10, 3.33333e-08 \n"
+              "hall, desk, 10, 0, 0, Y, -55.0357, 0, 10, 55.0357, 2, 10, 10, 0, 0, 1, 0, \n");
 
     const ScratchFolder folder;
     EXPECT_FALSE(point.Export(folder.File("missing/rays.csv")));
