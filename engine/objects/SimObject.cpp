@@ -61,9 +61,13 @@ SimObject::Extras& SimObject::MakeExtras() {
 }
 
 bool SimObject::Initialize() {
+    return InitializeReserved(noId);
+}
+
+bool SimObject::InitializeReserved(int reservedId) {
     if (m_extras)
         m_extras->boundElement = nullptr;
-    TakeId(noId);
+    TakeId(reservedId);
     if (hasLayout) {
         UpdateLayout();
         FollowParentArray();

@@ -35,6 +35,9 @@ public:
 
     /// Takes a new id (an earlier one stays valid), makes the layout and takes a render id.
     virtual bool Initialize();
+    /// What SimObject::Initialize does, with the id that ReserveId kept for this object: one made later than planned
+    /// then leaves the numbering of all others as it would have been.
+    bool InitializeReserved(int reservedId);
     int GetSimObjectID() const { return simObjectId; }
     static SimObject* GetObjectGlobally(int id);
     /// An id that no object has, and that Initialize will not issue.

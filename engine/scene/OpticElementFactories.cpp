@@ -46,10 +46,12 @@ int OpticElement::ReceiveAPIEvent(const APIEvent* event) {
 int OpticElement::NewBarrier(const std::vector<Coordinates>& corners) {
     Barrier& wall = *barriers.emplace_back(CreateChild<Barrier>());
     currentBarrier = &wall;
-    PassParameters(*this, wall,
-                   {PN_MED, PN_BARBSE, PN_BARHGT, PN_THICKNESS, PN_BARREFMDL, PN_BARREFSPAR, PN_BARREFALPAR,
-                    PN_BARTRNMDL, PN_BARLOSMDL, PN_BARDIFMDL, PN_BARDIFANGDEP, PN_BARDIFEXP, PN_RAYGAP, PN_DIFFANG,
-                    PN_ORIENTATION, PN_SHOW, PN_WHOWAS, PN_COLOR, PN_BRGHT});
+    // A building has thousands of walls with the same values, so they read them from here until one changes.
+    static constexpr eParamName wallTemplate[] = {
+        PN_MED,         PN_BARBSE,    PN_BARHGT,    PN_THICKNESS,    PN_BARREFMDL, PN_BARREFSPAR, PN_BARREFALPAR,
+        PN_BARTRNMDL,   PN_BARLOSMDL, PN_BARDIFMDL, PN_BARDIFANGDEP, PN_BARDIFEXP, PN_RAYGAP,     PN_DIFFANG,
+        PN_ORIENTATION, PN_SHOW,      PN_WHOWAS,    PN_COLOR,        PN_BRGHT};
+    wall.InheritParameters(*this, wallTemplate);
     passLossValues(wallResponses.get(), &wall.responses());
     for (const Coordinates& corner : corners)
         wall.AddPoint(corner);
@@ -116,7 +118,8 @@ void OpticElement::passLossValues(const FreqResponseArray* from, FreqResponseArr
         return;
     for (const auto& response : *from) {
         Parameter* frequency = response->GetParameterp(PN_FREQ);
+        static constexpr eParamName losses[] = {PN_REFLOSS, PN_TRANSLOSS, PN_VOLLOSS};
         if (FreqResponse* target = frequency ? to->getResponse(frequency, true) : nullptr)
-            PassParameters(*response, *target, {PN_REFLOSS, PN_TRANSLOSS, PN_VOLLOSS});
+            target->InheritParameters(*response, losses);
     }
 }

@@ -56,8 +56,8 @@ bool BarrierBuilder::IsThin(double thickness) const {
 }
 
 void BarrierBuilder::Pass(std::span<const eParamName> names, Component& target) const {
-    for (const eParamName name : names)
-        Component::PassParameter(name, &m_barrier, &target);
+    // The pieces go with the barrier, so they read its values rather than copy them.
+    target.InheritParameters(m_barrier, names);
 }
 
 void BarrierBuilder::BuildWall() {
