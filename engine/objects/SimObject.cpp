@@ -68,7 +68,11 @@ bool SimObject::InitializeReserved(int reservedId) {
     if (m_extras)
         m_extras->boundElement = nullptr;
     TakeId(reservedId);
-    if (hasLayout) {
+    if (DefersLayout()) {
+        // The place in the numbering that the layout would have taken now.
+        if (m_layoutId == noId)
+            m_layoutId = ReserveId();
+    } else if (hasLayout) {
         UpdateLayout();
         FollowParentArray();
     }

@@ -1,3 +1,4 @@
+#include "engine/geometry/Layout.h"
 #include "engine/scene/OpticElement.h"
 #include "engine/structures/Barrier.h"
 #include "engine/structures/SimulationResources.h"
@@ -5,6 +6,9 @@
 #include "engine/surfaces/Volume.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -190,6 +194,25 @@ TEST_F(Barriers, AWallKeepsTheValuesOfTheTemplateThatItWasMadeAfterAndSavesThem)
     ASSERT_TRUE(loaded->FromXml(&saved));
     EXPECT_EQ(loaded->GetParameterValueOr(PN_MED, std::string()), "Glass (ITU)");
     EXPECT_EQ(loaded->GetParameterValueOr(PN_THICKNESS, 0.0), 0.3);
+}
+
+TEST_F(Barriers, AFaceTakesALayoutOnlyWhenAskedAndLiesWhereItsSceneDoesMeanwhile) {
+    element.SetParameterValue(PN_BARLOSMDL, thin);
+    element.NewBarrier({Coordinates(VectorQUICK(0, 0, 0)), Coordinates(VectorQUICK(4, 0, 0))});
+    Interface* face = element.barriers.back()->interfaces().front();
+    EXPECT_EQ(std::as_const(*face).GetLayout(), nullptr);
+    const int next = SimObject::ReserveId();
+    element.GetLayout()->setToCentre(Coordinates(VectorQUICK(1, 2, 3)));
+
+    const auto expectAtSceneCentre = [face] {
+        const CoordQUICK origin = face->GetGlobalTransformation()->TransformPoint({0, 0, 0});
+        EXPECT_EQ(std::tuple(origin.x, origin.y, origin.z), std::tuple(1.0, 2.0, 3.0));
+    };
+    expectAtSceneCentre();
+    const Layout* made = face->GetLayout();
+    ASSERT_NE(made, nullptr);
+    EXPECT_LT(made->GetSimObjectID(), next); // the place that was kept for it
+    expectAtSceneCentre();
 }
 
 } // namespace
