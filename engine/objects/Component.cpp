@@ -388,6 +388,11 @@ Parameter* Component::SetParameterValRange(eParamName parameterName, int minKey,
 bool Component::BackupParameters() {
     for (const Parameter* parameter : parList.All())
         backupList.push_back(std::make_unique<Parameter>(*parameter));
+    // What it inherits is its value as well, and a change in the meantime makes it its own.
+    if (m_heritage) {
+        for (const Heritage::Lent& lent : m_heritage->lent)
+            backupList.push_back(std::make_unique<Parameter>(*lent.value->current));
+    }
     return true;
 }
 

@@ -127,6 +127,14 @@ TEST(Component, AnInheritedValueStaysWhatItWasWhenItsLenderChangesOrGoes) {
     EXPECT_EQ(second.GetParameterValueOr(PN_MED, std::string()), "Wood");
     first.RemoveParameter(PN_THICKNESS);
     EXPECT_EQ(first.GetParameterp(PN_THICKNESS), nullptr);
+
+    // A backup holds what is inherited as well.
+    Component third;
+    third.InheritParameters(other, names);
+    third.BackupParameters();
+    third.UpdateParameterValue(PN_MED, "Metal");
+    third.RestoreParameters();
+    EXPECT_EQ(third.GetParameterValueOr(PN_MED, std::string()), "Wood");
 }
 
 TEST(Component, AnInheritedValueTakesTheIdOfTheCopyThatItSparedAndIsSavedAsOne) {
