@@ -44,7 +44,11 @@ int OpticElement::ReceiveAPIEvent(const APIEvent* event) {
 }
 
 int OpticElement::NewBarrier(const std::vector<Coordinates>& corners) {
-    Barrier& wall = *barriers.emplace_back(CreateChild<Barrier>());
+    // A wall is placed by its points, so it needs a layout only when something asks for one.
+    auto made = std::make_unique<Barrier>();
+    made->layoutOnDemand = true;
+    Barrier& wall = *barriers.emplace_back(AddChild(std::move(made)));
+    wall.Initialize();
     currentBarrier = &wall;
     // A building has thousands of walls with the same values, so they read them from here until one changes.
     static constexpr eParamName wallTemplate[] = {
