@@ -27,11 +27,19 @@ int ExtremeIndex(std::span<Parameter* const> parameters, Better better) {
 /// A parameter as the components that inherit it see it: the lender's own, until that is about to change or go, and
 /// from then on a copy of what it was. So a write costs one copy, however many read the value.
 struct Component::LentValue {
-    explicit LentValue(Parameter* parameter) : current(parameter) {}
+    explicit LentValue(Parameter* parameter) : current(parameter) { Prepare(); }
 
     void Freeze() {
         frozen = std::make_unique<Parameter>(*current);
         current = frozen.get();
+        Prepare();
+    }
+
+    /// Converts the value to all its forms now, while one thread has it: reading it then writes nothing, however
+    /// many components on however many threads read it.
+    void Prepare() const {
+        current->passThroughStoreTypes();
+        current->getValue();
     }
 
     Parameter* current;
