@@ -112,7 +112,9 @@ void CheckList(Checker& check, const char* kind, const Record* head) {
 }
 
 /// What the scene holds for a wall of one segment, or for each further segment of a wall, while it is traced: the
-/// wall's face and both their settings. A plan of 100,000 walls peaks at 36 KB a wall; this leaves a seventh to spare.
+/// wall's face and both their settings. A plan of 100,000 walls peaked at 36 KB a wall while every wall held copies of
+/// its values, and at 14 KB since walls share what they have in common; walls that all differ share less, and thick
+/// ones have more pieces, so the older figure stays until those are measured.
 constexpr std::size_t sceneBytesPerSegment = 41 << 10;
 
 std::size_t& SceneMemoryLimit() {

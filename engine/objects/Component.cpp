@@ -2,8 +2,12 @@
 
 #include "engine/geometry/Coordinates.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -20,6 +24,47 @@ int ExtremeIndex(std::span<Parameter* const> parameters, Better better) {
 
 } // namespace
 
+/// A parameter as the components that inherit it see it: the lender's own, until that is about to change or go, and
+/// from then on a copy of what it was. So a write costs one copy, however many read the value.
+struct Component::LentValue {
+    explicit LentValue(Parameter* parameter) : current(parameter) { Prepare(); }
+
+    void Freeze() {
+        frozen = std::make_unique<Parameter>(*current);
+        current = frozen.get();
+        Prepare();
+    }
+
+    /// Converts the value to all its forms now, while one thread has it: reading it then writes nothing, however
+    /// many components on however many threads read it.
+    void Prepare() const {
+        current->passThroughStoreTypes();
+        current->getValue();
+    }
+
+    Parameter* current;
+    std::unique_ptr<Parameter> frozen;
+};
+
+struct Component::Heritage {
+    struct Lent {
+        eParamName name;
+        int reservedId; ///< Taken by its copy; noId where the component has no id either.
+        std::shared_ptr<LentValue> value;
+    };
+    using Lending = std::pair<eParamName, std::shared_ptr<LentValue>>;
+
+    std::vector<Lent>::iterator Find(eParamName name) { return std::ranges::find(lent, name, &Lent::name); }
+    std::vector<Lending>::iterator FindLending(eParamName name) {
+        return std::ranges::find(lending, name, &Lending::first);
+    }
+
+    std::vector<Lent> lent;       ///< One per name, and only while the component has no parameter of that name.
+    std::vector<Lending> lending; ///< Its own parameters that others read, by name.
+    /// The value handed out last, which may be lent again if the change turns out to leave it as it was.
+    std::shared_ptr<LentValue> handedOut;
+};
+
 Component::Component() {
     objTypeStr = "Component";
 }
@@ -30,9 +75,128 @@ Component::Component(const Component& other) : ParvoBase(), SimObject(other) {
         if (copy->getQuickSet())
             AddQuickParameter(copy);
     }
+    // The copy reads the same values, and has no ids to keep.
+    if (other.m_heritage && !other.m_heritage->lent.empty()) {
+        for (const Heritage::Lent& lent : other.m_heritage->lent)
+            MakeHeritage().lent.push_back({lent.name, noId, lent.value});
+    }
 }
 
-Component::~Component() = default;
+Component::~Component() {
+    // The parameters are whole until the object that it is ends.
+    if (m_heritage) {
+        for (const auto& [name, value] : m_heritage->lending)
+            value->Freeze();
+    }
+}
+
+Component::Heritage& Component::MakeHeritage() {
+    if (!m_heritage)
+        m_heritage = std::make_unique<Heritage>();
+    return *m_heritage;
+}
+
+void Component::Forget(eParamName parameterName) {
+    if (!m_heritage)
+        return;
+    if (const auto lent = m_heritage->Find(parameterName); lent != m_heritage->lent.end())
+        m_heritage->lent.erase(lent);
+}
+
+std::shared_ptr<Component::LentValue> Component::Lend(eParamName parameterName) {
+    const auto own = parList.Find(parameterName);
+    if (own.empty())
+        return m_heritage->Find(parameterName)->value; // what it inherits, it passes on as it is
+    Heritage& heritage = MakeHeritage();
+    if (const auto lending = heritage.FindLending(parameterName); lending != heritage.lending.end())
+        return lending->second;
+    return heritage.lending.emplace_back(parameterName, std::make_shared<LentValue>(own.front())).second;
+}
+
+void Component::HandOut(eParamName parameterName) {
+    if (!m_heritage)
+        return;
+    if (const auto lending = m_heritage->FindLending(parameterName); lending != m_heritage->lending.end()) {
+        lending->second->Freeze();
+        m_heritage->handedOut = lending->second;
+        m_heritage->lending.erase(lending);
+    }
+}
+
+void Component::LendAgainIfUnchanged(Parameter* parameter) {
+    if (!m_heritage || !m_heritage->handedOut)
+        return;
+    const std::shared_ptr<LentValue> value = std::exchange(m_heritage->handedOut, nullptr);
+    const eParamName name = parameter->getName();
+    // A building sets each wall's values on its template, most often to what they were already.
+    if (value->frozen && value->frozen->getName() == name && parList.Find(name).front() == parameter &&
+        m_heritage->FindLending(name) == m_heritage->lending.end() && value->frozen->CheckEq(parameter)) {
+        value->current = parameter;
+        value->frozen.reset();
+        m_heritage->lending.emplace_back(name, value);
+    }
+}
+
+void Component::InheritParameters(Component& from, std::span<const eParamName> names) {
+    Heritage& heritage = MakeHeritage();
+    heritage.lent.reserve(heritage.lent.size() + names.size());
+    for (const eParamName name : names) {
+        if (from.Named(name).empty())
+            continue;
+        if (const auto lent = heritage.Find(name); lent != heritage.lent.end()) {
+            lent->value = from.Lend(name);
+            continue;
+        }
+        if (Parameter* own = OwnParameter(name)) {
+            own->Copy(from.Named(name).front());
+            paramsUpToDate = false;
+            continue;
+        }
+        heritage.lent.push_back({name, ReserveId(), from.Lend(name)});
+        // As adding a quick-set copy would.
+        isQuickSet = true;
+        updateQuickSet = true;
+        paramsUpToDate = false;
+    }
+}
+
+int Component::InheritedCount() const {
+    return m_heritage ? static_cast<int>(m_heritage->lent.size()) : 0;
+}
+
+std::span<Parameter* const> Component::Named(eParamName parameterName) const {
+    const auto own = parList.Find(parameterName);
+    if (!own.empty() || !m_heritage)
+        return own;
+    const auto lent = m_heritage->Find(parameterName);
+    return lent == m_heritage->lent.end() ? own : std::span<Parameter* const>(&lent->value->current, 1);
+}
+
+void Component::Materialize(eParamName parameterName) {
+    if (!m_heritage)
+        return;
+    const auto lent = m_heritage->Find(parameterName);
+    if (lent == m_heritage->lent.end())
+        return;
+    const int reservedId = lent->reservedId;
+    const std::shared_ptr<LentValue> value = std::move(lent->value);
+    m_heritage->lent.erase(lent);
+    // As PassParameter would have made it.
+    Parameter* copy = AddParameter(std::make_unique<Parameter>(*value->current));
+    if (reservedId == noId)
+        copy->Initialize();
+    else
+        copy->InitializeReserved(reservedId);
+    AddQuickParameter(copy);
+    copy->ProcessParamName();
+}
+
+Parameter* Component::OwnParameter(eParamName parameterName) {
+    Materialize(parameterName);
+    HandOut(parameterName);
+    const auto own = parList.Find(parameterName);
+    return own.empty() ? nullptr : own.front();
+}
 
 Parameter* Component::GetParameterp(eParamName parameterName) const {
     return GetParameterOcurrencep(parameterName, 1);
@@ -44,29 +208,29 @@ Parameter* Component::GetParameterp(std::string_view guiName) const {
 }
 
 Parameter* Component::GetParameterOcurrencep(eParamName parameterName, int occurrence) const {
-    const auto named = parList.Find(parameterName);
+    const auto named = Named(parameterName);
     return occurrence >= 1 && occurrence <= std::ssize(named) ? named[occurrence - 1] : nullptr;
 }
 
 Parameter* Component::GetParameterIndexp(eParamName parameterName, int index) const {
-    const auto named = parList.Find(parameterName);
+    const auto named = Named(parameterName);
     const auto found = std::ranges::find(named, index, &Parameter::GetIndex);
     return found == named.end() ? nullptr : *found;
 }
 
 int Component::GetCount(eParamName parameterName) const {
-    const int count = static_cast<int>(parList.Find(parameterName).size());
+    const int count = static_cast<int>(Named(parameterName).size());
     statusLog_p() << "parList::size() = " << parList.All().size() << "\n";
     statusLog_p() << "parList::count(param) = " << count << "\n";
     return count;
 }
 
 int Component::GetMinIndex(eParamName parameterName) const {
-    return ExtremeIndex(parList.Find(parameterName), std::less());
+    return ExtremeIndex(Named(parameterName), std::less());
 }
 
 int Component::GetMaxIndex(eParamName parameterName) const {
-    return ExtremeIndex(parList.Find(parameterName), std::greater());
+    return ExtremeIndex(Named(parameterName), std::greater());
 }
 
 bool Component::AddParameter(Parameter* parameter, bool addToList) {
@@ -80,6 +244,7 @@ bool Component::AddParameter(Parameter* parameter, bool addToList) {
     parList.Insert(parameter->getName(), parameter);
     if (addToList)
         parameterList.push_back(parameter);
+    Forget(parameter->getName());
     paramsUpToDate = false;
     return true;
 }
@@ -107,6 +272,7 @@ bool Component::RemoveParameter(Parameter* parameter) {
 }
 
 bool Component::RemoveParameter(eParamName parameterName) {
+    Forget(parameterName);
     const auto named = parList.Find(parameterName);
     if (!named.empty()) {
         const std::set<const SimObject*> doomed(named.begin(), named.end());
@@ -117,6 +283,15 @@ bool Component::RemoveParameter(eParamName parameterName) {
 
 void Component::ChildrenRemoved() {
     SimObject::ChildrenRemoved();
+    if (m_heritage) {
+        // One that was deleted has handed itself out already; one that only left is whole, and may change elsewhere.
+        std::erase_if(m_heritage->lending, [this](const Heritage::Lending& lending) {
+            if (IsChild(lending.second->current))
+                return false;
+            lending.second->Freeze();
+            return true;
+        });
+    }
     const std::size_t countBefore = parList.All().size();
     parList.RemoveIf([this](const Parameter* parameter) { return !IsChild(parameter); });
     ForgetRemoved(parameterList);
@@ -135,7 +310,7 @@ bool Component::PassParameter(eParamName parameterName, const Component* from, C
     const Parameter* source = from->GetParameterp(parameterName);
     if (!source)
         return false;
-    if (Parameter* target = to->GetParameterp(parameterName)) {
+    if (Parameter* target = to->OwnParameter(parameterName)) {
         target->Copy(source);
         to->paramsUpToDate = false;
         return true;
@@ -148,6 +323,8 @@ bool Component::PassParameter(eParamName parameterName, const Component* from, C
 }
 
 Parameter* Component::FindOrMakeParameter(eParamName parameterName, int index) {
+    Materialize(parameterName);
+    HandOut(parameterName);
     if (Parameter* found = index == noIndex ? GetParameterp(parameterName) : GetParameterIndexp(parameterName, index))
         return found;
     auto made = std::make_unique<Parameter>();
@@ -165,6 +342,7 @@ Parameter* Component::Describe(Parameter* parameter, eParamName parameterName, e
     parameter->setUnits(units);
     parameter->setMult(multiplier);
     paramsUpToDate = false;
+    LendAgainIfUnchanged(parameter);
     return parameter;
 }
 
@@ -179,7 +357,7 @@ Parameter* Component::FinishUpdate(Parameter* parameter, eParamUnits units, ePar
 }
 
 Parameter* Component::ParameterToChange(eParamName parameterName) {
-    Parameter* parameter = GetParameterp(parameterName);
+    Parameter* parameter = OwnParameter(parameterName);
     if (parameter)
         paramsUpToDate = false;
     return parameter;
@@ -207,7 +385,7 @@ Parameter* Component::UpdateParameterIndex(eParamName parameterName, int index) 
 }
 
 Parameter* Component::SetParameterValRange(eParamName parameterName, int minKey, int maxKey) {
-    Parameter* parameter = GetParameterp(parameterName);
+    Parameter* parameter = OwnParameter(parameterName);
     if (parameter) {
         parameter->getDesc()->minValue = minKey;
         parameter->getDesc()->maxValue = maxKey;
@@ -218,6 +396,11 @@ Parameter* Component::SetParameterValRange(eParamName parameterName, int minKey,
 bool Component::BackupParameters() {
     for (const Parameter* parameter : parList.All())
         backupList.push_back(std::make_unique<Parameter>(*parameter));
+    // What it inherits is its value as well, and a change in the meantime makes it its own.
+    if (m_heritage) {
+        for (const Heritage::Lent& lent : m_heritage->lent)
+            backupList.push_back(std::make_unique<Parameter>(*lent.value->current));
+    }
     return true;
 }
 
@@ -245,6 +428,8 @@ bool Component::snapPoint(Coordinates* point, int axis, double gap) {
 
 bool Component::Empty() {
     SimObject::Empty();
+    if (m_heritage)
+        m_heritage->lent.clear();
     renderDataCache.reset();
     backupList.clear();
     return true;
@@ -256,6 +441,14 @@ bool Component::FromXml(CElement* element) {
     if (std::vector<Parameter*> loaded; LoadVectorFromMap(&loaded, "Parameter"))
         FileLoadedParameters(loaded);
     return true;
+}
+
+bool Component::ToXml(CElement* element, bool compact) {
+    if (m_heritage) {
+        while (!m_heritage->lent.empty())
+            Materialize(m_heritage->lent.front().name);
+    }
+    return SimObject::ToXml(element, compact);
 }
 
 void Component::FileLoadedParameters(const std::vector<Parameter*>& loaded) {
@@ -280,7 +473,8 @@ void Component::FileLoadedParameters(const std::vector<Parameter*>& loaded) {
 bool Component::CheckEq(SimObject* other) {
     const auto* component = dynamic_cast<const Component*>(other);
     return component && parameterList.size() == component->parameterList.size() &&
-           parList.All().size() == component->parList.All().size() && SimObject::CheckEq(other);
+           InheritedCount() == component->InheritedCount() && parList.All().size() == component->parList.All().size() &&
+           SimObject::CheckEq(other);
 }
 
 bool Component::IsQuickSetParam(int id) {

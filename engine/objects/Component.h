@@ -17,7 +17,8 @@ public:
     Component(const Component& other);
     ~Component() override;
 
-    // Finding parameters; null when there is none
+    // Finding parameters; null when there is none. An inherited parameter (see InheritParameters) is found too, and
+    // belongs to the component that it comes from: change it through the operations below, never through the pointer.
 
     Parameter* GetParameterp(eParamName parameterName) const;
     /// By the name shown to the user. A text that is no such name finds PN_UNK.
@@ -28,7 +29,7 @@ public:
     int GetCount(eParamName parameterName) const;
     int GetMinIndex(eParamName parameterName) const;
     int GetMaxIndex(eParamName parameterName) const;
-    /// Ordered by name.
+    /// Its own, ordered by name; inherited ones are not among them.
     std::span<Parameter* const> GetParameters() const { return parList.All(); }
     const std::vector<Parameter*>* GetQuickParameters() const { return &quickParameterList; }
 
@@ -44,6 +45,20 @@ public:
     /// Copies the value, multiplier and index into the target's parameter; where it has none, it gets a quick-set copy.
     /// False when the source has none.
     static bool PassParameter(eParamName parameterName, const Component* from, Component* to);
+    /// Does what PassParameter does for each name, except that where this component has no parameter of the name, it
+    /// reads the first of `from` instead of a copy, until `from` changes it through its own operations, edits or
+    /// removes it, or goes: from then on it reads a copy of what the parameter was, which all that inherited it share.
+    /// A change through this component gives it its own copy first, with the id that PassParameter's copy would have
+    /// taken here, so that the ids of all other objects stay what they were. The walls of a large building would
+    /// otherwise hold millions of copies of the same few values.
+    void InheritParameters(Component& from, std::span<const eParamName> names);
+    /// The first parameter of the name, for changing it: one that is inherited becomes this component's own first.
+    Parameter* OwnParameter(eParamName parameterName);
+    /// How many names are read from other components.
+    int InheritedCount() const;
+    /// To be called before a parameter of the name changes or goes other than through this component's operations:
+    /// those that inherit it keep what it is now.
+    void HandOut(eParamName parameterName);
 
     // Values
 
@@ -106,7 +121,7 @@ public:
     template <class T>
     Parameter* UpdateParameterValue(eParamName parameterName, T value, eParamUnits units = PU_NON,
                                     eParamMultiplier multiplier = PM_NONE) {
-        Parameter* parameter = GetParameterp(parameterName);
+        Parameter* parameter = OwnParameter(parameterName);
         if (!parameter)
             return nullptr;
         parameter->setValue(value);
@@ -138,6 +153,8 @@ public:
 
     bool Empty() override;
     bool FromXml(CElement* element) override;
+    /// Writes what it inherits too, as the copies that it stands for, which it then keeps.
+    bool ToXml(CElement* element, bool compact) override;
     bool CheckEq(SimObject* other) override;
     bool IsQuickSetParam(int id) override;
     bool IsReSimParam(int parameterName) override;
@@ -164,6 +181,19 @@ protected:
     std::unique_ptr<ObjectRenderList> renderDataCache; ///< Null until a subclass builds its records.
 
 private:
+    struct LentValue;
+    struct Heritage;
+
+    /// The parameters of the name: its own, or else the one that it inherits.
+    std::span<Parameter* const> Named(eParamName parameterName) const;
+    Heritage& MakeHeritage();
+    /// The value of the name that another component may read; the name must be found.
+    std::shared_ptr<LentValue> Lend(eParamName parameterName);
+    /// Stops inheriting the name.
+    void Forget(eParamName parameterName);
+    /// After a setting: lets the heirs read the parameter itself again when it equals what was handed out.
+    void LendAgainIfUnchanged(Parameter* parameter);
+    void Materialize(eParamName parameterName);
     Parameter* FindOrMakeParameter(eParamName parameterName, int index);
     Parameter* Describe(Parameter* parameter, eParamName parameterName, eParamUnits units, eParamMultiplier multiplier,
                         int index);
@@ -172,4 +202,5 @@ private:
     void FileLoadedParameters(const std::vector<Parameter*>& loaded);
 
     std::vector<std::unique_ptr<Parameter>> backupList;
+    std::unique_ptr<Heritage> m_heritage; ///< Only for a component that inherits or lends parameters.
 };

@@ -94,6 +94,78 @@ TEST(Component, PassingAndRestoringKeepEveryBit) {
     EXPECT_EQ(target.GetParameterValueOr(PN_RELPERM, 0.0), permittivity);
 }
 
+TEST(Component, AnInheritedValueStaysWhatItWasWhenItsLenderChangesOrGoes) {
+    constexpr eParamName names[] = {PN_THICKNESS, PN_MED, PN_SIZ};
+    auto lender = std::make_unique<Component>();
+    lender->SetParameterValue(PN_THICKNESS, 200.0, PU_M, PM_MILLI);
+    lender->SetParameterValue(PN_MED, "Brick");
+    Component first, second;
+    first.InheritParameters(*lender, names);
+    second.InheritParameters(*lender, names);
+    EXPECT_EQ(first.GetChildCount(), 0);
+    EXPECT_EQ(first.InheritedCount(), 2); // the lender has no size to lend
+    EXPECT_EQ(first.GetParameterp(PN_SIZ), nullptr);
+    EXPECT_DOUBLE_EQ(first.GetParameterValueOr(PN_THICKNESS, 0.0), 0.2);
+
+    lender->SetParameterValue(PN_THICKNESS, 0.5, PU_NON, PM_ONE);
+    second.UpdateParameterValue(PN_MED, "Glass");
+    EXPECT_EQ(second.GetChildCount(), 1);
+    EXPECT_EQ(second.GetParameterValueOr(PN_MED, std::string()), "Glass");
+    EXPECT_EQ(lender->GetParameterValueOr(PN_MED, std::string()), "Brick");
+    EXPECT_EQ(lender->GetParameterValueOr(PN_THICKNESS, 0.0), 0.5);
+    lender->RemoveParameter(PN_MED);
+    lender.reset();
+    for (const Component* heir : {&first, &second})
+        EXPECT_DOUBLE_EQ(heir->GetParameterValueOr(PN_THICKNESS, 0.0), 0.2);
+    EXPECT_EQ(first.GetParameterValueOr(PN_MED, std::string()), "Brick");
+    EXPECT_EQ(first.GetParameterp(PN_THICKNESS)->getMult(), PM_MILLI);
+
+    // A parameter of its own is overwritten as PassParameter would, and removing one ends the inheriting too.
+    Component other;
+    other.SetParameterValue(PN_MED, "Wood");
+    second.InheritParameters(other, names);
+    EXPECT_EQ(second.GetParameterValueOr(PN_MED, std::string()), "Wood");
+    first.RemoveParameter(PN_THICKNESS);
+    EXPECT_EQ(first.GetParameterp(PN_THICKNESS), nullptr);
+
+    // A backup holds what is inherited as well.
+    Component third;
+    third.InheritParameters(other, names);
+    third.BackupParameters();
+    third.UpdateParameterValue(PN_MED, "Metal");
+    third.RestoreParameters();
+    EXPECT_EQ(third.GetParameterValueOr(PN_MED, std::string()), "Wood");
+}
+
+TEST(Component, AnInheritedValueTakesTheIdOfTheCopyThatItSparedAndIsSavedAsOne) {
+    constexpr eParamName names[] = {PN_MED, PN_BARHGT};
+    Component lender, copying, inheriting;
+    lender.Initialize();
+    lender.SetParameterValue(PN_MED, "Brick");
+    lender.SetParameterValue(PN_BARHGT, 3.0);
+    copying.Initialize();
+    for (const eParamName name : names)
+        Component::PassParameter(name, &lender, &copying);
+    inheriting.Initialize();
+    inheriting.InheritParameters(lender, names);
+    const int next = SimObject::ReserveId();
+
+    // Each copy takes the next id after its component's; the inherited ones keep those places free.
+    EXPECT_EQ(copying.GetParameterp(PN_BARHGT)->GetSimObjectID(), copying.GetSimObjectID() + 2);
+    EXPECT_EQ(inheriting.GetSimObjectID(), copying.GetSimObjectID() + 3);
+    EXPECT_EQ(next, inheriting.GetSimObjectID() + 3);
+    inheriting.UpdateParameterValue(PN_BARHGT, 2.5);
+    EXPECT_EQ(inheriting.GetParameterp(PN_BARHGT)->GetSimObjectID(), inheriting.GetSimObjectID() + 2);
+
+    CElement saved;
+    inheriting.ToXml(&saved, false);
+    Component loaded;
+    ASSERT_TRUE(loaded.FromXml(&saved));
+    EXPECT_EQ(loaded.GetParameterValueOr(PN_MED, std::string()), "Brick");
+    EXPECT_EQ(loaded.GetParameterValueOr(PN_BARHGT, 0.0), 2.5);
+    EXPECT_EQ(inheriting.InheritedCount(), 0);
+}
+
 TEST(Component, SnapsFromJustOverHalfAGap) {
     const std::tuple<double, double, double> cases[] = {
         {1.5, 1, 1}, {1.52, 1, 2}, {-1.52, 1, -2}, {1.3, 0.5, 1.5}, {1.3, 0, 1.3}};

@@ -61,10 +61,18 @@ SimObject::Extras& SimObject::MakeExtras() {
 }
 
 bool SimObject::Initialize() {
+    return InitializeReserved(noId);
+}
+
+bool SimObject::InitializeReserved(int reservedId) {
     if (m_extras)
         m_extras->boundElement = nullptr;
-    TakeId(noId);
-    if (hasLayout) {
+    TakeId(reservedId);
+    if (DefersLayout()) {
+        // The place in the numbering that the layout would have taken now.
+        if (m_layoutId == noId)
+            m_layoutId = ReserveId();
+    } else if (hasLayout) {
         UpdateLayout();
         FollowParentArray();
     }

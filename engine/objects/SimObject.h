@@ -35,6 +35,9 @@ public:
 
     /// Takes a new id (an earlier one stays valid), makes the layout and takes a render id.
     virtual bool Initialize();
+    /// What SimObject::Initialize does, with the id that ReserveId kept for this object: one made later than planned
+    /// then leaves the numbering of all others as it would have been.
+    bool InitializeReserved(int reservedId);
     int GetSimObjectID() const { return simObjectId; }
     static SimObject* GetObjectGlobally(int id);
     /// An id that no object has, and that Initialize will not issue.
@@ -129,6 +132,8 @@ public:
     // Placement. Without hasLayout there are no transformations, and the getters give null.
 
     Layout* GetLayout() const { return layout; }
+    /// Makes a layout that is made on demand first.
+    Layout* GetLayout() { return layoutOnDemand ? EnsureLayout() : layout; }
     bool UpdateLayout();
     /// Updates the layouts of the subtree. A child may rebuild this object's children meanwhile.
     virtual bool ApplyTransformation(bool flag);
@@ -245,6 +250,9 @@ public:
     bool renderGrid = false;
     bool show = true;
     bool transient = false; ///< Never saved, because loading builds it anew.
+    /// Set before Initialize: the layout is made when something asks for it, and until then the object lies where its
+    /// parent does. A wall's faces are placed by their points, and a large building has a hundred thousand of them.
+    bool layoutOnDemand = false;
 
 protected:
     /// Called after children have left this object, however that came about, and before they are deleted. A class that
@@ -264,6 +272,8 @@ protected:
     void ForEachChild(const std::function<void(SimObject*)>& visit);
     /// Makes the layout when the object should have one and has none. Null without hasLayout.
     Layout* EnsureLayout();
+    /// Whether Initialize leaves the layout to be made on demand.
+    bool DefersLayout() const;
 
     std::string objTypeStr = "SimObject"; ///< The tag of the object's element; each subclass sets its own.
     std::string name = "unNamed";
@@ -294,6 +304,7 @@ private:
     bool LoadNewChild(CElement* element, std::unique_ptr<SimObject> object, std::string_view type);
     void WriteChildren(CElement* element, bool compact);
 
+    int m_layoutId = noId; ///< Kept for a layout that is made on demand.
     bool m_isMember = false;
     SimObject* m_owner = nullptr; ///< Whose children hold this object; the parent unless SetParent said otherwise.
     std::vector<SimObject*> m_children; ///< Owned.

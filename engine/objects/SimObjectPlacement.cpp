@@ -6,14 +6,24 @@
 #include "engine/geometry/Scale.h"
 #include "engine/objects/SimObjectExtras.h"
 
+#include <utility>
+
 Layout* SimObject::EnsureLayout() {
     if (!hasLayout)
         return nullptr;
     if (!layout) {
         layout = AddChild(std::make_unique<Layout>(3));
-        layout->Initialize();
+        layout->InitializeReserved(std::exchange(m_layoutId, noId));
+        // Late, so it takes in the placement of its parent at once.
+        if (layoutOnDemand)
+            layout->Update();
     }
     return layout;
+}
+
+bool SimObject::DefersLayout() const {
+    // An arrayed parent moves its children to its positions, which takes a layout of their own.
+    return hasLayout && layoutOnDemand && !layout && !(parent && parent->layout && parent->layout->array);
 }
 
 bool SimObject::UpdateLayout() {
@@ -22,6 +32,8 @@ bool SimObject::UpdateLayout() {
     Transformation& global = layout->globalTransformation;
     global.Initialize();
     global.Add(layout->localTransformation);
+    if (parent && parent->layoutOnDemand)
+        parent->EnsureLayout();
     if (parent && parent->layout)
         global.Add(parent->layout->globalTransformation);
     return true;
@@ -37,6 +49,11 @@ void SimObject::FollowParentArray() {
 
 bool SimObject::ApplyTransformation(bool flag) {
     renderChanged = true;
+    if (layoutOnDemand && !layout) {
+        // Nothing of its own to move; a child that has a layout makes this one's first.
+        ForEachChild([flag](SimObject* child) { child->ApplyTransformation(flag); });
+        return true;
+    }
     if (EnsureLayout()) {
         layout->Update();
         ForEachChild([flag](SimObject* child) { child->ApplyTransformation(flag); });
@@ -45,6 +62,9 @@ bool SimObject::ApplyTransformation(bool flag) {
 }
 
 Transformation* SimObject::GetGlobalTransformation() {
+    // Until it has a layout of its own, the object lies where its parent does.
+    if (layoutOnDemand && !layout && parent)
+        return parent->GetGlobalTransformation();
     if (!EnsureLayout())
         return nullptr;
     layout->Update();
@@ -56,6 +76,8 @@ Transformation* SimObject::GetUpperTransformation() {
 }
 
 Transformation* SimObject::GetLocalTransformation() {
+    if (layoutOnDemand)
+        EnsureLayout();
     if (!hasLayout || !layout)
         return nullptr;
     layout->Update();
@@ -74,6 +96,8 @@ bool SimObject::ToRenderData(ObjectRenderData* record) {
     Renderable::Initialize();
     Renderable::ToRenderData(record);
     record->simObjectId = simObjectId;
+    if (layoutOnDemand)
+        EnsureLayout();
     if (hasLayout && layout)
         AddLayoutRecords(record);
     if (hasScaleBar && renderScale) {

@@ -143,6 +143,8 @@ const std::string* ParamSlots::Text() {
         stringValue = std::to_string(*whole);
     else if (const double* real = std::get_if<double>(&m_unformatted))
         stringValue = FormatGeneral(*real);
-    m_unformatted = std::monostate();
+    // Once formatted, reading writes nothing, so that a value read by many components may be read by several threads.
+    if (!std::holds_alternative<std::monostate>(m_unformatted))
+        m_unformatted = std::monostate();
     return stringValue ? &*stringValue : nullptr;
 }

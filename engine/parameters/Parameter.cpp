@@ -13,6 +13,13 @@ Parameter::Parameter(const Parameter& other)
     ProcessParamName();
 }
 
+Parameter::~Parameter() {
+    // What other components read through the owner outlives the parameter. An owner that is itself being destroyed is
+    // no longer a Component here, and has seen to that already.
+    if (auto* owner = dynamic_cast<Component*>(parent))
+        owner->HandOut(paramName);
+}
+
 bool Parameter::setParName(eParamName newName) {
     paramName = newName;
     return ProcessParamName();

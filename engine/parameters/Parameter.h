@@ -19,6 +19,7 @@ public:
     /// The copy has no options, and takes the defaults of its name anew.
     Parameter(const Parameter& other);
     Parameter& operator=(const Parameter&) = delete;
+    ~Parameter() override;
 
     using ParamVocabulary::ClearStaticSpace;
 

@@ -110,6 +110,9 @@ void Parameter::WriteValue(CElement* element) {
 }
 
 bool Parameter::FromXml(CElement* element) {
+    // Whoever reads this value through its owner keeps the one that it had.
+    if (auto* owner = dynamic_cast<Component*>(parent))
+        owner->HandOut(paramName);
     if (!SimObject::FromXml(element))
         return false;
     HideName(element);

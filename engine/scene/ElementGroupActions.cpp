@@ -145,7 +145,7 @@ void SetValue(Component& object, Parameter& parameter, int key) {
 
 void ChangeParameter(SimObject& target, const Action& action) {
     auto* object = dynamic_cast<Component*>(&target);
-    Parameter* parameter = object ? object->GetParameterp(static_cast<eParamName>(action.GetValueID2())) : nullptr;
+    Parameter* parameter = object ? object->OwnParameter(static_cast<eParamName>(action.GetValueID2())) : nullptr;
     if (!parameter)
         return;
     const int value = action.GetValueID3();

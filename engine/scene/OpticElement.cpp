@@ -139,7 +139,10 @@ void OpticElement::ChildrenRemoved() {
 }
 
 Interface* OpticElement::NewStructureFace() {
-    Interface* face = interfaces.emplace_back(CreateChild<Interface>());
+    auto made = std::make_unique<Interface>();
+    made->layoutOnDemand = true;
+    Interface* face = interfaces.emplace_back(AddChild(std::move(made)));
+    face->Initialize();
     face->transient = true;
     return face;
 }

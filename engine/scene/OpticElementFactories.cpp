@@ -44,15 +44,24 @@ int OpticElement::ReceiveAPIEvent(const APIEvent* event) {
 }
 
 Barrier& OpticElement::StartBarrier(bool withOrientation) {
-    Barrier& wall = *barriers.emplace_back(CreateChild<Barrier>());
+    // A wall is placed by its points, so it needs a layout only when something asks for one.
+    auto made = std::make_unique<Barrier>();
+    made->layoutOnDemand = true;
+    Barrier& wall = *barriers.emplace_back(AddChild(std::move(made)));
+    wall.Initialize();
     currentBarrier = &wall;
-    PassParameters(*this, wall,
-                   {PN_MED, PN_BARBSE, PN_BARHGT, PN_THICKNESS, PN_BARREFMDL, PN_BARREFSPAR, PN_BARREFALPAR,
-                    PN_BARTRNMDL, PN_BARLOSMDL, PN_BARDIFMDL, PN_BARDIFANGDEP, PN_BARDIFEXP, PN_RAYGAP, PN_DIFFANG});
+    // A building has thousands of walls with the same values, so they read them from here until one changes.
+    static constexpr eParamName wallTemplate[] = {
+        PN_MED,       PN_BARBSE,    PN_BARHGT,    PN_THICKNESS,    PN_BARREFMDL, PN_BARREFSPAR, PN_BARREFALPAR,
+        PN_BARTRNMDL, PN_BARLOSMDL, PN_BARDIFMDL, PN_BARDIFANGDEP, PN_BARDIFEXP, PN_RAYGAP,     PN_DIFFANG};
+    wall.InheritParameters(*this, wallTemplate);
     // A wall drawn by hand stands as the element's walls do, whatever orientation the last wall from outside had.
-    if (withOrientation)
-        PassParameter(PN_ORIENTATION, this, &wall);
-    PassParameters(*this, wall, {PN_SHOW, PN_WHOWAS, PN_COLOR, PN_BRGHT});
+    if (withOrientation) {
+        static constexpr eParamName orientation[] = {PN_ORIENTATION};
+        wall.InheritParameters(*this, orientation);
+    }
+    static constexpr eParamName looks[] = {PN_SHOW, PN_WHOWAS, PN_COLOR, PN_BRGHT};
+    wall.InheritParameters(*this, looks);
     passLossValues(wallResponses.get(), &wall.responses());
     return wall;
 }
@@ -124,7 +133,8 @@ void OpticElement::passLossValues(const FreqResponseArray* from, FreqResponseArr
         return;
     for (const auto& response : *from) {
         Parameter* frequency = response->GetParameterp(PN_FREQ);
+        static constexpr eParamName losses[] = {PN_REFLOSS, PN_TRANSLOSS, PN_VOLLOSS};
         if (FreqResponse* target = frequency ? to->getResponse(frequency, true) : nullptr)
-            PassParameters(*response, *target, {PN_REFLOSS, PN_TRANSLOSS, PN_VOLLOSS});
+            target->InheritParameters(*response, losses);
     }
 }

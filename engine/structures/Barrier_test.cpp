@@ -1,5 +1,10 @@
+#include "engine/geometry/Layout.h"
+#include "engine/scene/OpticElement.h"
 #include "engine/structures/Barrier.h"
 #include "engine/structures/StructureScene_test.h"
+
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -137,6 +142,54 @@ TEST_F(Barriers, CopiedLossesReplaceEarlierOnesAndAreSavedWithThePoints) {
     EXPECT_EQ(loaded->getParamAtFreq(PN_TRANSLOSS, 5.18e9), 8);
     EXPECT_EQ(FacesAndVolumes(), std::pair(2, 0));
     EXPECT_NEAR(Hit({0, 0, 2.1}, unitX), 5, 1e-9);
+}
+
+TEST_F(Barriers, AWallKeepsTheValuesOfTheTemplateThatItWasMadeAfterAndSavesThem) {
+    element.SetParameterValue(PN_BARLOSMDL, thin);
+    element.SetParameterValue(PN_MED, "Glass (ITU)");
+    element.SetParameterValue(PN_THICKNESS, 0.05);
+    element.NewBarrier({Coordinates(VectorQUICK(0, 0, 0)), Coordinates(VectorQUICK(4, 0, 0))});
+    Barrier* wall = element.barriers.back();
+    ASSERT_EQ(wall->interfaces().size(), 1U);
+    Interface* face = wall->interfaces().front();
+
+    element.SetParameterValue(PN_MED, "Brick (ITU)");
+    wall->UpdateParameterValue(PN_THICKNESS, 0.3);
+    element.SetParameterValue(PN_THICKNESS, 0.1);
+    EXPECT_EQ(wall->GetParameterValueOr(PN_MED, std::string()), "Glass (ITU)");
+    EXPECT_EQ(wall->GetParameterValueOr(PN_THICKNESS, 0.0), 0.3);
+    // The face is what the wall was when it was built, until it is built again.
+    EXPECT_EQ(face->Settings().mediumName, "Glass (ITU)");
+    EXPECT_EQ(face->Settings().thickness, 0.05);
+    wall->QuickSetToChildren(true);
+    EXPECT_EQ(wall->interfaces().front()->Settings().thickness, 0.3);
+
+    CElement saved;
+    wall->ToXml(&saved, false);
+    element.RemoveChild(wall, true);
+    auto* loaded = element.AddChild(std::make_unique<Barrier>());
+    ASSERT_TRUE(loaded->FromXml(&saved));
+    EXPECT_EQ(loaded->GetParameterValueOr(PN_MED, std::string()), "Glass (ITU)");
+    EXPECT_EQ(loaded->GetParameterValueOr(PN_THICKNESS, 0.0), 0.3);
+}
+
+TEST_F(Barriers, AFaceTakesALayoutOnlyWhenAskedAndLiesWhereItsSceneDoesMeanwhile) {
+    element.SetParameterValue(PN_BARLOSMDL, thin);
+    element.NewBarrier({Coordinates(VectorQUICK(0, 0, 0)), Coordinates(VectorQUICK(4, 0, 0))});
+    Interface* face = element.barriers.back()->interfaces().front();
+    EXPECT_EQ(std::as_const(*face).GetLayout(), nullptr);
+    const int next = SimObject::ReserveId();
+    element.GetLayout()->setToCentre(Coordinates(VectorQUICK(1, 2, 3)));
+
+    const auto expectAtSceneCentre = [face] {
+        const CoordQUICK origin = face->GetGlobalTransformation()->TransformPoint({0, 0, 0});
+        EXPECT_EQ(std::tuple(origin.x, origin.y, origin.z), std::tuple(1.0, 2.0, 3.0));
+    };
+    expectAtSceneCentre();
+    const Layout* made = face->GetLayout();
+    ASSERT_NE(made, nullptr);
+    EXPECT_LT(made->GetSimObjectID(), next); // the place that was kept for it
+    expectAtSceneCentre();
 }
 
 } // namespace

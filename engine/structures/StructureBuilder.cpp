@@ -22,8 +22,8 @@ double StructureBuilder::Length(eParamName name, double fallback) const {
 }
 
 void StructureBuilder::Pass(std::span<const eParamName> names, Component& target) const {
-    for (const eParamName name : names)
-        Component::PassParameter(name, &m_structure, &target);
+    // The pieces go with the structure, so they read its values rather than copy them.
+    target.InheritParameters(m_structure, names);
 }
 
 void StructureBuilder::BuildThickSegment(const CoordQUICK& from, const CoordQUICK& to, std::size_t number,
