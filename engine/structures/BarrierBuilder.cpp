@@ -57,25 +57,9 @@ void BarrierBuilder::BuildSlab() {
     const double level = Length(PN_HEIGHT, 0.0);
     const double thickness = Length(PN_THICKNESS);
     if (IsThin(thickness))
-        BuildThinSlab(level);
+        BuildThinSlab(level, inherited::thinLoss);
     else
         BuildThickSlab(level, thickness);
-}
-
-void BarrierBuilder::BuildThinSlab(double level) {
-    const bool square = m_barrier.GetParameterp(PN_SIZ) != nullptr;
-    Interface& face = NewFace("face1", square ? PV_TYPE_APERTURE_FUNCTION : PV_TYPE_POLYGON_FACE);
-    if (square) {
-        Set(face, PN_APSIZE, Length(PN_SIZ));
-        Set(face, PN_APSHAP, PV_APERTURE_SQUARE);
-    } else if (HasRectangle()) {
-        SetRectangle(face, level);
-    }
-    Set(face, PN_SURFSHAP, PV_SURFACE_FLAT);
-    Set(face, PN_SURFOFFSET, level);
-    Pass(inherited::appearance, face);
-    Pass(inherited::thinLoss, face);
-    FinishFace(face, nullptr);
 }
 
 void BarrierBuilder::BuildThickSlab(double level, double thickness) {
@@ -95,12 +79,7 @@ void BarrierBuilder::BuildThickSlab(double level, double thickness) {
 
     Interface& near = BuildSlabFace("face1", level, block);
     Interface& far = BuildSlabFace("face2", farLevel, block);
-    Interface& band = NewFace("guide", PV_TYPE_APERTURE_EXTEND);
-    Set(band, PN_EXTLENGTH, thickness);
-    Pass(inherited::powerLimits, band);
-    Pass(inherited::appearance, band);
-    band.SetGuideInterfaces_outer(&near, &far);
-    FinishFace(band, &block);
+    BuildSlabGuide(near, far, thickness, block);
 }
 
 Interface& BarrierBuilder::BuildSlabFace(const char* name, double level, Volume& block) {

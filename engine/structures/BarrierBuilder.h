@@ -18,7 +18,6 @@ private:
     void BuildThinSegment(const CoordQUICK& from, const CoordQUICK& to);
 
     void BuildSlab();
-    void BuildThinSlab(double level);
     void BuildThickSlab(double level, double thickness);
     Interface& BuildSlabFace(const char* name, double level, Volume& block);
 

@@ -54,6 +54,33 @@ void StructureBuilder::BuildThickSegment(const CoordQUICK& from, const CoordQUIC
     FinishFace(band, &block);
 }
 
+void StructureBuilder::BuildThinSlab(double level, std::span<const eParamName> losses) {
+    const bool square = m_structure.GetParameterp(PN_SIZ) != nullptr;
+    Interface& face = NewFace("face1", square ? PV_TYPE_APERTURE_FUNCTION : PV_TYPE_POLYGON_FACE);
+    if (square) {
+        Set(face, PN_APSIZE, Length(PN_SIZ));
+        Set(face, PN_APSHAP, PV_APERTURE_SQUARE);
+    } else if (HasRectangle()) {
+        // A polygon lies at the height of its points.
+        SetRectangle(face, level);
+    }
+    Set(face, PN_SURFSHAP, PV_SURFACE_FLAT);
+    Set(face, PN_SURFOFFSET, level);
+    Pass(inherited::appearance, face);
+    if (!losses.empty())
+        Pass(losses, face);
+    FinishFace(face, nullptr);
+}
+
+void StructureBuilder::BuildSlabGuide(Interface& near, Interface& far, double thickness, Volume& block) {
+    Interface& band = NewFace("guide", PV_TYPE_APERTURE_EXTEND);
+    Set(band, PN_EXTLENGTH, thickness);
+    Pass(inherited::powerLimits, band);
+    Pass(inherited::appearance, band);
+    band.SetGuideInterfaces_outer(&near, &far);
+    FinishFace(band, &block);
+}
+
 Interface& StructureBuilder::BuildFootprint(const char* name, const CoordQUICK& from, const CoordQUICK& to,
                                             double level, double thickness, Volume& block) {
     Interface& face = NewFace(name, PV_TYPE_APERTURE_FUNCTION);

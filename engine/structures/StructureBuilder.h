@@ -62,6 +62,12 @@ protected:
     /// bottom are the outlines between which it runs. Nothing for two points that differ only in height.
     void BuildThickSegment(const CoordQUICK& from, const CoordQUICK& to, std::size_t number, const Rise& rise);
 
+    /// One horizontal face at the level: a square of PN_SIZ when the structure gives one, else the rectangle of its
+    /// bounds. The face also takes the structure's values of `losses`.
+    void BuildThinSlab(double level, std::span<const eParamName> losses);
+    /// The band between the two faces of a slab, which keeps rays inside its thickness.
+    void BuildSlabGuide(Interface& near, Interface& far, double thickness, Volume& block);
+
     /// Whether the structure gives all four bounds of a rectangle.
     bool HasRectangle() const;
     /// Makes the face the rectangle of the bounds, at the level.

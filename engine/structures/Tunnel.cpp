@@ -86,25 +86,9 @@ private:
         const double level = Length(PN_HEIGHT, 0.0);
         const double thickness = Length(PN_THICKNESS);
         if (thickness == 0.0)
-            BuildThinSlab(level);
+            BuildThinSlab(level, {});
         else
             BuildThickSlab(level, thickness);
-    }
-
-    void BuildThinSlab(double level) {
-        const bool square = m_tunnel.GetParameterp(PN_SIZ) != nullptr;
-        Interface& face = NewFace("face1", square ? PV_TYPE_APERTURE_FUNCTION : PV_TYPE_POLYGON_FACE);
-        if (square) {
-            Set(face, PN_APSIZE, Length(PN_SIZ));
-            Set(face, PN_APSHAP, PV_APERTURE_SQUARE);
-        } else if (HasRectangle()) {
-            // A polygon lies at the height of its points.
-            SetRectangle(face, level);
-        }
-        Set(face, PN_SURFSHAP, PV_SURFACE_FLAT);
-        Set(face, PN_SURFOFFSET, level);
-        Pass(inherited::appearance, face);
-        FinishFace(face, nullptr);
     }
 
     /// A square block about the vertical through the origin, which grows upwards above 0 and downwards below.
@@ -117,12 +101,7 @@ private:
 
         Interface& near = BuildSlabFace("face1", level, side, block);
         Interface& far = BuildSlabFace("face2", farLevel, side, block);
-        Interface& band = NewFace("guide", PV_TYPE_APERTURE_EXTEND);
-        Set(band, PN_EXTLENGTH, thickness);
-        Pass(inherited::powerLimits, band);
-        Pass(inherited::appearance, band);
-        band.SetGuideInterfaces_outer(&near, &far);
-        FinishFace(band, &block);
+        BuildSlabGuide(near, far, thickness, block);
     }
 
     Interface& BuildSlabFace(const char* name, double level, double side, Volume& block) {
