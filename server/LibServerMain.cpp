@@ -155,9 +155,9 @@ int main(int argc, char* argv[]) {
     constexpr std::size_t preparedBytes = std::size_t{128} << 20;
     constexpr int preparingThreads = 4;
     // A server given a single core shares the machine with others, as the planner's servers do when it runs many
-    // radios; touching memory ahead would only take time from them.
-    if (options.threads > 1)
-        PrepareHeapInBackground(preparedBytes, std::min(options.threads, preparingThreads));
+    // radios: it touches ahead only until its client's first message comes (see LibServer::ReceiveMessage), so that
+    // its calculation has that core to itself.
+    PrepareHeapInBackground(preparedBytes, std::min(options.threads, preparingThreads));
     auto server = std::make_unique<LibServer>(leave, options.threads);
     const ExitStatus status = Serve(*server, options.port);
     go(std::move(server));
