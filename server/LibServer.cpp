@@ -2,6 +2,8 @@
 
 #include "server/LibInterface.h"
 
+#include "engine/base/HeapReserve.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -101,6 +103,9 @@ bool LibServer::ReceiveMessage() {
 
     std::string text;
     const Received received = clientSocket->Receive(text, m_sendFailed ? 0ms : idleTurn, &m_interruption.endsTurn);
+    // The client has stopped waiting: a server of one thread receives, builds and calculates on its own.
+    if (m_threadCount == 1 && (received == Received::Frame || clientSocket->InsideFrame()))
+        EndHeapPreparation();
     if (received == Received::Frame) {
         ClientServerMessage message;
         message.FromString(text);

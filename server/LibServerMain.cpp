@@ -155,9 +155,11 @@ int main(int argc, char* argv[]) {
     constexpr std::size_t preparedBytes = std::size_t{128} << 20;
     constexpr int preparingThreads = 4;
     // A server given a single core shares the machine with others, as the planner's servers do when it runs many
-    // radios; touching memory ahead would only take time from them.
-    if (options.threads > 1)
-        PrepareHeapInBackground(preparedBytes, std::min(options.threads, preparingThreads));
+    // radios: it touches ahead only until its client's first message comes (see LibServer::ReceiveMessage), so that
+    // its calculation has that core to itself, and less, since the planner's runs are smaller and eight servers
+    // touching all of it slowed the planner down.
+    const std::size_t ownBytes = options.threads > 1 ? preparedBytes : preparedBytes / 4;
+    PrepareHeapInBackground(ownBytes, std::min(options.threads, preparingThreads));
     auto server = std::make_unique<LibServer>(leave, options.threads);
     const ExitStatus status = Serve(*server, options.port);
     go(std::move(server));

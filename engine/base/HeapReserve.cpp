@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
@@ -17,6 +18,10 @@
 namespace {
 
 bool reserved = false;
+
+/// The stretch of address space set aside for the heap: the heap hands it out from its start up.
+char* reserveStart = nullptr;
+std::size_t reserveBytes = 0;
 
 /// The thread that prepares the heap, until it is joined. Both outlive objects of static lifetime, so that the program
 /// may end while it works.
@@ -51,19 +56,66 @@ std::vector<char*> TouchShare(std::size_t bytes) {
     return blocks;
 }
 
-void Prepare(std::size_t bytes, int threads) {
-    const std::size_t share = bytes / static_cast<std::size_t>(threads);
-    std::vector<std::vector<char*>> blocks(static_cast<std::size_t>(threads));
+/// Runs `work` on `threads` threads, this one among them.
+template <typename Work>
+void OnThreads(int threads, const Work& work) {
     std::vector<std::thread> helpers;
     try {
-        for (std::size_t helper = 1; helper < blocks.size(); ++helper)
-            helpers.emplace_back([&blocks, helper, share] { blocks[helper] = TouchShare(share); });
+        for (int helper = 1; helper < threads; ++helper)
+            helpers.emplace_back([&work, helper] { work(helper); });
     } catch (const std::system_error&) {
         // Then fewer threads touch less; the calculation faults in the rest.
     }
-    blocks.front() = TouchShare(share);
+    work(0);
     for (std::thread& helper : helpers)
         helper.join();
+}
+
+#ifdef MADV_POPULATE_WRITE
+
+/// One huge page at a time, so that a calculation that begins waits for one at most.
+constexpr std::size_t populatedStep = std::size_t{2} << 20;
+
+/// Has the kernel give memory to the first `bytes` of the reserved stretch, lowest first, as the heap will use them.
+/// Nothing is written, so the heap may hand out and fill those pages meanwhile, and what it has already filled is
+/// passed over. Returns false where the kernel cannot do this.
+bool Populate(std::size_t bytes, int threads) {
+    // Steps begin on huge-page boundaries, each faulting in one.
+    const auto start = reinterpret_cast<std::uintptr_t>(reserveStart);
+    const std::uintptr_t end = start + std::min(bytes, reserveBytes);
+    std::atomic<std::uintptr_t> next = start / populatedStep * populatedStep;
+    std::atomic<bool> unsupported = false;
+    OnThreads(threads, [&](int) {
+        for (std::uintptr_t step = next.fetch_add(populatedStep); step < end && !enough && !unsupported;
+             step = next.fetch_add(populatedStep)) {
+            const std::uintptr_t from = std::max(step, start);
+            if (madvise(reinterpret_cast<void*>(from), std::min(step + populatedStep, end) - from,
+                        MADV_POPULATE_WRITE) != 0) {
+                // An older kernel does not know the request; out of memory, the calculation will find out itself.
+                unsupported = unsupported || errno == EINVAL;
+                break;
+            }
+        }
+    });
+    return !unsupported;
+}
+
+#else
+
+bool Populate(std::size_t, int) {
+    return false;
+}
+
+#endif
+
+void Prepare(std::size_t bytes, int threads) {
+    if (Populate(bytes, threads))
+        return;
+    // Else blocks taken from the heap are touched, and only given back at the end: the heap hands out fresh pages
+    // above them meanwhile.
+    const std::size_t share = bytes / static_cast<std::size_t>(threads);
+    std::vector<std::vector<char*>> blocks(static_cast<std::size_t>(threads));
+    OnThreads(threads, [&blocks, share](int thread) { blocks[static_cast<std::size_t>(thread)] = TouchShare(share); });
     // Given back, the blocks join into free memory that the heap keeps.
     for (const std::vector<char*>& ofThread : blocks) {
         for (char* block : ofThread)
@@ -76,7 +128,7 @@ void Prepare(std::size_t bytes, int threads) {
 void ReserveHeapForCalculations() {
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     constexpr int megabyte = 1 << 20;
-    constexpr int reserveBytes = 512 * megabyte;
+    constexpr int requestedBytes = 512 * megabyte;
 
     if (std::exchange(reserved, true))
         return;
@@ -84,19 +136,27 @@ void ReserveHeapForCalculations() {
     // The calculation's thread and its larger blocks must draw on the main heap too.
     mallopt(M_ARENA_MAX, 1);
     mallopt(M_MMAP_THRESHOLD, 32 * megabyte);
-    mallopt(M_TRIM_THRESHOLD, 2 * reserveBytes);
+    mallopt(M_TRIM_THRESHOLD, 2 * requestedBytes);
 
     // The heap grows by the padding with the first request that it cannot meet.
     const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     const auto start = (reinterpret_cast<std::uintptr_t>(sbrk(0)) + pageSize - 1) / pageSize * pageSize;
-    mallopt(M_TOP_PAD, reserveBytes);
+    mallopt(M_TOP_PAD, requestedBytes);
     void* volatile request = std::malloc(4 * megabyte);
     mallopt(M_TOP_PAD, 2 * megabyte);
     std::free(request);
 
-    if (const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0)); end > start)
-        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    if (const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0)); end > start) {
+        reserveStart = reinterpret_cast<char*>(start);
+        reserveBytes = end - start;
+        madvise(reserveStart, reserveBytes, MADV_HUGEPAGE);
+    }
 #endif
+}
+
+void PrepareHeap(std::size_t bytes, int threads) {
+    if (reserveBytes > 0)
+        Prepare(bytes, std::max(threads, 1));
 }
 
 void PrepareHeapInBackground(std::size_t bytes, int threads) {

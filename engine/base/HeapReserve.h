@@ -10,6 +10,10 @@
 /// is used of it takes memory. Where the system does not play along, nothing changes but the speed.
 void ReserveHeapForCalculations();
 
+/// Has the first `bytes` of that stretch given memory now, on `threads` threads, without changing what the heap has
+/// already handed out of it. Does nothing where nothing was reserved.
+void PrepareHeap(std::size_t bytes, int threads);
+
 /// Has up to `bytes` of that stretch given memory in the background, on `threads` threads, while the program waits
 /// for work: the kernel clears a fresh page at its first touch, which costs a prediction a good part of its time. The
 /// memory stays with the heap for the calculations to come. Returns at once; does nothing where nothing was reserved,

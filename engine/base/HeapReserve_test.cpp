@@ -1,0 +1,53 @@
+#include "engine/base/HeapReserve.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t megabyte = std::size_t{1} << 20;
+
+std::size_t ResidentBytes() {
+    std::size_t pages = 0;
+    std::size_t resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+} // namespace
+
+// Preparing faults in the pages that the heap hands out next, and those that it has handed out already: what the
+// program wrote there must stay as it was.
+TEST(HeapReserve, GivesMemoryWithoutChangingWhatTheHeapHolds) {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the heap is reserved only with glibc's allocator";
+#else
+    ReserveHeapForCalculations();
+    // Blocks of 256 kB come from the reserved stretch, below the size that gets a mapping of its own.
+    constexpr std::size_t words = 256 * 1024 / sizeof(std::uint64_t);
+    std::vector<std::unique_ptr<std::uint64_t[]>> blocks;
+    for (std::uint64_t block = 0; block < 64; ++block) {
+        blocks.push_back(std::make_unique_for_overwrite<std::uint64_t[]>(words));
+        for (std::size_t word = 0; word < words; ++word)
+            blocks.back()[word] = block * words + word + 1;
+    }
+    const std::size_t before = ResidentBytes();
+
+    PrepareHeap(96 * megabyte, 3);
+
+    // 16 MB were in use, so at least 64 MB more are resident now.
+    EXPECT_GE(ResidentBytes(), before + 64 * megabyte);
+    std::size_t changed = 0;
+    for (std::uint64_t block = 0; block < blocks.size(); ++block) {
+        for (std::size_t word = 0; word < words; ++word)
+            changed += blocks[block][word] != block * words + word + 1;
+    }
+    EXPECT_EQ(changed, 0U);
+#endif
+}
