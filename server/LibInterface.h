@@ -42,7 +42,9 @@ public:
     /// The engine cannot tell how far it is.
     double UpdateProgress() const { return -1.0; }
 
-    /// True once the update has ended in any way. When it succeeded, this writes the results into the record.
+    /// True once the update has ended in any way. When it succeeded, this writes the results into the record and then
+    /// deletes the scene, which nothing reads again: a large building would otherwise hold it while its answer is
+    /// written, on top of what writing takes.
     bool UpdateComplete();
     /// Complete, and neither refused, stopped nor broken off.
     bool UpdateSuccessful();
@@ -67,11 +69,13 @@ public:
     static const char* GetVersion();
 
 private:
-    enum class Update { None, Failed, Started };
+    enum class Update { None, Failed, Started, Delivered };
 
     bool Start(bool threaded, bool parallel);
     bool HasEnded();
     bool Succeeded() const;
+    /// Deletes the scene and its results.
+    void DeleteScene();
 
     std::unique_ptr<System_> system;
     std::unique_ptr<SimEvaluation> eval;

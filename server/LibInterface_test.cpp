@@ -1,4 +1,6 @@
 #include "engine/propagation/RayMemory.h"
+#include "engine/surfaces/Interface.h"
+#include "engine/surfaces/Volume.h"
 #include "server/CInterface.h"
 #include "server/LibInterface.h"
 #include "server/SystemBuilder.h"
@@ -63,6 +65,27 @@ TEST(LibInterface, ARefusedSystemIsCompleteAndFailed) {
     EXPECT_TRUE(engine.UpdateComplete());
     EXPECT_TRUE(engine.UpdateFailed());
     EXPECT_FALSE(engine.UpdateSuccessful());
+}
+
+TEST(LibInterface, DeletesTheSceneOnceTheResultsAreInTheRecordAndStillAnswersForThem) {
+    LibInterface engine;
+    std::vector<double> powers;
+    for (int round = 0; round < 2; ++round) {
+        engine.SetSystem(std::make_unique<System_>(OfficeFloor(2, 2, 20).release()));
+        ASSERT_TRUE(engine.BeginUpdate(false, false));
+        ASSERT_FALSE(Interface::interfaceList().empty());
+        ASSERT_TRUE(engine.UpdateSuccessful());
+        EXPECT_TRUE(Interface::interfaceList().empty());
+        EXPECT_TRUE(Volume::volumeMap().empty());
+        const e_SamplePoint_* sample = engine.GetSystem()->samplePoints;
+        ASSERT_NE(sample, nullptr);
+        EXPECT_NE(sample->receivedPower_dBm, 0); // what a record holds before it has a result
+        powers.push_back(sample->receivedPower_dBm);
+        // Asking again reads nothing from the deleted scene and leaves the record as it was.
+        EXPECT_TRUE(engine.UpdateComplete() && engine.UpdateSuccessful() && !engine.UpdateFailed());
+        EXPECT_EQ(sample->receivedPower_dBm, powers.back());
+    }
+    EXPECT_EQ(powers[0], powers[1]);
 }
 
 TEST(LibInterface, ARunThatOutgrowsItsMemoryFailsWithAReasonAndTheNextOneWorks) {
