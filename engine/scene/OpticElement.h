@@ -2,6 +2,7 @@
 
 #include "engine/objects/Component.h"
 #include "engine/objects/EditOptions.h"
+#include "engine/objects/SharedValues.h"
 
 #include <map>
 #include <memory>
@@ -133,6 +134,9 @@ public:
     std::unique_ptr<FreqResponseArray> wallResponses;
     std::unique_ptr<FreqResponseArray> floorResponses;
     std::unique_ptr<FreqResponseArray> ceilingResponses;
+
+    /// The values that the pieces of its structures set alike, such as the type of a wall's face.
+    SharedValues pieceValues;
 
     /// Shared by the sources of a source element, made by its first rebuild.
     std::unique_ptr<RadiationPattern> radPattern;

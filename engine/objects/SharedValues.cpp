@@ -1,0 +1,36 @@
+#include "engine/objects/SharedValues.h"
+
+#include <algorithm>
+#include <bit>
+#include <type_traits>
+
+void SharedValues::Lend(Component& target, eParamName name, double value) {
+    LendValue(target, name, value);
+}
+
+void SharedValues::Lend(Component& target, eParamName name, eParamValue value) {
+    LendValue(target, name, value);
+}
+
+template <class T>
+void SharedValues::LendValue(Component& target, eParamName name, T value) {
+    if (std::ranges::any_of(target.GetParameters(), [name](const Parameter* own) { return own->getName() == name; })) {
+        target.SetQuickParameterValue(name, value, PU_NON, PM_ONE);
+        return;
+    }
+    std::unique_ptr<Component>& holder =
+        m_holders[{name, std::is_enum_v<T>, std::bit_cast<std::uint64_t>(static_cast<double>(value))}];
+    if (!holder) {
+        // What SetQuickParameterValue makes, without the id.
+        holder = std::make_unique<Component>();
+        auto parameter = std::make_unique<Parameter>();
+        parameter->setParName(name);
+        parameter->setValue(value);
+        parameter->setParName(name);
+        parameter->setUnits(PU_NON);
+        parameter->setMult(PM_ONE);
+        holder->AddQuickParameter(holder->AddParameter(std::move(parameter)));
+    }
+    const eParamName names[] = {name};
+    target.InheritParameters(*holder, names);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/objects/Component.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <tuple>
+
+/// Values that many components set alike, held once for all of them to inherit (see Component::InheritParameters).
+///
+/// Each name and value has a holder of its own, which never takes an id: a component that is lent a value reserves the
+/// id that a parameter of its own would have taken, so that every object is numbered as it would have been. The faces
+/// of a large building's walls would otherwise each carry their own copies of the same few values.
+class SharedValues {
+public:
+    SharedValues() = default;
+    /// A copy holds nothing yet.
+    SharedValues(const SharedValues&) {}
+    SharedValues& operator=(const SharedValues&) = delete;
+
+    /// Has the target read what `target.SetQuickParameterValue(name, value, PU_NON, PM_ONE)` would store. A parameter
+    /// of the name that the target has of its own is set in that way instead.
+    void Lend(Component& target, eParamName name, double value);
+    void Lend(Component& target, eParamName name, eParamValue value);
+
+    /// How many holders there are.
+    std::size_t Count() const { return m_holders.size(); }
+
+private:
+    /// The name, whether the value is a keyword, and the bits of the value, so that -0 and 0 stay apart.
+    using Key = std::tuple<eParamName, bool, std::uint64_t>;
+
+    template <class T>
+    void LendValue(Component& target, eParamName name, T value);
+
+    std::map<Key, std::unique_ptr<Component>> m_holders;
+};
