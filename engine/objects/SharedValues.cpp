@@ -4,22 +4,24 @@
 #include <bit>
 #include <type_traits>
 
-void SharedValues::Lend(Component& target, eParamName name, double value) {
-    LendValue(target, name, value);
+void SharedValues::Lend(Component& target, eParamName name, double value, eParamUnits units,
+                        eParamMultiplier multiplier) {
+    LendValue(target, name, value, units, multiplier);
 }
 
 void SharedValues::Lend(Component& target, eParamName name, eParamValue value) {
-    LendValue(target, name, value);
+    LendValue(target, name, value, PU_NON, PM_ONE);
 }
 
 template <class T>
-void SharedValues::LendValue(Component& target, eParamName name, T value) {
+void SharedValues::LendValue(Component& target, eParamName name, T value, eParamUnits units,
+                             eParamMultiplier multiplier) {
     if (std::ranges::any_of(target.GetParameters(), [name](const Parameter* own) { return own->getName() == name; })) {
-        target.SetQuickParameterValue(name, value, PU_NON, PM_ONE);
+        target.SetQuickParameterValue(name, value, units, multiplier);
         return;
     }
-    std::unique_ptr<Component>& holder =
-        m_holders[{name, std::is_enum_v<T>, std::bit_cast<std::uint64_t>(static_cast<double>(value))}];
+    std::unique_ptr<Component>& holder = m_holders[{
+        name, std::is_enum_v<T>, std::bit_cast<std::uint64_t>(static_cast<double>(value)), units, multiplier}];
     if (!holder) {
         // What SetQuickParameterValue makes, without the id.
         holder = std::make_unique<Component>();
@@ -27,8 +29,8 @@ void SharedValues::LendValue(Component& target, eParamName name, T value) {
         parameter->setParName(name);
         parameter->setValue(value);
         parameter->setParName(name);
-        parameter->setUnits(PU_NON);
-        parameter->setMult(PM_ONE);
+        parameter->setUnits(units);
+        parameter->setMult(multiplier);
         holder->AddQuickParameter(holder->AddParameter(std::move(parameter)));
     }
     const eParamName names[] = {name};

@@ -19,20 +19,22 @@ public:
     SharedValues(const SharedValues&) {}
     SharedValues& operator=(const SharedValues&) = delete;
 
-    /// Has the target read what `target.SetQuickParameterValue(name, value, PU_NON, PM_ONE)` would store. A parameter
-    /// of the name that the target has of its own is set in that way instead.
-    void Lend(Component& target, eParamName name, double value);
+    /// Has the target read what `target.SetQuickParameterValue(name, value, units, multiplier)` would store. A
+    /// parameter of the name that the target has of its own is set in that way instead.
+    void Lend(Component& target, eParamName name, double value, eParamUnits units = PU_NON,
+              eParamMultiplier multiplier = PM_ONE);
     void Lend(Component& target, eParamName name, eParamValue value);
 
     /// How many holders there are.
     std::size_t Count() const { return m_holders.size(); }
 
 private:
-    /// The name, whether the value is a keyword, and the bits of the value, so that -0 and 0 stay apart.
-    using Key = std::tuple<eParamName, bool, std::uint64_t>;
+    /// The name, whether the value is a keyword, the bits of the value, so that -0 and 0 stay apart, the units and the
+    /// multiplier.
+    using Key = std::tuple<eParamName, bool, std::uint64_t, eParamUnits, eParamMultiplier>;
 
     template <class T>
-    void LendValue(Component& target, eParamName name, T value);
+    void LendValue(Component& target, eParamName name, T value, eParamUnits units, eParamMultiplier multiplier);
 
     std::map<Key, std::unique_ptr<Component>> m_holders;
 };

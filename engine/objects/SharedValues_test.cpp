@@ -47,15 +47,20 @@ TEST(SharedValues, AValueLentIsReadAsASetOneAndNumbersObjectsAsSettingDoes) {
     EXPECT_EQ(shared.Count(), 2U);
 }
 
-TEST(SharedValues, EachNameKindAndBitPatternHasAHolderOfItsOwn) {
+TEST(SharedValues, EachNameKindBitPatternUnitAndMultiplierHasAHolderOfItsOwn) {
     SharedValues shared;
-    Component a, b, c, d, e;
+    Component a, b, c, d, e, mega, giga;
     shared.Lend(a, PN_BASE, 0.0);
     shared.Lend(b, PN_BASE, -0.0);
     shared.Lend(c, PN_HEIGHT, 0.0);
     shared.Lend(d, PN_BASE, 0.0);
     shared.Lend(e, PN_RDET, PV_DETAIL_MEDIUM);
-    EXPECT_EQ(shared.Count(), 4U);
+    shared.Lend(mega, PN_FREQ, 2.4, PU_HZ, PM_MEGA);
+    shared.Lend(giga, PN_FREQ, 2.4, PU_HZ, PM_GIGA);
+    EXPECT_EQ(shared.Count(), 6U);
+    EXPECT_DOUBLE_EQ(mega.GetParameterValueOr(PN_FREQ, 0.0), 2.4e6);
+    EXPECT_DOUBLE_EQ(giga.GetParameterValueOr(PN_FREQ, 0.0), 2.4e9);
+    EXPECT_EQ(giga.GetParameterp(PN_FREQ)->getUnits(), PU_HZ);
     EXPECT_FALSE(std::signbit(a.GetParameterValueOr(PN_BASE, 1.0)));
     EXPECT_TRUE(std::signbit(b.GetParameterValueOr(PN_BASE, 1.0)));
     EXPECT_EQ(a.GetParameterp(PN_BASE), d.GetParameterp(PN_BASE));
