@@ -16,15 +16,17 @@ void SharedValues::Lend(Component& target, eParamName name, eParamValue value) {
 template <class T>
 void SharedValues::LendValue(Component& target, eParamName name, T value, eParamUnits units,
                              eParamMultiplier multiplier) {
-    if (std::ranges::any_of(target.GetParameters(), [name](const Parameter* own) { return own->getName() == name; })) {
+    const Key key{name, std::is_enum_v<T>, std::bit_cast<std::uint64_t>(static_cast<double>(value)), units, multiplier};
+    auto held = m_holders.find(key);
+    const bool owns =
+        std::ranges::any_of(target.GetParameters(), [name](const Parameter* own) { return own->getName() == name; });
+    if (owns || (held == m_holders.end() && m_namesHeld[name] == holdersPerName)) {
         target.SetQuickParameterValue(name, value, units, multiplier);
         return;
     }
-    std::unique_ptr<Component>& holder = m_holders[{
-        name, std::is_enum_v<T>, std::bit_cast<std::uint64_t>(static_cast<double>(value)), units, multiplier}];
-    if (!holder) {
+    if (held == m_holders.end()) {
         // What SetQuickParameterValue makes, without the id.
-        holder = std::make_unique<Component>();
+        auto holder = std::make_unique<Component>();
         auto parameter = std::make_unique<Parameter>();
         parameter->setParName(name);
         parameter->setValue(value);
@@ -32,7 +34,9 @@ void SharedValues::LendValue(Component& target, eParamName name, T value, eParam
         parameter->setUnits(units);
         parameter->setMult(multiplier);
         holder->AddQuickParameter(holder->AddParameter(std::move(parameter)));
+        held = m_holders.emplace(key, std::move(holder)).first;
+        ++m_namesHeld[name];
     }
     const eParamName names[] = {name};
-    target.InheritParameters(*holder, names);
+    target.InheritParameters(*held->second, names);
 }

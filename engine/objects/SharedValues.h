@@ -19,8 +19,12 @@ public:
     SharedValues(const SharedValues&) {}
     SharedValues& operator=(const SharedValues&) = delete;
 
+    /// A holder costs more than a parameter of one's own, so a name with more values than this is set on each target.
+    static constexpr int holdersPerName = 64;
+
     /// Has the target read what `target.SetQuickParameterValue(name, value, units, multiplier)` would store. A
-    /// parameter of the name that the target has of its own is set in that way instead.
+    /// parameter of the name that the target has of its own, or a name that has all its holders, is set in that way
+    /// instead.
     void Lend(Component& target, eParamName name, double value, eParamUnits units = PU_NON,
               eParamMultiplier multiplier = PM_ONE);
     void Lend(Component& target, eParamName name, eParamValue value);
@@ -37,4 +41,5 @@ private:
     void LendValue(Component& target, eParamName name, T value, eParamUnits units, eParamMultiplier multiplier);
 
     std::map<Key, std::unique_ptr<Component>> m_holders;
+    std::map<eParamName, int> m_namesHeld; ///< How many holders each name has.
 };

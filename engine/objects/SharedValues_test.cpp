@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -65,6 +66,25 @@ TEST(SharedValues, EachNameKindBitPatternUnitAndMultiplierHasAHolderOfItsOwn) {
     EXPECT_TRUE(std::signbit(b.GetParameterValueOr(PN_BASE, 1.0)));
     EXPECT_EQ(a.GetParameterp(PN_BASE), d.GetParameterp(PN_BASE));
     EXPECT_TRUE(e.TestParameterValue(PN_RDET, PV_DETAIL_MEDIUM));
+}
+
+TEST(SharedValues, ANameOfManyValuesIsSetOnEachTargetPastItsHolders) {
+    SharedValues shared;
+    std::vector<Component> targets(SharedValues::holdersPerName + 2);
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        targets[i].Initialize();
+        shared.Lend(targets[i], PN_HEIGHT, 2.0 + static_cast<double>(i % (targets.size() - 1)));
+    }
+    const int next = SimObject::ReserveId();
+    EXPECT_EQ(shared.Count(), std::size_t{SharedValues::holdersPerName});
+    // The one past the holders has a parameter of its own; the last one's value has a holder already.
+    const Component& past = targets[SharedValues::holdersPerName];
+    ASSERT_EQ(past.GetParameters().size(), 1U);
+    EXPECT_EQ(past.GetParameters().front()->GetSimObjectID(), past.GetSimObjectID() + 1);
+    EXPECT_TRUE(targets.back().GetParameters().empty());
+    EXPECT_EQ(next, targets.back().GetSimObjectID() + 2);
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        EXPECT_EQ(targets[i].GetParameterValueOr(PN_HEIGHT, 0.0), 2.0 + static_cast<double>(i % (targets.size() - 1)));
 }
 
 TEST(SharedValues, HeirsKeepTheirValuesWhenTheHoldersGo) {
