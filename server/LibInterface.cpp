@@ -156,8 +156,10 @@ bool LibInterface::UpdateComplete() {
     Trace("UpdateComplete", ended ? "complete" : "not complete");
     if (ended && m_update == Update::Started && Succeeded()) {
         ReadReceivedPowers(*system->record, elementId);
-        DeleteScene();
-        m_update = Update::Delivered;
+        if (WallSegments(*system->record) >= m_segmentsDeletedFirst) {
+            DeleteScene();
+            m_update = Update::Delivered;
+        }
     }
     return ended;
 }

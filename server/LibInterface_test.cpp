@@ -67,23 +67,26 @@ TEST(LibInterface, ARefusedSystemIsCompleteAndFailed) {
     EXPECT_FALSE(engine.UpdateSuccessful());
 }
 
-TEST(LibInterface, DeletesTheSceneOnceTheResultsAreInTheRecordAndStillAnswersForThem) {
-    LibInterface engine;
+TEST(LibInterface, DeletesALargeSceneOnceTheResultsAreInTheRecordAndStillAnswersForThem) {
+    // 2 x 2 rooms have 12 walls of one segment each.
     std::vector<double> powers;
-    for (int round = 0; round < 2; ++round) {
+    for (const auto& [deletedFrom, deleted] : {std::pair{12, true}, {13, false}}) {
+        LibInterface engine;
+        engine.SetSceneDeletedFrom(deletedFrom);
         engine.SetSystem(std::make_unique<System_>(OfficeFloor(2, 2, 20).release()));
         ASSERT_TRUE(engine.BeginUpdate(false, false));
         ASSERT_FALSE(Interface::interfaceList().empty());
         ASSERT_TRUE(engine.UpdateSuccessful());
-        EXPECT_TRUE(Interface::interfaceList().empty());
-        EXPECT_TRUE(Volume::volumeMap().empty());
+        EXPECT_EQ(Interface::interfaceList().empty(), deleted);
+        EXPECT_EQ(Volume::volumeMap().empty(), deleted);
         const e_SamplePoint_* sample = engine.GetSystem()->samplePoints;
         ASSERT_NE(sample, nullptr);
         EXPECT_NE(sample->receivedPower_dBm, 0); // what a record holds before it has a result
         powers.push_back(sample->receivedPower_dBm);
-        // Asking again reads nothing from the deleted scene and leaves the record as it was.
+        // Asking again leaves the record as it was.
         EXPECT_TRUE(engine.UpdateComplete() && engine.UpdateSuccessful() && !engine.UpdateFailed());
         EXPECT_EQ(sample->receivedPower_dBm, powers.back());
+        EXPECT_EQ(engine.ClearResults(), !deleted);
     }
     EXPECT_EQ(powers[0], powers[1]);
 }

@@ -124,18 +124,23 @@ std::size_t& SceneMemoryLimit() {
 
 } // namespace
 
-std::optional<std::string> FindOversizedScene(const e_System_& system) {
-    std::size_t walls = 0;
+std::size_t WallSegments(const e_System_& system) {
     std::size_t segments = 0;
     for (const e_Barrier_* wall = system.barriers; wall; wall = wall->next) {
-        ++walls;
         std::size_t corners = 0;
         for (const e_Vector_* corner = wall->points; corner; corner = corner->next)
             ++corners;
         segments += std::max<std::size_t>(corners, 2) - 1;
     }
+    return segments;
+}
+
+std::optional<std::string> FindOversizedScene(const e_System_& system) {
+    std::size_t walls = 0;
+    for (const e_Barrier_* wall = system.barriers; wall; wall = wall->next)
+        ++walls;
     constexpr std::size_t megabyte = 1 << 20;
-    const std::size_t bytes = segments * sceneBytesPerSegment;
+    const std::size_t bytes = WallSegments(system) * sceneBytesPerSegment;
     if (bytes <= SceneMemoryLimit())
         return std::nullopt;
     return "its " + std::to_string(walls) + " walls would take about " + std::to_string(bytes / megabyte) +

@@ -13,5 +13,8 @@
 /// machine's at first: a building too large is refused, where building its scene would swap or be killed.
 [[nodiscard]] std::optional<std::string> FindOversizedScene(const e_System_& system);
 
+/// The flat pieces of the system's walls: one for each wall of two corners, and one more for each further corner.
+std::size_t WallSegments(const e_System_& system);
+
 /// Returns the limit that held before.
 std::size_t SetSceneMemoryLimit(std::size_t bytes);
