@@ -162,19 +162,51 @@ TEST(CInterface, RunsRoundsOnOneRecordAndFreesItOnce) {
 namespace {
 
 TEST(LibInterface, ABuildingTooLargeForTheMachineIsRefusedWithAReason) {
-    // 10 x 6 rooms have 136 walls of one segment each, some 5.4 MB of scene.
-    for (const auto& [limitMb, refused] : {std::pair{5, true}, {6, false}}) {
+    // 10 x 6 rooms have 136 walls of one segment each: 2.1 MB of scene at 16 KB a thin segment, and 21.3 MB at 160 KB
+    // a thick one.
+    const struct {
+        bool thin;
+        int limitMb;
+        const char* refusal; ///< Null where the building is accepted.
+    } cases[] = {
+        {true, 2, "its 136 walls would take about 2 MB, more than the 2 MB"},
+        {true, 3, nullptr},
+        {false, 21, "its 136 walls would take about 21 MB, more than the 21 MB"},
+        {false, 22, nullptr},
+    };
+    for (const auto& [thin, limitMb, refusal] : cases) {
         const std::size_t usualLimit = SetSceneMemoryLimit(std::size_t(limitMb) << 20);
+        SystemPtr system = OfficeFloor(10, 6, 30);
+        for (e_Barrier_* wall = system->barriers; wall; wall = wall->next)
+            wall->thinBarrier = thin;
         LibInterface engine;
-        engine.SetSystem(std::make_unique<System_>(OfficeFloor(10, 6, 30).release()));
+        engine.SetSystem(std::make_unique<System_>(system.release()));
         testing::internal::CaptureStderr();
-        EXPECT_EQ(engine.BeginUpdate(false, false), !refused);
-        EXPECT_EQ(engine.UpdateFailed(), refused);
+        EXPECT_EQ(engine.BeginUpdate(false, false), !refusal);
+        EXPECT_EQ(engine.UpdateFailed(), refusal != nullptr);
         const std::string errors = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(errors.find("its 136 walls would take about 5 MB, more than the 5 MB") != std::string::npos, refused)
-            << errors;
+        if (refusal)
+            EXPECT_NE(errors.find(refusal), std::string::npos) << errors;
+        else
+            EXPECT_EQ(errors.find("would take about"), std::string::npos) << errors;
         SetSceneMemoryLimit(usualLimit);
     }
+}
+
+TEST(SystemCheck, CountsOneSegmentForAWallOfTwoCornersOrFewerAndOneMoreForEachFurtherCorner) {
+    const SystemPtr system(NewSystem());
+    std::size_t total = 0;
+    for (const auto& [corners, segments] : {std::pair{0, 1}, {1, 1}, {2, 1}, {3, 2}, {5, 4}}) {
+        e_Barrier_* wall = NewBarrier(system.get());
+        e_Vector_** next = &wall->points;
+        for (int corner = 0; corner < corners; ++corner) {
+            *next = NewVector(corner, 0, 0);
+            next = &(*next)->next;
+        }
+        EXPECT_EQ(WallSegments(*wall), std::size_t(segments)) << corners;
+        total += segments;
+    }
+    EXPECT_EQ(WallSegments(*system), total);
 }
 
 } // namespace

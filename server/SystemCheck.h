@@ -13,7 +13,9 @@
 /// machine's at first: a building too large is refused, where building its scene would swap or be killed.
 [[nodiscard]] std::optional<std::string> FindOversizedScene(const e_System_& system);
 
-/// The flat pieces of the system's walls: one for each wall of two corners, and one more for each further corner.
+/// The straight pieces of the wall: one for two corners or fewer, and one more for each further corner.
+std::size_t WallSegments(const e_Barrier_& wall);
+/// Those of all the system's walls.
 std::size_t WallSegments(const e_System_& system);
 
 /// Returns the limit that held before.
