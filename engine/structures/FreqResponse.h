@@ -3,9 +3,9 @@
 #include "engine/objects/Component.h"
 
 #include <memory>
+#include <vector>
 
 class SharedValues;
-#include <vector>
 
 /// A structure's losses at one frequency: PN_FREQ with any of PN_REFLOSS, PN_TRANSLOSS and PN_VOLLOSS.
 class FreqResponse : public Component {

@@ -88,8 +88,8 @@ bool Volume::RemoveInterface(Interface* interface, bool tell) {
     if (m_listed.erase(interface) == 0)
         return true;
     // A scene is taken down from its last child, so an interface that leaves is looked for from the end.
-    const auto listed = std::find(interfaces.rbegin(), interfaces.rend(), interface);
-    interfaces.erase(std::next(listed).base());
+    if (const auto listed = std::find(interfaces.rbegin(), interfaces.rend(), interface); listed != interfaces.rend())
+        interfaces.erase(std::next(listed).base());
     if (tell)
         interface->RemoveVolume(this, false);
     return true;
