@@ -133,7 +133,7 @@ void LibInterface::StopAndWait() {
 
 bool LibInterface::HasEnded() {
     if (m_update != Update::Started)
-        return m_update == Update::Failed;
+        return m_update == Update::Failed || m_update == Update::Delivered;
     if (!eval->UpdateCheckDone())
         return false;
     if (eval->GetOutcome() == CalculationOutcome::Failed) {
@@ -144,6 +144,8 @@ bool LibInterface::HasEnded() {
 }
 
 bool LibInterface::Succeeded() const {
+    if (m_update == Update::Delivered)
+        return true;
     return m_update == Update::Started && eval->GetOutcome() == CalculationOutcome::Complete &&
            SimObject::GetObjectGlobally(elementId);
 }
@@ -152,8 +154,13 @@ bool LibInterface::UpdateComplete() {
     Trace("UpdateComplete");
     const bool ended = HasEnded();
     Trace("UpdateComplete", ended ? "complete" : "not complete");
-    if (ended && Succeeded())
+    if (ended && m_update == Update::Started && Succeeded()) {
         ReadReceivedPowers(*system->record, elementId);
+        if (WallSegments(*system->record) >= m_segmentsDeletedFirst) {
+            DeleteScene();
+            m_update = Update::Delivered;
+        }
+    }
     return ended;
 }
 
@@ -171,9 +178,14 @@ bool LibInterface::ClearResults() {
         Trace("ClearResults", "nothing");
         return false;
     }
+    m_update = Update::None;
+    DeleteScene();
+    return true;
+}
+
+void LibInterface::DeleteScene() {
     Trace("ClearResults", "eval..");
     StopAndWait();
-    m_update = Update::None;
     eval.reset();
 
     Trace("ClearResults", "renderdataset");
@@ -191,7 +203,6 @@ bool LibInterface::ClearResults() {
     while (!EMRadiation::radMap().empty())
         delete EMRadiation::radMap().begin()->second;
     Trace("ClearResults", "done");
-    return true;
 }
 
 bool LibInterface::ClearStaticSpace() {

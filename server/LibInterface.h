@@ -42,8 +42,13 @@ public:
     /// The engine cannot tell how far it is.
     double UpdateProgress() const { return -1.0; }
 
-    /// True once the update has ended in any way. When it succeeded, this writes the results into the record.
+    /// True once the update has ended in any way. When it succeeded, this writes the results into the record, and then
+    /// deletes the scene of a large building, which nothing reads again: it would otherwise be held while the answer
+    /// is written, on top of what writing takes. A smaller scene stays until the next update, as deleting it would
+    /// only delay the answer.
     bool UpdateComplete();
+    /// From how many wall segments on UpdateComplete deletes the scene; at first 20,000, some 170 MB of scene.
+    void SetSceneDeletedFrom(std::size_t segments) { m_segmentsDeletedFirst = segments; }
     /// Complete, and neither refused, stopped nor broken off.
     bool UpdateSuccessful();
     bool UpdateFailed();
@@ -67,11 +72,13 @@ public:
     static const char* GetVersion();
 
 private:
-    enum class Update { None, Failed, Started };
+    enum class Update { None, Failed, Started, Delivered };
 
     bool Start(bool threaded, bool parallel);
     bool HasEnded();
     bool Succeeded() const;
+    /// Deletes the scene and its results.
+    void DeleteScene();
 
     std::unique_ptr<System_> system;
     std::unique_ptr<SimEvaluation> eval;
@@ -79,4 +86,5 @@ private:
     int m_threadCount = 1;
     Update m_update = Update::None;
     std::function<void()> m_finished;
+    std::size_t m_segmentsDeletedFirst = 20'000;
 };

@@ -1,4 +1,6 @@
 #include "engine/propagation/RayMemory.h"
+#include "engine/surfaces/Interface.h"
+#include "engine/surfaces/Volume.h"
 #include "server/CInterface.h"
 #include "server/LibInterface.h"
 #include "server/SystemBuilder.h"
@@ -63,6 +65,30 @@ TEST(LibInterface, ARefusedSystemIsCompleteAndFailed) {
     EXPECT_TRUE(engine.UpdateComplete());
     EXPECT_TRUE(engine.UpdateFailed());
     EXPECT_FALSE(engine.UpdateSuccessful());
+}
+
+TEST(LibInterface, DeletesALargeSceneOnceTheResultsAreInTheRecordAndStillAnswersForThem) {
+    // 2 x 2 rooms have 12 walls of one segment each.
+    std::vector<double> powers;
+    for (const auto& [deletedFrom, deleted] : {std::pair{12, true}, {13, false}}) {
+        LibInterface engine;
+        engine.SetSceneDeletedFrom(deletedFrom);
+        engine.SetSystem(std::make_unique<System_>(OfficeFloor(2, 2, 20).release()));
+        ASSERT_TRUE(engine.BeginUpdate(false, false));
+        ASSERT_FALSE(Interface::interfaceList().empty());
+        ASSERT_TRUE(engine.UpdateSuccessful());
+        EXPECT_EQ(Interface::interfaceList().empty(), deleted);
+        EXPECT_EQ(Volume::volumeMap().empty(), deleted);
+        const e_SamplePoint_* sample = engine.GetSystem()->samplePoints;
+        ASSERT_NE(sample, nullptr);
+        EXPECT_NE(sample->receivedPower_dBm, 0); // what a record holds before it has a result
+        powers.push_back(sample->receivedPower_dBm);
+        // Asking again leaves the record as it was.
+        EXPECT_TRUE(engine.UpdateComplete() && engine.UpdateSuccessful() && !engine.UpdateFailed());
+        EXPECT_EQ(sample->receivedPower_dBm, powers.back());
+        EXPECT_EQ(engine.ClearResults(), !deleted);
+    }
+    EXPECT_EQ(powers[0], powers[1]);
 }
 
 TEST(LibInterface, ARunThatOutgrowsItsMemoryFailsWithAReasonAndTheNextOneWorks) {
@@ -136,19 +162,51 @@ TEST(CInterface, RunsRoundsOnOneRecordAndFreesItOnce) {
 namespace {
 
 TEST(LibInterface, ABuildingTooLargeForTheMachineIsRefusedWithAReason) {
-    // 10 x 6 rooms have 136 walls of one segment each, some 5.4 MB of scene.
-    for (const auto& [limitMb, refused] : {std::pair{5, true}, {6, false}}) {
+    // 10 x 6 rooms have 136 walls of one segment each: 2.1 MB of scene at 16 KB a thin segment, and 21.3 MB at 160 KB
+    // a thick one.
+    const struct {
+        bool thin;
+        int limitMb;
+        const char* refusal; ///< Null where the building is accepted.
+    } cases[] = {
+        {true, 2, "its 136 walls would take about 2 MB, more than the 2 MB"},
+        {true, 3, nullptr},
+        {false, 21, "its 136 walls would take about 21 MB, more than the 21 MB"},
+        {false, 22, nullptr},
+    };
+    for (const auto& [thin, limitMb, refusal] : cases) {
         const std::size_t usualLimit = SetSceneMemoryLimit(std::size_t(limitMb) << 20);
+        SystemPtr system = OfficeFloor(10, 6, 30);
+        for (e_Barrier_* wall = system->barriers; wall; wall = wall->next)
+            wall->thinBarrier = thin;
         LibInterface engine;
-        engine.SetSystem(std::make_unique<System_>(OfficeFloor(10, 6, 30).release()));
+        engine.SetSystem(std::make_unique<System_>(system.release()));
         testing::internal::CaptureStderr();
-        EXPECT_EQ(engine.BeginUpdate(false, false), !refused);
-        EXPECT_EQ(engine.UpdateFailed(), refused);
+        EXPECT_EQ(engine.BeginUpdate(false, false), !refusal);
+        EXPECT_EQ(engine.UpdateFailed(), refusal != nullptr);
         const std::string errors = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(errors.find("its 136 walls would take about 5 MB, more than the 5 MB") != std::string::npos, refused)
-            << errors;
+        if (refusal)
+            EXPECT_NE(errors.find(refusal), std::string::npos) << errors;
+        else
+            EXPECT_EQ(errors.find("would take about"), std::string::npos) << errors;
         SetSceneMemoryLimit(usualLimit);
     }
+}
+
+TEST(SystemCheck, CountsOneSegmentForAWallOfTwoCornersOrFewerAndOneMoreForEachFurtherCorner) {
+    const SystemPtr system(NewSystem());
+    std::size_t total = 0;
+    for (const auto& [corners, segments] : {std::pair{0, 1}, {1, 1}, {2, 1}, {3, 2}, {5, 4}}) {
+        e_Barrier_* wall = NewBarrier(system.get());
+        e_Vector_** next = &wall->points;
+        for (int corner = 0; corner < corners; ++corner) {
+            *next = NewVector(corner, 0, 0);
+            next = &(*next)->next;
+        }
+        EXPECT_EQ(WallSegments(*wall), std::size_t(segments)) << corners;
+        total += segments;
+    }
+    EXPECT_EQ(WallSegments(*system), total);
 }
 
 } // namespace

@@ -111,11 +111,12 @@ void CheckList(Checker& check, const char* kind, const Record* head) {
     }
 }
 
-/// What the scene holds for a wall of one segment, or for each further segment of a wall, while it is traced: the
-/// wall's face and both their settings. A plan of 100,000 walls peaked at 36 KB a wall while every wall held copies of
-/// its values, and at 14 KB since walls share what they have in common; walls that all differ share less, and thick
-/// ones have more pieces, so the older figure stays until those are measured.
-constexpr std::size_t sceneBytesPerSegment = 41 << 10;
+/// What the server holds for each segment of a wall while it is traced and its answer written, with a margin: the
+/// wall's face and its settings, or for a thick wall the block and its three faces. Measured peaks: 8.5 KB a segment
+/// for 100,450 thin walls alike, 12 KB for 16,180 thin walls that all differ in height, and 132 KB for 16,180 thick
+/// ones.
+constexpr std::size_t thinSegmentBytes = 16 << 10;
+constexpr std::size_t thickSegmentBytes = 160 << 10;
 
 std::size_t& SceneMemoryLimit() {
     static std::size_t limit = static_cast<std::size_t>(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE) / 2;
@@ -124,18 +125,28 @@ std::size_t& SceneMemoryLimit() {
 
 } // namespace
 
+std::size_t WallSegments(const e_Barrier_& wall) {
+    std::size_t corners = 0;
+    for (const e_Vector_* corner = wall.points; corner; corner = corner->next)
+        ++corners;
+    return std::max<std::size_t>(corners, 2) - 1;
+}
+
+std::size_t WallSegments(const e_System_& system) {
+    std::size_t segments = 0;
+    for (const e_Barrier_* wall = system.barriers; wall; wall = wall->next)
+        segments += WallSegments(*wall);
+    return segments;
+}
+
 std::optional<std::string> FindOversizedScene(const e_System_& system) {
     std::size_t walls = 0;
-    std::size_t segments = 0;
+    std::size_t bytes = 0;
     for (const e_Barrier_* wall = system.barriers; wall; wall = wall->next) {
         ++walls;
-        std::size_t corners = 0;
-        for (const e_Vector_* corner = wall->points; corner; corner = corner->next)
-            ++corners;
-        segments += std::max<std::size_t>(corners, 2) - 1;
+        bytes += WallSegments(*wall) * (wall->thinBarrier ? thinSegmentBytes : thickSegmentBytes);
     }
     constexpr std::size_t megabyte = 1 << 20;
-    const std::size_t bytes = segments * sceneBytesPerSegment;
     if (bytes <= SceneMemoryLimit())
         return std::nullopt;
     return "its " + std::to_string(walls) + " walls would take about " + std::to_string(bytes / megabyte) +

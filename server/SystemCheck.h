@@ -13,5 +13,10 @@
 /// machine's at first: a building too large is refused, where building its scene would swap or be killed.
 [[nodiscard]] std::optional<std::string> FindOversizedScene(const e_System_& system);
 
+/// The straight pieces of the wall: one for two corners or fewer, and one more for each further corner.
+std::size_t WallSegments(const e_Barrier_& wall);
+/// Those of all the system's walls.
+std::size_t WallSegments(const e_System_& system);
+
 /// Returns the limit that held before.
 std::size_t SetSceneMemoryLimit(std::size_t bytes);

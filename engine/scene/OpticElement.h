@@ -2,6 +2,7 @@
 
 #include "engine/objects/Component.h"
 #include "engine/objects/EditOptions.h"
+#include "engine/objects/SharedValues.h"
 
 #include <map>
 #include <memory>
@@ -97,8 +98,9 @@ public:
     bool ReceiveEditOption(eActionEditOptions option) override;
     /// Writes a material's constants into the target and its losses into the table.
     static bool setLossValues(eEditOption material, Component* target, FreqResponseArray* losses);
-    /// Copies the losses frequency by frequency. A missing source table counts as empty.
-    static void passLossValues(const FreqResponseArray* from, FreqResponseArray* to);
+    /// Copies the losses frequency by frequency. A missing source table counts as empty. With shared values, a new
+    /// response reads its frequency from them.
+    static void passLossValues(const FreqResponseArray* from, FreqResponseArray* to, SharedValues* shared = nullptr);
 
     // The stages of ray tracing. The two that pass radiation on tell whether any moved.
 
@@ -133,6 +135,10 @@ public:
     std::unique_ptr<FreqResponseArray> wallResponses;
     std::unique_ptr<FreqResponseArray> floorResponses;
     std::unique_ptr<FreqResponseArray> ceilingResponses;
+
+    /// The values that its walls, their responses and the pieces of its structures set alike, such as the type of a
+    /// face or the frequency of a loss.
+    SharedValues pieceValues;
 
     /// Shared by the sources of a source element, made by its first rebuild.
     std::unique_ptr<RadiationPattern> radPattern;

@@ -62,7 +62,7 @@ Barrier& OpticElement::StartBarrier(bool withOrientation) {
     }
     static constexpr eParamName looks[] = {PN_SHOW, PN_WHOWAS, PN_COLOR, PN_BRGHT};
     wall.InheritParameters(*this, looks);
-    passLossValues(wallResponses.get(), &wall.responses());
+    passLossValues(wallResponses.get(), &wall.responses(), &pieceValues);
     return wall;
 }
 
@@ -128,13 +128,16 @@ int OpticElement::NewTestPoint(const Coordinates* position) {
     return point.GetSimObjectID();
 }
 
-void OpticElement::passLossValues(const FreqResponseArray* from, FreqResponseArray* to) {
+void OpticElement::passLossValues(const FreqResponseArray* from, FreqResponseArray* to, SharedValues* shared) {
     if (!from || !to || from == to)
         return;
     for (const auto& response : *from) {
         Parameter* frequency = response->GetParameterp(PN_FREQ);
         static constexpr eParamName losses[] = {PN_REFLOSS, PN_TRANSLOSS, PN_VOLLOSS};
-        if (FreqResponse* target = frequency ? to->getResponse(frequency, true) : nullptr)
+        FreqResponse* target = nullptr;
+        if (frequency)
+            target = shared ? to->getResponse(frequency, *shared) : to->getResponse(frequency, true);
+        if (target)
             target->InheritParameters(*response, losses);
     }
 }

@@ -42,9 +42,9 @@ void BarrierBuilder::BuildWall() {
 /// One surface, whose thickness acts only through its loss.
 void BarrierBuilder::BuildThinSegment(const CoordQUICK& from, const CoordQUICK& to) {
     Interface& face = NewFace("face1", PV_TYPE_POINT_POINT_HEIGHT);
-    Set(face, PN_BASE, m_base);
-    Set(face, PN_HEIGHT, m_barrier.barrierHeight);
-    Set(face, PN_BARLOSMDL, PV_LOSS_CONDUCT_THICKNESS);
+    Share(face, PN_BASE, m_base);
+    Share(face, PN_HEIGHT, m_barrier.barrierHeight);
+    Share(face, PN_BARLOSMDL, PV_LOSS_CONDUCT_THICKNESS);
     Pass(inherited::powerLimits, face);
     Pass(inherited::appearance, face);
     Pass(inherited::thinLoss, face);

@@ -3,6 +3,7 @@
 #include "engine/structures/Barrier.h"
 #include "engine/structures/StructureScene_test.h"
 
+#include <algorithm>
 #include <tuple>
 #include <utility>
 
@@ -171,6 +172,44 @@ TEST_F(Barriers, AWallKeepsTheValuesOfTheTemplateThatItWasMadeAfterAndSavesThem)
     ASSERT_TRUE(loaded->FromXml(&saved));
     EXPECT_EQ(loaded->GetParameterValueOr(PN_MED, std::string()), "Glass (ITU)");
     EXPECT_EQ(loaded->GetParameterValueOr(PN_THICKNESS, 0.0), 0.3);
+}
+
+TEST_F(Barriers, WallsReadWhatTheirFacesAndLossesSetAlikeFromOneHolderEach) {
+    element.SetParameterValue(PN_BARLOSMDL, thin);
+    element.SetParameterValue(PN_BARBSE, 0.5);
+    element.SetParameterValue(PN_BARHGT, 2.0);
+    element.wallResponses = std::make_unique<FreqResponseArray>();
+    element.wallResponses->getResponse(NUM_FREQ_2400, PM_MEGA, true)->SetQuickParameterValue(PN_TRANSLOSS, 3.0);
+    for (const double y : {0.0, 1.0})
+        element.NewBarrier({Coordinates(VectorQUICK(0, y, 0)), Coordinates(VectorQUICK(4, y, 0))});
+
+    constexpr eParamName shared[] = {PN_TYP, PN_RDET, PN_BASE, PN_HEIGHT, PN_BARLOSMDL};
+    std::vector<Interface*> faces;
+    for (Barrier* wall : element.barriers) {
+        ASSERT_EQ(wall->interfaces().size(), 1U);
+        Interface* face = faces.emplace_back(wall->interfaces().front());
+        for (const eParamName name : shared) {
+            EXPECT_FALSE(std::ranges::any_of(face->GetParameters(), [name](auto* own) {
+                return own->getName() == name;
+            })) << ParamVocabulary::paramNameFILEStrings(name);
+        }
+        EXPECT_TRUE(face->TestParameterValue(PN_TYP, PV_TYPE_POINT_POINT_HEIGHT));
+        EXPECT_TRUE(face->TestParameterValue(PN_BARLOSMDL, thin));
+        EXPECT_EQ(std::pair(face->GetParameterValueOr(PN_BASE, 0.0), face->GetParameterValueOr(PN_HEIGHT, 0.0)),
+                  std::pair(0.5, 2.0));
+        ASSERT_EQ(wall->responses().size(), 1U);
+        EXPECT_TRUE(wall->responses().front()->GetParameters().empty());
+        EXPECT_EQ(wall->getParamAtFreq(PN_TRANSLOSS, 2.4e9), 3);
+    }
+    EXPECT_EQ(faces[0]->GetParameterp(PN_HEIGHT), faces[1]->GetParameterp(PN_HEIGHT));
+    // The five values of the faces and the frequency of the losses.
+    EXPECT_EQ(element.pieceValues.Count(), 6U);
+
+    // A face that changes gets a copy of its own, and the other keeps what it had.
+    faces[0]->UpdateParameterValue(PN_HEIGHT, 1.0);
+    EXPECT_EQ(faces[0]->GetParameterValueOr(PN_HEIGHT, 0.0), 1.0);
+    EXPECT_EQ(faces[1]->GetParameterValueOr(PN_HEIGHT, 0.0), 2.0);
+    EXPECT_NEAR(Hit({0, 0.5, 2.4}, unitY), 0.5, 1e-9);
 }
 
 TEST_F(Barriers, AFaceTakesALayoutOnlyWhenAskedAndLiesWhereItsSceneDoesMeanwhile) {

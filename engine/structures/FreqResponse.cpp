@@ -1,5 +1,6 @@
 #include "engine/structures/FreqResponse.h"
 
+#include "engine/objects/SharedValues.h"
 #include "engine/structures/HeldObjects.h"
 
 #include <cmath>
@@ -57,6 +58,14 @@ FreqResponse* FreqResponseArray::getResponse(eParamNumber frequency, eParamMulti
 }
 
 FreqResponse* FreqResponseArray::getResponse(Parameter* frequency, bool create) {
+    return Made(frequency, create, nullptr);
+}
+
+FreqResponse* FreqResponseArray::getResponse(Parameter* frequency, SharedValues& shared) {
+    return Made(frequency, true, &shared);
+}
+
+FreqResponse* FreqResponseArray::Made(Parameter* frequency, bool create, SharedValues* shared) {
     double frequencyHz = 0.0;
     if (!frequency || !frequency->getValue(&frequencyHz))
         return nullptr;
@@ -69,7 +78,10 @@ FreqResponse* FreqResponseArray::getResponse(Parameter* frequency, bool create) 
     sParamDesc* descriptor = nullptr;
     frequency->getValue(&entered, &descriptor);
     response = &Append();
-    response->SetQuickParameterValue(PN_FREQ, entered, PU_HZ, frequency->getMult());
+    if (shared)
+        shared->Lend(*response, PN_FREQ, entered, PU_HZ, frequency->getMult());
+    else
+        response->SetQuickParameterValue(PN_FREQ, entered, PU_HZ, frequency->getMult());
     return response;
 }
 

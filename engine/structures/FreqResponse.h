@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+class SharedValues;
+
 /// A structure's losses at one frequency: PN_FREQ with any of PN_REFLOSS, PN_TRANSLOSS and PN_VOLLOSS.
 class FreqResponse : public Component {
 public:
@@ -26,6 +28,8 @@ public:
     /// The last response of exactly that frequency; with `create`, a new one when there is none.
     FreqResponse* getResponse(eParamNumber frequency, eParamMultiplier multiplier, bool create);
     FreqResponse* getResponse(Parameter* frequency, bool create);
+    /// The same with `create`, where a new response reads its frequency from the shared values.
+    FreqResponse* getResponse(Parameter* frequency, SharedValues& shared);
 
     /// Only the response nearest in frequency is asked, the earlier one on a tie.
     bool hasParamAtFreq(eParamName name, double frequencyHz) const;
@@ -39,4 +43,5 @@ private:
     FreqResponse* FindExact(double frequencyHz) const;
     FreqResponse* FindNearest(double frequencyHz) const;
     FreqResponse& Append();
+    FreqResponse* Made(Parameter* frequency, bool create, SharedValues* shared);
 };

@@ -21,6 +21,14 @@ double StructureBuilder::Length(eParamName name, double fallback) const {
     return m_structure.GetParameterValueOr(name, fallback);
 }
 
+template <class T>
+void StructureBuilder::Share(Component& piece, eParamName name, T value) const {
+    m_owner.pieceValues.Lend(piece, name, value);
+}
+
+template void StructureBuilder::Share(Component&, eParamName, double) const;
+template void StructureBuilder::Share(Component&, eParamName, eParamValue) const;
+
 void StructureBuilder::Pass(std::span<const eParamName> names, Component& target) const {
     // The pieces go with the structure, so they read its values rather than copy them.
     target.InheritParameters(m_structure, names);
@@ -138,8 +146,8 @@ Interface& StructureBuilder::NewFace(const char* name, eParamValue type) {
     Interface& face = *m_owner.NewStructureFace();
     m_structure.m_pieces.push_back({face.GetSimObjectID(), &face});
     face.SetName(name);
-    Set(face, PN_TYP, type);
-    Set(face, PN_RDET, m_renderDetail);
+    Share(face, PN_TYP, type);
+    Share(face, PN_RDET, m_renderDetail);
     Pass(inherited::surfaceModels, face);
     return face;
 }

@@ -53,6 +53,10 @@ protected:
         piece.SetQuickParameterValue(name, value, PU_NON, PM_ONE);
     }
 
+    /// Has the piece read the value from the owner's shared values: what Set would store, without a copy of its own.
+    template <class T>
+    void Share(Component& piece, eParamName name, T value) const;
+
     /// The switches, the medium and the render detail.
     void ReadCommonSettings();
     double Length(eParamName name, double fallback = defaultLength) const;

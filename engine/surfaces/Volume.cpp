@@ -11,6 +11,7 @@
 #include "engine/surfaces/Interface.h"
 #include "engine/surfaces/InterfaceIndex.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -63,22 +64,34 @@ Volume* Volume::Default() {
 }
 
 bool Volume::AddInterface(Interface* interface) {
-    if (!interface || std::ranges::find(interfaces, interface) != interfaces.end())
+    if (!interface || !m_listed.insert(interface).second)
         return true;
     interfaces.push_back(interface);
     // An interface that does not know this volume would not tell it of its end.
-    if (!interface->AddVolume(this))
+    if (!interface->AddVolume(this)) {
         interfaces.pop_back();
+        m_listed.erase(interface);
+    }
     return true;
 }
 
 bool Volume::RemoveInterface(Interface* interface, bool tell) {
-    std::erase_if(interfaces, [&](Interface* listed) {
-        const bool leaves = !interface || listed == interface;
-        if (leaves && tell)
-            listed->RemoveVolume(this, false);
-        return leaves;
-    });
+    if (!interface) {
+        const std::vector<Interface*> leaving = std::exchange(interfaces, {});
+        m_listed.clear();
+        if (tell) {
+            for (Interface* listed : leaving)
+                listed->RemoveVolume(this, false);
+        }
+        return true;
+    }
+    if (m_listed.erase(interface) == 0)
+        return true;
+    // A scene is taken down from its last child, so an interface that leaves is looked for from the end.
+    if (const auto listed = std::find(interfaces.rbegin(), interfaces.rend(), interface); listed != interfaces.rend())
+        interfaces.erase(std::next(listed).base());
+    if (tell)
+        interface->RemoveVolume(this, false);
     return true;
 }
 

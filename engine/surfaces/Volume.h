@@ -6,6 +6,7 @@
 
 #include <map>
 #include <optional>
+#include <unordered_set>
 
 class BeamQUICK;
 class Coordinates;
@@ -130,4 +131,6 @@ private:
     MediumMemo m_mediumMemo;
     std::unique_ptr<InterfaceIndex> m_index; ///< Made by the first turn.
     bool m_recordCollected = false;
+    /// The members of `interfaces`, so that adding each of a large building's walls need not search all the others.
+    std::unordered_set<const Interface*> m_listed;
 };

@@ -20,6 +20,44 @@ TEST_F(VolumeTest, IsKnownByItsIdUntilItEndsAndThenLeavesItsInterfaces) {
     EXPECT_GT(Volume().volId, id);
 }
 
+TEST_F(VolumeTest, ListsEachInterfaceOnceInTheOrderOfArrivalUntilItLeaves) {
+    // Each wall lies in the air already, and so has one side free.
+    Interface& a = AddWall({0, 0, 0}, {1, 0, 0});
+    Interface& b = AddWall({0, 1, 0}, {1, 1, 0});
+    Interface& c = AddWall({0, 2, 0}, {1, 2, 0});
+    Volume& room = AddVolume();
+    room.AddInterface(&a);
+    room.AddInterface(&b);
+    room.AddInterface(&a);
+    c.AddVolume(&room);
+    room.AddInterface(&c);
+    EXPECT_EQ(room.interfaces, (std::vector<Interface*>{&a, &b, &c}));
+    EXPECT_EQ(b.volume2, &room);
+
+    // Both sides of `a` are taken, so a third volume is refused until one is free.
+    Volume& hall = AddVolume();
+    hall.AddInterface(&a);
+    EXPECT_TRUE(hall.interfaces.empty());
+    room.RemoveInterface(&a, true);
+    EXPECT_EQ(a.volume2, nullptr);
+    hall.AddInterface(&a);
+    EXPECT_EQ(hall.interfaces, std::vector<Interface*>{&a});
+
+    room.RemoveInterface(&a, true);
+    b.RemoveVolume(&room, true);
+    EXPECT_EQ(room.interfaces, std::vector<Interface*>{&c});
+    room.AddInterface(&b);
+    EXPECT_EQ(room.interfaces, (std::vector<Interface*>{&c, &b}));
+    std::erase(interfaces, &c);
+    root.RemoveChild(&c, true);
+    EXPECT_EQ(room.interfaces, std::vector<Interface*>{&b});
+    room.RemoveInterface(nullptr, true);
+    EXPECT_TRUE(room.interfaces.empty());
+    EXPECT_EQ(b.volume2, nullptr);
+    room.AddInterface(&b);
+    EXPECT_EQ(room.interfaces, std::vector<Interface*>{&b});
+}
+
 TEST_F(VolumeTest, ForgetsAFrameThatIsDeleted) {
     Volume volume;
     volume.UpdateCentre();
