@@ -106,7 +106,7 @@ void BeamQUICK::ForgetRay(const Ray* ray) {
 
 bool BeamQUICK::ClearRays() {
     rays.clear();
-    const std::vector<Ray*> cleared = std::exchange(raysVec, {});
+    const RayList cleared = std::exchange(raysVec, {});
     if (rayOwn) {
         // Last first: each then leaves the beam that collected it from the end of that beam's lists.
         for (const Ray* ray : cleared | std::views::reverse)

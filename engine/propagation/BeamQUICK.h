@@ -43,6 +43,9 @@ public:
     BeamQUICK& operator=(const BeamQUICK&) = delete;
     ~BeamQUICK() override;
 
+    static void* operator new(std::size_t size) { return BeamMemory::Take(size); }
+    static void operator delete(void* memory, std::size_t size) { BeamMemory::Give(memory, size); }
+
     /// The number of beams in the process.
     static int LiveCount();
 
@@ -66,8 +69,8 @@ public:
     int GetRaysCount() const { return static_cast<int>(rays.size()); }
     const RayTable* GetRaysp() const { return &rays; }
     /// In the order in which they were added.
-    std::vector<Ray*>* GetRaysVecp() { return &raysVec; }
-    const std::vector<Ray*>* GetRaysVecp() const { return &raysVec; }
+    RayList* GetRaysVecp() { return &raysVec; }
+    const RayList* GetRaysVecp() const { return &raysVec; }
     auto RaysBeginIt() const { return rays.begin(); }
     auto RaysEndIt() const { return rays.end(); }
 
@@ -186,7 +189,7 @@ private:
     /// What follows the hand-over of the rays.
     void EndTransmission(const InterfaceIndex& index);
 
-    std::vector<Ray*> raysVec;
+    RayList raysVec;
     RayTable rays;
     TriRayList triRays;
     std::unique_ptr<Extras> m_extras;

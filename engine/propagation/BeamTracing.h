@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Lockable.h"
-#include "engine/propagation/Ray.h"
+#include "engine/propagation/RayTable.h"
 
 #include <span>
 #include <vector>
@@ -27,7 +27,7 @@ bool TransmitBeamsToInterfaces(std::span<const int> beamIds, InterfaceIndex& ind
 /// A run of one beam's rays, for a worker thread.
 struct traceSlice {
     BeamQUICK* beam = nullptr;
-    std::vector<Ray*>* rays = nullptr;
+    RayList* rays = nullptr;
     int firstRay = 0;
     int endRay = 0;
     const std::vector<Interface*>* interfaces = nullptr;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -40,8 +41,12 @@ public:
 
 class RayPool {
 public:
-    void* Take() { return m_free ? std::exchange(m_free, m_free->nextFree) : FreshSlot(); }
-    void Give(void* memory) { m_free = new (memory) Slot{m_free}; }
+    void* Take() { return m_free ? std::exchange(m_free, NextOf(m_free)) : FreshSlot(); }
+    void Give(void* memory) {
+        auto* slot = static_cast<Slot*>(memory);
+        std::memcpy(slot->ray + linkOffset, &m_free, sizeof m_free);
+        m_free = slot;
+    }
 
     /// For when no ray is left. Returns the memory, and lets the rays of the next run lie in the order of their making.
     void StartOver() {
@@ -51,10 +56,19 @@ public:
     }
 
 private:
-    union alignas(64) Slot {
-        Slot* nextFree;
+    struct alignas(64) Slot {
         std::byte ray[sizeof(Ray)];
     };
+    /// A free slot keeps the address of the next in its last bytes. A run deletes its rays all at once at the end,
+    /// and there the destructor reads only the last cache line of each; a link at the start would cost another.
+    static constexpr std::size_t linkOffset = sizeof(Ray) - sizeof(Slot*);
+    static_assert(linkOffset % alignof(Slot*) == 0);
+
+    static Slot* NextOf(Slot* slot) {
+        Slot* next = nullptr;
+        std::memcpy(&next, slot->ray + linkOffset, sizeof next);
+        return next;
+    }
     static constexpr std::size_t slotsPerBlock = 4096;
 
     Slot* FreshSlot() {

@@ -1,16 +1,21 @@
 #pragma once
 
+#include "engine/propagation/BeamMemory.h"
 #include "engine/propagation/Ray.h"
 
 #include <utility>
 #include <vector>
+
+/// A beam's rays in the order of their arrival.
+using RayList = std::vector<Ray*, BeamAllocator<Ray*>>;
 
 /// The rays of a beam by their key, in ascending order: `for (const auto& [key, ray] : table)`. Keys nearly always
 /// arrive in that order, so this is a sorted vector rather than a tree with a node for each ray.
 class RayTable {
 public:
     using Entry = std::pair<int, Ray*>;
-    using const_iterator = std::vector<Entry>::const_iterator;
+    using Entries = std::vector<Entry, BeamAllocator<Entry>>;
+    using const_iterator = Entries::const_iterator;
 
     /// Files the ray under its beamRayId. When that is taken, the ray gets the largest key plus one.
     void Add(Ray* ray) {
@@ -36,5 +41,5 @@ private:
     void AddOutOfOrder(Ray* ray);
     const_iterator LowerBound(int key) const;
 
-    std::vector<Entry> m_entries;
+    Entries m_entries;
 };

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 namespace {
 
 constexpr double channel6M = 3e8 / 2.437e9;
@@ -86,6 +90,38 @@ TEST(Ray, EndsOnlyBeyondItsLimits) {
     ray.SetTraceLimit(Ray::noLimit)->SetReflectCount(3)->SetReflectLimit(2)->SetTransmitCount(3)->SetTransmitLimit(0);
     EXPECT_FALSE(ray.TraceAgePastLimit());
     EXPECT_TRUE(ray.SetTransmitLimit(2)->TraceAgePastLimit());
+}
+
+// Rays come from a pool that keeps its free list inside the slots of deleted rays: what it writes there must stay
+// within the slot, and a slot must serve the next ray whole.
+TEST(Ray, ASlotOfTheirPoolServesTheNextRayWithoutTouchingItsNeighbours) {
+    const auto make = [](int key) {
+        auto ray = std::make_unique<Ray>();
+        ray->Set(CoordQUICK(key, 2.0 * key, 3.0 * key), DirQUICK(0, 0, 1), 1.5);
+        ray->beamRayId = key;
+        ray->reflectLimit = key + 1;
+        return ray;
+    };
+    const auto intact = [](const Ray& ray, int key) {
+        return ray.origin.x == key && ray.origin.z == 3.0 * key && ray.GetLength() == 1.5 && ray.beamRayId == key &&
+               ray.reflectLimit == key + 1 && ray.beamId == -1;
+    };
+    std::vector<std::unique_ptr<Ray>> rays;
+    for (int key = 0; key < 9; ++key)
+        rays.push_back(make(key));
+    std::vector<const Ray*> freed;
+    for (int key = 1; key < 9; key += 2)
+        freed.push_back(std::exchange(rays[static_cast<std::size_t>(key)], nullptr).get());
+    for (int key = 1; key < 9; key += 2)
+        rays[static_cast<std::size_t>(key)] = make(key);
+
+    for (int key = 0; key < 9; ++key)
+        EXPECT_TRUE(intact(*rays[static_cast<std::size_t>(key)], key)) << key;
+#ifndef __SANITIZE_ADDRESS__
+    // The last deleted is the first reused.
+    for (int key = 1, position = 3; key < 9; key += 2, --position)
+        EXPECT_EQ(rays[static_cast<std::size_t>(key)].get(), freed[static_cast<std::size_t>(position)]);
+#endif
 }
 
 } // namespace

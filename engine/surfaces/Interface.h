@@ -9,6 +9,7 @@
 #include "engine/surfaces/MeshGroup.h"
 
 #include <cstdint>
+#include <span>
 
 class Aperture;
 class Array;
@@ -105,8 +106,8 @@ public:
                            double limit = noLimit);
     /// Shortens the rays from `first` up to `end` that have no hit yet or a farther one, and sets their hitNormal and
     /// hitInterfaceId. Several threads may each run a slice. Always noHit.
-    double TestHitDistance(const std::vector<Ray*>& rays, int first, int end);
-    double TestRaysHit(const std::vector<Ray*>& rays, int first, int end);
+    double TestHitDistance(std::span<Ray* const> rays, int first, int end);
+    double TestRaysHit(std::span<Ray* const> rays, int first, int end);
     /// How far the point lies outside a sphere; -1 for every other surface.
     double TestHitDistance(const Vec3& point);
     bool Contains(const Vec3& point) { return TestHitDistance(point) < 0; }

@@ -120,7 +120,7 @@ double Interface::TestRayHit(Ray* ray, double limit) {
     }
 }
 
-double Interface::TestHitDistance(const std::vector<Ray*>& rays, int first, int end) {
+double Interface::TestHitDistance(std::span<Ray* const> rays, int first, int end) {
     // A finished mesh can be read by all threads at once. Reading an analytic shape may update it.
     std::unique_lock<Lockable> guard(*this);
     const bool hasMesh = PrepareMesh();
@@ -130,7 +130,7 @@ double Interface::TestHitDistance(const std::vector<Ray*>& rays, int first, int 
         guard.unlock();
     }
     for (int i = first; i < end; ++i) {
-        Ray& ray = *rays[i];
+        Ray& ray = *rays[static_cast<std::size_t>(i)];
         if (ray.TraceAgePastLimit())
             continue;
         DirQUICK normal(3);
@@ -145,7 +145,7 @@ double Interface::TestHitDistance(const std::vector<Ray*>& rays, int first, int 
     return noHit;
 }
 
-double Interface::TestRaysHit(const std::vector<Ray*>& rays, int first, int end) {
+double Interface::TestRaysHit(std::span<Ray* const> rays, int first, int end) {
     return hitTestOff ? noHit : TestHitDistance(rays, first, end);
 }
 

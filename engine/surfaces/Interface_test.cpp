@@ -117,7 +117,8 @@ TEST_F(InterfaceTest, SomeRaysAreNotTested) {
     square.hitTestOff = true;
     EXPECT_EQ(square.TestRayHit(ray.get(), noLimit), noHit);
     square.hitTestOff = false;
-    square.TestRaysHit({ray.get()}, 0, 1);
+    const std::array rays = {ray.get()};
+    square.TestRaysHit(rays, 0, 1);
     EXPECT_EQ(ray->hitInterfaceId, square.GetSimObjectID());
     EXPECT_TRUE(Near(ray->end, {0, 0, 3}));
 }

@@ -122,7 +122,7 @@ public:
         std::vector<Ray*> rays;
         for (const int recordId : volume.radiationIds) {
             for (const int beamId : EMRadiation::getRadId(recordId)->beamIds) {
-                const std::vector<Ray*>& ofBeam = *GETBEAM(beamId)->GetRaysVecp();
+                const RayList& ofBeam = *GETBEAM(beamId)->GetRaysVecp();
                 rays.insert(rays.end(), ofBeam.begin(), ofBeam.end());
             }
         }

@@ -224,6 +224,16 @@ void TriangleTree::NearestHits(const Vec3& origin, const Vec3& direction, double
 
     if (hits.size() > 1) {
         std::erase_if(hits, [reach](const Hit& hit) { return hit.distance > reach; });
-        std::ranges::sort(hits, {}, &Hit::triangle);
+        // Seldom more than three, and then sorting by insertion takes a fraction of what the general sort spends.
+        constexpr std::size_t fewHits = 16;
+        if (hits.size() > fewHits)
+            std::ranges::sort(hits, {}, &Hit::triangle);
+        for (std::size_t next = 1; next < hits.size() && hits.size() <= fewHits; ++next) {
+            const Hit moving = hits[next];
+            std::size_t slot = next;
+            for (; slot > 0 && hits[slot - 1].triangle > moving.triangle; --slot)
+                hits[slot] = hits[slot - 1];
+            hits[slot] = moving;
+        }
     }
 }
