@@ -1,6 +1,7 @@
 #include "engine/surfaces/TriangleTree.h"
 
 #include <bit>
+#include <cstddef>
 
 namespace {
 
@@ -20,6 +21,20 @@ constexpr double tinyStep = 1e-20;
 
 double LargestComponent(const Vec3& vector) {
     return std::max({std::abs(vector.x), std::abs(vector.y), std::abs(vector.z)});
+}
+
+/// One bit for each lane that is set, the first lane lowest.
+template <typename Mask>
+unsigned MetChildren(Mask lanes) {
+#ifdef __SSE__
+    // A single instruction, where taking the lanes apart one by one costs a dozen.
+    using Floats = float __attribute__((vector_size(4 * sizeof(float))));
+    static_assert(sizeof(Mask) == sizeof(Floats));
+    return static_cast<unsigned>(__builtin_ia32_movmskps(reinterpret_cast<Floats>(lanes)));
+#else
+    const Mask bits = lanes & Mask{1, 2, 4, 8};
+    return static_cast<unsigned>(bits[0] | bits[1] | bits[2] | bits[3]);
+#endif
 }
 
 Box PaddedBox(const Triangle& triangle) {
@@ -162,10 +177,15 @@ void TriangleTree::NearestHits(const Vec3& origin, const Vec3& direction, double
     Lanes entryStart[3];
     Lanes exitStart[3];
     Lanes inverse[3];
-    int entrySide[3];
+    // Where in a node the bounds lie that the ray enters and leaves by, in bytes: an offset is added to the node's
+    // address as it is, where an index by side would be multiplied out again at every node.
+    std::size_t entryBounds[3];
+    std::size_t exitBounds[3];
     for (int axis = 0; axis < 3; ++axis) {
         const double step = std::copysign(std::max(std::abs(direction[axis]), tinyStep), direction[axis]);
-        entrySide[axis] = step < 0;
+        const std::size_t entrySide = step < 0;
+        entryBounds[axis] = offsetof(Node, bounds) + sizeof(Lanes) * (3 * entrySide + axis);
+        exitBounds[axis] = offsetof(Node, bounds) + sizeof(Lanes) * (3 * (1 - entrySide) + axis);
         entryStart[axis] = Lanes{} + static_cast<float>(start[axis] + std::copysign(slack, step));
         exitStart[axis] = Lanes{} + static_cast<float>(start[axis] - std::copysign(slack, step));
         inverse[axis] = Lanes{} + 1 / static_cast<float>(step);
@@ -197,20 +217,21 @@ void TriangleTree::NearestHits(const Vec3& origin, const Vec3& direction, double
             continue;
         }
 
-        const Node& node = m_nodes[next.index];
+        const char* node = reinterpret_cast<const char*>(&m_nodes[next.index]);
+        const auto bounds = [node](std::size_t offset) { return *reinterpret_cast<const Lanes*>(node + offset); };
         Lanes entry = {};
         Lanes exit = entry + treeReach;
 #pragma GCC unroll 3
         for (int axis = 0; axis < 3; ++axis) {
-            const Lanes in = (node.bounds[entrySide[axis]][axis] - entryStart[axis]) * inverse[axis];
-            const Lanes out = (node.bounds[1 - entrySide[axis]][axis] - exitStart[axis]) * inverse[axis];
+            const Lanes in = (bounds(entryBounds[axis]) - entryStart[axis]) * inverse[axis];
+            const Lanes out = (bounds(exitBounds[axis]) - exitStart[axis]) * inverse[axis];
             entry = in > entry ? in : entry;
             exit = out < exit ? out : exit;
         }
         // One branch per child that is met costs less than one per child. The nearest ends up on top.
-        const auto bits = (entry <= exit) & Mask{1, 2, 4, 8};
+        const auto& children = reinterpret_cast<const Node*>(node)->children;
         const int bottom = top;
-        for (unsigned met = bits[0] | bits[1] | bits[2] | bits[3]; met != 0; met &= met - 1) {
+        for (unsigned met = MetChildren(entry <= exit); met != 0; met &= met - 1) {
             const int child = std::countr_zero(met);
             int slot = top++;
             for (; slot > bottom && pendingEntry[slot - 1] < entry[child]; --slot) {
@@ -218,7 +239,7 @@ void TriangleTree::NearestHits(const Vec3& origin, const Vec3& direction, double
                 pendingLink[slot] = pendingLink[slot - 1];
             }
             pendingEntry[slot] = entry[child];
-            pendingLink[slot] = node.children[child];
+            pendingLink[slot] = children[child];
         }
     }
 

@@ -25,7 +25,6 @@ public:
 private:
     static constexpr int width = 4;
     using Lanes = float __attribute__((vector_size(width * sizeof(float))));
-    using Mask = int __attribute__((vector_size(width * sizeof(int))));
 
     /// A run of triangles, or with a count of 0 another node.
     struct Link {
