@@ -2,10 +2,11 @@
 
 #include <bit>
 #include <cstddef>
+#include <type_traits>
 
 namespace {
 
-/// The two halves of a rectangle share one box, so there is no use in parting them.
+/// The two halves of a rectangle share one box, so there is no use in parting them. A leaf holds two side by side.
 constexpr std::size_t leafSize = 2;
 constexpr int binCount = 16;
 /// Below this depth nodes are split in the middle, which bounds the depth whatever the scene.
@@ -23,18 +24,26 @@ double LargestComponent(const Vec3& vector) {
     return std::max({std::abs(vector.x), std::abs(vector.y), std::abs(vector.z)});
 }
 
-/// One bit for each lane that is set, the first lane lowest.
+/// One bit for each lane of a comparison that holds, the first lane lowest. A single instruction where there is one,
+/// where taking the lanes apart one by one costs a dozen.
 template <typename Mask>
-unsigned MetChildren(Mask lanes) {
-#ifdef __SSE__
-    // A single instruction, where taking the lanes apart one by one costs a dozen.
-    using Floats = float __attribute__((vector_size(4 * sizeof(float))));
-    static_assert(sizeof(Mask) == sizeof(Floats));
-    return static_cast<unsigned>(__builtin_ia32_movmskps(reinterpret_cast<Floats>(lanes)));
-#else
-    const Mask bits = lanes & Mask{1, 2, 4, 8};
-    return static_cast<unsigned>(bits[0] | bits[1] | bits[2] | bits[3]);
+unsigned LanesSet(Mask lanes) {
+    constexpr int count = sizeof(lanes) / sizeof(lanes[0]);
+#ifdef __SSE2__
+    if constexpr (count == 4) {
+        using Floats = float __attribute__((vector_size(4 * sizeof(float))));
+        static_assert(sizeof(Mask) == sizeof(Floats));
+        return static_cast<unsigned>(__builtin_ia32_movmskps(reinterpret_cast<Floats>(lanes)));
+    } else if constexpr (count == 2) {
+        using Doubles = double __attribute__((vector_size(2 * sizeof(double))));
+        static_assert(sizeof(Mask) == sizeof(Doubles));
+        return static_cast<unsigned>(__builtin_ia32_movmskpd(reinterpret_cast<Doubles>(lanes)));
+    }
 #endif
+    unsigned bits = 0;
+    for (int lane = 0; lane < count; ++lane)
+        bits |= lanes[lane] ? 1U << lane : 0U;
+    return bits;
 }
 
 Box PaddedBox(const Triangle& triangle) {
@@ -159,11 +168,49 @@ int TriangleTree::BuildNode(std::span<Item> items, int depth, std::span<const Tr
             continue;
         }
         node.children[child] = {static_cast<int>(m_leaves.size()), static_cast<int>(group.size())};
-        for (const Item& item : group)
-            m_leaves.push_back({triangles[item.position], item.position});
+        if (group.empty())
+            continue;
+        constexpr int lanes = std::extent_v<decltype(Leaf::positions)>;
+        static_assert(leafSize == lanes);
+        Leaf& leaf = m_leaves.emplace_back();
+        for (int lane = 0; lane < lanes; ++lane) {
+            const int position = group[std::min<std::size_t>(lane, group.size() - 1)].position;
+            const Triangle& triangle = triangles[position];
+            for (int axis = 0; axis < 3; ++axis) {
+                leaf.firstPoint[axis][lane] = triangle.firstPoint[axis];
+                leaf.edge1[axis][lane] = triangle.edge1[axis];
+                leaf.edge2[axis][lane] = triangle.edge2[axis];
+            }
+            leaf.positions[lane] = position;
+        }
     }
     m_nodes[index] = node;
     return index;
+}
+
+[[gnu::always_inline]] inline auto TriangleTree::Crossings(const Leaf& leaf, const Vec3& origin, const Vec3& direction,
+                                                           Pair& t) {
+    const auto cross = [](const Pair(&a)[3], const Pair(&b)[3], Pair(&product)[3]) {
+        product[0] = a[1] * b[2] - a[2] * b[1];
+        product[1] = a[2] * b[0] - a[0] * b[2];
+        product[2] = a[0] * b[1] - a[1] * b[0];
+    };
+    const auto dot = [](const Pair(&a)[3], const Pair(&b)[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+    const Pair ray[3] = {Pair{} + direction.x, Pair{} + direction.y, Pair{} + direction.z};
+
+    Pair p[3];
+    cross(ray, leaf.edge2, p);
+    const Pair determinant = dot(leaf.edge1, p);
+    const Pair inverse = 1 / determinant;
+    const Pair s[3] = {origin.x - leaf.firstPoint[0], origin.y - leaf.firstPoint[1], origin.z - leaf.firstPoint[2]};
+    const Pair u = dot(s, p) * inverse;
+    Pair q[3];
+    cross(s, leaf.edge1, q);
+    const Pair v = dot(ray, q) * inverse;
+    t = dot(leaf.edge2, q) * inverse;
+    // Each test as Triangle::distance puts it, so that a lane that is not a number fails or passes as it does there.
+    return ((determinant >= meshEpsilon) | (determinant <= -meshEpsilon)) & ~(u < -edgeTolerance) &
+           ~(u > 1 + edgeTolerance) & ~(v < -edgeTolerance) & ~(u + v > 1 + edgeTolerance) & (t > meshEpsilon);
 }
 
 void TriangleTree::NearestHits(const Vec3& origin, const Vec3& direction, double window, std::vector<Hit>& hits) const {
@@ -207,10 +254,13 @@ void TriangleTree::NearestHits(const Vec3& origin, const Vec3& direction, double
             continue;
         const Link next = pendingLink[top];
         if (next.count > 0) {
-            for (const Leaf& leaf : std::span(m_leaves).subspan(next.index, next.count)) {
-                if (double t = 0.0; leaf.triangle.distance(t, origin, direction) && t <= reach) {
-                    hits.push_back({t, leaf.position});
-                    reach = std::min(reach, t + window);
+            const Leaf& leaf = m_leaves[next.index];
+            Pair t;
+            const unsigned crossed = LanesSet(Crossings(leaf, origin, direction, t));
+            for (int lane = 0; lane < next.count; ++lane) {
+                if ((crossed >> lane & 1U) != 0 && t[lane] <= reach) {
+                    hits.push_back({t[lane], leaf.positions[lane]});
+                    reach = std::min(reach, t[lane] + window);
                     treeReach = static_cast<float>(reach * m_scale + slack);
                 }
             }
@@ -231,7 +281,7 @@ void TriangleTree::NearestHits(const Vec3& origin, const Vec3& direction, double
         // One branch per child that is met costs less than one per child. The nearest ends up on top.
         const auto& children = reinterpret_cast<const Node*>(node)->children;
         const int bottom = top;
-        for (unsigned met = MetChildren(entry <= exit); met != 0; met &= met - 1) {
+        for (unsigned met = LanesSet(entry <= exit); met != 0; met &= met - 1) {
             const int child = std::countr_zero(met);
             int slot = top++;
             for (; slot > bottom && pendingEntry[slot - 1] < entry[child]; --slot) {
