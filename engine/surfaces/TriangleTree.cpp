@@ -188,21 +188,19 @@ int TriangleTree::BuildNode(std::span<Item> items, int depth, std::span<const Tr
     return index;
 }
 
-[[gnu::always_inline]] inline auto TriangleTree::Crossings(const Leaf& leaf, const Vec3& origin, const Vec3& direction,
-                                                           Pair& t) {
+[[gnu::always_inline]] inline auto TriangleTree::Crossings(const Leaf& leaf, const Pair (&origin)[3],
+                                                           const Pair (&ray)[3], Pair& t) {
     const auto cross = [](const Pair(&a)[3], const Pair(&b)[3], Pair(&product)[3]) {
         product[0] = a[1] * b[2] - a[2] * b[1];
         product[1] = a[2] * b[0] - a[0] * b[2];
         product[2] = a[0] * b[1] - a[1] * b[0];
     };
     const auto dot = [](const Pair(&a)[3], const Pair(&b)[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
-    const Pair ray[3] = {Pair{} + direction.x, Pair{} + direction.y, Pair{} + direction.z};
-
     Pair p[3];
     cross(ray, leaf.edge2, p);
     const Pair determinant = dot(leaf.edge1, p);
     const Pair inverse = 1 / determinant;
-    const Pair s[3] = {origin.x - leaf.firstPoint[0], origin.y - leaf.firstPoint[1], origin.z - leaf.firstPoint[2]};
+    const Pair s[3] = {origin[0] - leaf.firstPoint[0], origin[1] - leaf.firstPoint[1], origin[2] - leaf.firstPoint[2]};
     const Pair u = dot(s, p) * inverse;
     Pair q[3];
     cross(s, leaf.edge1, q);
@@ -238,6 +236,10 @@ void TriangleTree::NearestHits(const Vec3& origin, const Vec3& direction, double
         inverse[axis] = Lanes{} + 1 / static_cast<float>(step);
     }
 
+    // For the triangles, which are tested two at a time.
+    const Pair originPair[3] = {Pair{} + origin.x, Pair{} + origin.y, Pair{} + origin.z};
+    const Pair directionPair[3] = {Pair{} + direction.x, Pair{} + direction.y, Pair{} + direction.z};
+
     // The entries and the links of the pending children lie apart: a whole entry of both, read back soon after it was
     // written in two pieces, would wait for the stores to retire instead of taking their values straight away.
     constexpr int stackSize = maxDepth * (width - 1) + 1;
@@ -256,7 +258,7 @@ void TriangleTree::NearestHits(const Vec3& origin, const Vec3& direction, double
         if (next.count > 0) {
             const Leaf& leaf = m_leaves[next.index];
             Pair t;
-            const unsigned crossed = LanesSet(Crossings(leaf, origin, direction, t));
+            const unsigned crossed = LanesSet(Crossings(leaf, originPair, directionPair, t));
             for (int lane = 0; lane < next.count; ++lane) {
                 if ((crossed >> lane & 1U) != 0 && t[lane] <= reach) {
                     hits.push_back({t[lane], leaf.positions[lane]});

@@ -49,7 +49,7 @@ private:
 
     /// Which of the leaf's triangles the ray crosses, and where: Triangle::distance lane by lane, with the same
     /// operations in the same order, so that every distance is the same to the last bit.
-    static auto Crossings(const Leaf& leaf, const Vec3& origin, const Vec3& direction, Pair& t);
+    static auto Crossings(const Leaf& leaf, const Pair (&origin)[3], const Pair (&direction)[3], Pair& t);
     int BuildNode(std::span<Item> items, int depth, std::span<const Triangle> triangles);
     static std::size_t Split(std::span<Item> items, int depth);
 
