@@ -9,8 +9,8 @@
 /// The part of a triangle that the hit test needs.
 struct Triangle {
     /// Moeller and Trumbore's test. Edges and corners belong to the triangle; a crossing at the ray's own origin does
-    /// not count. `t` is written whenever the ray's line crosses. Inlined into the tree's search, which calls it for
-    /// several triangles of every ray.
+    /// not count. `t` is written whenever the ray's line crosses. The tree's search repeats these steps two triangles
+    /// at a time, and must follow any change made here.
     [[gnu::always_inline]] bool distance(double& t, const Vec3& origin, const Vec3& direction) const {
         const Vec3 p = Cross(direction, edge2);
         const double determinant = Dot(edge1, p);

@@ -1,10 +1,12 @@
 #include "engine/surfaces/TriangleTree.h"
 
 #include <bit>
+#include <cstddef>
+#include <type_traits>
 
 namespace {
 
-/// The two halves of a rectangle share one box, so there is no use in parting them.
+/// The two halves of a rectangle share one box, so there is no use in parting them. A leaf holds two side by side.
 constexpr std::size_t leafSize = 2;
 constexpr int binCount = 16;
 /// Below this depth nodes are split in the middle, which bounds the depth whatever the scene.
@@ -20,6 +22,28 @@ constexpr double tinyStep = 1e-20;
 
 double LargestComponent(const Vec3& vector) {
     return std::max({std::abs(vector.x), std::abs(vector.y), std::abs(vector.z)});
+}
+
+/// One bit for each lane of a comparison that holds, the first lane lowest. A single instruction where there is one,
+/// where taking the lanes apart one by one costs a dozen.
+template <typename Mask>
+unsigned LanesSet(Mask lanes) {
+    constexpr int count = sizeof(lanes) / sizeof(lanes[0]);
+#ifdef __SSE2__
+    if constexpr (count == 4) {
+        using Floats = float __attribute__((vector_size(4 * sizeof(float))));
+        static_assert(sizeof(Mask) == sizeof(Floats));
+        return static_cast<unsigned>(__builtin_ia32_movmskps(reinterpret_cast<Floats>(lanes)));
+    } else if constexpr (count == 2) {
+        using Doubles = double __attribute__((vector_size(2 * sizeof(double))));
+        static_assert(sizeof(Mask) == sizeof(Doubles));
+        return static_cast<unsigned>(__builtin_ia32_movmskpd(reinterpret_cast<Doubles>(lanes)));
+    }
+#endif
+    unsigned bits = 0;
+    for (int lane = 0; lane < count; ++lane)
+        bits |= lanes[lane] ? 1U << lane : 0U;
+    return bits;
 }
 
 Box PaddedBox(const Triangle& triangle) {
@@ -144,11 +168,47 @@ int TriangleTree::BuildNode(std::span<Item> items, int depth, std::span<const Tr
             continue;
         }
         node.children[child] = {static_cast<int>(m_leaves.size()), static_cast<int>(group.size())};
-        for (const Item& item : group)
-            m_leaves.push_back({triangles[item.position], item.position});
+        if (group.empty())
+            continue;
+        constexpr int lanes = std::extent_v<decltype(Leaf::positions)>;
+        static_assert(leafSize == lanes);
+        Leaf& leaf = m_leaves.emplace_back();
+        for (int lane = 0; lane < lanes; ++lane) {
+            const int position = group[std::min<std::size_t>(lane, group.size() - 1)].position;
+            const Triangle& triangle = triangles[position];
+            for (int axis = 0; axis < 3; ++axis) {
+                leaf.firstPoint[axis][lane] = triangle.firstPoint[axis];
+                leaf.edge1[axis][lane] = triangle.edge1[axis];
+                leaf.edge2[axis][lane] = triangle.edge2[axis];
+            }
+            leaf.positions[lane] = position;
+        }
     }
     m_nodes[index] = node;
     return index;
+}
+
+[[gnu::always_inline]] inline auto TriangleTree::Crossings(const Leaf& leaf, const Pair (&origin)[3],
+                                                           const Pair (&ray)[3], Pair& t) {
+    const auto cross = [](const Pair(&a)[3], const Pair(&b)[3], Pair(&product)[3]) {
+        product[0] = a[1] * b[2] - a[2] * b[1];
+        product[1] = a[2] * b[0] - a[0] * b[2];
+        product[2] = a[0] * b[1] - a[1] * b[0];
+    };
+    const auto dot = [](const Pair(&a)[3], const Pair(&b)[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+    Pair p[3];
+    cross(ray, leaf.edge2, p);
+    const Pair determinant = dot(leaf.edge1, p);
+    const Pair inverse = 1 / determinant;
+    const Pair s[3] = {origin[0] - leaf.firstPoint[0], origin[1] - leaf.firstPoint[1], origin[2] - leaf.firstPoint[2]};
+    const Pair u = dot(s, p) * inverse;
+    Pair q[3];
+    cross(s, leaf.edge1, q);
+    const Pair v = dot(ray, q) * inverse;
+    t = dot(leaf.edge2, q) * inverse;
+    // Each test as Triangle::distance puts it, so that a lane that is not a number fails or passes as it does there.
+    return ((determinant >= meshEpsilon) | (determinant <= -meshEpsilon)) & ~(u < -edgeTolerance) &
+           ~(u > 1 + edgeTolerance) & ~(v < -edgeTolerance) & ~(u + v > 1 + edgeTolerance) & (t > meshEpsilon);
 }
 
 void TriangleTree::NearestHits(const Vec3& origin, const Vec3& direction, double window, std::vector<Hit>& hits) const {
@@ -162,14 +222,23 @@ void TriangleTree::NearestHits(const Vec3& origin, const Vec3& direction, double
     Lanes entryStart[3];
     Lanes exitStart[3];
     Lanes inverse[3];
-    int entrySide[3];
+    // Where in a node the bounds lie that the ray enters and leaves by, in bytes: an offset is added to the node's
+    // address as it is, where an index by side would be multiplied out again at every node.
+    std::size_t entryBounds[3];
+    std::size_t exitBounds[3];
     for (int axis = 0; axis < 3; ++axis) {
         const double step = std::copysign(std::max(std::abs(direction[axis]), tinyStep), direction[axis]);
-        entrySide[axis] = step < 0;
+        const std::size_t entrySide = step < 0;
+        entryBounds[axis] = offsetof(Node, bounds) + sizeof(Lanes) * (3 * entrySide + axis);
+        exitBounds[axis] = offsetof(Node, bounds) + sizeof(Lanes) * (3 * (1 - entrySide) + axis);
         entryStart[axis] = Lanes{} + static_cast<float>(start[axis] + std::copysign(slack, step));
         exitStart[axis] = Lanes{} + static_cast<float>(start[axis] - std::copysign(slack, step));
         inverse[axis] = Lanes{} + 1 / static_cast<float>(step);
     }
+
+    // For the triangles, which are tested two at a time.
+    const Pair originPair[3] = {Pair{} + origin.x, Pair{} + origin.y, Pair{} + origin.z};
+    const Pair directionPair[3] = {Pair{} + direction.x, Pair{} + direction.y, Pair{} + direction.z};
 
     // The entries and the links of the pending children lie apart: a whole entry of both, read back soon after it was
     // written in two pieces, would wait for the stores to retire instead of taking their values straight away.
@@ -187,30 +256,34 @@ void TriangleTree::NearestHits(const Vec3& origin, const Vec3& direction, double
             continue;
         const Link next = pendingLink[top];
         if (next.count > 0) {
-            for (const Leaf& leaf : std::span(m_leaves).subspan(next.index, next.count)) {
-                if (double t = 0.0; leaf.triangle.distance(t, origin, direction) && t <= reach) {
-                    hits.push_back({t, leaf.position});
-                    reach = std::min(reach, t + window);
+            const Leaf& leaf = m_leaves[next.index];
+            Pair t;
+            const unsigned crossed = LanesSet(Crossings(leaf, originPair, directionPair, t));
+            for (int lane = 0; lane < next.count; ++lane) {
+                if ((crossed >> lane & 1U) != 0 && t[lane] <= reach) {
+                    hits.push_back({t[lane], leaf.positions[lane]});
+                    reach = std::min(reach, t[lane] + window);
                     treeReach = static_cast<float>(reach * m_scale + slack);
                 }
             }
             continue;
         }
 
-        const Node& node = m_nodes[next.index];
+        const char* node = reinterpret_cast<const char*>(&m_nodes[next.index]);
+        const auto bounds = [node](std::size_t offset) { return *reinterpret_cast<const Lanes*>(node + offset); };
         Lanes entry = {};
         Lanes exit = entry + treeReach;
 #pragma GCC unroll 3
         for (int axis = 0; axis < 3; ++axis) {
-            const Lanes in = (node.bounds[entrySide[axis]][axis] - entryStart[axis]) * inverse[axis];
-            const Lanes out = (node.bounds[1 - entrySide[axis]][axis] - exitStart[axis]) * inverse[axis];
+            const Lanes in = (bounds(entryBounds[axis]) - entryStart[axis]) * inverse[axis];
+            const Lanes out = (bounds(exitBounds[axis]) - exitStart[axis]) * inverse[axis];
             entry = in > entry ? in : entry;
             exit = out < exit ? out : exit;
         }
         // One branch per child that is met costs less than one per child. The nearest ends up on top.
-        const auto bits = (entry <= exit) & Mask{1, 2, 4, 8};
+        const auto& children = reinterpret_cast<const Node*>(node)->children;
         const int bottom = top;
-        for (unsigned met = bits[0] | bits[1] | bits[2] | bits[3]; met != 0; met &= met - 1) {
+        for (unsigned met = LanesSet(entry <= exit); met != 0; met &= met - 1) {
             const int child = std::countr_zero(met);
             int slot = top++;
             for (; slot > bottom && pendingEntry[slot - 1] < entry[child]; --slot) {
@@ -218,7 +291,7 @@ void TriangleTree::NearestHits(const Vec3& origin, const Vec3& direction, double
                 pendingLink[slot] = pendingLink[slot - 1];
             }
             pendingEntry[slot] = entry[child];
-            pendingLink[slot] = node.children[child];
+            pendingLink[slot] = children[child];
         }
     }
 

@@ -25,9 +25,8 @@ public:
 private:
     static constexpr int width = 4;
     using Lanes = float __attribute__((vector_size(width * sizeof(float))));
-    using Mask = int __attribute__((vector_size(width * sizeof(int))));
 
-    /// A run of triangles, or with a count of 0 another node.
+    /// A leaf with a count of its triangles, or with a count of 0 another node.
     struct Link {
         int index;
         int count;
@@ -37,12 +36,20 @@ private:
         Lanes bounds[2][3]; ///< Low and high; by axis. In the tree's own frame.
         Link children[width];
     };
+    using Pair = double __attribute__((vector_size(2 * sizeof(double))));
+    /// One or two triangles side by side, so that a ray is tested against both at once. A lone triangle fills both
+    /// lanes.
     struct Leaf {
-        Triangle triangle;
-        int position;
+        Pair firstPoint[3]; ///< By axis.
+        Pair edge1[3];
+        Pair edge2[3];
+        int positions[2];
     };
     struct Item;
 
+    /// Which of the leaf's triangles the ray crosses, and where: Triangle::distance lane by lane, with the same
+    /// operations in the same order, so that every distance is the same to the last bit.
+    static auto Crossings(const Leaf& leaf, const Pair (&origin)[3], const Pair (&direction)[3], Pair& t);
     int BuildNode(std::span<Item> items, int depth, std::span<const Triangle> triangles);
     static std::size_t Split(std::span<Item> items, int depth);
 

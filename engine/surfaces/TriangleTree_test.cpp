@@ -66,12 +66,17 @@ TEST_F(TriangleTreeTest, FindsWhatAskingEveryTriangleFindsToTheLastBit) {
             else if (i % 5 == 2)
                 direction = Normalized(triangles[(i * 7) % count].firstPoint - origin + Vec3(1e-9, 0, 0));
             const double window = i % 3 == 0 ? 0.0 : i % 3 == 1 ? 1e-6 : Uniform(0, 8);
-            tree.NearestHits(origin, direction, window, hits);
-            const std::vector<TriangleTree::Hit> plain = NearestHitsPlain(triangles, origin, direction, window);
-            ASSERT_EQ(hits.size(), plain.size()) << "round " << round << ", ray " << i;
-            for (std::size_t hit = 0; hit < hits.size(); ++hit) {
-                ASSERT_EQ(hits[hit].triangle, plain[hit].triangle) << "round " << round << ", ray " << i;
-                ASSERT_EQ(hits[hit].distance, plain[hit].distance) << "round " << round << ", ray " << i;
+            // The same ray once more, flat in one axis: the boxes then see a direction of zero along it.
+            const Vec3 flat =
+                Normalized({i % 3 == 0 ? 0 : direction.x, i % 3 == 1 ? 0 : direction.y, i % 3 == 2 ? 0 : direction.z});
+            for (const Vec3& along : {direction, flat}) {
+                tree.NearestHits(origin, along, window, hits);
+                const std::vector<TriangleTree::Hit> plain = NearestHitsPlain(triangles, origin, along, window);
+                ASSERT_EQ(hits.size(), plain.size()) << "round " << round << ", ray " << i;
+                for (std::size_t hit = 0; hit < hits.size(); ++hit) {
+                    ASSERT_EQ(hits[hit].triangle, plain[hit].triangle) << "round " << round << ", ray " << i;
+                    ASSERT_EQ(hits[hit].distance, plain[hit].distance) << "round " << round << ", ray " << i;
+                }
             }
         }
     }
@@ -89,6 +94,49 @@ TEST_F(TriangleTreeTest, AnEmptyTreeAndARayFromAfarFindNothing) {
     EXPECT_EQ(hits[0].distance, 5.0);
     tree.NearestHits({5, 0, 0}, {1, 0, 0}, 0, hits);
     EXPECT_TRUE(hits.empty());
+}
+
+TEST_F(TriangleTreeTest, ReportsEveryHitUpToTheReachAndNoneBeyond) {
+    // Squares of side 2 across the x axis at x = 1, 2 and 3, each cut along its diagonal from (y, z) = (-1, -1) to
+    // (1, 1): triangle 2k lies below the diagonal, 2k + 1 above it. Every number here is exact in binary.
+    std::vector<Triangle> triangles;
+    for (double x = 1; x <= 3; ++x) {
+        triangles.push_back({{x, -1, -1}, {0, 2, 0}, {0, 2, 2}});
+        triangles.push_back({{x, -1, -1}, {0, 2, 2}, {0, 0, 2}});
+    }
+    const TriangleTree tree(triangles);
+    struct Case {
+        Vec3 origin;
+        Vec3 direction;
+        double window;
+        std::vector<std::pair<int, double>> hits; ///< Triangle and distance, by triangle.
+    };
+    const Case cases[] = {
+        // Along the diagonals, where both halves of each square are hit at the same distance.
+        {{0, 0, 0}, unitX, 0, {{0, 1}, {1, 1}}},
+        {{0, 0, 0}, unitX, 1, {{0, 1}, {1, 1}, {2, 2}, {3, 2}}},
+        // Below them, so one triangle a square. A hit exactly at the reach counts, one just beyond it does not.
+        {{0, 0.5, -0.5}, unitX, 1, {{0, 1}, {2, 2}}},
+        {{0, 0.5, -0.5}, unitX, 1 - 1e-12, {{0, 1}}},
+        {{0, 0.5, -0.5}, unitX, 2, {{0, 1}, {2, 2}, {4, 3}}},
+        {{4, 0.5, -0.5}, -unitX, 1, {{2, 2}, {4, 1}}},
+        // Above them, and from the middle square itself, which is not hit where the ray starts.
+        {{0, -0.5, 0.5}, unitX, 8, {{1, 1}, {3, 2}, {5, 3}}},
+        {{2, -0.5, 0.5}, unitX, 8, {{5, 1}}},
+        // Beside the squares, and within their planes.
+        {{0, 1.5, 0}, unitX, 8, {}},
+        {{1, 0, 0}, unitY, 8, {}},
+        {{0, 0, 0}, -unitX, 8, {}},
+    };
+    std::vector<TriangleTree::Hit> hits;
+    for (const Case& known : cases) {
+        tree.NearestHits(known.origin, known.direction, known.window, hits);
+        std::vector<std::pair<int, double>> found;
+        for (const TriangleTree::Hit& hit : hits)
+            found.emplace_back(hit.triangle, hit.distance);
+        EXPECT_EQ(found, known.hits) << "from " << known.origin.x << " " << known.origin.y << " " << known.origin.z
+                                     << ", window " << known.window;
+    }
 }
 
 } // namespace
