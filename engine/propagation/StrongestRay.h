@@ -13,22 +13,17 @@ public:
         const double distance = ray.origin.diff(m_point);
         if (!ray.IsForward(m_point) || !(ray.length > distance))
             return;
-
-        // Most rays have both lost more and come further than the strongest, and are spared the logarithms.
         ray.checkVolume();
-        const double startDb = ray.sourcePowerDB + ray.powerLossDB;
-        const double path = ray.GetEndPhaseDist(distance);
-        if (m_fallsWithDistance && startDb <= m_startDb && path >= m_path && SameLossCurve(ray, *m_ray))
-            return;
+        Compare(ray, distance);
+    }
 
-        const double power = ray.getPowerAtDistDB(distance, m_gainDb);
-        if (!std::isfinite(power) || (m_ray && power <= m_powerDbw))
+    /// Offer for a ray whose volume has been fetched (Ray::checkVolume) since the volumes last changed. One ray is
+    /// offered to many points, and fetching once for all of them saves a lookup each time.
+    void OfferFetched(Ray& ray) {
+        const double distance = ray.origin.diff(m_point);
+        if (!ray.IsForward(m_point) || !(ray.length > distance))
             return;
-        m_ray = &ray;
-        m_powerDbw = power;
-        m_fallsWithDistance = PathGainFallsWithDistance(ray.propagationModel, ray.pathLossExponent);
-        m_startDb = startDb;
-        m_path = path;
+        Compare(ray, distance);
     }
 
     /// Takes the other's find if it is stronger. When the other was offered rays that all come after those offered to
@@ -43,6 +38,24 @@ public:
     double PowerDbw() const { return m_powerDbw; }
 
 private:
+    /// For a ray that reaches past the point, this distance from its origin.
+    void Compare(Ray& ray, double distance) {
+        // Most rays have both lost more and come further than the strongest, and are spared the logarithms.
+        const double startDb = ray.sourcePowerDB + ray.powerLossDB;
+        const double path = ray.EndPhaseDistFetched(distance);
+        if (m_fallsWithDistance && startDb <= m_startDb && path >= m_path && SameLossCurve(ray, *m_ray))
+            return;
+
+        const double power = ray.PowerAtDistDbFetched(distance, m_gainDb);
+        if (!std::isfinite(power) || (m_ray && power <= m_powerDbw))
+            return;
+        m_ray = &ray;
+        m_powerDbw = power;
+        m_fallsWithDistance = PathGainFallsWithDistance(ray.propagationModel, ray.pathLossExponent);
+        m_startDb = startDb;
+        m_path = path;
+    }
+
     static bool SameLossCurve(const Ray& a, const Ray& b) {
         return a.propagationModel == b.propagationModel && a.pathLossExponent == b.pathLossExponent &&
                a.wavelength == b.wavelength && !a.isDiffractSource && !b.isDiffractSource;
