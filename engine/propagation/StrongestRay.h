@@ -43,7 +43,7 @@ private:
         // Most rays have both lost more and come further than the strongest, and are spared the logarithms.
         const double startDb = ray.sourcePowerDB + ray.powerLossDB;
         const double path = ray.EndPhaseDistFetched(distance);
-        if (m_fallsWithDistance && startDb <= m_startDb && path >= m_path && SameLossCurve(ray, *m_ray))
+        if (m_fallsWithDistance && startDb <= m_startDb && path >= m_path && m_curve == LossCurve::Of(ray))
             return;
 
         const double power = ray.PowerAtDistDbFetched(distance, m_gainDb);
@@ -54,12 +54,26 @@ private:
         m_fallsWithDistance = PathGainFallsWithDistance(ray.propagationModel, ray.pathLossExponent);
         m_startDb = startDb;
         m_path = path;
+        m_curve = LossCurve::Of(ray);
     }
 
-    static bool SameLossCurve(const Ray& a, const Ray& b) {
-        return a.propagationModel == b.propagationModel && a.pathLossExponent == b.pathLossExponent &&
-               a.wavelength == b.wavelength && !a.isDiffractSource && !b.isDiffractSource;
-    }
+    /// What decides how a ray loses power along its path. Kept from the strongest ray, so that comparing with it does
+    /// not reach into that ray's memory at every offer.
+    struct LossCurve {
+        static LossCurve Of(const Ray& ray) {
+            return {ray.propagationModel, ray.pathLossExponent, ray.wavelength, ray.isDiffractSource};
+        }
+        /// A diffracted ray's knife-edge loss depends on more than these, so it shares its curve with no ray.
+        bool operator==(const LossCurve& other) const {
+            return model == other.model && pathLossExponent == other.pathLossExponent &&
+                   wavelength == other.wavelength && !diffracted && !other.diffracted;
+        }
+
+        eParamValue model = PV_NONE;
+        double pathLossExponent = 0;
+        double wavelength = 0;
+        bool diffracted = false;
+    };
 
     CoordQUICK m_point;
     double m_gainDb;
@@ -68,4 +82,5 @@ private:
     bool m_fallsWithDistance = false;
     double m_startDb = 0;
     double m_path = 0;
+    LossCurve m_curve;
 };
