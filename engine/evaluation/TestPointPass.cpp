@@ -45,34 +45,16 @@ void CatchRay(const CatchGrid& grid, const BeamQUICK& beam, Ray& ray, Caught cau
     });
 }
 
-/// Offers the ray to each point that catches it. Its volume is fetched once, before the first offer.
-void OfferToCatchers(const CatchGrid& grid, const BeamQUICK& beam, Ray& ray, std::vector<StrongestRay>& strongest) {
-    bool fetched = false;
-    CatchRay(grid, beam, ray, [&](std::size_t point) {
-        if (!fetched)
-            fetched = ray.checkVolume();
-        strongest[point].OfferFetched(ray);
-    });
-}
-
-/// Calls `visit(beam, ray)` for each ray of the task in turn, until stopped.
-template <class Visit>
-void ForEachRay(const TestPointTask& task, Visit visit) {
+/// Calls `caught(number of the point, ray)`, for each point in the order of the rays.
+template <class Caught>
+void RaysToTestPoints(const TestPointTask& task, Caught caught) {
     for (BeamQUICK* beam : task.beams) {
         for (Ray* ray : *beam->GetRaysVecp()) {
             if (task.stopFlag.Get())
                 return;
-            visit(*beam, *ray);
+            CatchRay(task.grid, *beam, *ray, [&](std::size_t point) { caught(point, ray); });
         }
     }
-}
-
-/// Calls `caught(number of the point, ray)`, for each point in the order of the rays.
-template <class Caught>
-void RaysToTestPoints(const TestPointTask& task, Caught caught) {
-    ForEachRay(task, [&](const BeamQUICK& beam, Ray& ray) {
-        CatchRay(task.grid, beam, ray, [&](std::size_t point) { caught(point, &ray); });
-    });
 }
 
 /// Each worker notes its catches, and they are handed over in the order of the beams. So the result does not depend on
@@ -102,7 +84,7 @@ void CatchStrongest(const TestPointTask& task, const std::vector<TestPoint*>& po
     std::vector<StrongestRay> strongest;
     for (const TestPoint* point : points)
         strongest.push_back(point->StartComparing());
-    ForEachRay(task, [&](const BeamQUICK& beam, Ray& ray) { OfferToCatchers(task.grid, beam, ray, strongest); });
+    RaysToTestPoints(task, [&strongest](std::size_t point, Ray* ray) { strongest[point].Offer(*ray); });
     for (std::size_t point = 0; point < points.size(); ++point) {
         if (Ray* ray = strongest[point].Found())
             points[point]->AddRay(ray);
@@ -130,7 +112,7 @@ void CatchStrongestShared(const TestPointTask& task, const std::vector<TestPoint
         std::vector<StrongestRay>& strongest = byShare[share];
         for (std::size_t position = begin; position < end && !task.stopFlag.Get(); ++position) {
             const auto& [beam, ray] = rays[position];
-            OfferToCatchers(task.grid, *beam, *ray, strongest);
+            CatchRay(task.grid, *beam, *ray, [&](std::size_t point) { strongest[point].Offer(*ray); });
         }
     });
     for (std::size_t point = 0; point < points.size(); ++point) {

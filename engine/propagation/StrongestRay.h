@@ -17,15 +17,6 @@ public:
         Compare(ray, distance);
     }
 
-    /// Offer for a ray whose volume has been fetched (Ray::checkVolume) since the volumes last changed. One ray is
-    /// offered to many points, and fetching once for all of them saves a lookup each time.
-    void OfferFetched(Ray& ray) {
-        const double distance = ray.origin.diff(m_point);
-        if (!ray.IsForward(m_point) || !(ray.length > distance))
-            return;
-        Compare(ray, distance);
-    }
-
     /// Takes the other's find if it is stronger. When the other was offered rays that all come after those offered to
     /// this one, this then holds what one offered all of them in that order would hold.
     void Merge(const StrongestRay& later) {
