@@ -6,12 +6,14 @@
 namespace {
 
 /// A whole run, from tracing to reading the powers, on 50 m x 30 m of rooms in 3-D at a gap of 3 degrees, with a square
-/// number of test points spread evenly over the floor.
+/// number of test points spread evenly over the floor. The second argument keeps only the strongest ray of each point,
+/// as the server does, in place of every caught ray.
 void CatchRays(benchmark::State& state) {
     ReserveHeapForCalculations();
     ParvoBase::statusLog_p().Disable();
     TestFloor floor(officeOptions);
     FurnishOffice(floor, static_cast<int>(std::sqrt(state.range(0))));
+    floor.driver.SetPowersOnly(state.range(1) != 0);
 
     for (auto _ : state) {
         floor.Run();
@@ -22,7 +24,10 @@ void CatchRays(benchmark::State& state) {
     for (const TestPoint* point : floor.building.testPoints)
         state.counters["catches"] += static_cast<double>(point->GetCaughtRays().size());
 }
-BENCHMARK(CatchRays)->Arg(21 * 21)->Arg(67 * 67)->Unit(benchmark::kMillisecond);
+BENCHMARK(CatchRays)
+    ->ArgNames({"points", "strongest"})
+    ->ArgsProduct({{21 * 21, 67 * 67}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 /// Building and destroying that many columns and rows of rooms, with 441 test points.
 void BuildScene(benchmark::State& state) {

@@ -10,6 +10,12 @@
 /// The ball about a test point within which it catches rays.
 struct CatchSphere {
     bool Catches(const VectorQUICK& origin, const VectorQUICK& direction, double length) const {
+        // Most candidates pass too far from the centre seen from above. The vertical part of the offset from the line,
+        // computed as the whole test computes it, is no larger than the whole even after rounding: so it turns those
+        // away first, and never a sphere that the whole test would take.
+        const double offLineZ = direction.x * (y - origin.y) - direction.y * (x - origin.x);
+        if (!(offLineZ * offLineZ < radius * radius))
+            return false;
         return TestPoint::Catches(origin, direction, length, {x, y, z}, radius);
     }
 

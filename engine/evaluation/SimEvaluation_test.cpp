@@ -246,6 +246,7 @@ TEST(CatchGrid, TheLimitsOfACatchAreStrict) {
         {"on the ray", {5, 0, 0, 1}, 1},
         {"passed at just under the radius", {5, 0.999, 0, 1}, 1},
         {"passed at the radius", {5, 0, 1, 1}, 0},
+        {"passed at the radius beside it", {5, -1, 0, 1}, 0},
         {"beside the origin", {0, 0.5, 0, 1}, 0},
         {"less than a radius beyond the end", {10.999, 0, 0, 1}, 1},
         {"a radius beyond the end", {11, 0, 0, 1}, 0},
@@ -260,6 +261,41 @@ TEST(CatchGrid, TheLimitsOfACatchAreStrict) {
             EXPECT_EQ(catches, expected) << description;
         }
     }
+}
+
+TEST(CatchGrid, DecidesAsTheTestPointDoesToTheLastBitOfTheRadius) {
+    // Centres placed a hair inside, on and outside the radius, across the ray and above or below it, where a cheap
+    // early rejection could round differently from the whole test.
+    std::mt19937 random(7);
+    std::uniform_real_distribution coordinate(-20.0, 20.0);
+    const auto anywhere = [&] { return Vec3{coordinate(random), coordinate(random), coordinate(random)}; };
+    int caught = 0;
+    int missed = 0;
+    for (int trial = 0; trial < 4000; ++trial) {
+        const Vec3 origin = anywhere();
+        // Level, nearly level and steep rays, passed beside or at a slant.
+        const Vec3 heading = anywhere();
+        const double climbs[] = {0, 1e-3, 1};
+        const Vec3 direction = Normalized({heading.x, heading.y, heading.z * climbs[trial % 3]});
+        const double length = std::abs(coordinate(random)) + 0.5;
+        const Vec3 across = Normalized(Cross(direction, trial % 2 ? unitZ : Vec3{direction.y, -direction.x, 0.3}));
+        const double radius = 0.2 + std::abs(coordinate(random)) / 10;
+        const Vec3 foot = origin + (length / 2) * direction;
+        for (const double scale : {1 - 4e-16, 1 - 1e-16, 1.0, 1 + 1e-16, 1 + 4e-16, 0.5, 2.0}) {
+            const Vec3 centre = foot + (radius * scale) * across;
+            const CatchSphere sphere = {centre.x, centre.y, centre.z, radius};
+            const bool expected =
+                TestPoint::Catches(CoordQUICK(origin.x, origin.y, origin.z),
+                                   DirQUICK(direction.x, direction.y, direction.z), length, centre, radius);
+            ASSERT_EQ(sphere.Catches(CoordQUICK(origin.x, origin.y, origin.z),
+                                     DirQUICK(direction.x, direction.y, direction.z), length),
+                      expected)
+                << trial << " " << scale;
+            (expected ? caught : missed) += 1;
+        }
+    }
+    EXPECT_GT(caught, 4000);
+    EXPECT_GT(missed, 4000);
 }
 
 TEST(CommTask, TravelsAsAFixedHeaderAndItsContent) {

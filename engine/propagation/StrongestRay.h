@@ -13,22 +13,8 @@ public:
         const double distance = ray.origin.diff(m_point);
         if (!ray.IsForward(m_point) || !(ray.length > distance))
             return;
-
-        // Most rays have both lost more and come further than the strongest, and are spared the logarithms.
         ray.checkVolume();
-        const double startDb = ray.sourcePowerDB + ray.powerLossDB;
-        const double path = ray.GetEndPhaseDist(distance);
-        if (m_fallsWithDistance && startDb <= m_startDb && path >= m_path && SameLossCurve(ray, *m_ray))
-            return;
-
-        const double power = ray.getPowerAtDistDB(distance, m_gainDb);
-        if (!std::isfinite(power) || (m_ray && power <= m_powerDbw))
-            return;
-        m_ray = &ray;
-        m_powerDbw = power;
-        m_fallsWithDistance = PathGainFallsWithDistance(ray.propagationModel, ray.pathLossExponent);
-        m_startDb = startDb;
-        m_path = path;
+        Compare(ray, distance);
     }
 
     /// Takes the other's find if it is stronger. When the other was offered rays that all come after those offered to
@@ -43,10 +29,42 @@ public:
     double PowerDbw() const { return m_powerDbw; }
 
 private:
-    static bool SameLossCurve(const Ray& a, const Ray& b) {
-        return a.propagationModel == b.propagationModel && a.pathLossExponent == b.pathLossExponent &&
-               a.wavelength == b.wavelength && !a.isDiffractSource && !b.isDiffractSource;
+    /// For a ray that reaches past the point, this distance from its origin.
+    void Compare(Ray& ray, double distance) {
+        // Most rays have both lost more and come further than the strongest, and are spared the logarithms.
+        const double startDb = ray.sourcePowerDB + ray.powerLossDB;
+        const double path = ray.EndPhaseDistFetched(distance);
+        if (m_fallsWithDistance && startDb <= m_startDb && path >= m_path && m_curve == LossCurve::Of(ray))
+            return;
+
+        const double power = ray.PowerAtDistDbFetched(distance, m_gainDb);
+        if (!std::isfinite(power) || (m_ray && power <= m_powerDbw))
+            return;
+        m_ray = &ray;
+        m_powerDbw = power;
+        m_fallsWithDistance = PathGainFallsWithDistance(ray.propagationModel, ray.pathLossExponent);
+        m_startDb = startDb;
+        m_path = path;
+        m_curve = LossCurve::Of(ray);
     }
+
+    /// What decides how a ray loses power along its path. Kept from the strongest ray, so that comparing with it does
+    /// not reach into that ray's memory at every offer.
+    struct LossCurve {
+        static LossCurve Of(const Ray& ray) {
+            return {ray.propagationModel, ray.pathLossExponent, ray.wavelength, ray.isDiffractSource};
+        }
+        /// A diffracted ray's knife-edge loss depends on more than these, so it shares its curve with no ray.
+        bool operator==(const LossCurve& other) const {
+            return model == other.model && pathLossExponent == other.pathLossExponent &&
+                   wavelength == other.wavelength && !diffracted && !other.diffracted;
+        }
+
+        eParamValue model = PV_NONE;
+        double pathLossExponent = 0;
+        double wavelength = 0;
+        bool diffracted = false;
+    };
 
     CoordQUICK m_point;
     double m_gainDb;
@@ -55,4 +73,5 @@ private:
     bool m_fallsWithDistance = false;
     double m_startDb = 0;
     double m_path = 0;
+    LossCurve m_curve;
 };
