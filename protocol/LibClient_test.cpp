@@ -2,6 +2,8 @@
 #include "protocol/Samples_test.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <gmock/gmock.h>
+
 #include <csignal>
 #include <fstream>
 #include <future>
@@ -135,6 +137,23 @@ TEST_F(ClientTest, FramesOfSeveralThreadsDoNotInterleave) {
     const std::string expected = MessageText(MSGTYPE_SET, MSG_DATALOCATION, location);
     for (int i = 0; i < 10; ++i) {
         EXPECT_TRUE(NextRequest() == expected);
+    }
+}
+
+// The server offers no online update and keeps no error list that a client could test or clear: asking for either is
+// refused with a line that says so, never reported as done.
+TEST(ClientOperations, ThoseTheServerDoesNotOfferAreRefusedAndLogged) {
+    const std::pair<bool (LibClient::*)(), const char*> operations[] = {
+        {&LibClient::UpdateOnline, "UpdateOnline"},
+        {&LibClient::TestLastError, "TestLastError"},
+        {&LibClient::ClearErrorList, "ClearErrorList"},
+    };
+    LibClient client;
+    for (const auto& [operation, name] : operations) {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE((client.*operation)()) << name;
+        EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                    testing::HasSubstr(std::string("LibClient::") + name + "() - not implemented\n"));
     }
 }
 
