@@ -21,8 +21,9 @@ void Trace(const char* operation, const std::string& argument = {}) {
     Log::log(OUTPUT_INFO) << "LibClient::" << operation << "(" << argument << ") - \n";
 }
 
-/// For the operations that the server does not offer (it has no online update, and no error list of its own to test or
-/// clear): the caller hears that the request failed, and the log says why, in the words the protocol defines.
+/// For the operations that the server does not offer (it has no online update, and answers no request for its error log
+/// or last error, so there is nothing to test or clear): the caller hears that the request failed, and the log says
+/// why.
 bool Unavailable(const char* operation) {
     Log::log(OUTPUT_ERROR) << "LibClient::" << operation << "() - not implemented\n";
     return false;

@@ -140,8 +140,8 @@ TEST_F(ClientTest, FramesOfSeveralThreadsDoNotInterleave) {
     }
 }
 
-// The server offers no online update and keeps no error list that a client could test or clear: asking for either is
-// refused with a line that says so, never reported as done.
+// The server offers no online update and answers no request for its error log or last error: asking for any of these
+// is refused with a line that says so, never reported as done.
 TEST(ClientOperations, ThoseTheServerDoesNotOfferAreRefusedAndLogged) {
     const std::pair<bool (LibClient::*)(), const char*> operations[] = {
         {&LibClient::UpdateOnline, "UpdateOnline"},
