@@ -13,7 +13,7 @@
 
 namespace {
 
-/// A rolling surface of `quads` x 500 quadrilaterals, two triangles each.
+/// A rolling surface of `columns` x 500 quadrilaterals, two triangles each.
 std::string WriteMesh(const ScratchFolder& folder, int columns) {
     const std::string path = folder.File("surface.obj");
     std::ofstream file(path);

@@ -175,6 +175,10 @@ bool LibInterface::UpdateFailed() {
 bool LibInterface::ClearResults() {
     Trace("ClearResults");
     if (!eval) {
+        // A large scene went as soon as its results were delivered; the update is cleared all the same, as a small
+        // one's would be.
+        if (m_update == Update::Delivered)
+            m_update = Update::None;
         Trace("ClearResults", "nothing");
         return false;
     }

@@ -53,7 +53,7 @@ public:
     bool UpdateSuccessful();
     bool UpdateFailed();
 
-    /// Deletes the calculation and its scene. False when there is none.
+    /// Deletes the calculation and its scene. False when there is none. Either way, no update is complete afterwards.
     bool ClearResults();
     bool ClearStaticSpace();
     bool SetDataLocation() { return false; }

@@ -87,6 +87,8 @@ TEST(LibInterface, DeletesALargeSceneOnceTheResultsAreInTheRecordAndStillAnswers
         EXPECT_TRUE(engine.UpdateComplete() && engine.UpdateSuccessful() && !engine.UpdateFailed());
         EXPECT_EQ(sample->receivedPower_dBm, powers.back());
         EXPECT_EQ(engine.ClearResults(), !deleted);
+        // Cleared, the update is over whether its scene went early or only now.
+        EXPECT_FALSE(engine.UpdateComplete() || engine.UpdateSuccessful()) << deletedFrom;
     }
     EXPECT_EQ(powers[0], powers[1]);
 }
