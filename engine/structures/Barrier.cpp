@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int floatsPerVector = 3;
-
 using SlabVertex = Structure::SlabVertex;
 
 std::vector<SlabVertex> BoxVertices(double xMin, double yMin, double xMax, double yMax, double bottom, double top) {

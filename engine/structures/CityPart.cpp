@@ -59,8 +59,6 @@ private:
     CityPart& m_part;
 };
 
-constexpr int floatsPerVector = 3;
-
 } // namespace
 
 CityPart::CityPart() {

@@ -35,8 +35,6 @@ public:
 
     /// The corners of the footprint in order, in metres. They are children; a corner that is deleted leaves the list.
     std::vector<Coordinates*> points;
-    /// Nothing sets another kind than the block.
-    int kind = 0;
 
     // What the last build read from the parameters
     double thickness = 0.0;

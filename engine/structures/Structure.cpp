@@ -65,7 +65,6 @@ float Structure::SlabGrey() const {
 }
 
 void Structure::SetSlabVertices(ObjectRenderData& record, const std::vector<SlabVertex>& vertices) const {
-    constexpr int floatsPerVector = 3;
     const int vertexCount = static_cast<int>(vertices.size());
     record.InitQuickLoadPoints(vertexCount, floatsPerVector, floatsPerVector, floatsPerVector);
     record.InitRenderIndices(vertexCount, true);

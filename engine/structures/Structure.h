@@ -48,6 +48,9 @@ public:
 protected:
     friend class StructureBuilder;
 
+    /// Floats of each position, colour and normal in a render record.
+    static constexpr int floatsPerVector = 3;
+
     /// Deletes what the last build made and the owner still holds.
     void RemovePieces();
     /// The grey of a drawn slab: half the PN_BRGHT tenths, or a half without them.

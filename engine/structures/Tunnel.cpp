@@ -13,7 +13,6 @@ namespace {
 constexpr double sectionSideM = 5.0;
 /// The thickness of a drawn slab that does not give one.
 constexpr double drawnSlabThicknessM = 2.0;
-constexpr int floatsPerVector = 3;
 
 constexpr eParamName sectionLooks[] = {PN_WHOWAS, PN_COLOR, PN_BRGHT};
 
