@@ -13,6 +13,9 @@
 
 namespace {
 
+/// Past this dot product with the plane's normal an axis lies too near the normal to span the plane with it.
+constexpr double nearNormalDot = 0.9;
+
 /// The samples s, 0 <= s < count, of the points origin + (s / denominator) span that may fall in a cell of the grid,
 /// as a half-open range. The others would write nothing, so a line or segment far longer than the grid costs only
 /// what crosses it. The range is widened by two cells and a sample on either side, well beyond any rounding.
@@ -123,9 +126,9 @@ bool FDTDCustom::SetELine(const Vec3& centre, const FieldLine& line) {
 
 bool FDTDCustom::SetEPlane(const Vec3& p, const FieldPlane& plane) {
     Vec3 u = unitX;
-    if (std::abs(Dot(u, plane.normal)) > 0.9)
+    if (std::abs(Dot(u, plane.normal)) > nearNormalDot)
         u = unitY;
-    if (std::abs(Dot(u, plane.normal)) > 0.9)
+    if (std::abs(Dot(u, plane.normal)) > nearNormalDot)
         u = unitZ;
     u = Cross(u, plane.normal);
     const Vec3 v = Cross(u, plane.normal);

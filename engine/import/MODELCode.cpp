@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <vector>
@@ -325,10 +326,10 @@ bool MODELCode::loadFile(const std::string& name, bool centre) {
         return false;
     clearFile();
     fileName = name;
-    fileStream.open(name, std::ios::binary);
+    std::ifstream stream(name, std::ios::binary);
     std::vector<unsigned char> file;
-    const bool readable = ReadWholeFile(fileStream, file);
-    fileStream.close();
+    const bool readable = ReadWholeFile(stream, file);
+    stream.close();
     ChunkReader reader(file);
     const bool recognised = readable && reader.load_3ds();
 

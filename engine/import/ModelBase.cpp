@@ -33,9 +33,6 @@ bool ModelBase::clearFile() {
     points.clear();
     normals.clear();
     colours.clear();
-    if (fileStream.is_open())
-        fileStream.close();
-    fileStream.clear();
     pointCursor = 0;
     objectCursor = 0;
     return true;

@@ -138,8 +138,6 @@ protected:
     /// Adds a triangle with one normal, (B - A) x (C - A) made unit, under the next keys; (0, 0, 0) when degenerate.
     void AddFacetedTriangle(modelObject& object, int triangleKey, int normalKey, int a, int b, int c);
 
-    std::ifstream fileStream;
-
 private:
     const modelObject* CurrentObject() const {
         return objectCursor < objects.size() ? objects[objectCursor].get() : nullptr;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <string_view>
 #include <vector>
@@ -93,11 +94,11 @@ bool OBJCode::loadFile(const std::string& name, bool centre) {
         return false;
     clearFile();
     fileName = name;
-    fileStream.open(name, std::ios::binary);
+    std::ifstream file(name, std::ios::binary);
     modelObject& object = AddObject();
     std::string text;
-    const bool readable = ReadWholeFile(fileStream, text);
-    fileStream.close();
+    const bool readable = ReadWholeFile(file, text);
+    file.close();
     if (!readable || text.find('\0') != std::string::npos)
         return false;
 
