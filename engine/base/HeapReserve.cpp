@@ -40,6 +40,9 @@ constexpr std::size_t blockBytes = std::size_t{4} << 20;
 /// Raised when a calculation is about to begin: what has not been touched by then is left to it.
 std::atomic<bool> enough = false;
 
+/// Whether the kernel fills the stretch in on request, so that the preparing thread holds no memory of the heap's.
+bool kernelPopulates = false;
+
 /// Takes blocks and touches every page of each, until the thread's share is done or a calculation begins.
 std::vector<char*> TouchShare(std::size_t bytes) {
     const auto pageSize = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
@@ -100,9 +103,18 @@ bool Populate(std::size_t bytes, int threads) {
     return !unsupported;
 }
 
+bool KernelPopulates() {
+    // A kernel that does not know the request refuses it whatever the length; an empty range is done at once.
+    return madvise(reserveStart, 0, MADV_POPULATE_WRITE) == 0;
+}
+
 #else
 
 bool Populate(std::size_t, int) {
+    return false;
+}
+
+bool KernelPopulates() {
     return false;
 }
 
@@ -164,6 +176,7 @@ void PrepareHeapInBackground(std::size_t bytes, int threads) {
     const std::lock_guard lock(PreparingLock());
     if (!reserved || std::exchange(asked, true))
         return;
+    kernelPopulates = KernelPopulates();
     try {
         Preparing() = std::thread(Prepare, bytes, std::max(threads, 1));
     } catch (const std::system_error&) {
@@ -174,6 +187,10 @@ void PrepareHeapInBackground(std::size_t bytes, int threads) {
 void EndHeapPreparation() {
     enough = true;
     const std::lock_guard lock(PreparingLock());
+    // The kernel's thread has nothing to give back, and may finish the huge page that it is on meanwhile: waiting
+    // for that took a calculation on many threads a good part of its time.
+    if (kernelPopulates)
+        return;
     if (Preparing().joinable())
         Preparing().join();
 }

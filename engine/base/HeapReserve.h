@@ -20,6 +20,8 @@ void PrepareHeap(std::size_t bytes, int threads);
 /// or when it has been asked before.
 void PrepareHeapInBackground(std::size_t bytes, int threads);
 
-/// Stops the preparation, and waits the moment it takes to give what is ready back to the heap. A calculation calls
-/// this first, so that it finds that memory free, and never waits for more to be touched than there was time for.
+/// Stops the preparation. Where the heap's blocks were touched, waits the moment it takes to give what is ready back
+/// to the heap; where the kernel fills the memory in, the heap has it already, and this returns at once. A
+/// calculation calls this first, so that it finds that memory free, and never waits for more to be touched than there
+/// was time for.
 void EndHeapPreparation();

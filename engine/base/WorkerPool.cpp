@@ -46,14 +46,15 @@ void WorkerPool::Await(std::condition_variable& signal, std::unique_lock<std::mu
     signal.wait(lock, ready);
 }
 
-void WorkerPool::ForShares(std::size_t count, std::size_t shareCount, const Work& work) {
-    shareCount = std::max<std::size_t>(shareCount, 1);
-    if (m_threads.empty() || count < 2) {
-        for (std::size_t share = 0; share < shareCount; ++share)
-            work(ShareStart(count, share, shareCount), ShareStart(count, share + 1, shareCount), share);
-        return;
-    }
+void WorkerPool::StartRound(std::size_t count, std::size_t shareCount, const Work& work) {
     m_failures.assign(shareCount, nullptr);
+    // No thread is in a round now, so the flags may be replaced.
+    if (m_shareDoneSize < shareCount) {
+        m_shareDone = std::make_unique<std::atomic<bool>[]>(shareCount);
+        m_shareDoneSize = shareCount;
+    }
+    for (std::size_t share = 0; share < shareCount; ++share)
+        m_shareDone[share].store(false, std::memory_order_relaxed);
     {
         const std::lock_guard lock(m_mutex);
         m_work = &work;
@@ -65,7 +66,9 @@ void WorkerPool::ForShares(std::size_t count, std::size_t shareCount, const Work
         ++m_round;
     }
     m_started.notify_all();
-    TakeShares();
+}
+
+void WorkerPool::EndRound() {
     {
         std::unique_lock lock(m_mutex);
         Await(m_finished, lock, [this] { return m_busy == 0; });
@@ -77,13 +80,69 @@ void WorkerPool::ForShares(std::size_t count, std::size_t shareCount, const Work
     }
 }
 
-void WorkerPool::TakeShares() {
-    for (std::size_t share = m_nextShare++; share < m_shareCount; share = m_nextShare++) {
-        try {
-            (*m_work)(ShareStart(m_count, share, m_shareCount), ShareStart(m_count, share + 1, m_shareCount), share);
-        } catch (...) {
-            m_failures[share] = std::current_exception();
+void WorkerPool::ForShares(std::size_t count, std::size_t shareCount, const Work& work) {
+    shareCount = std::max<std::size_t>(shareCount, 1);
+    if (m_threads.empty() || count < 2) {
+        for (std::size_t share = 0; share < shareCount; ++share)
+            work(ShareStart(count, share, shareCount), ShareStart(count, share + 1, shareCount), share);
+        return;
+    }
+    StartRound(count, shareCount, work);
+    TakeShares();
+    EndRound();
+}
+
+void WorkerPool::ForSharesInOrder(std::size_t count, std::size_t shareCount, const Work& work, const Progress& ready) {
+    shareCount = std::max<std::size_t>(shareCount, 1);
+    if (m_threads.empty() || count < 2) {
+        for (std::size_t share = 0; share < shareCount; ++share)
+            work(ShareStart(count, share, shareCount), ShareStart(count, share + 1, shareCount), share);
+        ready(count);
+        return;
+    }
+    StartRound(count, shareCount, work);
+    try {
+        std::size_t readyShares = 0;
+        while (readyShares < shareCount) {
+            std::size_t done = readyShares;
+            while (done < shareCount && m_shareDone[done].load(std::memory_order_acquire) && !m_failures[done])
+                ++done;
+            if (done > readyShares) {
+                readyShares = done;
+                ready(ShareStart(count, readyShares, shareCount));
+            } else if (m_shareDone[readyShares].load(std::memory_order_acquire)) {
+                if (m_failures[readyShares])
+                    break;
+            } else if (!TakeShare()) {
+                std::this_thread::yield();
+            }
         }
+    } catch (...) {
+        // The threads may still be working on what the caller holds.
+        m_nextShare = shareCount;
+        EndRound();
+        throw;
+    }
+    EndRound();
+}
+
+bool WorkerPool::TakeShare() {
+    if (m_nextShare.load(std::memory_order_relaxed) >= m_shareCount)
+        return false;
+    const std::size_t share = m_nextShare++;
+    if (share >= m_shareCount)
+        return false;
+    try {
+        (*m_work)(ShareStart(m_count, share, m_shareCount), ShareStart(m_count, share + 1, m_shareCount), share);
+    } catch (...) {
+        m_failures[share] = std::current_exception();
+    }
+    m_shareDone[share].store(true, std::memory_order_release);
+    return true;
+}
+
+void WorkerPool::TakeShares() {
+    while (TakeShare()) {
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -37,6 +38,14 @@ public:
     /// threads see the caller's stop request.
     void ForShares(std::size_t count, std::size_t shareCount, const Work& work);
 
+    /// Told how many leading items are done: all of [0, `end`).
+    using Progress = std::function<void(std::size_t end)>;
+    /// As ForShares, and meanwhile calls `ready` on the calling thread whenever the shares done from the first on
+    /// reach further, last with `count`, so that the caller can go on with the first items while the threads work on
+    /// the later ones. The calling thread works on shares itself only while the next one in order is not done. After
+    /// a failing share, `ready` reaches no further: it is called for none of the items from that share on.
+    void ForSharesInOrder(std::size_t count, std::size_t shareCount, const Work& work, const Progress& ready);
+
     /// Makes a pool known to the calculation code that the calling thread runs, until the end of the scope.
     class Scope {
     public:
@@ -53,8 +62,14 @@ public:
 
 private:
     void Serve();
+    /// Sets up a round of `shareCount` shares of `count` items, and has the threads begin.
+    void StartRound(std::size_t count, std::size_t shareCount, const Work& work);
+    /// Works on one share, if one is left; false if none was.
+    bool TakeShare();
     /// Works on shares until none is left.
     void TakeShares();
+    /// Waits until every thread has left the round, then throws what the lowest failing share threw.
+    void EndRound();
     /// Waits, first without sleeping, as a round's shares come in quick succession.
     template <class Ready>
     void Await(std::condition_variable& signal, std::unique_lock<std::mutex>& lock, Ready ready);
@@ -74,4 +89,7 @@ private:
     std::atomic<int> m_busy = 0;
     bool m_leaving = false;
     std::vector<std::exception_ptr> m_failures;
+    /// Raised, one for each share, as each share ends.
+    std::unique_ptr<std::atomic<bool>[]> m_shareDone;
+    std::size_t m_shareDoneSize = 0;
 };

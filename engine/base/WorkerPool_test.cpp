@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -44,6 +45,61 @@ TEST(WorkerPool, ThrowsTheLowestFailingSharesExceptionOnceAllHaveEnded) {
     EXPECT_EQ(ended, 10);
     // The pool works on after a failure.
     std::atomic<int> items = 0;
+    pool.ForShares(50, 4, [&](std::size_t first, std::size_t end, std::size_t) { items += int(end - first); });
+    EXPECT_EQ(items, 50);
+}
+
+// The caller goes on with the leading items while the threads work on: it may read only what is done.
+TEST(WorkerPool, TellsTheCallerInOrderHowFarTheItemsAreDone) {
+    for (const int threads : {1, 2, 3, 8}) {
+        WorkerPool pool(threads);
+        for (const std::size_t count : {0UL, 1UL, 5UL, 1000UL}) {
+            std::vector<std::atomic<bool>> done(count);
+            std::vector<std::size_t> ends;
+            bool allDoneBefore = true;
+            pool.ForSharesInOrder(
+                count, 16,
+                [&](std::size_t first, std::size_t end, std::size_t) {
+                    for (std::size_t item = first; item < end; ++item)
+                        done[item] = true;
+                },
+                [&](std::size_t end) {
+                    ends.push_back(end);
+                    for (std::size_t item = 0; item < end; ++item)
+                        allDoneBefore = allDoneBefore && done[item];
+                });
+            EXPECT_TRUE(allDoneBefore) << threads << " " << count;
+            ASSERT_FALSE(ends.empty());
+            EXPECT_EQ(ends.back(), count);
+            EXPECT_TRUE(std::ranges::is_sorted(ends));
+            EXPECT_TRUE(std::ranges::all_of(done, [](const std::atomic<bool>& item) { return item.load(); }));
+        }
+    }
+}
+
+TEST(WorkerPool, TellsNothingFromAFailingShareOnAndThrowsItsException) {
+    WorkerPool pool(4);
+    std::size_t furthest = 0;
+    try {
+        pool.ForSharesInOrder(
+            100, 10,
+            [](std::size_t, std::size_t, std::size_t share) {
+                if (share == 3 || share == 8)
+                    throw std::runtime_error("share " + std::to_string(share));
+            },
+            [&](std::size_t end) { furthest = std::max(furthest, end); });
+        ADD_FAILURE() << "nothing thrown";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "share 3");
+    }
+    EXPECT_LE(furthest, 30U);
+    // What the caller throws comes out once the threads have left the shares, and the pool works on.
+    std::atomic<int> items = 0;
+    EXPECT_THROW(pool.ForSharesInOrder(
+                     1000, 20, [&](std::size_t first, std::size_t end, std::size_t) { items += int(end - first); },
+                     [](std::size_t) { throw std::logic_error("caller"); }),
+                 std::logic_error);
+    items = 0;
     pool.ForShares(50, 4, [&](std::size_t first, std::size_t end, std::size_t) { items += int(end - first); });
     EXPECT_EQ(items, 50);
 }

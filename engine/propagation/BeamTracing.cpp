@@ -81,23 +81,32 @@ bool TransmitBeamsToInterfaces(std::span<const int> beamIds, InterfaceIndex& ind
             }
         }
         found.assign(rays.size(), {});
-        pool.ForShares(rays.size(), shareCount, [&](std::size_t first, std::size_t end, std::size_t share) {
-            // A ray left out for a stop request is never handed over: the request is seen there too.
-            for (std::size_t position = first; position < end && !StopRequest::Pending(); ++position) {
-                const InterfaceIndex::Found nearest = index.Find(*rays[position], candidates[share]);
-                found[position] = {nearest.hit.distance, nearest.position};
-            }
-        });
-
+        // Handing a beam over reads only its own rays' hits and touches neither the index's tree nor the other rays,
+        // so this thread hands the beams over, in their order, as soon as their rays are searched.
         std::span unhanded(found);
-        for (BeamQUICK* beam : beams) {
-            if (StopRequest::Pending())
-                break;
-            const auto count = static_cast<std::size_t>(beam->GetRaysCount());
-            index.ResetReached();
-            anyHit = beam->TransmitToInterfaces(index, unhanded.first(count)) || anyHit;
-            unhanded = unhanded.subspan(count);
-        }
+        std::size_t handed = 0;
+        auto beam = beams.begin();
+        const auto handOver = [&](std::size_t searched) {
+            for (; beam != beams.end() && !StopRequest::Pending(); ++beam) {
+                const auto count = static_cast<std::size_t>((*beam)->GetRaysCount());
+                if (handed + count > searched)
+                    break;
+                index.ResetReached();
+                anyHit = (*beam)->TransmitToInterfaces(index, unhanded.first(count)) || anyHit;
+                unhanded = unhanded.subspan(count);
+                handed += count;
+            }
+        };
+        pool.ForSharesInOrder(
+            rays.size(), shareCount,
+            [&](std::size_t first, std::size_t end, std::size_t share) {
+                // A ray left out for a stop request is never handed over: the request is seen there too.
+                for (std::size_t position = first; position < end && !StopRequest::Pending(); ++position) {
+                    const InterfaceIndex::Found nearest = index.Find(*rays[position], candidates[share]);
+                    found[position] = {nearest.hit.distance, nearest.position};
+                }
+            },
+            handOver);
     }
     return anyHit;
 }
