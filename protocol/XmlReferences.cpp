@@ -79,6 +79,10 @@ bool IsDefinedReference(std::string_view body) {
 } // namespace
 
 bool HasOnlyDefinedReferences(std::string_view text) {
+    // Only a reference can be refused, and most messages have none: a search for its mark is many times faster than
+    // following the markup.
+    if (text.find('&') == none)
+        return true;
     bool inTag = false;
     char quote = 0; ///< Within a tag, the quote that ends the value being read; a "<" there starts nothing.
     for (std::size_t at = 0; at < text.size(); ++at) {
