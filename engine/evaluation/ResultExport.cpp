@@ -14,7 +14,9 @@
 #include <filesystem>
 #include <future>
 #include <iostream>
+#include <system_error>
 #include <thread>
+#include <unordered_map>
 
 namespace {
 
@@ -95,18 +97,23 @@ std::vector<std::size_t> PartsOf(const ExportedBeams& exported, std::size_t rays
     return firstBeams;
 }
 
-/// Calls `task(i)` once for every i below `count`, on all processors, in no particular order.
+/// Calls `task(i)` once for every i below `count`, on all processors, this thread among them, in no particular order.
 template <class Task>
 void OnAllProcessors(std::size_t count, const Task& task) {
     const std::size_t workerCount = std::min<std::size_t>(std::max(std::thread::hardware_concurrency(), 1U), count);
     std::atomic<std::size_t> next = 0;
+    const auto work = [&next, count, &task] {
+        for (std::size_t item; (item = next.fetch_add(1, std::memory_order_relaxed)) < count;)
+            task(item);
+    };
     std::vector<std::future<void>> workers;
-    for (std::size_t worker = 0; worker < workerCount; ++worker) {
-        workers.push_back(std::async(std::launch::async, [&next, count, &task] {
-            for (std::size_t item; (item = next.fetch_add(1, std::memory_order_relaxed)) < count;)
-                task(item);
-        }));
+    try {
+        for (std::size_t worker = 1; worker < workerCount; ++worker)
+            workers.push_back(std::async(std::launch::async, work));
+    } catch (const std::system_error&) {
+        // Where the system gives no more threads, those there are do the rest.
     }
+    work();
     for (std::future<void>& worker : workers)
         worker.get();
 }
@@ -140,6 +147,16 @@ bool SimEvaluation::ExportSimResults() {
         bool written = false;
     };
     std::vector<PointText> pointTexts(points.size());
+    // Test points whose names make the same file name would write that file from two threads at once, and which of
+    // them is left would depend on timing: the one that comes last in the list writes it, as one thread writing them
+    // in turn would leave it.
+    std::vector<std::string> paths;
+    std::unordered_map<std::string_view, std::size_t> lastWithPath;
+    paths.reserve(points.size());
+    for (const TestPoint* point : points)
+        paths.push_back(folder + std::string(filePrefix) + FileNamePart(point->GetName()) + ".csv");
+    for (std::size_t point = 0; point < points.size(); ++point)
+        lastWithPath[paths[point]] = point;
     std::vector<std::string> allRaysParts(partCount);
     // The parts of the all-rays file come first, since a part holds more than the file of a test point.
     OnAllProcessors(partCount + points.size(), [&](std::size_t item) {
@@ -153,10 +170,15 @@ bool SimEvaluation::ExportSimResults() {
             }
             return;
         }
-        const TestPoint& point = *points[item - partCount];
-        PointText& text = pointTexts[item - partCount];
-        const std::string path = folder + std::string(filePrefix) + FileNamePart(point.GetName()) + ".csv";
-        text.written = point.ExportFetched(path, &text.strongest, &text.summed);
+        const std::size_t number = item - partCount;
+        const TestPoint& point = *points[number];
+        PointText& text = pointTexts[number];
+        if (lastWithPath.at(paths[number]) != number) {
+            point.AppendFetchedSummary(&text.strongest, &text.summed);
+            text.written = true;
+            return;
+        }
+        text.written = point.ExportFetched(paths[number], &text.strongest, &text.summed);
     });
 
     bool allWritten = true;

@@ -137,6 +137,34 @@ TEST_F(ExportedResults, KeepANameFromAFileInsideTheFolder) {
     EXPECT_FALSE(fs::exists(home.folder.Path() / "up"));
 }
 
+// Points whose names give the same file all write it; which is left must not depend on the threads' timing.
+TEST_F(ExportedResults, LeaveTheFileOfEqualNamesToTheLastPointOfThatName) {
+    std::vector<TestPoint*> twins = {point};
+    for (const double x : {6.0, 7.0, 8.0, 9.0, 12.0, 13.0}) {
+        const Coordinates position(x, -5, 0);
+        floor.building.NewTestPoint(&position);
+        twins.push_back(floor.building.testPoints.back());
+    }
+    ASSERT_EQ(floor.Run(), CalculationOutcome::Complete);
+    // What the last one writes when no other point has its name.
+    for (std::size_t twin = 0; twin + 1 < twins.size(); ++twin)
+        twins[twin]->SetName("other " + std::to_string(twin));
+    twins.back()->SetName("Twin");
+    ASSERT_TRUE(floor.driver.ExportSimResults());
+    const std::vector<std::string> alone = Lines(Exported("Twin"));
+    ASSERT_GE(alone.size(), 2U);
+
+    for (TestPoint* twin : twins)
+        twin->SetName("Twin");
+    for (int round = 0; round < 10; ++round) {
+        ASSERT_TRUE(floor.driver.ExportSimResults());
+        EXPECT_EQ(Lines(Exported("Twin")), alone) << round;
+        // Every point still has its lines in the summaries.
+        EXPECT_EQ(Lines(Exported("rxMaxRayPower")).size(), twins.size() + 2);
+        EXPECT_EQ(Lines(Exported("rxSumRayPower")).size(), twins.size() + 2);
+    }
+}
+
 TEST_F(ExportedResults, ReportAFileThatCannotBeWritten) {
     ASSERT_EQ(floor.Run(), CalculationOutcome::Complete);
     fs::create_directory(Exported("rxSumRayPower"));

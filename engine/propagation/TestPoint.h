@@ -103,6 +103,10 @@ public:
     void FetchRayVolumes();
     /// Export without the message, and with the strongest ray's line and the summed line appended to the texts given.
     [[nodiscard]] bool ExportFetched(const std::string& fileName, std::string* strongest, std::string* summed) const;
+    /// Only the strongest ray's line and the summed line, appended as ExportFetched appends them.
+    void AppendFetchedSummary(std::string* strongest, std::string* summed) const {
+        AppendResults(nullptr, strongest, summed);
+    }
 
     /// Where the scene element placed the test point.
     CoordQUICK startPoint{3};
