@@ -156,21 +156,27 @@ bool ClientServerMessage::PrintStrings(eOutputLevel level, const char* title) co
 }
 
 bool ClientServerMessage::ToString(std::string& text) const {
-    tinyxml2::XMLDocument document;
-    XMLElement* root = NewRoot(document, "libKestraneMessage");
-    WriteAttribute(root, "type", type);
-    WriteAttribute(root, "msg", msg);
-    WriteAttribute(root, "string", msgString);
+    // Written straight away rather than made into a document and printed, which gives the same text: a system of a
+    // thousand walls took several times as long to make into a document as to print.
+    tinyxml2::XMLPrinter printer;
+    printer.OpenElement("libKestraneMessage");
+    printer.PushAttribute("type", ValueText(static_cast<int>(type)).c_str());
+    printer.PushAttribute("msg", ValueText(static_cast<int>(msg)).c_str());
+    printer.PushAttribute("string", msgString.c_str());
     if (!msgStringList.empty()) {
-        XMLElement* list = GetNewElement(root, listName);
+        printer.OpenElement(listName);
         for (const std::string& item : msgStringList) {
-            WriteAttribute(GetNewElement(list, itemName), "val", item);
+            printer.OpenElement(itemName);
+            printer.PushAttribute("val", item.c_str());
+            printer.CloseElement();
         }
+        printer.CloseElement();
     }
     if (msgSystem) {
-        ObjToXML(msgSystem.get(), GetNewElement(root, systemName));
+        PrintSystem(*msgSystem, printer, systemName);
     }
-    text = DocumentText(document);
+    printer.CloseElement();
+    text = printer.CStr();
     return true;
 }
 

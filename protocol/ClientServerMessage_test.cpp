@@ -3,7 +3,11 @@
 #include "protocol/SystemXml.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <tinyxml2.h>
+
+#include <cmath>
 #include <fstream>
+#include <functional>
 #include <random>
 
 namespace {
@@ -22,6 +26,61 @@ TEST(Message, WritesTheAgreedBytesWhateverTheLocale) {
     ClientServerMessage read;
     ASSERT_TRUE(read.FromString(sampleSystemMessage));
     EXPECT_EQ(TextOf(read), sampleSystemMessage);
+}
+
+/// The text of a message as a document of it prints: the plain way that the message's own writer must match.
+std::string DocumentTextOf(eMsgType type, eMsg code, const std::string& string, const std::vector<std::string>& items,
+                           const e_System_* system) {
+    tinyxml2::XMLDocument document;
+    tinyxml2::XMLElement* root = NewRoot(document, "libKestraneMessage");
+    WriteAttribute(root, "type", type);
+    WriteAttribute(root, "msg", code);
+    WriteAttribute(root, "string", string);
+    if (!items.empty()) {
+        tinyxml2::XMLElement* list = GetNewElement(root, "stringList");
+        for (const std::string& item : items)
+            WriteAttribute(GetNewElement(list, "string"), "val", item);
+    }
+    if (system)
+        ObjToXML(system, GetNewElement(root, "System_"));
+    return DocumentText(document);
+}
+
+TEST(Message, IsWrittenAsADocumentOfItWouldPrint) {
+    // Every kind of record, lists of several and of none, chained locations, markup and numbers of every sort.
+    const auto full = [] {
+        SystemPtr system = SampleSystem();
+        *NewBarrier(system.get()) = {NewVector(-0.0, 1e300, -4.9e-324), 0, 3, 0, MEDIUM_BRICK, true, true};
+        system->barriers->next->points->next = NewVector(1.0 / 3, -2.5e-7, 12345678.9);
+        system->barriers->next->points->next->next = NewVector(HUGE_VAL, -HUGE_VAL, 0.1);
+        system->accessPoints->location.next = NewVector(9, 8, 7);
+        *NewSamplePoint(system.get()) = {{1, 1, 1}, 0.5, 1, -1e-9, -0.000123, 0, -7};
+        system->rayGap = std::nan("");
+        return system;
+    };
+    const auto none = [] { return SystemPtr(); };
+    const auto empty = [] { return SystemPtr(NewSystem()); };
+
+    const std::string markup = "a \"b\" & <c> 'd'\n\te";
+    const std::vector<std::pair<std::string, std::vector<std::string>>> texts = {
+        {"", {}}, {markup, {}}, {"", {markup, "", " padded "}}, {"ok", {"one"}}};
+    for (const auto& [string, items] : texts) {
+        for (const std::function<SystemPtr()>& make : {std::function<SystemPtr()>(none), {empty}, {full}}) {
+            ClientServerMessage message(MSGTYPE_CONTROL, MSG_SYSTEM);
+            if (!string.empty())
+                message.SetMsg(string);
+            if (!items.empty())
+                message.SetMsg(items);
+            SystemPtr system = make();
+            const e_System_* held = system.get();
+            if (system)
+                message.SetMsg(system.release());
+            std::string text;
+            ASSERT_TRUE(message.ToString(text));
+            EXPECT_EQ(text, DocumentTextOf(MSGTYPE_CONTROL, MSG_SYSTEM, string, items, held))
+                << string << " " << items.size() << " " << (held ? held->barriers != nullptr : false);
+        }
+    }
 }
 
 TEST(Message, ListsAndOptionsSurviveMarkupInTheirTexts) {

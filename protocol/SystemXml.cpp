@@ -142,6 +142,80 @@ void TracingFields(auto& system, const auto& xml) {
     xml.Attribute("failPowerValue", system.failPowerValue);
 }
 
+void Print(const e_Vector_& vector, tinyxml2::XMLPrinter& printer, const char* name);
+void Print(const e_Barrier_& barrier, tinyxml2::XMLPrinter& printer, const char* name);
+void Print(const e_AccessPoint_& accessPoint, tinyxml2::XMLPrinter& printer, const char* name);
+void Print(const e_SamplePoint_& sample, tinyxml2::XMLPrinter& printer, const char* name);
+void Print(const e_Furniture_& furniture, tinyxml2::XMLPrinter& printer, const char* name);
+
+/// Prints what a Writer puts into a document, as the document would be printed, without making the document. An
+/// element's attributes must come before its children, so the fields of a record are gone through twice: once for the
+/// attributes and once for the children.
+class PrintingWriter {
+public:
+    enum class Pass { Attributes, Children };
+
+    PrintingWriter(tinyxml2::XMLPrinter& printer, Pass pass) : m_printer(printer), m_pass(pass) {}
+
+    template <typename Value>
+    void Attribute(const char* name, Value value) const {
+        if (m_pass == Pass::Attributes)
+            Push(name, value);
+    }
+    void Embedded(const char* name, const e_Vector_& vector) const { List(name, &vector); }
+    template <typename Record>
+    void List(const char* name, const Record* head) const {
+        if (m_pass != Pass::Children)
+            return;
+        for (const Record* record = head; record; record = record->next)
+            Print(*record, m_printer, name);
+    }
+
+private:
+    // The same overloads as WriteAttribute, so that every field takes the same one.
+    void Push(const char* name, double value) const { m_printer.PushAttribute(name, ValueText(value).c_str()); }
+    void Push(const char* name, int value) const { m_printer.PushAttribute(name, ValueText(value).c_str()); }
+    void Push(const char* name, bool value) const { m_printer.PushAttribute(name, BooleanText(value)); }
+    void Push(const char* name, const std::string& value) const { m_printer.PushAttribute(name, value.c_str()); }
+
+    tinyxml2::XMLPrinter& m_printer;
+    Pass m_pass;
+};
+
+/// One element called `name`, with what each of `fields` gives it.
+template <typename Record, typename... Fields>
+void PrintElement(const Record& record, tinyxml2::XMLPrinter& printer, const char* name, Fields... fields) {
+    printer.OpenElement(name);
+    (fields(record, PrintingWriter(printer, PrintingWriter::Pass::Attributes)), ...);
+    (fields(record, PrintingWriter(printer, PrintingWriter::Pass::Children)), ...);
+    printer.CloseElement();
+}
+
+void Print(const e_Vector_& vector, tinyxml2::XMLPrinter& printer, const char* name) {
+    PrintElement(vector, printer, name ? name : vectorName,
+                 [](auto& record, const auto& xml) { VectorFields(record, xml); });
+}
+
+void Print(const e_Barrier_& barrier, tinyxml2::XMLPrinter& printer, const char* name) {
+    PrintElement(barrier, printer, name ? name : barrierName,
+                 [](auto& record, const auto& xml) { BarrierFields(record, xml); });
+}
+
+void Print(const e_AccessPoint_& accessPoint, tinyxml2::XMLPrinter& printer, const char* name) {
+    PrintElement(accessPoint, printer, name ? name : accessPointName,
+                 [](auto& record, const auto& xml) { AccessPointFields(record, xml); });
+}
+
+void Print(const e_SamplePoint_& sample, tinyxml2::XMLPrinter& printer, const char* name) {
+    PrintElement(sample, printer, name ? name : samplePointName,
+                 [](auto& record, const auto& xml) { SamplePointFields(record, xml); });
+}
+
+void Print(const e_Furniture_& furniture, tinyxml2::XMLPrinter& printer, const char* name) {
+    PrintElement(furniture, printer, name ? name : furnitureName,
+                 [](auto& record, const auto& xml) { FurnitureFields(record, xml); });
+}
+
 Writer NamedWriter(XMLElement* element, const char* name, const char* defaultName) {
     element->SetName(name ? name : defaultName);
     return Writer(element);
@@ -178,6 +252,12 @@ bool ObjToXML(const e_System_* system, XMLElement* element, const char*) {
     LayoutToXML(*system, element);
     TracingFields(*system, Writer(element));
     return true;
+}
+
+void PrintSystem(const e_System_& system, tinyxml2::XMLPrinter& printer, const char* name) {
+    PrintElement(
+        system, printer, name, [](auto& record, const auto& xml) { LayoutFields(record, xml); },
+        [](auto& record, const auto& xml) { TracingFields(record, xml); });
 }
 
 bool ObjFromXML(e_System_* owner, e_Vector_* vector, XMLElement* element, const char*) {

@@ -41,19 +41,25 @@ XMLElement* FirstEntry(XMLElement* parent, const char* name) {
 
 } // namespace
 
-void WriteAttribute(XMLElement* element, const char* name, double value) {
-    std::array<char, 32> text{};
+ValueText::ValueText(double value) {
     std::to_chars(text.data(), text.data() + text.size() - 1, value, std::chars_format::general,
                   std::numeric_limits<double>::max_digits10);
-    element->SetAttribute(name, text.data());
+}
+
+ValueText::ValueText(int value) {
+    std::to_chars(text.data(), text.data() + text.size() - 1, value);
+}
+
+void WriteAttribute(XMLElement* element, const char* name, double value) {
+    element->SetAttribute(name, ValueText(value).c_str());
 }
 
 void WriteAttribute(XMLElement* element, const char* name, int value) {
-    WriteAttribute(element, name, std::to_string(value));
+    element->SetAttribute(name, ValueText(value).c_str());
 }
 
 void WriteAttribute(XMLElement* element, const char* name, bool value) {
-    element->SetAttribute(name, value ? "true" : "false");
+    element->SetAttribute(name, BooleanText(value));
 }
 
 void WriteAttribute(XMLElement* element, const char* name, const std::string& value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 namespace tinyxml2 {
 class XMLDocument;
 class XMLElement;
+class XMLPrinter;
 } // namespace tinyxml2
 
 // TinyXML-2's own number calls follow the locale, so every value of the protocol goes through these.
@@ -17,6 +19,18 @@ void WriteAttribute(tinyxml2::XMLElement* element, const char* name, double valu
 void WriteAttribute(tinyxml2::XMLElement* element, const char* name, int value);
 void WriteAttribute(tinyxml2::XMLElement* element, const char* name, bool value);
 void WriteAttribute(tinyxml2::XMLElement* element, const char* name, const std::string& value);
+
+/// The texts that WriteAttribute gives a value.
+struct ValueText {
+    explicit ValueText(double value);
+    explicit ValueText(int value);
+    const char* c_str() const { return text.data(); }
+
+    std::array<char, 32> text{};
+};
+inline const char* BooleanText(bool value) {
+    return value ? "true" : "false";
+}
 
 /// Reads the number at the start of the attribute. A missing or unreadable one leaves `value` as it is and gives false.
 bool ReadAttribute(const tinyxml2::XMLElement* element, const char* name, double& value);
