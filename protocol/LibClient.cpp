@@ -21,14 +21,6 @@ void Trace(const char* operation, const std::string& argument = {}) {
     Log::log(OUTPUT_INFO) << "LibClient::" << operation << "(" << argument << ") - \n";
 }
 
-/// For the operations that the server does not offer (it has no online update, and answers no request for its error log
-/// or last error, so there is nothing to test or clear): the caller hears that the request failed, and the log says
-/// why.
-bool Unavailable(const char* operation) {
-    Log::log(OUTPUT_ERROR) << "LibClient::" << operation << "() - not implemented\n";
-    return false;
-}
-
 template <typename Option>
 std::optional<Option> FindByName(const std::vector<Option>& options, const std::string& name) {
     const auto found = std::ranges::find(options, name, &Option::name);
@@ -434,15 +426,24 @@ std::optional<AntennaOption> LibClient::GetAntennaFromName(const std::string& na
 }
 
 bool LibClient::UpdateOnline() {
-    return Unavailable("UpdateOnline");
+    // The server has nothing to update itself from, and the protocol no message to ask it with: the caller hears that
+    // nothing was done, and the log says why.
+    Log::log(OUTPUT_ERROR) << "LibClient::UpdateOnline() - the server offers no online update\n";
+    return false;
 }
 
 bool LibClient::TestLastError() {
-    return Unavailable("TestLastError");
+    Trace("TestLastError");
+    const std::lock_guard lock(mutex);
+    return !m_replies.lastError.empty();
 }
 
 bool LibClient::ClearErrorList() {
-    return Unavailable("ClearErrorList");
+    Trace("ClearErrorList");
+    const std::lock_guard lock(mutex);
+    m_replies.errorList.clear();
+    m_replies.lastError.clear();
+    return true;
 }
 
 bool LibClient::StartTheServerProcess(int port, const std::filesystem::path& program) {

@@ -76,9 +76,11 @@ public:
     std::optional<AccessPointOption> GetAPFromName(const std::string& name) const;
     std::optional<AntennaOption> GetAntennaFromName(const std::string& name) const;
 
-    // The protocol has no message for these: each writes an error line and returns false.
+    /// False, with an error line: the server offers no online update.
     bool UpdateOnline();
+    /// Whether a server has reported a last error that has not been cleared since.
     bool TestLastError();
+    /// Forgets the error log and the last error that the servers have reported.
     bool ClearErrorList();
 
     /// Starts a server and gives it a moment to listen. A port of zero or less leaves it its default.

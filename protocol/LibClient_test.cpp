@@ -140,21 +140,29 @@ TEST_F(ClientTest, FramesOfSeveralThreadsDoNotInterleave) {
     }
 }
 
-// The server offers no online update and answers no request for its error log or last error: asking for any of these
-// is refused with a line that says so, never reported as done.
-TEST(ClientOperations, ThoseTheServerDoesNotOfferAreRefusedAndLogged) {
-    const std::pair<bool (LibClient::*)(), const char*> operations[] = {
-        {&LibClient::UpdateOnline, "UpdateOnline"},
-        {&LibClient::TestLastError, "TestLastError"},
-        {&LibClient::ClearErrorList, "ClearErrorList"},
-    };
+// What the servers report of their errors stays with the client until it is cleared.
+TEST_F(ClientTest, KnowsOfTheLastErrorUntilTheErrorsAreCleared) {
+    EXPECT_FALSE(m_client.TestLastError());
+    Reply(MessageText(MSGTYPE_GETREPLY, MSG_ERRORLOG, std::vector<std::string>{"first", "second"}));
+    Reply(MessageText(MSGTYPE_GETREPLY, MSG_LASTERROR, "second"));
+    ASSERT_TRUE(Eventually([&] { return m_client.TestLastError(); }));
+    EXPECT_EQ(m_client.GetErrorList(), (std::vector<std::string>{"first", "second"}));
+
+    EXPECT_TRUE(m_client.ClearErrorList());
+    EXPECT_FALSE(m_client.TestLastError());
+    EXPECT_TRUE(m_client.GetErrorList().empty());
+    // A later report is known again.
+    Reply(MessageText(MSGTYPE_GETREPLY, MSG_LASTERROR, "third"));
+    EXPECT_TRUE(Eventually([&] { return m_client.TestLastError(); }));
+}
+
+// The server has no online update: asking for one is refused with a line that says so, never reported as done.
+TEST(ClientOperations, AnOnlineUpdateIsRefusedAndLogged) {
     LibClient client;
-    for (const auto& [operation, name] : operations) {
-        testing::internal::CaptureStderr();
-        EXPECT_FALSE((client.*operation)()) << name;
-        EXPECT_THAT(testing::internal::GetCapturedStderr(),
-                    testing::HasSubstr(std::string("LibClient::") + name + "() - not implemented\n"));
-    }
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(client.UpdateOnline());
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                testing::HasSubstr("LibClient::UpdateOnline() - the server offers no online update\n"));
 }
 
 TEST(ClientProcess, StartsTheProgramWithoutAShellAndEndsOnlyThatProcess) {
