@@ -142,11 +142,42 @@ void TracingFields(auto& system, const auto& xml) {
     xml.Attribute("failPowerValue", system.failPowerValue);
 }
 
-void Print(const e_Vector_& vector, tinyxml2::XMLPrinter& printer, const char* name);
-void Print(const e_Barrier_& barrier, tinyxml2::XMLPrinter& printer, const char* name);
-void Print(const e_AccessPoint_& accessPoint, tinyxml2::XMLPrinter& printer, const char* name);
-void Print(const e_SamplePoint_& sample, tinyxml2::XMLPrinter& printer, const char* name);
-void Print(const e_Furniture_& furniture, tinyxml2::XMLPrinter& printer, const char* name);
+// A record's element is called after its kind where its list gives it no name.
+constexpr const char* KindName(const e_Vector_&) {
+    return vectorName;
+}
+constexpr const char* KindName(const e_Barrier_&) {
+    return barrierName;
+}
+constexpr const char* KindName(const e_AccessPoint_&) {
+    return accessPointName;
+}
+constexpr const char* KindName(const e_SamplePoint_&) {
+    return samplePointName;
+}
+constexpr const char* KindName(const e_Furniture_&) {
+    return furnitureName;
+}
+
+// The fields of a record of any of those kinds, for the writers.
+void RecordFields(const e_Vector_& record, const auto& xml) {
+    VectorFields(record, xml);
+}
+void RecordFields(const e_Barrier_& record, const auto& xml) {
+    BarrierFields(record, xml);
+}
+void RecordFields(const e_AccessPoint_& record, const auto& xml) {
+    AccessPointFields(record, xml);
+}
+void RecordFields(const e_SamplePoint_& record, const auto& xml) {
+    SamplePointFields(record, xml);
+}
+void RecordFields(const e_Furniture_& record, const auto& xml) {
+    FurnitureFields(record, xml);
+}
+
+template <typename Record>
+void Print(const Record& record, tinyxml2::XMLPrinter& printer, const char* name);
 
 /// Prints what a Writer puts into a document, as the document would be printed, without making the document. An
 /// element's attributes must come before its children, so the fields of a record are gone through twice: once for the
@@ -191,61 +222,40 @@ void PrintElement(const Record& record, tinyxml2::XMLPrinter& printer, const cha
     printer.CloseElement();
 }
 
-void Print(const e_Vector_& vector, tinyxml2::XMLPrinter& printer, const char* name) {
-    PrintElement(vector, printer, name ? name : vectorName,
-                 [](auto& record, const auto& xml) { VectorFields(record, xml); });
+template <typename Record>
+void Print(const Record& record, tinyxml2::XMLPrinter& printer, const char* name) {
+    PrintElement(record, printer, name ? name : KindName(record),
+                 [](const Record& fieldsOf, const auto& xml) { RecordFields(fieldsOf, xml); });
 }
 
-void Print(const e_Barrier_& barrier, tinyxml2::XMLPrinter& printer, const char* name) {
-    PrintElement(barrier, printer, name ? name : barrierName,
-                 [](auto& record, const auto& xml) { BarrierFields(record, xml); });
-}
-
-void Print(const e_AccessPoint_& accessPoint, tinyxml2::XMLPrinter& printer, const char* name) {
-    PrintElement(accessPoint, printer, name ? name : accessPointName,
-                 [](auto& record, const auto& xml) { AccessPointFields(record, xml); });
-}
-
-void Print(const e_SamplePoint_& sample, tinyxml2::XMLPrinter& printer, const char* name) {
-    PrintElement(sample, printer, name ? name : samplePointName,
-                 [](auto& record, const auto& xml) { SamplePointFields(record, xml); });
-}
-
-void Print(const e_Furniture_& furniture, tinyxml2::XMLPrinter& printer, const char* name) {
-    PrintElement(furniture, printer, name ? name : furnitureName,
-                 [](auto& record, const auto& xml) { FurnitureFields(record, xml); });
-}
-
-Writer NamedWriter(XMLElement* element, const char* name, const char* defaultName) {
-    element->SetName(name ? name : defaultName);
-    return Writer(element);
+/// Fills the element and names it, as Print prints it.
+template <typename Record>
+bool Fill(const Record& record, XMLElement* element, const char* name) {
+    element->SetName(name ? name : KindName(record));
+    RecordFields(record, Writer(element));
+    return true;
 }
 
 } // namespace
 
 bool ObjToXML(const e_Vector_* vector, XMLElement* element, const char* name) {
-    VectorFields(*vector, NamedWriter(element, name, vectorName));
-    return true;
+    return Fill(*vector, element, name);
 }
 
 bool ObjToXML(const e_Barrier_* barrier, XMLElement* element, const char* name) {
-    BarrierFields(*barrier, NamedWriter(element, name, barrierName));
-    return true;
+    return Fill(*barrier, element, name);
 }
 
 bool ObjToXML(const e_AccessPoint_* accessPoint, XMLElement* element, const char* name) {
-    AccessPointFields(*accessPoint, NamedWriter(element, name, accessPointName));
-    return true;
+    return Fill(*accessPoint, element, name);
 }
 
 bool ObjToXML(const e_SamplePoint_* sample, XMLElement* element, const char* name) {
-    SamplePointFields(*sample, NamedWriter(element, name, samplePointName));
-    return true;
+    return Fill(*sample, element, name);
 }
 
 bool ObjToXML(const e_Furniture_* furniture, XMLElement* element, const char* name) {
-    FurnitureFields(*furniture, NamedWriter(element, name, furnitureName));
-    return true;
+    return Fill(*furniture, element, name);
 }
 
 bool ObjToXML(const e_System_* system, XMLElement* element, const char*) {
