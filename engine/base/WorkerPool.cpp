@@ -49,10 +49,8 @@ void WorkerPool::Await(std::condition_variable& signal, std::unique_lock<std::mu
 void WorkerPool::StartRound(std::size_t count, std::size_t shareCount, const Work& work) {
     m_failures.assign(shareCount, nullptr);
     // No thread is in a round now, so the flags may be replaced.
-    if (m_shareDoneSize < shareCount) {
-        m_shareDone = std::make_unique<std::atomic<bool>[]>(shareCount);
-        m_shareDoneSize = shareCount;
-    }
+    if (m_shareDone.size() < shareCount)
+        m_shareDone = std::vector<std::atomic<bool>>(shareCount);
     for (std::size_t share = 0; share < shareCount; ++share)
         m_shareDone[share].store(false, std::memory_order_relaxed);
     {

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -89,7 +88,6 @@ private:
     std::atomic<int> m_busy = 0;
     bool m_leaving = false;
     std::vector<std::exception_ptr> m_failures;
-    /// Raised, one for each share, as each share ends.
-    std::unique_ptr<std::atomic<bool>[]> m_shareDone;
-    std::size_t m_shareDoneSize = 0;
+    /// Raised, one for each share, as each share ends; there may be more flags than shares.
+    std::vector<std::atomic<bool>> m_shareDone;
 };

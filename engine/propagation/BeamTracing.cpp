@@ -84,17 +84,15 @@ bool TransmitBeamsToInterfaces(std::span<const int> beamIds, InterfaceIndex& ind
         // Handing a beam over reads only its own rays' hits and touches neither the index's tree nor the other rays,
         // so this thread hands the beams over, in their order, as soon as their rays are searched.
         std::span unhanded(found);
-        std::size_t handed = 0;
         auto beam = beams.begin();
         const auto handOver = [&](std::size_t searched) {
             for (; beam != beams.end() && !StopRequest::Pending(); ++beam) {
                 const auto count = static_cast<std::size_t>((*beam)->GetRaysCount());
-                if (handed + count > searched)
+                if (found.size() - unhanded.size() + count > searched)
                     break;
                 index.ResetReached();
                 anyHit = (*beam)->TransmitToInterfaces(index, unhanded.first(count)) || anyHit;
                 unhanded = unhanded.subspan(count);
-                handed += count;
             }
         };
         pool.ForSharesInOrder(
