@@ -14,6 +14,10 @@ namespace {
 LibInterface* lib = nullptr;
 e_StringList_* materialNames = nullptr;
 e_StringList_* materialDescriptions = nullptr;
+e_StringList_* apNames = nullptr;
+e_StringList_* apDescriptions = nullptr;
+e_StringList_* antennaNames = nullptr;
+e_StringList_* antennaDescriptions = nullptr;
 
 bool HaveLib(const char* caller) {
     if (!lib)
@@ -21,13 +25,10 @@ bool HaveLib(const char* caller) {
     return lib != nullptr;
 }
 
-void LogNotProvided(const char* call) {
-    Log::log(OUTPUT_ERROR) << call << " called but hasn't been implemented\n";
-}
-
 void DropCachedLists() {
-    DeleteStringList(std::exchange(materialNames, nullptr));
-    DeleteStringList(std::exchange(materialDescriptions, nullptr));
+    for (e_StringList_** list :
+         {&materialNames, &materialDescriptions, &apNames, &apDescriptions, &antennaNames, &antennaDescriptions})
+        DeleteStringList(std::exchange(*list, nullptr));
 }
 
 /// From malloc, like every record of this interface.
@@ -49,7 +50,7 @@ e_StringList_* CachedList(e_StringList_*& cache, const char* caller, const char*
     std::vector<std::string> texts;
     if (cache || !(lib->*getter)(texts))
         return cache;
-    std::cout << "got mat " << what << "\n";
+    std::cout << "got " << what << "\n";
     for (auto text = texts.rbegin(); text != texts.rend(); ++text)
         cache = NewStringNode(text->c_str(), cache);
     if (!cache)
@@ -93,7 +94,7 @@ int BeginUpdate() {
 }
 
 double UpdateProgress() {
-    Log::log(OUTPUT_ERROR) << "UpdateProgress() called but hasn't been fully implemented, will only return 0 or 1\n";
+    Log::log(OUTPUT_ERROR) << "UpdateProgress() called, but the server measures no progress and gives -1\n";
     return HaveLib("UpdateProgress") ? lib->UpdateProgress() : 0.0;
 }
 
@@ -115,11 +116,11 @@ int ClearErrors() {
 }
 
 e_StringList_* GetMaterialNames() {
-    return CachedList(materialNames, "GetMaterialNames", "names", &LibInterface::GetMaterialNames);
+    return CachedList(materialNames, "GetMaterialNames", "mat names", &LibInterface::GetMaterialNames);
 }
 
 e_StringList_* GetMaterialDescriptions() {
-    return CachedList(materialDescriptions, "GetMaterialDescriptions", "descriptions",
+    return CachedList(materialDescriptions, "GetMaterialDescriptions", "mat descriptions",
                       &LibInterface::GetMaterialDescriptions);
 }
 
@@ -136,31 +137,28 @@ int DeleteStringList(e_StringList_* list) {
 }
 
 e_StringList_* GetAPNames() {
-    LogNotProvided("GetAPNames()");
-    return nullptr;
+    return CachedList(apNames, "GetAPNames", "AP names", &LibInterface::GetAPNames);
 }
 
 e_StringList_* GetAPDescriptions() {
-    LogNotProvided("GetAPDescriptions()");
-    return nullptr;
+    return CachedList(apDescriptions, "GetAPDescriptions", "AP descriptions", &LibInterface::GetAPDescriptions);
 }
 
 e_StringList_* GetAntennaNames() {
-    LogNotProvided("GetAntennaNames()");
-    return nullptr;
+    return CachedList(antennaNames, "GetAntennaNames", "antenna names", &LibInterface::GetAntennaNames);
 }
 
 e_StringList_* GetAntennaDescriptions() {
-    LogNotProvided("GetAntennaDescriptions()");
-    return nullptr;
+    return CachedList(antennaDescriptions, "GetAntennaDescriptions", "antenna descriptions",
+                      &LibInterface::GetAntennaDescriptions);
 }
 
 int SetDataLocation(const char*) {
-    LogNotProvided("SetDataLocation(char*)");
+    Log::log(OUTPUT_ERROR) << "SetDataLocation(char*) called, but the server has no data location to set\n";
     return 0;
 }
 
 int UpdateOnline() {
-    LogNotProvided("UpdateOnline()");
+    Log::log(OUTPUT_ERROR) << "UpdateOnline() called, but the server offers no online update\n";
     return 0;
 }

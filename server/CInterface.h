@@ -66,14 +66,14 @@ int ClearErrors(void);
 
 e_StringList_* GetMaterialNames(void);
 e_StringList_* GetMaterialDescriptions(void);
-int DeleteStringList(e_StringList_* list);
-
-// Not provided: each writes an error line.
-
 e_StringList_* GetAPNames(void);
 e_StringList_* GetAPDescriptions(void);
 e_StringList_* GetAntennaNames(void);
 e_StringList_* GetAntennaDescriptions(void);
+int DeleteStringList(e_StringList_* list);
+
+// Refused, each with an error line and 0: the server has no data location to set and no online update.
+
 int SetDataLocation(const char* folder);
 int UpdateOnline(void);
 

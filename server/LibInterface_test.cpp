@@ -141,6 +141,27 @@ TEST(CInterface, RunsRoundsOnOneRecordAndFreesItOnce) {
     EXPECT_STREQ(GetLibVersion(), "Kestrane_Voxtra_00.10.05");
     EXPECT_EQ(GetMaterialNames(), GetMaterialNames());
     EXPECT_STREQ(GetMaterialNames()->next->text, "Concrete (ITU)");
+    // The models and antennas of the catalogue, in the order of the server's own lists.
+    const auto texts = [](const e_StringList_* list) {
+        std::vector<std::string> read;
+        for (; list; list = list->next)
+            read.emplace_back(list->text ? list->text : "(null)");
+        return read;
+    };
+    const LibInterface reference;
+    const std::pair<e_StringList_* (*)(), bool (LibInterface::*)(std::vector<std::string>&) const> lists[] = {
+        {GetAPNames, &LibInterface::GetAPNames},
+        {GetAPDescriptions, &LibInterface::GetAPDescriptions},
+        {GetAntennaNames, &LibInterface::GetAntennaNames},
+        {GetAntennaDescriptions, &LibInterface::GetAntennaDescriptions},
+    };
+    for (const auto& [list, ofServer] : lists) {
+        std::vector<std::string> expected;
+        ASSERT_TRUE((reference.*ofServer)(expected));
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(list(), list());
+        EXPECT_EQ(texts(list()), expected);
+    }
 
     e_System_* system = SystemBuilder().GetCustomSystem().release();
     std::vector<double> powers;
