@@ -2,6 +2,7 @@
 
 #include "engine/evaluation/SimEvaluation.h"
 
+#include "engine/base/WorkerPool.h"
 #include "engine/evaluation/CatchGrid.h"
 #include "engine/geometry/Transformation.h"
 #include "engine/propagation/EMRadiation.h"
@@ -125,8 +126,17 @@ bool SimEvaluation::UpdateRayTracing() {
 }
 
 void SimEvaluation::Propagate(Volume* openSpace) {
+    WorkerPool* pool = WorkerPool::Current();
+    std::vector<Interface*> interfaces;
+    if (pool && pool->Size() > 1) {
+        RunStage([&interfaces](SimulationData& scene) {
+            scene.CollectInterfaces(interfaces);
+            return false;
+        });
+    }
     for (bool moved = true; moved && !stopFlag.Get();) {
-        moved = RunStage(&SimulationData::TransmitInterfaceToVolume);
+        moved = pool && pool->Size() > 1 ? Interface::TransmitRadiation(interfaces, *pool)
+                                         : RunStage(&SimulationData::TransmitInterfaceToVolume);
         moved =
             RunStage([this](SimulationData& scene) { return scene.TransmitVolumeToInterface(&radiations); }) || moved;
         if (openSpace && !stopFlag.Get())

@@ -71,14 +71,18 @@ TEST(RayMemory, RunningOutAtAnyMomentFailsTheRunAndSpoilsNothing) {
     const int beams = BeamQUICK::LiveCount();
 
     const CapturedErrors errors;
-    for (std::size_t bytes = 0; bytes < 50'000; bytes += 300) {
-        const std::size_t usualLimit = SetRayMemoryLimit(bytes);
-        EXPECT_EQ(floor.Run(), CalculationOutcome::Failed) << bytes;
-        SetRayMemoryLimit(usualLimit);
+    // On several threads the rays run out inside the threads' shares too.
+    for (const int threads : {1, 4}) {
+        floor.driver.SetThreadCount(threads);
+        for (std::size_t bytes = 0; bytes < 50'000; bytes += 300) {
+            const std::size_t usualLimit = SetRayMemoryLimit(bytes);
+            EXPECT_EQ(floor.Run(), CalculationOutcome::Failed) << bytes << " bytes, " << threads << " threads";
+            SetRayMemoryLimit(usualLimit);
+        }
+        ASSERT_EQ(floor.Run(), CalculationOutcome::Complete);
+        EXPECT_EQ(Powers(floor), powers) << threads << " threads";
+        EXPECT_EQ(BeamQUICK::LiveCount(), beams) << threads << " threads";
     }
-    ASSERT_EQ(floor.Run(), CalculationOutcome::Complete);
-    EXPECT_EQ(Powers(floor), powers);
-    EXPECT_EQ(BeamQUICK::LiveCount(), beams);
 }
 
 } // namespace

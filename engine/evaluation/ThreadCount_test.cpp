@@ -1,9 +1,11 @@
 #include "engine/evaluation/TestFloor_test.h"
 #include "engine/propagation/BeamQUICK.h"
 #include "engine/propagation/EMRadiation.h"
+#include "engine/surfaces/Interface.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <random>
 
@@ -23,11 +25,18 @@ Outcome RunOn(int threads, bool powersOnly) {
     std::mt19937 random(11);
     std::uniform_real_distribution<double> share;
     TestFloor floor({.widthM = 30, .depthM = 20, .in3d = true, .rayGapDegrees = 6});
-    floor.AddRooms(6, 4);
     floor.AddWall(2, -3, 27, -18, "Brick (ITU)", 0.3, PV_LOSS_CONDUCT_PERMITTIVITY);
+    // A wall that spreads what it reflects is sent on alone, between the others, which the threads share.
+    ApplySettings(floor.building, {{PN_BARREFMDL, PV_REFLECT_LAMBERTIAN}, {PN_DIFFANG, 20.0}});
+    floor.AddWall(24, -2, 28, -2);
+    ApplySettings(floor.building, {{PN_BARREFMDL, PV_REFLECT_SPECULAR}});
+    floor.AddRooms(6, 4);
     floor.AddSource(13.3, -8.1, 2.5);
     for (int i = 0; i < 300; ++i)
         floor.AddPoint(30 * share(random), -20 * share(random), 1, 0.5 + share(random));
+    const auto spreading = std::ranges::count_if(
+        floor.building.interfaces, [](Interface* interface) { return interface->Settings().ReflectsDiffusely(); });
+    EXPECT_EQ(spreading, 1);
     floor.driver.SetPowersOnly(powersOnly);
     floor.driver.SetThreadCount(threads);
     EXPECT_EQ(floor.Run(), CalculationOutcome::Complete);

@@ -57,6 +57,8 @@ public:
 
     /// A ray whose key is taken gets the largest key plus one.
     bool AddRay(Ray* ray);
+    /// Makes room for so many rays, only while the beam has none yet; from then on its lists grow by themselves.
+    void Reserve(std::size_t count);
     bool AddRays(std::span<Ray* const> newRays);
     /// Takes the key out of the table only.
     bool RemoveRay(int key);
@@ -183,8 +185,6 @@ private:
     };
     Extras& EditExtras();
     const Extras& ReadExtras() const;
-    /// Only while the beam has no room yet; from then on its lists grow by themselves.
-    void Reserve(std::size_t count);
     void UpdateIntensityLimits();
     /// What follows the hand-over of the rays.
     void EndTransmission(const InterfaceIndex& index);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <new>
+#include <vector>
 
 /// What `new Ray` throws once the rays and beams of the process fill their share of memory. Every reflection can
 /// double the rays, so a generous trace limit would otherwise run until the system starts ending programs.
@@ -13,3 +14,30 @@ struct TooManyRays : std::bad_alloc {
 
 /// Returns the limit that held before. At first it is a quarter of the machine's memory, and 4 GiB at most.
 std::size_t SetRayMemoryLimit(std::size_t bytes);
+
+/// While one lives, the rays that its thread makes and deletes take their memory from a stock of its own, which it
+/// draws from the common pool a few at a time. So several threads can make rays at once, each with a batch; what a
+/// batch has left goes back to the pool at its end. Outside batches only one thread at a time may make or delete rays,
+/// and none while batches live.
+class RayBatch {
+public:
+    RayBatch();
+    ~RayBatch();
+    RayBatch(const RayBatch&) = delete;
+    RayBatch& operator=(const RayBatch&) = delete;
+
+    /// The batch of the calling thread; null outside any.
+    static RayBatch* Current() { return current; }
+    void* Take();
+    void Give(void* memory);
+
+private:
+    void Refill();
+    /// Counts what the batch made and deleted into the pool's figures.
+    void Settle();
+
+    static inline thread_local RayBatch* current = nullptr;
+    RayBatch* m_outer;
+    std::vector<void*> m_stock; ///< Taken from the back.
+    long m_made = 0;            ///< Rays made less rays deleted, since the last settling.
+};

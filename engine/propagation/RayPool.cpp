@@ -6,12 +6,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 namespace {
 
-std::size_t raysInUse = 0;
+/// Changed by the one thread that makes rays outside batches, and by batches as they settle; read before every ray.
+std::atomic<std::size_t> raysInUse = 0;
+
+void CountInUse(long change) {
+    raysInUse.store(raysInUse.load(std::memory_order_relaxed) + static_cast<std::size_t>(change),
+                    std::memory_order_relaxed);
+}
 
 std::size_t& MemoryLimit() {
     constexpr std::size_t largest = std::size_t{4} << 30;
@@ -24,7 +32,8 @@ std::size_t& MemoryLimit() {
 std::size_t BytesInUse() {
     constexpr std::size_t listsOfRay = 48;
     constexpr std::size_t listsOfBeam = 96;
-    return raysInUse * (sizeof(Ray) + listsOfRay) + BeamQUICK::LiveCount() * (sizeof(BeamQUICK) + listsOfBeam);
+    return raysInUse.load(std::memory_order_relaxed) * (sizeof(Ray) + listsOfRay) +
+           BeamQUICK::LiveCount() * (sizeof(BeamQUICK) + listsOfBeam);
 }
 
 #ifdef __SANITIZE_ADDRESS__
@@ -91,7 +100,57 @@ RayPool& Pool() {
     return *pool;
 }
 
+/// Held by batches while they take from the pool or give back to it.
+std::mutex& PoolLock() {
+    static auto* const lock = new std::mutex;
+    return *lock;
+}
+
+/// Enough that refilling is rare, and few enough that a batch keeps little memory from the others.
+constexpr std::size_t batchSlots = 128;
+
 } // namespace
+
+RayBatch::RayBatch() : m_outer(std::exchange(current, this)) {
+    m_stock.reserve(batchSlots);
+}
+
+RayBatch::~RayBatch() {
+    current = m_outer;
+    const std::lock_guard lock(PoolLock());
+    // Given back last first, so that the pool hands them out again in the order in which they were taken.
+    for (void* memory : m_stock)
+        Pool().Give(memory);
+    Settle();
+}
+
+void* RayBatch::Take() {
+    if (m_stock.empty())
+        Refill();
+    void* memory = m_stock.back();
+    m_stock.pop_back();
+    ++m_made;
+    return memory;
+}
+
+void RayBatch::Give(void* memory) {
+    m_stock.push_back(memory);
+    --m_made;
+}
+
+void RayBatch::Refill() {
+    const std::lock_guard lock(PoolLock());
+    for (std::size_t slot = 0; slot < batchSlots; ++slot)
+        m_stock.push_back(Pool().Take());
+    // Taken from the back, the slots go out in the pool's order.
+    std::ranges::reverse(m_stock);
+    Settle();
+}
+
+void RayBatch::Settle() {
+    raysInUse.fetch_add(static_cast<std::size_t>(m_made), std::memory_order_relaxed);
+    m_made = 0;
+}
 
 std::size_t SetRayMemoryLimit(std::size_t bytes) {
     return std::exchange(MemoryLimit(), bytes);
@@ -100,15 +159,22 @@ std::size_t SetRayMemoryLimit(std::size_t bytes) {
 void* Ray::operator new(std::size_t) {
     if (BytesInUse() >= MemoryLimit())
         throw TooManyRays();
+    if (RayBatch* batch = RayBatch::Current())
+        return batch->Take();
     void* memory = Pool().Take();
-    ++raysInUse;
+    CountInUse(1);
     return memory;
 }
 
 void Ray::operator delete(void* memory) {
     if (!memory)
         return;
+    if (RayBatch* batch = RayBatch::Current()) {
+        batch->Give(memory);
+        return;
+    }
     Pool().Give(memory);
-    if (--raysInUse == 0)
+    CountInUse(-1);
+    if (raysInUse.load(std::memory_order_relaxed) == 0)
         Pool().StartOver();
 }

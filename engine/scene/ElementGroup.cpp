@@ -102,6 +102,13 @@ bool ElementGroup::TransmitInterfaceToVolume() {
     return RunStage([](auto& part) { return part.TransmitInterfaceToVolume(); });
 }
 
+void ElementGroup::CollectInterfaces(std::vector<Interface*>& interfaces) const {
+    for (const OpticElement* element : opticElements)
+        interfaces.insert(interfaces.end(), element->interfaces.begin(), element->interfaces.end());
+    for (const ElementGroup* group : childGroups)
+        group->CollectInterfaces(interfaces);
+}
+
 bool ElementGroup::ClearReceivedRadiation() {
     RunStage([](auto& part) { return part.ClearReceivedRadiation(); });
     return true;

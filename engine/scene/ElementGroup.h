@@ -7,6 +7,7 @@
 #include <vector>
 
 class EMRadiation;
+class Interface;
 class OpticElement;
 enum eNewElementAction : int;
 
@@ -73,6 +74,8 @@ public:
     virtual bool TransmitInterfaceToVolume();
     virtual bool ClearReceivedRadiation();
     virtual bool InitialTransmit(bool pending);
+    /// Appends the interfaces of all elements in the order in which the stages reach them.
+    void CollectInterfaces(std::vector<Interface*>& interfaces) const;
 
     // The children by kind. A child that is deleted leaves its list.
     std::vector<ElementGroup*> childGroups;

@@ -20,6 +20,7 @@ public:
     std::span<Ray* const> All() const { return m_rays; }
     Ray& operator[](std::size_t position) const { return *m_rays[position]; }
     std::size_t size() const { return m_rays.size(); }
+    void reserve(std::size_t count) { m_rays.reserve(count); }
     bool empty() const { return m_rays.empty(); }
 
     /// The rays have another owner now.

@@ -73,7 +73,7 @@ bool Interface::checkParams() {
     m_settings = InterfaceSettings::Read(*this);
     m_medium = resources().GetMedium(m_settings.mediumName);
     scatterArray.reset();
-    m_mediumMemo = {};
+    m_mediumMemos = {};
     paramsUpToDate = true;
     return true;
 }

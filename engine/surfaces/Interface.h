@@ -9,6 +9,7 @@
 #include "engine/surfaces/MeshGroup.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 class Aperture;
@@ -17,12 +18,14 @@ class BeamQUICK;
 class Detection;
 class EMRadiation;
 class FreqResponseArray;
+class Medium;
 class NewRays;
 class RayTable;
 class SurfaceModel;
 class SurfaceShape;
 class TriRayList;
 class Volume;
+class WorkerPool;
 struct ContinuedRays;
 
 /// The name of a scene's outer boundary, which takes no part in diffraction.
@@ -138,6 +141,15 @@ public:
     bool ReceiveTriRays(const TriRayList& triRays);
     /// Sends on, once, each collected beam and the diffraction sources. True when a volume got a new beam.
     bool TransmitRadiation();
+    /// Does what each one's TransmitRadiation does, in their order, with the rays reflected, transmitted and given to
+    /// their new beams on all the pool's threads. The beams, their ids and their rays come out as in the interfaces'
+    /// own loop; only where the rays lie in memory differs.
+    static bool TransmitRadiation(std::span<Interface* const> interfaces, WorkerPool& pool);
+    /// Where a collected beam goes on.
+    struct Sides {
+        Volume* nearVolume; ///< The one that it came through.
+        Volume* farVolume;
+    };
     /// Forgets the last run. Always false.
     bool ClearReceivedRadiation(bool unused = false);
     bool SetDetection(bool on);
@@ -146,7 +158,9 @@ public:
     // Reflection, transmission (RayContinuation.cpp) and diffraction (Diffraction.cpp)
 
     /// Appends the continuations of rays that arrive from the near volume.
-    bool TransmitRays(const RayTable& rays, ContinuedRays& out, Volume* nearVolume, Volume* farVolume);
+    /// The interface's own memos serve unless others are given.
+    bool TransmitRays(const RayTable& rays, ContinuedRays& out, Volume* nearVolume, Volume* farVolume,
+                      MediumMemos* memos = nullptr);
     /// The same for one ray, whatever its power. False when nothing could come of it.
     bool TransmitRay(Ray* ray, ContinuedRays& out, Volume* nearVolume, Volume* farVolume);
     /// The share of the power that is reflected. The angle is that between the ray and the surface.
@@ -235,12 +249,25 @@ private:
     void StartCollecting(Volume* volume, const std::string& sourceName);
     void StartCollecting(const Ray& ray);
     bool SendOn(BeamQUICK& collected, ContinuedRays& rays);
+    /// Null when the beam has nowhere to go. Gives the near volume a medium if it has none.
+    std::optional<Sides> SidesOf(BeamQUICK& collected);
+    /// Reflects and transmits the beam's rays. False when the beam ends, as its test rays come to nothing.
+    bool ContinueBeam(BeamQUICK& collected, const Sides& sides, ContinuedRays& testRays, ContinuedRays& rays,
+                      MediumMemos* memos = nullptr);
+    /// Launches what became of the beam's rays into the volumes. True when a volume got a new beam.
+    bool LaunchContinuations(const BeamQUICK& collected, const Sides& sides, ContinuedRays& testRays,
+                             ContinuedRays& rays);
+    bool TransmitDiffracted();
+    /// Whether continuing the rays of each collected beam that waits reads only what no other thread changes meanwhile:
+    /// not so for rays that spread, for surfaces that work out their normals, for test rays, which several beams
+    /// share, and for a beam that is yet to give its volume a medium.
+    bool ContinuesAlone();
     void MarkParentChanged();
 
     LiveList<Interface>::Entry m_listEntry{this};
     InterfaceSettings m_settings;
     const Medium* m_medium = nullptr; ///< The one that the settings name.
-    MediumMemo m_mediumMemo;
+    MediumMemos m_mediumMemos;
     std::uint64_t m_meshRevision = 0;
     std::vector<Interface*> m_guided; ///< The interfaces that have this one as a guide.
     std::unique_ptr<Array> scatterArray;

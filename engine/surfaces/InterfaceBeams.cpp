@@ -1,12 +1,16 @@
 #include "engine/surfaces/Interface.h"
 
 #include "engine/base/StopRequest.h"
+#include "engine/base/WorkerPool.h"
 #include "engine/propagation/BeamPrefetch.h"
 #include "engine/propagation/Detection.h"
+#include "engine/propagation/RayMemory.h"
 #include "engine/structures/SimulationResources.h"
 #include "engine/surfaces/ContinuedRays.h"
+#include "engine/surfaces/SurfaceShape.h"
 #include "engine/surfaces/Volume.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -31,7 +35,13 @@ private:
     std::vector<Ray*> m_all;
 };
 
-/// The volume's radiation record owns the beam, and the beam its rays.
+/// The volume's radiation record owns the beam, and the beam the rays, which their maker gives up.
+void Launch(std::unique_ptr<BeamQUICK> beam, std::span<Ray* const> rays, Volume& volume) {
+    beam->AddRays(rays);
+    volume.ReceiveBeam(beam.get());
+    beam.release()->setRayOwn(true);
+}
+
 void Launch(std::unique_ptr<BeamQUICK> beam, NewRays& rays, Volume& volume) {
     beam->AddRays(rays.All());
     rays.Release();
@@ -39,7 +49,9 @@ void Launch(std::unique_ptr<BeamQUICK> beam, NewRays& rays, Volume& volume) {
     beam.release()->setRayOwn(true);
 }
 
-bool LaunchContinuation(const BeamQUICK& collected, NewRays& rays, SharedTestRays& testRays, Volume& volume) {
+/// The new beam takes the rays.
+bool LaunchContinuation(const BeamQUICK& collected, std::span<Ray* const> rays, SharedTestRays& testRays,
+                        Volume& volume) {
     if (rays.empty())
         return false;
     auto beam = std::make_unique<BeamQUICK>();
@@ -48,6 +60,35 @@ bool LaunchContinuation(const BeamQUICK& collected, NewRays& rays, SharedTestRay
     beam->AddTriRays(*collected.GetTriRaysp());
     Launch(std::move(beam), rays, volume);
     return true;
+}
+
+bool LaunchContinuation(const BeamQUICK& collected, NewRays& rays, SharedTestRays& testRays, Volume& volume) {
+    const bool launched = LaunchContinuation(collected, rays.All(), testRays, volume);
+    if (launched)
+        rays.Release();
+    return launched;
+}
+
+/// What LaunchContinuation does for rays without test rays, but for adding the rays: the beam takes its id and its
+/// place in the volume now, and has room for `count` rays, which FillContinuation adds without taking memory, so that
+/// several threads may fill beams at once.
+BeamQUICK* OpenContinuation(const BeamQUICK& collected, std::size_t count, Volume& volume) {
+    auto beam = std::make_unique<BeamQUICK>();
+    beam->sourceName = collected.sourceName;
+    beam->AddTriRays(*collected.GetTriRaysp());
+    beam->Reserve(count);
+    volume.ReceiveBeam(beam.get());
+    beam->setRayOwn(true);
+    return beam.release();
+}
+
+/// The rays join the beam as they would have joined it before it entered its volume.
+void FillContinuation(BeamQUICK& beam, std::span<Ray* const> rays) {
+    const int volumeId = beam.volume ? beam.volume->GetSimObjectID() : SimObject::noId;
+    for (Ray* ray : rays) {
+        beam.AddRay(ray);
+        ray->SetVolumeID(volumeId);
+    }
 }
 
 } // namespace
@@ -115,13 +156,16 @@ bool Interface::TransmitRadiation() {
         if (collected && !std::exchange(collected->interfaceTransmitted, true))
             moved = SendOn(*collected, rays) || moved;
     }
-    if (diffractSources.empty())
-        return moved;
+    return TransmitDiffracted() || moved;
+}
 
+bool Interface::TransmitDiffracted() {
+    if (diffractSources.empty())
+        return false;
     NewRays diffracted = transmitDiffractSources();
     Volume* openSpace = Volume::Default();
     if (diffracted.empty() || !openSpace)
-        return moved;
+        return false;
     auto beam = std::make_unique<BeamQUICK>();
     beam->setRayOrigin(false);
     Launch(std::move(beam), diffracted, *openSpace);
@@ -130,33 +174,209 @@ bool Interface::TransmitRadiation() {
 
 /// `rays` comes and goes empty; it is passed in for the sake of its capacity.
 bool Interface::SendOn(BeamQUICK& collected, ContinuedRays& rays) {
+    const std::optional<Sides> sides = SidesOf(collected);
+    if (!sides)
+        return false;
+    ContinuedRays testRays;
+    testRays.wantsDiffuseGroups = false;
+    return ContinueBeam(collected, *sides, testRays, rays) && LaunchContinuations(collected, *sides, testRays, rays);
+}
+
+std::optional<Interface::Sides> Interface::SidesOf(BeamQUICK& collected) {
     if (!collected.volume)
         collected.SetVolume(Volume::Default());
     Volume* nearVolume = collected.volume;
     if (!nearVolume)
-        return false;
+        return std::nullopt;
     if (!nearVolume->GetMedium())
         nearVolume->SetMedium(resources().defaultMedium);
     Volume* farVolume = nearVolume;
     if (volume1 && volume2 && (nearVolume == volume1 || nearVolume == volume2))
         farVolume = nearVolume == volume2 ? volume1 : volume2;
+    return Sides{nearVolume, farVolume};
+}
 
-    ContinuedRays testRays;
-    testRays.wantsDiffuseGroups = false;
+bool Interface::ContinueBeam(BeamQUICK& collected, const Sides& sides, ContinuedRays& testRays, ContinuedRays& rays,
+                             MediumMemos* memos) {
     if (collected.GetTestRaysCount() > 0) {
-        TransmitRays(*collected.GetTestRaysp(), testRays, nearVolume, farVolume);
+        TransmitRays(*collected.GetTestRaysp(), testRays, sides.nearVolume, sides.farVolume, memos);
         if (testRays.reflected.empty() && testRays.transmitted.empty())
             return false;
     }
-    TransmitRays(*collected.GetRaysp(), rays, nearVolume, farVolume);
+    TransmitRays(*collected.GetRaysp(), rays, sides.nearVolume, sides.farVolume, memos);
+    return true;
+}
 
+bool Interface::LaunchContinuations(const BeamQUICK& collected, const Sides& sides, ContinuedRays& testRays,
+                                    ContinuedRays& rays) {
     SharedTestRays reflectedTests(testRays.reflected);
     SharedTestRays transmittedTests(testRays.transmitted);
-    bool moved = LaunchContinuation(collected, rays.reflected, reflectedTests, *nearVolume);
+    bool moved = LaunchContinuation(collected, rays.reflected, reflectedTests, *sides.nearVolume);
     for (NewRays& group : rays.diffuseGroups)
-        moved = LaunchContinuation(collected, group, reflectedTests, *nearVolume) || moved;
+        moved = LaunchContinuation(collected, group, reflectedTests, *sides.nearVolume) || moved;
     rays.diffuseGroups.clear();
-    return LaunchContinuation(collected, rays.transmitted, transmittedTests, *farVolume) || moved;
+    return LaunchContinuation(collected, rays.transmitted, transmittedTests, *sides.farVolume) || moved;
+}
+
+bool Interface::ContinuesAlone() {
+    const InterfaceSettings& settings = Settings();
+    if (settings.ReflectsDiffusely())
+        return false;
+    switch (settings.type) {
+    case PV_TYPE_POINT_POINT_HEIGHT:
+    case PV_TYPE_POLYGON_FACE:
+    case PV_TYPE_3D_MODEL:
+        break;
+    case PV_TYPE_APERTURE_FUNCTION:
+    case PV_TYPE_CLOSED_SURFACE:
+        // The shape reads its parameters on first asking; after that, placing it only reads.
+        if (shape)
+            shape->Placed();
+        break;
+    default:
+        return false;
+    }
+    for (std::size_t waiting = m_beamsSent; waiting < beamIds.size(); ++waiting) {
+        const BeamQUICK* collected = GETBEAM(beamIds[waiting]);
+        if (!collected)
+            continue;
+        const Volume* nearVolume = collected->volume ? collected->volume : Volume::Default();
+        if (collected->GetTestRaysCount() > 0 || (nearVolume && !nearVolume->GetMedium()))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+/// The rays that went one way from a collected beam, in the lists of the share that continued it, and the beam that
+/// takes them.
+struct ContinuedPart {
+    std::size_t from = 0;
+    std::size_t to = 0;
+    BeamQUICK* beam = nullptr;
+};
+
+/// A collected beam between being taken and having its continuations launched.
+struct WaitingBeam {
+    Interface* interface;
+    BeamQUICK* collected;
+    Interface::Sides sides;
+    std::size_t firstRay; ///< Counting the rays of all waiting beams before it, plus one for each beam.
+    std::size_t share = 0;
+    ContinuedPart reflected{};
+    ContinuedPart transmitted{};
+};
+
+} // namespace
+
+bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, WorkerPool& pool) {
+    // A volume reads its optics on first asking; the threads find them read.
+    for (const auto& [id, volume] : Volume::volumeMap())
+        volume->Optics();
+
+    bool moved = false;
+    std::vector<WaitingBeam> waiting;
+    std::vector<std::pair<Interface*, std::size_t>> turns; // each with the end of its waiting beams
+    const std::size_t shareCount = 8 * static_cast<std::size_t>(pool.Size());
+    // Each share's rays in one pair of lists, so that the threads need not take memory for each beam.
+    std::vector<ContinuedRays> made(shareCount);
+    const auto raysBefore = [&waiting] {
+        return waiting.empty()
+                   ? 0
+                   : waiting.back().firstRay + 1 + static_cast<std::size_t>(waiting.back().collected->GetRaysCount());
+    };
+    const auto sendWaiting = [&] {
+        // Shares of equal numbers of rays: a wall near the source can collect more than all the others together.
+        const auto continueShare = [&](std::size_t first, std::size_t end, std::size_t share) {
+            const RayBatch batch;
+            ContinuedRays& rays = made[share];
+            // A ray is reflected once and transmitted once at most.
+            rays.reflected.reserve(end - first);
+            rays.transmitted.reserve(end - first);
+            ContinuedRays noTestRays;
+            MediumMemos memos;
+            auto beam = std::ranges::lower_bound(waiting, first, {}, &WaitingBeam::firstRay);
+            for (; beam != waiting.end() && beam->firstRay < end && !StopRequest::Pending(); ++beam) {
+                beam->share = share;
+                beam->reflected.from = rays.reflected.size();
+                beam->transmitted.from = rays.transmitted.size();
+                beam->interface->ContinueBeam(*beam->collected, beam->sides, noTestRays, rays, &memos);
+                beam->reflected.to = rays.reflected.size();
+                beam->transmitted.to = rays.transmitted.size();
+            }
+        };
+        if (!waiting.empty())
+            pool.ForShares(raysBefore(), shareCount, continueShare);
+
+        const auto raysOf = [&made](const WaitingBeam& beam, bool reflected) {
+            const ContinuedRays& lists = made[beam.share];
+            const ContinuedPart& part = reflected ? beam.reflected : beam.transmitted;
+            return (reflected ? lists.reflected : lists.transmitted).All().subspan(part.from, part.to - part.from);
+        };
+        // The beams take their ids in the order of the interfaces' own loop, and then their rays on the threads.
+        try {
+            std::size_t next = 0;
+            for (const auto& [interface, end] : turns) {
+                for (; next < end; ++next) {
+                    WaitingBeam& beam = waiting[next];
+                    for (const bool reflected : {true, false}) {
+                        ContinuedPart& part = reflected ? beam.reflected : beam.transmitted;
+                        if (part.to > part.from) {
+                            part.beam = OpenContinuation(*beam.collected, part.to - part.from,
+                                                         reflected ? *beam.sides.nearVolume : *beam.sides.farVolume);
+                            moved = true;
+                        }
+                    }
+                }
+                moved = interface->TransmitDiffracted() || moved;
+            }
+        } catch (...) {
+            // No beam has taken a ray yet.
+            for (ContinuedRays& rays : made) {
+                rays.reflected.clear();
+                rays.transmitted.clear();
+            }
+            throw;
+        }
+        pool.ForShares(waiting.size(), shareCount, [&](std::size_t first, std::size_t end, std::size_t) {
+            for (const WaitingBeam& beam : std::span(waiting).subspan(first, end - first)) {
+                if (beam.reflected.beam)
+                    FillContinuation(*beam.reflected.beam, raysOf(beam, true));
+                if (beam.transmitted.beam)
+                    FillContinuation(*beam.transmitted.beam, raysOf(beam, false));
+            }
+        });
+        // Every ray now belongs to a beam.
+        for (ContinuedRays& rays : made) {
+            rays.reflected.Release();
+            rays.transmitted.Release();
+        }
+        waiting.clear();
+        turns.clear();
+    };
+
+    for (Interface* interface : interfaces) {
+        if (StopRequest::Pending())
+            break;
+        if (!interface->ContinuesAlone()) {
+            // What it does may change what the waiting beams and the later ones would read, so it takes its turn
+            // between them.
+            sendWaiting();
+            moved = interface->TransmitRadiation() || moved;
+            continue;
+        }
+        for (; interface->m_beamsSent < interface->beamIds.size(); ++interface->m_beamsSent) {
+            BeamQUICK* collected = GETBEAM(interface->beamIds[interface->m_beamsSent]);
+            if (!collected || std::exchange(collected->interfaceTransmitted, true))
+                continue;
+            if (const std::optional<Sides> sides = interface->SidesOf(*collected))
+                waiting.push_back({interface, collected, *sides, raysBefore()});
+        }
+        turns.emplace_back(interface, waiting.size());
+    }
+    sendWaiting();
+    return moved;
 }
 
 bool Interface::ClearReceivedRadiation(bool) {

@@ -25,3 +25,11 @@ private:
     double m_wavelength = 0.0;
     MediumValues m_values;
 };
+
+/// What continuing the rays of a beam asks of media: the interface's own, and those of the two sides. Each thread that
+/// continues beams needs memos of its own.
+struct MediumMemos {
+    MediumMemo own;
+    MediumMemo nearSide;
+    MediumMemo farSide;
+};

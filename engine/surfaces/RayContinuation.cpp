@@ -71,23 +71,25 @@ std::unique_ptr<Ray> StartContinuation(Ray& incident, const Vec3& origin, const 
     return ray;
 }
 
-RayContinuation::RayContinuation(Interface& interface, Volume* nearVolume, Volume* farVolume, double wavelength)
-    : m_interface(interface), m_settings(interface.Settings()), m_nearVolume(nearVolume), m_nearId(IdOf(nearVolume)),
-      m_farId(IdOf(farVolume)), m_floorDB(m_settings.traceFloorDB.value_or(defaultTraceFloorDB)) {
+RayContinuation::RayContinuation(Interface& interface, Volume* nearVolume, Volume* farVolume, double wavelength,
+                                 MediumMemos& memos)
+    : m_interface(interface), m_memos(memos), m_settings(interface.Settings()), m_nearVolume(nearVolume),
+      m_nearId(IdOf(nearVolume)), m_farId(IdOf(farVolume)),
+      m_floorDB(m_settings.traceFloorDB.value_or(defaultTraceFloorDB)) {
     if (nearVolume && farVolume) {
         const std::optional<double> nearIndex = nearVolume->BendingIndex();
         const std::optional<double> farIndex = farVolume->BendingIndex();
         m_possible = nearIndex && farIndex;
         m_indexRatio = m_possible ? *nearIndex / *farIndex : 1.0;
     }
-    const auto permittivityOf = [wavelength](Volume* volume) {
-        return volume ? volume->MediumAt(wavelength).permittivity : 1.0;
+    const auto permittivityOf = [wavelength](const Volume* volume, MediumMemo& memo) {
+        return volume ? memo.At(volume->GetMedium(), wavelength).permittivity : 1.0;
     };
     // A wall that is a single surface has the same volume on both sides, and reflects by its own material.
     const bool ownMaterial = nearVolume == farVolume && interface.m_medium;
-    const double farPermittivity = ownMaterial ? interface.m_mediumMemo.At(interface.m_medium, wavelength).permittivity
-                                               : permittivityOf(farVolume);
-    m_permittivityRatio = farPermittivity / permittivityOf(nearVolume);
+    const double farPermittivity = ownMaterial ? memos.own.At(interface.m_medium, wavelength).permittivity
+                                               : permittivityOf(farVolume, memos.farSide);
+    m_permittivityRatio = farPermittivity / permittivityOf(nearVolume, memos.nearSide);
 
     if (interface.shape && (m_settings.type == PV_TYPE_APERTURE_FUNCTION || m_settings.type == PV_TYPE_CLOSED_SURFACE))
         m_surface = interface.shape->Placed();
@@ -256,10 +258,11 @@ void RayContinuation::Transmit(const Arrival& arrival, const Vec3& direction, Ne
 /// A material's loss takes the place of the interface's ratio; a table's loss comes on top of it.
 double RayContinuation::TransmissionGainDB(const Ray& incident) const {
     if (m_settings.lossModel == PV_LOSS_CONDUCT_THICKNESS && m_interface.m_medium)
-        return -m_interface.m_mediumMemo.At(m_interface.m_medium, incident.wavelength).lossDBPerM *
-               m_settings.thickness;
+        return -m_memos.own.At(m_interface.m_medium, incident.wavelength).lossDBPerM * m_settings.thickness;
     if (m_settings.lossModel == PV_LOSS_CONDUCT_PERMITTIVITY)
-        return m_nearVolume ? -m_nearVolume->MediumAt(incident.wavelength).lossDBPerM * incident.length : 0.0;
+        return m_nearVolume
+                   ? -m_memos.nearSide.At(m_nearVolume->GetMedium(), incident.wavelength).lossDBPerM * incident.length
+                   : 0.0;
     const double ratioDB = ToDecibels(m_interface.transmitRatio);
     if (m_settings.lossModel == PV_LOSS_DB)
         return ratioDB - TableLoss(PN_TRANSLOSS, incident).value_or(0.0);
@@ -304,10 +307,12 @@ std::span<const Vec3> RayContinuation::ScatterFan(const Vec3& mirrored) const {
     return m_scattered;
 }
 
-bool Interface::TransmitRays(const RayTable& rays, ContinuedRays& out, Volume* nearVolume, Volume* farVolume) {
+bool Interface::TransmitRays(const RayTable& rays, ContinuedRays& out, Volume* nearVolume, Volume* farVolume,
+                             MediumMemos* memos) {
     if (rays.empty())
         return true;
-    RayContinuation continuation(*this, nearVolume, farVolume, rays[0].second->wavelength);
+    RayContinuation continuation(*this, nearVolume, farVolume, rays[0].second->wavelength,
+                                 memos ? *memos : m_mediumMemos);
     if (!continuation.IsPossible())
         return false;
     for (const auto& [key, ray] : rays) {
@@ -320,7 +325,7 @@ bool Interface::TransmitRays(const RayTable& rays, ContinuedRays& out, Volume* n
 }
 
 bool Interface::TransmitRay(Ray* ray, ContinuedRays& out, Volume* nearVolume, Volume* farVolume) {
-    RayContinuation continuation(*this, nearVolume, farVolume, ray->wavelength);
+    RayContinuation continuation(*this, nearVolume, farVolume, ray->wavelength, m_mediumMemos);
     return continuation.IsPossible() && continuation.Continue(*ray, out);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/parameters/ParamName.h"
 #include "engine/surfaces/ContinuedRays.h"
+#include "engine/surfaces/MediumMemo.h"
 #include "engine/surfaces/PlacedSurface.h"
 
 #include <span>
@@ -27,8 +28,8 @@ inline bool IsAboveFloor(Ray& ray, double floorDB) {
 /// Reflects and transmits the rays of one beam. Whatever is the same for all of them is worked out once.
 class RayContinuation {
 public:
-    /// The permittivities on the two sides are taken at this wavelength.
-    RayContinuation(Interface& interface, Volume* nearVolume, Volume* farVolume, double wavelength);
+    /// The permittivities on the two sides are taken at this wavelength. The memos outlive the continuation.
+    RayContinuation(Interface& interface, Volume* nearVolume, Volume* farVolume, double wavelength, MediumMemos& memos);
 
     /// False when a side has no refractive index, which ends every ray.
     bool IsPossible() const { return m_possible; }
@@ -66,6 +67,7 @@ private:
     double LobeFactor(const Arrival& arrival, const Vec3& scattered) const;
 
     Interface& m_interface;
+    MediumMemos& m_memos;
     const InterfaceSettings& m_settings;
     Volume* m_nearVolume;
     int m_nearId;

@@ -105,7 +105,6 @@ bool Volume::checkParams() {
     if (paramsUpToDate)
         return false;
     m_optics = {};
-    m_mediumMemo = {};
     if (medium)
         m_optics.refractiveIndex = medium->GetRefractiveIndex();
     if (eParamValue model = PV_NONE; GetParameterValue(PN_VOLPROPMDL, model))

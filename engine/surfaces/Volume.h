@@ -2,7 +2,6 @@
 
 #include "engine/geometry/Vec3.h"
 #include "engine/objects/Component.h"
-#include "engine/surfaces/MediumMemo.h"
 
 #include <map>
 #include <optional>
@@ -13,6 +12,7 @@ class Coordinates;
 class Direction;
 class EMRadiation;
 class FreqResponseArray;
+class Medium;
 class Interface;
 class InterfaceIndex;
 class RayTable;
@@ -62,7 +62,6 @@ public:
     }
     /// The index by which rays are bent at the boundary; nothing without a fixed index or a medium.
     std::optional<double> BendingIndex();
-    const MediumValues& MediumAt(double wavelength) { return m_mediumMemo.At(medium, wavelength); }
 
     // The run
 
@@ -128,7 +127,6 @@ private:
     Medium* medium = nullptr;
     double refIndex = noRefIndex;
     VolumeOptics m_optics;
-    MediumMemo m_mediumMemo;
     std::unique_ptr<InterfaceIndex> m_index; ///< Made by the first turn.
     bool m_recordCollected = false;
     /// The members of `interfaces`, so that adding each of a large building's walls need not search all the others.
