@@ -121,6 +121,12 @@ public:
     /// Gives a ray to the interface that it hit. `triRaysSent` starts false for each beam: only the first interface
     /// gets the tri-rays.
     void HandOver(Ray* ray, Interface* interface, bool& triRaysSent);
+    /// Does what TransmitToInterfaces does with the hits found, for rays whose lengths, hit interfaces and wish to go
+    /// on are set already, but for adding the rays to the beams that collect them: each ray's beam is noted, with
+    /// room made for it, and TakeOver adds them. So beams can be taken over on several threads. Not for interfaces
+    /// that detect or diffract.
+    bool PlanHandOver(InterfaceIndex& index, std::span<const FoundHit> found, std::span<BeamQUICK*> takers);
+    void TakeOver(std::span<BeamQUICK* const> takers);
     /// The beam's own list of candidates.
     std::vector<Interface*>& interfaces();
 

@@ -42,16 +42,57 @@ bool BeamQUICK::TransmitToInterfaces(InterfaceIndex& index, std::span<const Foun
     for (std::size_t position = 0; position < found.size(); ++position) {
         if (StopRequest::Pending())
             break;
-        if (const auto& [distance, interfacePosition] = found[position]; interfacePosition >= 0) {
+        if (const FoundHit& hit = found[position]; hit.position >= 0) {
             Ray* ray = rays[position].second;
-            index.NoteReached(interfacePosition);
+            index.NoteReached(hit.position);
             anyHit = true;
-            ray->SetLength(distance);
-            HandOver(ray, index.Interfaces()[static_cast<std::size_t>(interfacePosition)], triRaysSent);
+            ray->SetLength(hit.distance);
+            HandOver(ray, index.Interfaces()[static_cast<std::size_t>(hit.position)], triRaysSent);
         }
     }
     EndTransmission(index);
     return anyHit;
+}
+
+bool BeamQUICK::PlanHandOver(InterfaceIndex& index, std::span<const FoundHit> found, std::span<BeamQUICK*> takers) {
+    // How many rays each reached interface takes, by its position in the index.
+    thread_local std::vector<std::size_t> takenAt;
+    thread_local std::vector<int> taking;
+    takenAt.resize(index.Interfaces().size());
+    bool anyHit = false;
+    bool triRaysSent = false;
+    for (std::size_t position = 0; position < found.size(); ++position) {
+        takers[position] = nullptr;
+        const FoundHit& hit = found[position];
+        if (hit.position < 0)
+            continue;
+        index.NoteReached(hit.position);
+        anyHit = true;
+        if (!hit.wanted)
+            continue;
+        Interface* interface = index.Interfaces()[static_cast<std::size_t>(hit.position)];
+        takers[position] = &interface->CollectingFor(*this);
+        if (takenAt[static_cast<std::size_t>(hit.position)]++ == 0)
+            taking.push_back(hit.position);
+        if (hasTriRays && !triRaysSent) {
+            interface->ReceiveTriRays(triRays);
+            triRaysSent = true;
+        }
+    }
+    for (const int position : taking) {
+        index.Interfaces()[static_cast<std::size_t>(position)]->currentBeam->Reserve(
+            std::exchange(takenAt[static_cast<std::size_t>(position)], 0));
+    }
+    taking.clear();
+    return anyHit;
+}
+
+void BeamQUICK::TakeOver(std::span<BeamQUICK* const> takers) {
+    for (std::size_t position = 0; position < takers.size(); ++position) {
+        if (takers[position])
+            takers[position]->AddRay(rays[position].second);
+    }
+    CheckRayLimits();
 }
 
 void BeamQUICK::EndTransmission(const InterfaceIndex& index) {
@@ -60,7 +101,81 @@ void BeamQUICK::EndTransmission(const InterfaceIndex& index) {
     CheckRayLimits();
 }
 
+namespace {
+
+/// TransmitBeamsToInterfaces for interfaces that neither detect nor diffract, in rounds and shares of the same sizes.
+bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, WorkerPool& pool) {
+    constexpr std::size_t raysPerRound = 65536;
+    const std::size_t shareCount = 8 * static_cast<std::size_t>(pool.Size());
+    std::vector<std::vector<TriangleTree::Hit>> candidates(shareCount);
+    std::vector<BeamQUICK*> beams;
+    std::vector<std::size_t> firstRays; // of each beam, and the end of the last
+    std::vector<Ray*> rays;
+    std::vector<FoundHit> found;
+    std::vector<BeamQUICK*> takers;
+    const SpentRays* const spent = SpentRays::Current();
+    bool anyHit = false;
+    for (std::size_t next = 0; next < beamIds.size() && !StopRequest::Pending();) {
+        beams.clear();
+        firstRays.clear();
+        rays.clear();
+        for (; next < beamIds.size() && rays.size() < raysPerRound; ++next) {
+            if (BeamQUICK* beam = GETBEAM(beamIds[next])) {
+                beams.push_back(beam);
+                firstRays.push_back(rays.size());
+                for (const auto& [key, ray] : *beam->GetRaysp())
+                    rays.push_back(ray);
+            }
+        }
+        firstRays.push_back(rays.size());
+        found.assign(rays.size(), {});
+        takers.assign(rays.size(), nullptr);
+        // Each ray is ended where it hits, by the thread that searched it; this thread names the collecting beams in
+        // the order of the beams, as soon as a beam's rays are searched.
+        std::size_t planned = 0;
+        pool.ForSharesInOrder(
+            rays.size(), shareCount,
+            [&](std::size_t first, std::size_t end, std::size_t share) {
+                for (std::size_t position = first; position < end && !StopRequest::Pending(); ++position) {
+                    Ray& ray = *rays[position];
+                    const InterfaceIndex::Found nearest = index.Find(ray, candidates[share]);
+                    FoundHit& hit = found[position];
+                    hit = {nearest.hit.distance, nearest.position};
+                    if (nearest.position >= 0) {
+                        ray.SetLength(nearest.hit.distance);
+                        ray.hitInterfaceId = nearest.hit.interface->GetSimObjectID();
+                        hit.wanted = !SpentRays::UnwantedAfter(ray, spent);
+                    }
+                }
+            },
+            [&](std::size_t searched) {
+                for (; planned < beams.size() && firstRays[planned + 1] <= searched && !StopRequest::Pending();
+                     ++planned) {
+                    const std::size_t first = firstRays[planned];
+                    const std::size_t count = firstRays[planned + 1] - first;
+                    index.ResetReached();
+                    anyHit = beams[planned]->PlanHandOver(index, std::span(found).subspan(first, count),
+                                                          std::span(takers).subspan(first, count)) ||
+                             anyHit;
+                }
+            });
+        pool.ForShares(planned, shareCount, [&](std::size_t first, std::size_t end, std::size_t) {
+            for (std::size_t beam = first; beam < end; ++beam)
+                beams[beam]->TakeOver(
+                    std::span(takers).subspan(firstRays[beam], firstRays[beam + 1] - firstRays[beam]));
+        });
+    }
+    return anyHit;
+}
+
+} // namespace
+
 bool TransmitBeamsToInterfaces(std::span<const int> beamIds, InterfaceIndex& index, WorkerPool& pool) {
+    // Without them the beams that collect the rays need only be named in order, and take their rays on the threads.
+    const auto detects = [](const Interface* interface) { return interface->detection != nullptr; };
+    if (!index.DiffractionOn() && std::ranges::none_of(index.Interfaces(), detects))
+        return TakeOverOnThreads(beamIds, index, pool);
+
     // Enough rays to keep every thread busy, and few enough that a stop request is soon seen.
     constexpr std::size_t raysPerRound = 65536;
     // Rays differ in cost, and a thread may be held up: small shares let the others make up for it.

@@ -19,10 +19,14 @@ public:
     SpentRays& operator=(const SpentRays&) = delete;
 
     /// Whether whatever would continue this traced segment is spent, and nobody wants it.
-    static bool UnwantedAfter(const Ray& ray) {
-        return ray.traceLimit != Ray::noLimit && ray.traceCount >= ray.traceLimit && current && current->m_wantedAt &&
-               !current->m_wantedAt(ray.end);
+    static bool UnwantedAfter(const Ray& ray) { return UnwantedAfter(ray, current); }
+    /// The same as the scope of another thread tells, which may ask from several threads at once.
+    static bool UnwantedAfter(const Ray& ray, const SpentRays* scope) {
+        return ray.traceLimit != Ray::noLimit && ray.traceCount >= ray.traceLimit && scope && scope->m_wantedAt &&
+               !scope->m_wantedAt(ray.end);
     }
+    /// The scope of the calling thread; null outside any.
+    static const SpentRays* Current() { return current; }
 
 private:
     static inline thread_local const SpentRays* current = nullptr;

@@ -134,6 +134,8 @@ public:
 
     /// Null ends the collecting beam. Otherwise starts one for the incoming beam; false when one is being filled.
     bool NextBeam(BeamQUICK* incoming);
+    /// The beam that collects for the incoming one, started if need be, as NextBeam does without detection.
+    BeamQUICK& CollectingFor(const BeamQUICK& incoming);
     bool NextRadiation(int /*radId*/) { return true; }
     /// The rays stay their beam's.
     bool ReceiveRay(Ray* ray);

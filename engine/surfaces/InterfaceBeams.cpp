@@ -107,6 +107,12 @@ bool Interface::NextBeam(BeamQUICK* incoming) {
     return true;
 }
 
+BeamQUICK& Interface::CollectingFor(const BeamQUICK& incoming) {
+    if (!currentBeam)
+        StartCollecting(incoming.volume, incoming.sourceName);
+    return *currentBeam;
+}
+
 void Interface::StartCollecting(Volume* volume, const std::string& sourceName) {
     currentBeam = new BeamQUICK; // owned through its id
     beamIds.push_back(currentBeam->beamId);

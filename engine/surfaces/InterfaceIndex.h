@@ -18,6 +18,7 @@ struct InterfaceHit {
 struct FoundHit {
     double distance = noHit;
     int position = -1;
+    bool wanted = true; ///< What comes of the ray at its interface matters.
 };
 
 /// The tie rule: a hit beats the best so far (noHit at first) only by being clearly nearer.
