@@ -1,6 +1,7 @@
 #include "engine/base/HeapReserve.h"
 #include "engine/base/NumberText.h"
 #include "engine/base/ParvoBase.h"
+#include "engine/base/WorkerPool.h"
 #include "server/LibServer.h"
 
 #include <sched.h>
@@ -160,6 +161,9 @@ int main(int argc, char* argv[]) {
     // touching all of it slowed the planner down.
     const std::size_t ownBytes = options.threads > 1 ? preparedBytes : preparedBytes / 4;
     PrepareHeapInBackground(ownBytes, std::min(options.threads, preparingThreads));
+    // The calculations' threads start while the server waits for its client.
+    if (options.threads > 1)
+        WorkerPool::Keep(std::make_unique<WorkerPool>(options.threads));
     auto server = std::make_unique<LibServer>(leave, options.threads);
     const ExitStatus status = Serve(*server, options.port);
     go(std::move(server));

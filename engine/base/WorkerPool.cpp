@@ -10,6 +10,17 @@ namespace {
 /// Long enough to bridge the gap between two rounds of a calculation, short enough to cost nothing when it waits.
 constexpr std::chrono::microseconds spinTime{200};
 
+std::mutex& KeptLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+/// Its threads wait without spinning while it is kept.
+std::unique_ptr<WorkerPool>& Kept() {
+    static std::unique_ptr<WorkerPool> pool;
+    return pool;
+}
+
 } // namespace
 
 WorkerPool::WorkerPool(int threadCount) {
@@ -21,6 +32,21 @@ WorkerPool::WorkerPool(int threadCount) {
     } catch (const std::system_error&) {
         // Fewer threads do the same work.
     }
+}
+
+std::unique_ptr<WorkerPool> WorkerPool::Reuse(int threadCount) {
+    {
+        const std::lock_guard lock(KeptLock());
+        if (Kept() && Kept()->Size() == std::max(threadCount, 1))
+            return std::move(Kept());
+    }
+    return std::make_unique<WorkerPool>(threadCount);
+}
+
+void WorkerPool::Keep(std::unique_ptr<WorkerPool> pool) {
+    std::unique_ptr<WorkerPool> replaced;
+    const std::lock_guard lock(KeptLock());
+    replaced = std::exchange(Kept(), std::move(pool));
 }
 
 WorkerPool::~WorkerPool() {

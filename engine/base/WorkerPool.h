@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -25,6 +26,13 @@ public:
     WorkerPool& operator=(const WorkerPool&) = delete;
 
     int Size() const { return static_cast<int>(m_threads.size()) + 1; }
+
+    /// The pool that Keep kept, if it was made for so many threads, or else a new one. Starting the threads takes a
+    /// calculation on many threads a good part of its time, so a program that calculates often keeps its pool, and may
+    /// start it before the first calculation.
+    static std::unique_ptr<WorkerPool> Reuse(int threadCount);
+    /// Keeps the pool for the next Reuse, in place of the one kept before.
+    static void Keep(std::unique_ptr<WorkerPool> pool);
 
     /// Where share `share` of `shareCount` equal shares of `count` items begins; share `shareCount` is `count`.
     static std::size_t ShareStart(std::size_t count, std::size_t share, std::size_t shareCount) {

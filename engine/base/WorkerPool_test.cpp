@@ -122,3 +122,24 @@ TEST(WorkerPool, EveryThreadSeesTheCallersStopRequest) {
 }
 
 } // namespace
+
+TEST(WorkerPool, AKeptPoolServesTheNextCalculationOfItsSizeOnly) {
+    auto pool = WorkerPool::Reuse(3);
+    WorkerPool* const first = pool.get();
+    WorkerPool::Keep(std::move(pool));
+    pool = WorkerPool::Reuse(3);
+    EXPECT_EQ(pool.get(), first);
+    // Taken, it is no longer kept.
+    EXPECT_NE(WorkerPool::Reuse(3).get(), first);
+
+    WorkerPool::Keep(std::move(pool));
+    pool = WorkerPool::Reuse(4);
+    EXPECT_EQ(pool->Size(), 4);
+    std::vector<int> seen(100);
+    pool->ForShares(seen.size(), 8, [&](std::size_t begin, std::size_t end, std::size_t) {
+        for (std::size_t item = begin; item < end; ++item)
+            ++seen[item];
+    });
+    EXPECT_EQ(std::ranges::count(seen, 1), 100);
+    WorkerPool::Keep(nullptr);
+}

@@ -215,10 +215,11 @@ bool SimEvaluation::UpdateSim(bool parallel) {
         const std::lock_guard lock(procMutex());
         const StopRequest::Scope stoppable(stopFlag);
         try {
-            std::optional<WorkerPool> pool;
-            if (m_threadCount > 1)
-                pool.emplace(m_threadCount);
-            const WorkerPool::Scope shared(pool ? &*pool : nullptr);
+            // Kept for the next run, also after a failure: a failing share leaves the pool as it was.
+            const auto keep = [](WorkerPool* pool) { WorkerPool::Keep(std::unique_ptr<WorkerPool>(pool)); };
+            const std::unique_ptr<WorkerPool, decltype(keep)> pool(
+                m_threadCount > 1 ? WorkerPool::Reuse(m_threadCount).release() : nullptr, keep);
+            const WorkerPool::Scope shared(pool.get());
             if (RunPasses())
                 outcome = stopFlag.Get() ? CalculationOutcome::Stopped : CalculationOutcome::Complete;
         } catch (const std::exception& exception) {
