@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -83,6 +85,33 @@ TEST(RayMemory, RunningOutAtAnyMomentFailsTheRunAndSpoilsNothing) {
         EXPECT_EQ(Powers(floor), powers) << threads << " threads";
         EXPECT_EQ(BeamQUICK::LiveCount(), beams) << threads << " threads";
     }
+}
+
+TEST(RayMemory, AStopAtAnyMomentOnThreadsLeavesNothingBehind) {
+    TestFloor floor({.widthM = 30, .depthM = 20, .in3d = true, .rayGapDegrees = 6});
+    floor.AddRooms(6, 4);
+    floor.AddSource(13.3, -8.1, 2.5);
+    for (int i = 0; i < 30; ++i)
+        floor.AddPoint(1 + i, -1 - (i % 18), 1, 1);
+    floor.driver.SetThreadCount(4);
+    ASSERT_EQ(floor.Run(), CalculationOutcome::Complete);
+    const auto powers = Powers(floor);
+    const int beams = BeamQUICK::LiveCount();
+
+    // Whatever stage the threads are in when the request comes, the rays that they made go with the run.
+    bool stoppedAny = false;
+    for (const int delayMs : {0, 1, 2, 3, 5, 8, 12, 20, 30, 50}) {
+        TestFloor::Run(floor.driver, true, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        floor.driver.StopProcessing();
+        floor.driver.WaitUntilDone();
+        stoppedAny = stoppedAny || floor.driver.GetOutcome() == CalculationOutcome::Stopped;
+        EXPECT_NE(floor.driver.GetOutcome(), CalculationOutcome::Failed) << delayMs << " ms";
+    }
+    EXPECT_TRUE(stoppedAny);
+    ASSERT_EQ(floor.Run(), CalculationOutcome::Complete);
+    EXPECT_EQ(Powers(floor), powers);
+    EXPECT_EQ(BeamQUICK::LiveCount(), beams);
 }
 
 } // namespace

@@ -324,6 +324,8 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
         try {
             std::size_t next = 0;
             for (const auto& [interface, end] : turns) {
+                if (StopRequest::Pending())
+                    break;
                 for (; next < end; ++next) {
                     WaitingBeam& beam = waiting[next];
                     for (const bool reflected : {true, false}) {
@@ -345,12 +347,18 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
             }
             throw;
         }
+        // What a stop request left without a beam goes.
         pool.ForShares(waiting.size(), shareCount, [&](std::size_t first, std::size_t end, std::size_t) {
+            const RayBatch batch;
             for (const WaitingBeam& beam : std::span(waiting).subspan(first, end - first)) {
-                if (beam.reflected.beam)
-                    FillContinuation(*beam.reflected.beam, raysOf(beam, true));
-                if (beam.transmitted.beam)
-                    FillContinuation(*beam.transmitted.beam, raysOf(beam, false));
+                for (const bool reflected : {true, false}) {
+                    if (BeamQUICK* taker = (reflected ? beam.reflected : beam.transmitted).beam) {
+                        FillContinuation(*taker, raysOf(beam, reflected));
+                    } else {
+                        for (Ray* ray : raysOf(beam, reflected))
+                            delete ray;
+                    }
+                }
             }
         });
         // Every ray now belongs to a beam.
