@@ -439,8 +439,10 @@ TEST_F(KestraneServer, FiftySystemsLeaveTheMemoryLevel) {
             settledMb = server.PeakMb();
     }
     if (!sanitized) {
-        // The heap grows in pages of 2 MB; one scene left behind on each run would add hundreds.
-        EXPECT_LT(server.PeakMb(), settledMb + 5);
+        // The heap grows in pages of 2 MB, and as its free lists settle, a run's passing needs can reach a few pages
+        // higher than before (up to three in forty runs have been seen); one scene left behind on each run would add
+        // hundreds of megabytes.
+        EXPECT_LT(server.PeakMb(), settledMb + 10);
     }
 }
 
