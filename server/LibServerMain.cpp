@@ -159,7 +159,8 @@ int main(int argc, char* argv[]) {
     // radios: it touches ahead only until its client's first message comes (see LibServer::ReceiveMessage), so that
     // its calculation has that core to itself, and less, since the planner's runs are smaller and eight servers
     // touching all of it slowed the planner down.
-    const std::size_t ownBytes = options.threads > 1 ? preparedBytes : preparedBytes / 4;
+    constexpr std::size_t singleCoreBytes = preparedBytes / 4;
+    const std::size_t ownBytes = options.threads > 1 ? preparedBytes : singleCoreBytes;
     PrepareHeapInBackground(ownBytes, std::min(options.threads, preparingThreads));
     // The calculations' threads start while the server waits for its client.
     if (options.threads > 1)
