@@ -156,7 +156,7 @@ bool LibInterface::UpdateComplete() {
     Trace("UpdateComplete", ended ? "complete" : "not complete");
     if (ended && m_update == Update::Started && Succeeded()) {
         ReadReceivedPowers(*system->record, elementId);
-        if (WallSegments(*system->record) >= m_segmentsDeletedFirst) {
+        if (WallSegments(*system->record) >= m_sceneDeletedFrom) {
             DeleteScene();
             m_update = Update::Delivered;
         }

@@ -48,7 +48,7 @@ public:
     /// only delay the answer.
     bool UpdateComplete();
     /// From how many wall segments on UpdateComplete deletes the scene; at first 20,000, some 170 MB of scene.
-    void SetSceneDeletedFrom(std::size_t segments) { m_segmentsDeletedFirst = segments; }
+    void SetSceneDeletedFrom(std::size_t segments) { m_sceneDeletedFrom = segments; }
     /// Complete, and neither refused, stopped nor broken off.
     bool UpdateSuccessful();
     bool UpdateFailed();
@@ -86,5 +86,5 @@ private:
     int m_threadCount = 1;
     Update m_update = Update::None;
     std::function<void()> m_finished;
-    std::size_t m_segmentsDeletedFirst = 20'000;
+    std::size_t m_sceneDeletedFrom = 20'000;
 };
