@@ -94,8 +94,10 @@ int BeginUpdate() {
 }
 
 double UpdateProgress() {
+    if (!HaveLib("UpdateProgress"))
+        return 0.0;
     Log::log(OUTPUT_ERROR) << "UpdateProgress() called, but the server measures no progress and gives -1\n";
-    return HaveLib("UpdateProgress") ? lib->UpdateProgress() : 0.0;
+    return lib->UpdateProgress();
 }
 
 int UpdateComplete() {
