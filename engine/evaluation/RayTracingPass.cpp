@@ -126,17 +126,18 @@ bool SimEvaluation::UpdateRayTracing() {
 }
 
 void SimEvaluation::Propagate(Volume* openSpace) {
-    WorkerPool* pool = WorkerPool::Current();
+    WorkerPool* const pool = WorkerPool::Current();
+    const bool onThreads = pool && pool->Size() > 1;
     std::vector<Interface*> interfaces;
-    if (pool && pool->Size() > 1) {
+    if (onThreads) {
         RunStage([&interfaces](SimulationData& scene) {
             scene.CollectInterfaces(interfaces);
             return false;
         });
     }
     for (bool moved = true; moved && !stopFlag.Get();) {
-        moved = pool && pool->Size() > 1 ? Interface::TransmitRadiation(interfaces, *pool)
-                                         : RunStage(&SimulationData::TransmitInterfaceToVolume);
+        moved = onThreads ? Interface::TransmitRadiation(interfaces, *pool)
+                          : RunStage(&SimulationData::TransmitInterfaceToVolume);
         moved =
             RunStage([this](SimulationData& scene) { return scene.TransmitVolumeToInterface(&radiations); }) || moved;
         if (openSpace && !stopFlag.Get())
