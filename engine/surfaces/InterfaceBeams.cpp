@@ -35,13 +35,8 @@ private:
     std::vector<Ray*> m_all;
 };
 
-/// The volume's radiation record owns the beam, and the beam the rays, which their maker gives up.
-void Launch(std::unique_ptr<BeamQUICK> beam, std::span<Ray* const> rays, Volume& volume) {
-    beam->AddRays(rays);
-    volume.ReceiveBeam(beam.get());
-    beam.release()->setRayOwn(true);
-}
-
+/// The volume's radiation record owns the beam, and the beam its rays. The beam owns them from the moment it holds
+/// them, so that they go with it, and once only, should the volume fail to take it.
 void Launch(std::unique_ptr<BeamQUICK> beam, NewRays& rays, Volume& volume) {
     beam->AddRays(rays.All());
     rays.Release();
@@ -49,9 +44,7 @@ void Launch(std::unique_ptr<BeamQUICK> beam, NewRays& rays, Volume& volume) {
     beam.release()->setRayOwn(true);
 }
 
-/// The new beam takes the rays.
-bool LaunchContinuation(const BeamQUICK& collected, std::span<Ray* const> rays, SharedTestRays& testRays,
-                        Volume& volume) {
+bool LaunchContinuation(const BeamQUICK& collected, NewRays& rays, SharedTestRays& testRays, Volume& volume) {
     if (rays.empty())
         return false;
     auto beam = std::make_unique<BeamQUICK>();
@@ -60,13 +53,6 @@ bool LaunchContinuation(const BeamQUICK& collected, std::span<Ray* const> rays, 
     beam->AddTriRays(*collected.GetTriRaysp());
     Launch(std::move(beam), rays, volume);
     return true;
-}
-
-bool LaunchContinuation(const BeamQUICK& collected, NewRays& rays, SharedTestRays& testRays, Volume& volume) {
-    const bool launched = LaunchContinuation(collected, rays.All(), testRays, volume);
-    if (launched)
-        rays.Release();
-    return launched;
 }
 
 /// What LaunchContinuation does for rays without test rays, but for adding the rays: the beam takes its id and its
