@@ -2,6 +2,7 @@
 #include "engine/propagation/BeamQUICK.h"
 #include "engine/propagation/EMRadiation.h"
 #include "engine/surfaces/Interface.h"
+#include "engine/surfaces/Volume.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,9 @@ struct Outcome {
     std::size_t caught = 0;
 };
 
-Outcome RunOn(int threads, bool powersOnly) {
+/// With `bareOpenSpace` the open space starts the run without a medium, which the first interface that sends on a beam
+/// from it gives it.
+Outcome RunOn(int threads, bool powersOnly, bool bareOpenSpace = false) {
     std::mt19937 random(11);
     std::uniform_real_distribution<double> share;
     TestFloor floor({.widthM = 30, .depthM = 20, .in3d = true, .rayGapDegrees = 6});
@@ -39,7 +42,13 @@ Outcome RunOn(int threads, bool powersOnly) {
     EXPECT_EQ(spreading, 1);
     floor.driver.SetPowersOnly(powersOnly);
     floor.driver.SetThreadCount(threads);
+    Volume* openSpace = Volume::Default();
+    Medium* const medium = openSpace->GetMedium();
+    if (bareOpenSpace)
+        openSpace->SetMedium(nullptr);
     EXPECT_EQ(floor.Run(), CalculationOutcome::Complete);
+    EXPECT_EQ(openSpace->GetMedium(), medium);
+    openSpace->SetMedium(medium);
 
     Outcome outcome;
     const auto note = [&](double value) { outcome.segments.push_back(std::bit_cast<std::uint64_t>(value)); };
@@ -68,6 +77,15 @@ TEST(ThreadCount, GivesEveryBitOfTheRunOnOneThread) {
         for (const int threads : {2, 3, 8})
             EXPECT_TRUE(RunOn(threads, powersOnly) == alone) << threads << " threads, powers only " << powersOnly;
     }
+}
+
+// The interfaces that meet the open space while it has no medium are sent on alone, between those that the threads
+// share, which then read the optics of a volume that has just changed. The medium is the one it would have had all
+// along.
+TEST(ThreadCount, GivesEveryBitWhenAnInterfaceGivesTheOpenSpaceItsMediumDuringTheRun) {
+    const Outcome withMedium = RunOn(1, false);
+    for (const int threads : {1, 3, 8})
+        EXPECT_TRUE(RunOn(threads, false, true) == withMedium) << threads << " threads";
 }
 
 } // namespace

@@ -263,10 +263,6 @@ struct WaitingBeam {
 } // namespace
 
 bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, WorkerPool& pool) {
-    // A volume reads its optics on first asking; the threads find them read.
-    for (const auto& [id, volume] : Volume::volumeMap())
-        volume->Optics();
-
     bool moved = false;
     std::vector<WaitingBeam> waiting;
     std::vector<std::pair<Interface*, std::size_t>> turns; // each with the end of its waiting beams
@@ -370,8 +366,13 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
             BeamQUICK* collected = GETBEAM(interface->beamIds[interface->m_beamsSent]);
             if (!collected || std::exchange(collected->interfaceTransmitted, true))
                 continue;
-            if (const std::optional<Sides> sides = interface->SidesOf(*collected))
+            if (const std::optional<Sides> sides = interface->SidesOf(*collected)) {
+                // A volume reads its optics on first asking, and again once an interface sent on alone has given it a
+                // medium; the threads find them read.
+                sides->nearVolume->Optics();
+                sides->farVolume->Optics();
                 waiting.push_back({interface, collected, *sides, raysBefore()});
+            }
         }
         turns.emplace_back(interface, waiting.size());
     }
