@@ -26,6 +26,12 @@ public:
     WorkerPool& operator=(const WorkerPool&) = delete;
 
     int Size() const { return static_cast<int>(m_threads.size()) + 1; }
+    /// A number of shares for items that differ in cost: small shares let the other threads make up for a costly item
+    /// or a thread that is held up.
+    std::size_t SharesForUnevenItems() const {
+        constexpr std::size_t sharesPerThread = 8;
+        return sharesPerThread * static_cast<std::size_t>(Size());
+    }
 
     /// The pool that Keep kept, if it was made for so many threads, or else a new one. Starting the threads takes a
     /// calculation on many threads a good part of its time, so a program that calculates often keeps its pool, and may

@@ -106,15 +106,9 @@ namespace {
 /// Enough rays to keep every thread busy, and few enough that a stop request is soon seen.
 constexpr std::size_t raysPerRound = 65536;
 
-/// Rays differ in cost, and a thread may be held up: small shares let the others make up for it.
-std::size_t ShareCount(const WorkerPool& pool) {
-    constexpr std::size_t sharesPerThread = 8;
-    return sharesPerThread * static_cast<std::size_t>(pool.Size());
-}
-
 /// TransmitBeamsToInterfaces for interfaces that neither detect nor diffract, in rounds and shares of the same sizes.
 bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, WorkerPool& pool) {
-    const std::size_t shareCount = ShareCount(pool);
+    const std::size_t shareCount = pool.SharesForUnevenItems();
     std::vector<std::vector<TriangleTree::Hit>> candidates(shareCount);
     std::vector<BeamQUICK*> beams;
     std::vector<std::size_t> firstRays; // of each beam, and the end of the last
@@ -184,7 +178,7 @@ bool TransmitBeamsToInterfaces(std::span<const int> beamIds, InterfaceIndex& ind
     if (!index.DiffractionOn() && std::ranges::none_of(index.Interfaces(), detects))
         return TakeOverOnThreads(beamIds, index, pool);
 
-    const std::size_t shareCount = ShareCount(pool);
+    const std::size_t shareCount = pool.SharesForUnevenItems();
     std::vector<std::vector<TriangleTree::Hit>> candidates(shareCount);
     std::vector<BeamQUICK*> beams;
     std::vector<Ray*> rays;

@@ -266,7 +266,7 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
     bool moved = false;
     std::vector<WaitingBeam> waiting;
     std::vector<std::pair<Interface*, std::size_t>> turns; // each with the end of its waiting beams
-    const std::size_t shareCount = 8 * static_cast<std::size_t>(pool.Size());
+    const std::size_t shareCount = pool.SharesForUnevenItems();
     // Each share's rays in one pair of lists, so that the threads need not take memory for each beam.
     std::vector<ContinuedRays> made(shareCount);
     const auto raysBefore = [&waiting] {
