@@ -55,9 +55,13 @@ bool BeamQUICK::TransmitToInterfaces(InterfaceIndex& index, std::span<const Foun
 }
 
 bool BeamQUICK::PlanHandOver(InterfaceIndex& index, std::span<const FoundHit> found, std::span<BeamQUICK*> takers) {
-    // How many rays each reached interface takes, by its position in the index.
+    // How many rays each reached interface takes, by its position in the index. A call that failed part way may have
+    // left counts behind.
     thread_local std::vector<std::size_t> takenAt;
     thread_local std::vector<int> taking;
+    for (const int position : taking)
+        takenAt[static_cast<std::size_t>(position)] = 0;
+    taking.clear();
     takenAt.resize(index.Interfaces().size());
     bool anyHit = false;
     bool triRaysSent = false;
