@@ -110,18 +110,11 @@ namespace {
 /// Enough rays to keep every thread busy, and few enough that a stop request is soon seen.
 constexpr std::size_t raysPerRound = 65536;
 
-/// TransmitBeamsToInterfaces for interfaces that neither detect nor diffract, in rounds and shares of the same sizes.
-bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, WorkerPool& pool) {
-    const std::size_t shareCount = pool.SharesForUnevenItems();
-    std::vector<std::vector<TriangleTree::Hit>> candidates(shareCount);
-    std::vector<BeamQUICK*> beams;
-    std::vector<std::size_t> firstRays; // of each beam, and the end of the last
-    std::vector<Ray*> rays;
-    std::vector<FoundHit> found;
-    std::vector<BeamQUICK*> takers;
-    const SpentRays* const spent = SpentRays::Current();
-    bool anyHit = false;
-    for (std::size_t next = 0; next < beamIds.size() && !StopRequest::Pending();) {
+/// Whole beams, until they hold raysPerRound rays, with all their rays in one list.
+class Round {
+public:
+    /// Takes the beams from `next` on, and tells where the next round begins.
+    std::size_t Gather(std::span<const int> beamIds, std::size_t next) {
         beams.clear();
         firstRays.clear();
         rays.clear();
@@ -134,6 +127,33 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
             }
         }
         firstRays.push_back(rays.size());
+        return next;
+    }
+    /// Where the rays of a beam lie in the list.
+    std::size_t FirstRay(std::size_t beam) const { return firstRays[beam]; }
+    std::size_t EndRay(std::size_t beam) const { return firstRays[beam + 1]; }
+    std::size_t RayCount(std::size_t beam) const { return EndRay(beam) - FirstRay(beam); }
+
+    std::vector<BeamQUICK*> beams;
+    std::vector<Ray*> rays;
+
+private:
+    std::vector<std::size_t> firstRays; ///< Of each beam, and the end of the last.
+};
+
+/// TransmitBeamsToInterfaces for interfaces that neither detect nor diffract, in rounds and shares of the same sizes.
+bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, WorkerPool& pool) {
+    const std::size_t shareCount = pool.SharesForUnevenItems();
+    std::vector<std::vector<TriangleTree::Hit>> candidates(shareCount);
+    Round round;
+    const std::vector<BeamQUICK*>& beams = round.beams;
+    const std::vector<Ray*>& rays = round.rays;
+    std::vector<FoundHit> found;
+    std::vector<BeamQUICK*> takers;
+    const SpentRays* const spent = SpentRays::Current();
+    bool anyHit = false;
+    for (std::size_t next = 0; next < beamIds.size() && !StopRequest::Pending();) {
+        next = round.Gather(beamIds, next);
         found.assign(rays.size(), {});
         takers.assign(rays.size(), nullptr);
         // Each ray is ended where it hits, by the thread that searched it; this thread names the collecting beams in
@@ -155,10 +175,10 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
                 }
             },
             [&](std::size_t searched) {
-                for (; planned < beams.size() && firstRays[planned + 1] <= searched && !StopRequest::Pending();
+                for (; planned < beams.size() && round.EndRay(planned) <= searched && !StopRequest::Pending();
                      ++planned) {
-                    const std::size_t first = firstRays[planned];
-                    const std::size_t count = firstRays[planned + 1] - first;
+                    const std::size_t first = round.FirstRay(planned);
+                    const std::size_t count = round.RayCount(planned);
                     index.ResetReached();
                     anyHit = beams[planned]->PlanHandOver(index, std::span(found).subspan(first, count),
                                                           std::span(takers).subspan(first, count)) ||
@@ -167,8 +187,7 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
             });
         pool.ForShares(planned, shareCount, [&](std::size_t first, std::size_t end, std::size_t) {
             for (std::size_t beam = first; beam < end; ++beam)
-                beams[beam]->TakeOver(
-                    std::span(takers).subspan(firstRays[beam], firstRays[beam + 1] - firstRays[beam]));
+                beams[beam]->TakeOver(std::span(takers).subspan(round.FirstRay(beam), round.RayCount(beam)));
         });
     }
     return anyHit;
@@ -184,33 +203,23 @@ bool TransmitBeamsToInterfaces(std::span<const int> beamIds, InterfaceIndex& ind
 
     const std::size_t shareCount = pool.SharesForUnevenItems();
     std::vector<std::vector<TriangleTree::Hit>> candidates(shareCount);
-    std::vector<BeamQUICK*> beams;
-    std::vector<Ray*> rays;
+    Round round;
+    const std::vector<Ray*>& rays = round.rays;
     std::vector<FoundHit> found;
     bool anyHit = false;
     for (std::size_t next = 0; next < beamIds.size() && !StopRequest::Pending();) {
-        beams.clear();
-        rays.clear();
-        for (; next < beamIds.size() && rays.size() < raysPerRound; ++next) {
-            if (BeamQUICK* beam = GETBEAM(beamIds[next])) {
-                beams.push_back(beam);
-                for (const auto& [key, ray] : *beam->GetRaysp())
-                    rays.push_back(ray);
-            }
-        }
+        next = round.Gather(beamIds, next);
         found.assign(rays.size(), {});
         // Handing a beam over reads only its own rays' hits and touches neither the index's tree nor the other rays,
         // so this thread hands the beams over, in their order, as soon as their rays are searched.
-        std::span unhanded(found);
-        auto beam = beams.begin();
+        std::size_t handed = 0;
         const auto handOver = [&](std::size_t searched) {
-            for (; beam != beams.end() && !StopRequest::Pending(); ++beam) {
-                const auto count = static_cast<std::size_t>((*beam)->GetRaysCount());
-                if (found.size() - unhanded.size() + count > searched)
-                    break;
+            for (; handed < round.beams.size() && round.EndRay(handed) <= searched && !StopRequest::Pending();
+                 ++handed) {
                 index.ResetReached();
-                anyHit = (*beam)->TransmitToInterfaces(index, unhanded.first(count)) || anyHit;
-                unhanded = unhanded.subspan(count);
+                anyHit = round.beams[handed]->TransmitToInterfaces(
+                             index, std::span(found).subspan(round.FirstRay(handed), round.RayCount(handed))) ||
+                         anyHit;
             }
         };
         pool.ForSharesInOrder(
