@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <complex>
 #include <functional>
 #include <future>
+#include <numbers>
+#include <random>
 
 using namespace std::chrono_literals;
 
@@ -166,8 +169,8 @@ TEST_F(KestraneServer, PredictsTheModelsAtTenMetres) {
                  {PATHLOSS_INDOOR_LOS, MEDIUM_NONE, 0, -37.44},
                  {PATHLOSS_INDOOR_NLOS, MEDIUM_NONE, 0, -42.54},
                  {PATHLOSS_INDOOR_NLOS, MEDIUM_NONE, 0.2, -42.54},
-                 {PATHLOSS_INDOOR_NLOS, MEDIUM_PLASTERBOARD, 0.1, -43.75},
-                 {PATHLOSS_INDOOR_NLOS, MEDIUM_CONCRETE, 0.2, -46.65}};
+                 {PATHLOSS_INDOOR_NLOS, MEDIUM_PLASTERBOARD, 0.1, -44.62},
+                 {PATHLOSS_INDOOR_NLOS, MEDIUM_CONCRETE, 0.2, -52.05}};
     for (const bool only2d : {true, false}) {
         for (const auto& row : cases) {
             const Powers powers = peer->Predict(OpenFloor([&](e_System_& system) {
@@ -192,7 +195,7 @@ TEST_F(KestraneServer, FollowsTheSettingsOfEachSystem) {
         {[](e_System_& s) { s.pathLoss_model = PATHLOSS_INDOOR_NLOS; }, {-20.41, -33.45}},
         {[](e_System_& s) { s.accessPoints->channel = 30; }, {-31.71, -37.73}},
         {[](e_System_& s) { s.accessPoints->power = 1; }, {-15.07, -21.09}},
-        {[](e_System_& s) { AddWallAcross(s, MEDIUM_CONCRETE, 0.2); }, {-29.15, -35.17}},
+        {[](e_System_& s) { AddWallAcross(s, MEDIUM_CONCRETE, 0.2); }, {-34.50, -40.52}},
         {[](e_System_& s) { SetVec(&NewAccessPoint(&s)->location, 17, -5, 0); }, {-25.07, -25.07}},
         {[](e_System_& s) { s.accessPoints->power = 0; }, {-135.07, -141.09}}, // No power counts as -120 dBW.
         {[](e_System_& s) { DeleteList(std::exchange(s.accessPoints, nullptr)), s.failPowerValue = -7; }, {-7, -7}},
@@ -236,7 +239,7 @@ TEST_F(KestraneServer, AimsAndSizesTheAntenna) {
 }
 
 TEST_F(KestraneServer, ARaisedWallEndsAtItsUpperHeight) {
-    for (const auto& [lower, upper, dBm] : {std::array{1.0, 2.0, -25.07}, std::array{0.0, 3.0, -29.15}}) {
+    for (const auto& [lower, upper, dBm] : {std::array{1.0, 2.0, -25.07}, std::array{0.0, 3.0, -34.50}}) {
         SystemPtr system = OpenFloor();
         system->only2d = false;
         system->rayGap = 3;
@@ -249,8 +252,10 @@ TEST_F(KestraneServer, ARaisedWallEndsAtItsUpperHeight) {
 }
 
 TEST_F(KestraneServer, AThickWallCostsWhatTheRayCrossesOfIt) {
-    // Concrete takes 20.4 dB/m at 2412 MHz, and its refractive index of 2.31 lengthens the path.
-    for (const auto& [wallX, expected] : {std::pair{5.0, Powers{-29.59, -35.39}}, {2.0, {-27.33, -33.24}}}) {
+    // Concrete takes 47.17 dB/m at 2412 MHz (WallLossDb below), and its refractive index of 2.31 at 1 GHz
+    // lengthens the path by 1.31 times what the ray crosses: 0.2 m of the wall at x = 5, 0.1 m of the one around the
+    // radio.
+    for (const auto& [wallX, expected] : {std::pair{5.0, Powers{-34.95, -40.75}}, {2.0, {-30.01, -35.92}}}) {
         for (const bool only2d : {true, false}) {
             SystemPtr system = OpenFloor();
             system->only2d = only2d;
@@ -263,6 +268,125 @@ TEST_F(KestraneServer, AThickWallCostsWhatTheRayCrossesOfIt) {
             system->barriers->thinBarrier = false;
             EXPECT_TRUE(Near(peer->Predict(std::move(system)), expected)) << "2-D " << only2d;
         }
+    }
+}
+
+/// Worked out apart from the engine: a wall of the material of ITU-R P.2040-1's table takes its thickness times
+/// 8.686 (2 pi f / c) |Im sqrt(eps' - j eps'')| dB, with eps' = a f^b and eps'' = 17.98 c f^d / f (f in GHz).
+double WallLossDb(eMedium medium, double thicknessM, double gigahertz) {
+    struct Coefficients {
+        double a, b, c, d;
+    };
+    constexpr Coefficients table[] = {{0, 0, 0, 0},
+                                      {5.31, 0, 0.0326, 0.8095},
+                                      {3.75, 0, 0.038, 0},
+                                      {2.94, 0, 0.0116, 0.7076},
+                                      {1.99, 0, 0.0047, 1.0718},
+                                      {6.27, 0, 0.0043, 1.1925},
+                                      {1.5, 0, 0.0005, 1.1634},
+                                      {2.58, 0, 0.0217, 0.78},
+                                      {3.66, 0, 0.0044, 1.3515},
+                                      {1, 0, 1e7, 0},
+                                      {3, 0, 0.00015, 2.52},
+                                      {15, -0.1, 0.035, 1.63},
+                                      {30, -0.4, 0.15, 1.3}};
+    const auto [a, b, c, d] = table[medium];
+    const std::complex<double> permittivity(a * std::pow(gigahertz, b),
+                                            -17.98 * c * std::pow(gigahertz, d) / gigahertz);
+    const double perMetre =
+        8.686 * 2 * std::numbers::pi * gigahertz * 1e9 / 299792458 * std::abs(std::sqrt(permittivity).imag());
+    return perMetre * thicknessM;
+}
+
+/// 20 dBm and no gains, after the three models' formulas (Friis with the engine's c of 3e8 m/s, and the indoor
+/// hotspot formulas of ITU-R M.2135).
+double OpenDbm(ePathLossModel model, double distanceM, double gigahertz) {
+    const double logD = std::log10(distanceM);
+    const double logF = std::log10(gigahertz);
+    switch (model) {
+    case PATHLOSS_EXPONENT:
+        return 20 - 20 * std::log10(4 * std::numbers::pi * distanceM * gigahertz * 1e9 / 3e8);
+    case PATHLOSS_INDOOR_LOS:
+        return 20 - (16.9 * logD + 32.8 + 20 * logF);
+    default:
+        return 20 - (43.3 * logD + 11.5 + 20 * logF);
+    }
+}
+
+TEST_F(KestraneServer, AgreesWithTheClosedFormBehindWallsOfEveryMaterial) {
+    // Walls across the whole floor, so that every path crosses each of them; a point some way behind each wall.
+    std::mt19937 draw(2040);
+    const auto uniform = [&](double low, double high) { return low + (high - low) * (draw() / 4294967296.0); };
+    constexpr double thicknessesM[] = {0.01, 0.03, 0.1, 0.2, 0.3};
+    constexpr eMedium dielectrics[] = {
+        MEDIUM_CONCRETE,      MEDIUM_BRICK,           MEDIUM_PLASTERBOARD, MEDIUM_WOOD,
+        MEDIUM_GLASS,         MEDIUM_CEILINGBOARD,    MEDIUM_CHIPBOARD,    MEDIUM_FLOORBOARD,
+        MEDIUM_VERYDRYGROUND, MEDIUM_MEDIUMDRYGROUND, MEDIUM_WETGROUND};
+    std::size_t nextMedium = 0;
+    const struct {
+        const char* name;
+        bool only2d;
+        double rayGap;
+    } details[] = {{"low", true, 2}, {"medium", false, 6}, {"high", false, 3}};
+    for (const auto& detail : details) {
+        for (const ePathLossModel model : {PATHLOSS_EXPONENT, PATHLOSS_INDOOR_LOS, PATHLOSS_INDOOR_NLOS}) {
+            for (const auto& [channel, gigahertz] : {std::pair{6, 2.437}, {30, 5.18}}) {
+                SystemPtr system(NewSystem());
+                system->xMax = 20;
+                system->yMin = -10;
+                system->only2d = detail.only2d;
+                system->rayGap = detail.rayGap;
+                system->pathLoss_model = model;
+                const double heightM = detail.only2d ? 0 : 1.5;
+                e_AccessPoint_& radio = *NewAccessPoint(system.get());
+                const double sourceX = uniform(1, 3);
+                const double y = uniform(-7, -3);
+                SetVec(&radio.location, sourceX, y, heightM);
+                radio.channel = channel;
+                radio.gain = 0;
+
+                Powers expected;
+                double x = sourceX;
+                double lossDb = 0;
+                const int walls = 1 + int(draw() % 3);
+                for (int wall = 0; wall < walls; ++wall) {
+                    // Each dielectric of the catalogue in turn; metal has a test of its own.
+                    const eMedium medium = dielectrics[nextMedium++ % std::size(dielectrics)];
+                    // At most 25 dB a wall keeps every ray well above the drop threshold; the thinnest always does.
+                    double thicknessM;
+                    do
+                        thicknessM = thicknessesM[draw() % std::size(thicknessesM)];
+                    while (WallLossDb(medium, thicknessM, gigahertz) > 25);
+                    x += uniform(0.5, 1.5);
+                    MakeWall(*NewBarrier(system.get()), x, -10, x, 0, medium, thicknessM);
+                    lossDb += WallLossDb(medium, thicknessM, gigahertz);
+                    x += uniform(1.5, 2.5);
+                    e_SamplePoint_& sample = *NewSamplePoint(system.get());
+                    SetVec(&sample.location, x, y, heightM);
+                    sample.gain = 0;
+                    expected.push_back(OpenDbm(model, x - sourceX, gigahertz) - lossDb);
+                }
+                EXPECT_TRUE(Near(peer->Predict(std::move(system)), expected))
+                    << detail.name << " detail, model " << model << ", channel " << channel;
+            }
+        }
+    }
+    EXPECT_GT(nextMedium, 2 * std::size(dielectrics));
+}
+
+TEST_F(KestraneServer, AMetalSheetAcrossTheFloorLetsNothingThrough) {
+    // 2 mm of metal takes over 5,000 dB at 2.412 GHz, which leaves any ray far below the drop threshold of -200 dBW.
+    for (const auto& [only2d, rayGap] : {std::pair{true, 2.0}, {false, 6.0}, {false, 3.0}}) {
+        const SystemPtr result = peer->AwaitResultOf(OpenFloor([&](e_System_& system) {
+            system.only2d = only2d;
+            system.rayGap = rayGap;
+            system.accessPoints->location.z = 1.5;
+            for (e_SamplePoint_* sample = system.samplePoints; sample; sample = sample->next)
+                sample->location.z = 1.5;
+            AddWallAcross(system, MEDIUM_METAL, 0.002);
+        }));
+        for (const e_SamplePoint_* sample = result->samplePoints; sample; sample = sample->next)
+            EXPECT_EQ(sample->receivedPower_dBm, result->failPowerValue) << "2-D " << only2d << ", gap " << rayGap;
     }
 }
 
