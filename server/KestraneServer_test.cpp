@@ -192,6 +192,8 @@ TEST_F(KestraneServer, FollowsTheSettingsOfEachSystem) {
         {[](e_System_& s) { s.pathLoss_model = PATHLOSS_INDOOR_NLOS; }, {-20.41, -33.45}},
         {[](e_System_& s) { s.accessPoints->channel = 30; }, {-31.71, -37.73}},
         {[](e_System_& s) { s.accessPoints->power = 1; }, {-15.07, -21.09}},
+        // Only a pattern of beam widths reads them.
+        {[](e_System_& s) { s.accessPoints->gainBeamWidth = s.accessPoints->gainBeamHeight = 0; }, openFloorPowers},
         {[](e_System_& s) { AddWallAcross(s, MEDIUM_CONCRETE, 0.2); }, {-29.15, -35.17}},
         {[](e_System_& s) { SetVec(&NewAccessPoint(&s)->location, 17, -5, 0); }, {-25.07, -25.07}},
         {[](e_System_& s) { s.accessPoints->power = 0; }, {-135.07, -141.09}}, // No power counts as -120 dBW.
@@ -276,7 +278,7 @@ TEST_F(KestraneServer, OddGeometryGivesFiniteResults) {
             MakeWall(*NewBarrier(system.get()), 2, -9, 2, -1, MEDIUM_BRICK, 0.1);  // through the radio
             MakeWall(*NewBarrier(system.get()), 2, -5, 15, -5, MEDIUM_METAL, 0.1); // along a ray
             MakeWall(*NewBarrier(system.get()), 9, -3, 9, -3, MEDIUM_GLASS, 0.1);  // of no length
-            AddWallAcross(*system, static_cast<eMedium>(99), 0.1).height_upper = 0;
+            AddWallAcross(*system, MEDIUM_CHIPBOARD, 0.1).height_upper = 0;
             AddWallAcross(*system, MEDIUM_WOOD, 0.1).vertical = false;
             NewBarrier(system.get());
             for (e_Barrier_* wall = system->barriers; wall; wall = wall->next)
@@ -303,6 +305,16 @@ TEST_F(KestraneServer, AnswersASystemThatCannotBeCalculatedWithAFailureThatNames
         {[](e_System_& s) { AddWallAcross(s, MEDIUM_WOOD, 1).points->next->x = 1e300; }, "x of barrier 1 is 1e+300"},
         {[](e_System_& s) { AddWallAcross(s, MEDIUM_WOOD, 0.1).height_lower = 3.5; },
          "height_lower of barrier 1 is 3.5, but must be at most height_upper (3)"},
+        // Numbers that would otherwise stand for something else: no wall, no beam, a sample point of some size.
+        {[](e_System_& s) { AddWallAcross(s, static_cast<eMedium>(99), 0.1); }, "medium of barrier 1 is 99"},
+        {[](e_System_& s) { AddWallAcross(s, static_cast<eMedium>(-1), 0.1); }, "medium of barrier 1 is -1"},
+        {[](e_System_& s) { s.floorMaterial = static_cast<eMedium>(13); }, "floorMaterial is 13"},
+        {[](e_System_& s) { s.ceilingMaterial = static_cast<eMedium>(-1); }, "ceilingMaterial is -1"},
+        {[](e_System_& s) { s.samplePoints->size = -1; }, "size of sample point 1 is -1, but must be 0 or more"},
+        {[](e_System_& s) { s.accessPoints->radPattern = RADPATTERN_BEAMWIDTH, s.accessPoints->gainBeamWidth = 0; },
+         "gainBeamWidth of access point 1 is 0, but must be more than 0 degrees"},
+        {[](e_System_& s) { s.accessPoints->radPattern = RADPATTERN_BEAMWIDTH, s.accessPoints->gainBeamHeight = -5; },
+         "gainBeamHeight of access point 1 is -5"},
     };
     for (const auto& [change, complaint] : cases) {
         peer->Send(Frame(OpenFloor(change)));
