@@ -351,6 +351,20 @@ TEST_F(KestraneServer, ASystemTooDeepToReadIsAnsweredWithAFailureThatNamesTheLim
     EXPECT_TRUE(Near(peer->Predict(OpenFloor()), openFloorPowers));
 }
 
+TEST_F(KestraneServer, ASystemWithACrowdedElementIsAnsweredQuicklyWithAFailureThatNamesTheLimit) {
+    std::string crowded = R"(<libKestraneMessage type="1" msg="3" string=""><System_ xMax="20" yMin="-10"><AP_)";
+    for (int i = 0; i < 160'000; ++i)
+        crowded += " a" + std::to_string(i) + "='1'";
+    crowded += "/><SP_/></System_></libKestraneMessage>";
+    const auto start = std::chrono::steady_clock::now();
+    peer->Send(Framed(crowded));
+    EXPECT_EQ(peer->Next(), MSG_UPDATEFAILED);
+    // Parsed, it took a minute and a half.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
+    EXPECT_NE(server.Output().find("an element has more than 100 attributes"), std::string::npos);
+    EXPECT_TRUE(Near(peer->Predict(OpenFloor()), openFloorPowers));
+}
+
 TEST_F(KestraneServer, AStoppedOrReplacedRunIsNeverAResult) {
     peer->Send(Frame(LongRun()));
     while (peer->Next(true) == MSG_SVR_NOTINIT) {
