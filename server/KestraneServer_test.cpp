@@ -425,6 +425,35 @@ TEST_F(KestraneServer, ABadOrVanishingClientCostsOnlyItsOwnConnection) {
     }
 }
 
+TEST(KestraneServerProgram, DropsAClientWhoseFrameStallsButNotOneThatWaitsBetweenFrames) {
+    RunningServer server({"-w2"});
+    Peer waiting(server);
+    waiting.Predict(OpenFloor());
+    std::this_thread::sleep_for(5s);
+    EXPECT_TRUE(Near(waiting.Predict(OpenFloor()), openFloorPowers)) << server.Output();
+    waiting.Send(Frame(MSGTYPE_CONTROL, MSG_DISCONNECT));
+    EXPECT_EQ(waiting.Next(), MSG_NONE);
+
+    const std::string frame = Frame(OpenFloor());
+    for (const std::string& stalled : {frame.substr(0, 2), frame.substr(0, frame.size() / 2)}) {
+        Peer stalling(server);
+        stalling.Send(stalled);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(stalling.Next(), MSG_NONE);
+        const auto waited = std::chrono::steady_clock::now() - start;
+        EXPECT_GT(waited, 1500ms);
+        EXPECT_LT(waited, 60s);
+    }
+    EXPECT_NE(server.Output().find("a frame of the client has not come whole within 2 s; dropping the client"),
+              std::string::npos)
+        << server.Output();
+    // The next client is served as usual.
+    Peer next(server);
+    EXPECT_TRUE(Near(next.Predict(OpenFloor()), openFloorPowers));
+    next.Send(Frame(MSGTYPE_CONTROL, MSG_SHUTDOWN));
+    EXPECT_EQ(server.WaitForExit(), 0) << server.Output();
+}
+
 TEST_F(KestraneServer, GivesTheSameBytesOnEveryRun) {
     peer->Predict(OfficeFloor(3, 2, 10));
     const RunningServer otherServer;

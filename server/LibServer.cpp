@@ -3,6 +3,7 @@
 #include "server/LibInterface.h"
 
 #include "engine/base/HeapReserve.h"
+#include "engine/base/NumberText.h"
 
 #include <cerrno>
 #include <cstring>
@@ -62,6 +63,7 @@ bool LibServer::AcceptClient() {
     }
     clientSocket.emplace(std::move(socket), FrameConnection::Progress::Logged);
     m_sendFailed = false;
+    m_frameStart.reset();
     Log::log(OUTPUT_INFO) << "have client\n";
     return true;
 }
@@ -107,6 +109,7 @@ bool LibServer::ReceiveMessage() {
     if (m_threadCount == 1 && (received == Received::Frame || clientSocket->InsideFrame()))
         EndHeapPreparation();
     if (received == Received::Frame) {
+        m_frameStart.reset();
         ClientServerMessage message;
         message.FromString(text);
         return ProcessMessage(message);
@@ -120,9 +123,23 @@ bool LibServer::ReceiveMessage() {
 
     if (received == Received::Woken)
         m_interruption.endsTurn.Clear();
-    else if (received != Received::TimedOut || m_sendFailed)
+    else if (received != Received::TimedOut || m_sendFailed || FrameIsOverdue())
         DropVanishedClient();
     return false;
+}
+
+bool LibServer::FrameIsOverdue() {
+    using namespace std::chrono;
+    if (!clientSocket->HasPartOfFrame())
+        return false;
+    const steady_clock::time_point now = steady_clock::now();
+    if (!m_frameStart)
+        m_frameStart = now;
+    if (now - *m_frameStart <= m_frameTimeout)
+        return false;
+    Log::log(OUTPUT_ERROR) << "a frame of the client has not come whole within "
+                           << FormatGeneral(duration<double>(m_frameTimeout).count()) << " s; dropping the client\n";
+    return true;
 }
 
 bool LibServer::SendReply(std::string_view text) {
