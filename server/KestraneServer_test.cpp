@@ -425,7 +425,7 @@ TEST_F(KestraneServer, ABadOrVanishingClientCostsOnlyItsOwnConnection) {
     }
 }
 
-TEST(KestraneServerProgram, DropsAClientWhoseFrameStallsButNotOneThatWaitsBetweenFrames) {
+TEST(KestraneServerProgram, DropsAClientThatStallsInAFrameButNotOneThatWaitsBetweenFrames) {
     RunningServer server({"-w2"});
     Peer waiting(server);
     waiting.Predict(OpenFloor());
@@ -447,6 +447,13 @@ TEST(KestraneServerProgram, DropsAClientWhoseFrameStallsButNotOneThatWaitsBetwee
     EXPECT_NE(server.Output().find("a frame of the client has not come whole within 2 s; dropping the client"),
               std::string::npos)
         << server.Output();
+
+    // A client that asks and never reads fills the sockets' buffers with the answers.
+    const Peer deaf(server);
+    std::string questions;
+    for (int question = 0; question < 3000; ++question)
+        questions += Frame(MSGTYPE_GET, MSG_APDETAILS);
+    deaf.Send(questions);
     // The next client is served as usual.
     Peer next(server);
     EXPECT_TRUE(Near(next.Predict(OpenFloor()), openFloorPowers));

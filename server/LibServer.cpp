@@ -146,7 +146,8 @@ bool LibServer::SendReply(std::string_view text) {
     Log::log(OUTPUT_INFO) << "LibServer::SendReply() - \n";
     if (!clientSocket || m_sendFailed)
         return false;
-    const FrameConnection::Sent sent = clientSocket->Send(text, &m_interruption.endsEveryWait);
+    // A client that stops reading would otherwise hold the server once the socket's buffers are full.
+    const FrameConnection::Sent sent = clientSocket->Send(text, &m_interruption.endsEveryWait, m_frameTimeout);
     if (sent == FrameConnection::Sent::Whole)
         return true;
     m_sendFailed = true;

@@ -51,8 +51,9 @@ public:
 
     /// Handles the next message. False when none came within a turn, or a calculation ended first.
     bool ReceiveMessage();
-    /// A client whose frame has not come whole this long after its first byte is dropped, so that a client that stalls
-    /// cannot keep the others waiting. Between frames a client may wait as long as it likes.
+    /// A client whose frame has not come whole this long after its first byte is dropped, and so is one that has not
+    /// taken a frame of ours in this time, so that a client that stalls cannot keep the others waiting. Between frames
+    /// a client may wait as long as it likes.
     void SetFrameTimeout(std::chrono::milliseconds timeout) { m_frameTimeout = timeout; }
     static constexpr std::chrono::milliseconds defaultFrameTimeout{30'000};
     /// After a failure nothing more is sent, and the client is dropped once what it had sent has been handled.
