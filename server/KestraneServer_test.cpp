@@ -461,6 +461,45 @@ TEST(KestraneServerProgram, DropsAClientThatStallsInAFrameButNotOneThatWaitsBetw
     EXPECT_EQ(server.WaitForExit(), 0) << server.Output();
 }
 
+/// The connections on the port that the system has completed and the server not yet accepted, as the system tells.
+int WaitingConnections(int port) {
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line);
+    char portHex[8];
+    std::snprintf(portHex, sizeof portHex, ":%04X", port);
+    constexpr const char* listening = "0A";
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state, queues;
+        fields >> slot >> local >> remote >> state >> queues;
+        // For a listening socket the receive queue is the count of connections waiting.
+        if (local.ends_with(portHex) && state == listening)
+            return std::stoi(queues.substr(queues.find(':') + 1), nullptr, 16);
+    }
+    return -1;
+}
+
+TEST_F(KestraneServer, ABurstOfClientsWaitsItsTurn) {
+    // Serving `peer`, the server accepts nobody else.
+    EXPECT_EQ(peer->Next(true), MSG_SVR_NOTINIT);
+    constexpr int burst = 50;
+    std::vector<Descriptor> clients;
+    for (int client = 0; client < burst; ++client) {
+        Descriptor& socket = clients.emplace_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<std::uint16_t>(server.Port()));
+        connect(socket.Number(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (WaitingConnections(server.Port()) < burst && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    // With room for ten, the system dropped the rest, and reset some of them when they went on.
+    EXPECT_EQ(WaitingConnections(server.Port()), burst);
+}
+
 TEST_F(KestraneServer, GivesTheSameBytesOnEveryRun) {
     peer->Predict(OfficeFloor(3, 2, 10));
     const RunningServer otherServer;
