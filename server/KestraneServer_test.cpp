@@ -547,6 +547,30 @@ TEST_F(KestraneServer, FiftySystemsLeaveTheMemoryLevel) {
     }
 }
 
+TEST(KestraneServerProgram, GivesTheMemoryOfALargeRequestBackOnceItIsAnswered) {
+    if (sanitized)
+        GTEST_SKIP() << "a sanitizer keeps its own heap";
+    RunningServer server;
+    Peer peer(server);
+    // A question for the version, with three million items that the server reads and has no use for: 70 MB of text,
+    // and some ten times that while it is read.
+    std::string question = R"(<libKestraneMessage type="5" msg="14" string=""><stringList>)";
+    for (int item = 0; item < 3'000'000; ++item)
+        question += R"(<string val="abcdefgh"/>)";
+    question += "</stringList></libKestraneMessage>";
+    peer.Send(Framed(question));
+    EXPECT_EQ(peer.Next(), MSG_VERSION);
+    EXPECT_GT(server.PeakMb(), 500);
+    // What an ordinary prediction needs, 128 MB, the heap may keep.
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (server.ResidentMb() > 256 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_LT(server.ResidentMb(), 256);
+    EXPECT_TRUE(Near(peer.Predict(OpenFloor()), openFloorPowers));
+    peer.Send(Frame(MSGTYPE_CONTROL, MSG_SHUTDOWN));
+    EXPECT_EQ(server.WaitForExit(), 0) << server.Output();
+}
+
 TEST(KestraneServerProgram, ASecondSystemOnTheConnectionFindsItsMemoryReady) {
     if (sanitized)
         GTEST_SKIP() << "a sanitizer keeps its own heap";

@@ -5,8 +5,13 @@
 #include "engine/base/HeapReserve.h"
 #include "engine/base/NumberText.h"
 
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 
 using namespace std::chrono_literals;
 
@@ -14,6 +19,14 @@ namespace {
 
 /// How often an idle client gets its status replies.
 constexpr std::chrono::milliseconds idleTurn = 120ms;
+
+/// What the process holds in memory now.
+std::size_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    statm >> pages >> pages;
+    return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
 
 void LogSocketFailure(eOutputLevel level, const char* line) {
     const int error = errno;
@@ -110,9 +123,15 @@ bool LibServer::ReceiveMessage() {
         EndHeapPreparation();
     if (received == Received::Frame) {
         m_frameStart.reset();
-        ClientServerMessage message;
-        message.FromString(text);
-        return ProcessMessage(message);
+        bool processed = false;
+        {
+            ClientServerMessage message;
+            message.FromString(text);
+            std::string().swap(text);
+            processed = ProcessMessage(message);
+        }
+        GiveBackMemory();
+        return processed;
     }
 
     const bool betweenFrames = !clientSocket->InsideFrame();
@@ -140,6 +159,21 @@ bool LibServer::FrameIsOverdue() {
     Log::log(OUTPUT_ERROR) << "a frame of the client has not come whole within "
                            << FormatGeneral(duration<double>(m_frameTimeout).count()) << " s; dropping the client\n";
     return true;
+}
+
+void LibServer::GiveBackMemory() {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // While a calculation runs, what is free now it may need in a moment.
+    if (IsProcessing() || ResidentBytes() <= 2 * m_heapKept)
+        return;
+    constexpr std::size_t megabyte = 1 << 20;
+    constexpr int preparingThreads = 4;
+    const std::size_t before = ResidentBytes();
+    malloc_trim(0);
+    PrepareHeap(m_heapKept, std::min(m_threadCount, preparingThreads));
+    Log::log(OUTPUT_DEBUG) << "gave " << (before - std::min(before, ResidentBytes())) / megabyte
+                           << " MB of memory back to the system\n";
+#endif
 }
 
 bool LibServer::SendReply(std::string_view text) {

@@ -56,6 +56,10 @@ public:
     /// a client may wait as long as it likes.
     void SetFrameTimeout(std::chrono::milliseconds timeout) { m_frameTimeout = timeout; }
     static constexpr std::chrono::milliseconds defaultFrameTimeout{30'000};
+    /// Once a request has been answered and no calculation runs, a process that holds more than twice this much
+    /// gives what its heap has free back to the system, and prepares this much of the heap again for the next
+    /// calculation: a large system or frame would otherwise keep its memory until the process ends.
+    void SetHeapKept(std::size_t bytes) { m_heapKept = bytes; }
     /// After a failure nothing more is sent, and the client is dropped once what it had sent has been handled.
     bool SendReply(std::string_view text);
     bool SendMsg(eMsgType type, eMsg code);
@@ -94,6 +98,7 @@ private:
     void DropVanishedClient();
     /// Whether the client's current frame has taken longer than it may.
     bool FrameIsOverdue();
+    void GiveBackMemory();
 
     LibInterface& Engine();
     void ProcessControl(ClientServerMessage& message);
@@ -118,4 +123,5 @@ private:
     bool shuttingDown = false;
     bool threaded = true;
     int m_threadCount;
+    std::size_t m_heapKept = std::size_t{128} << 20;
 };

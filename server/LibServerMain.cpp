@@ -173,6 +173,7 @@ int main(int argc, char* argv[]) {
         WorkerPool::Keep(std::make_unique<WorkerPool>(options.threads));
     auto server = std::make_unique<LibServer>(leave, options.threads);
     server->SetFrameTimeout(options.frameTimeout);
+    server->SetHeapKept(ownBytes);
     const ExitStatus status = Serve(*server, options.port);
     go(std::move(server));
     return status;
