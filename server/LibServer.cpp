@@ -164,7 +164,7 @@ bool LibServer::FrameIsOverdue() {
 void LibServer::GiveBackMemory() {
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     // While a calculation runs, what is free now it may need in a moment.
-    if (IsProcessing() || ResidentBytes() <= 2 * m_heapKept)
+    if (IsProcessing() || ResidentBytes() <= heldAfterLargeRequest)
         return;
     constexpr std::size_t megabyte = 1 << 20;
     constexpr int preparingThreads = 4;

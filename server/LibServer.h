@@ -56,10 +56,12 @@ public:
     /// a client may wait as long as it likes.
     void SetFrameTimeout(std::chrono::milliseconds timeout) { m_frameTimeout = timeout; }
     static constexpr std::chrono::milliseconds defaultFrameTimeout{30'000};
-    /// Once a request has been answered and no calculation runs, a process that holds more than twice this much
-    /// gives what its heap has free back to the system, and prepares this much of the heap again for the next
+    /// Once a request has been answered and no calculation runs, a process that holds more than heldAfterLargeRequest
+    /// gives what its heap has free back to the system, and prepares `bytes` of the heap again for the next
     /// calculation: a large system or frame would otherwise keep its memory until the process ends.
     void SetHeapKept(std::size_t bytes) { m_heapKept = bytes; }
+    /// Twice what an ordinary prediction holds: the office at 3 degrees takes some 135 MB.
+    static constexpr std::size_t heldAfterLargeRequest = std::size_t{256} << 20;
     /// After a failure nothing more is sent, and the client is dropped once what it had sent has been handled.
     bool SendReply(std::string_view text);
     bool SendMsg(eMsgType type, eMsg code);
