@@ -20,6 +20,10 @@ namespace {
 /// How often an idle client gets its status replies.
 constexpr std::chrono::milliseconds idleTurn = 120ms;
 
+// A sanitizer keeps a heap of its own, which it does not give back.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#define HALVERN_HEAP_GIVEN_BACK
+
 /// What the process holds in memory now.
 std::size_t ResidentBytes() {
     std::ifstream statm("/proc/self/statm");
@@ -27,6 +31,7 @@ std::size_t ResidentBytes() {
     statm >> pages >> pages;
     return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
+#endif
 
 void LogSocketFailure(eOutputLevel level, const char* line) {
     const int error = errno;
@@ -162,7 +167,7 @@ bool LibServer::FrameIsOverdue() {
 }
 
 void LibServer::GiveBackMemory() {
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#ifdef HALVERN_HEAP_GIVEN_BACK
     // While a calculation runs, what is free now it may need in a moment.
     if (IsProcessing() || ResidentBytes() <= heldAfterLargeRequest)
         return;
