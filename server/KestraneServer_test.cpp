@@ -188,12 +188,12 @@ TEST_F(KestraneServer, PredictsTheModelsAtTenMetres) {
 TEST_F(KestraneServer, FollowsTheSettingsOfEachSystem) {
     const std::pair<std::function<void(e_System_&)>, Powers> cases[] = {
         {[](e_System_&) {}, openFloorPowers},
+        // Only a pattern of beam widths reads them.
+        {[](e_System_& s) { s.accessPoints->gainBeamWidth = s.accessPoints->gainBeamHeight = 0; }, openFloorPowers},
         {[](e_System_& s) { s.pathLoss_model = PATHLOSS_INDOOR_LOS; }, {-23.26, -28.35}},
         {[](e_System_& s) { s.pathLoss_model = PATHLOSS_INDOOR_NLOS; }, {-20.41, -33.45}},
         {[](e_System_& s) { s.accessPoints->channel = 30; }, {-31.71, -37.73}},
         {[](e_System_& s) { s.accessPoints->power = 1; }, {-15.07, -21.09}},
-        // Only a pattern of beam widths reads them.
-        {[](e_System_& s) { s.accessPoints->gainBeamWidth = s.accessPoints->gainBeamHeight = 0; }, openFloorPowers},
         {[](e_System_& s) { AddWallAcross(s, MEDIUM_CONCRETE, 0.2); }, {-29.15, -35.17}},
         {[](e_System_& s) { SetVec(&NewAccessPoint(&s)->location, 17, -5, 0); }, {-25.07, -25.07}},
         {[](e_System_& s) { s.accessPoints->power = 0; }, {-135.07, -141.09}}, // No power counts as -120 dBW.
