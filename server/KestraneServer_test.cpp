@@ -191,6 +191,8 @@ TEST_F(KestraneServer, PredictsTheModelsAtTenMetres) {
 TEST_F(KestraneServer, FollowsTheSettingsOfEachSystem) {
     const std::pair<std::function<void(e_System_&)>, Powers> cases[] = {
         {[](e_System_&) {}, openFloorPowers},
+        // Only a pattern of beam widths reads them.
+        {[](e_System_& s) { s.accessPoints->gainBeamWidth = s.accessPoints->gainBeamHeight = 0; }, openFloorPowers},
         {[](e_System_& s) { s.pathLoss_model = PATHLOSS_INDOOR_LOS; }, {-23.26, -28.35}},
         {[](e_System_& s) { s.pathLoss_model = PATHLOSS_INDOOR_NLOS; }, {-20.41, -33.45}},
         {[](e_System_& s) { s.accessPoints->channel = 30; }, {-31.71, -37.73}},
@@ -400,7 +402,7 @@ TEST_F(KestraneServer, OddGeometryGivesFiniteResults) {
             MakeWall(*NewBarrier(system.get()), 2, -9, 2, -1, MEDIUM_BRICK, 0.1);  // through the radio
             MakeWall(*NewBarrier(system.get()), 2, -5, 15, -5, MEDIUM_METAL, 0.1); // along a ray
             MakeWall(*NewBarrier(system.get()), 9, -3, 9, -3, MEDIUM_GLASS, 0.1);  // of no length
-            AddWallAcross(*system, static_cast<eMedium>(99), 0.1).height_upper = 0;
+            AddWallAcross(*system, MEDIUM_CHIPBOARD, 0.1).height_upper = 0;
             AddWallAcross(*system, MEDIUM_WOOD, 0.1).vertical = false;
             NewBarrier(system.get());
             for (e_Barrier_* wall = system->barriers; wall; wall = wall->next)
@@ -427,6 +429,16 @@ TEST_F(KestraneServer, AnswersASystemThatCannotBeCalculatedWithAFailureThatNames
         {[](e_System_& s) { AddWallAcross(s, MEDIUM_WOOD, 1).points->next->x = 1e300; }, "x of barrier 1 is 1e+300"},
         {[](e_System_& s) { AddWallAcross(s, MEDIUM_WOOD, 0.1).height_lower = 3.5; },
          "height_lower of barrier 1 is 3.5, but must be at most height_upper (3)"},
+        // Numbers that would otherwise stand for something else: no wall, no beam, a sample point of some size.
+        {[](e_System_& s) { AddWallAcross(s, static_cast<eMedium>(99), 0.1); }, "medium of barrier 1 is 99"},
+        {[](e_System_& s) { AddWallAcross(s, static_cast<eMedium>(-1), 0.1); }, "medium of barrier 1 is -1"},
+        {[](e_System_& s) { s.floorMaterial = static_cast<eMedium>(13); }, "floorMaterial is 13"},
+        {[](e_System_& s) { s.ceilingMaterial = static_cast<eMedium>(-1); }, "ceilingMaterial is -1"},
+        {[](e_System_& s) { s.samplePoints->size = -1; }, "size of sample point 1 is -1, but must be 0 or more"},
+        {[](e_System_& s) { s.accessPoints->radPattern = RADPATTERN_BEAMWIDTH, s.accessPoints->gainBeamWidth = 0; },
+         "gainBeamWidth of access point 1 is 0, but must be more than 0 degrees"},
+        {[](e_System_& s) { s.accessPoints->radPattern = RADPATTERN_BEAMWIDTH, s.accessPoints->gainBeamHeight = -5; },
+         "gainBeamHeight of access point 1 is -5"},
     };
     for (const auto& [change, complaint] : cases) {
         peer->Send(Frame(OpenFloor(change)));
@@ -460,6 +472,20 @@ TEST_F(KestraneServer, ASystemTooDeepToReadIsAnsweredWithAFailureThatNamesTheLim
     peer->Send(NestedWallsFrame(97));
     EXPECT_EQ(peer->Next(), MSG_UPDATEFAILED);
     EXPECT_NE(server.Output().find("nest deeper than 100 levels"), std::string::npos);
+    EXPECT_TRUE(Near(peer->Predict(OpenFloor()), openFloorPowers));
+}
+
+TEST_F(KestraneServer, ASystemWithACrowdedElementIsAnsweredQuicklyWithAFailureThatNamesTheLimit) {
+    std::string crowded = R"(<libKestraneMessage type="1" msg="3" string=""><System_ xMax="20" yMin="-10"><AP_)";
+    for (int i = 0; i < 160'000; ++i)
+        crowded += " a" + std::to_string(i) + "='1'";
+    crowded += "/><SP_/></System_></libKestraneMessage>";
+    const auto start = std::chrono::steady_clock::now();
+    peer->Send(Framed(crowded));
+    EXPECT_EQ(peer->Next(), MSG_UPDATEFAILED);
+    // Parsed, it took a minute and a half.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
+    EXPECT_NE(server.Output().find("an element has more than 100 attributes"), std::string::npos);
     EXPECT_TRUE(Near(peer->Predict(OpenFloor()), openFloorPowers));
 }
 
@@ -523,6 +549,81 @@ TEST_F(KestraneServer, ABadOrVanishingClientCostsOnlyItsOwnConnection) {
     }
 }
 
+TEST(KestraneServerProgram, DropsAClientThatStallsInAFrameButNotOneThatWaitsBetweenFrames) {
+    RunningServer server({"-w2"});
+    Peer waiting(server);
+    waiting.Predict(OpenFloor());
+    std::this_thread::sleep_for(5s);
+    EXPECT_TRUE(Near(waiting.Predict(OpenFloor()), openFloorPowers)) << server.Output();
+    waiting.Send(Frame(MSGTYPE_CONTROL, MSG_DISCONNECT));
+    EXPECT_EQ(waiting.Next(), MSG_NONE);
+
+    const std::string frame = Frame(OpenFloor());
+    for (const std::string& stalled : {frame.substr(0, 2), frame.substr(0, frame.size() / 2)}) {
+        Peer stalling(server);
+        stalling.Send(stalled);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(stalling.Next(), MSG_NONE);
+        const auto waited = std::chrono::steady_clock::now() - start;
+        EXPECT_GT(waited, 1500ms);
+        EXPECT_LT(waited, 60s);
+    }
+    EXPECT_NE(server.Output().find("a frame of the client has not come whole within 2 s; dropping the client"),
+              std::string::npos)
+        << server.Output();
+
+    // A client that asks and never reads fills the sockets' buffers with the answers.
+    const Peer deaf(server);
+    std::string questions;
+    for (int question = 0; question < 3000; ++question)
+        questions += Frame(MSGTYPE_GET, MSG_APDETAILS);
+    deaf.Send(questions);
+    // The next client is served as usual.
+    Peer next(server);
+    EXPECT_TRUE(Near(next.Predict(OpenFloor()), openFloorPowers));
+    next.Send(Frame(MSGTYPE_CONTROL, MSG_SHUTDOWN));
+    EXPECT_EQ(server.WaitForExit(), 0) << server.Output();
+}
+
+/// The connections on the port that the system has completed and the server not yet accepted, as the system tells.
+int WaitingConnections(int port) {
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line);
+    char portHex[8];
+    std::snprintf(portHex, sizeof portHex, ":%04X", port);
+    constexpr const char* listening = "0A";
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state, queues;
+        fields >> slot >> local >> remote >> state >> queues;
+        // For a listening socket the receive queue is the count of connections waiting.
+        if (local.ends_with(portHex) && state == listening)
+            return std::stoi(queues.substr(queues.find(':') + 1), nullptr, 16);
+    }
+    return -1;
+}
+
+TEST_F(KestraneServer, ABurstOfClientsWaitsItsTurn) {
+    // Serving `peer`, the server accepts nobody else.
+    EXPECT_EQ(peer->Next(true), MSG_SVR_NOTINIT);
+    constexpr int burst = 50;
+    std::vector<Descriptor> clients;
+    for (int client = 0; client < burst; ++client) {
+        Descriptor& socket = clients.emplace_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<std::uint16_t>(server.Port()));
+        connect(socket.Number(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (WaitingConnections(server.Port()) < burst && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    // With room for ten, the system dropped the rest, and reset some of them when they went on.
+    EXPECT_EQ(WaitingConnections(server.Port()), burst);
+}
+
 TEST_F(KestraneServer, GivesTheSameBytesOnEveryRun) {
     peer->Predict(OfficeFloor(3, 2, 10));
     const RunningServer otherServer;
@@ -568,6 +669,30 @@ TEST_F(KestraneServer, FiftySystemsLeaveTheMemoryLevel) {
         // hundreds of megabytes.
         EXPECT_LT(server.PeakMb(), settledMb + 10);
     }
+}
+
+TEST(KestraneServerProgram, GivesTheMemoryOfALargeRequestBackOnceItIsAnswered) {
+    if (sanitized)
+        GTEST_SKIP() << "a sanitizer keeps its own heap";
+    RunningServer server;
+    Peer peer(server);
+    // A question for the version, with three million items that the server reads and has no use for: 70 MB of text,
+    // and some ten times that while it is read.
+    std::string question = R"(<libKestraneMessage type="5" msg="14" string=""><stringList>)";
+    for (int item = 0; item < 3'000'000; ++item)
+        question += R"(<string val="abcdefgh"/>)";
+    question += "</stringList></libKestraneMessage>";
+    peer.Send(Framed(question));
+    EXPECT_EQ(peer.Next(), MSG_VERSION);
+    EXPECT_GT(server.PeakMb(), 500);
+    // What an ordinary prediction needs, 128 MB, the heap may keep.
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (server.ResidentMb() > 256 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_LT(server.ResidentMb(), 256);
+    EXPECT_TRUE(Near(peer.Predict(OpenFloor()), openFloorPowers));
+    peer.Send(Frame(MSGTYPE_CONTROL, MSG_SHUTDOWN));
+    EXPECT_EQ(server.WaitForExit(), 0) << server.Output();
 }
 
 TEST(KestraneServerProgram, ASecondSystemOnTheConnectionFindsItsMemoryReady) {

@@ -33,6 +33,8 @@ struct Options {
     int port = 12000;
     int threads = UsableCores();
     int outputLevel = OUTPUT_ERROR;
+    std::chrono::seconds frameTimeout =
+        std::chrono::duration_cast<std::chrono::seconds>(LibServer::defaultFrameTimeout);
     bool help = false;
 };
 
@@ -49,7 +51,9 @@ constexpr const char* helpText = "----------------------------------------------
                                  "                  -o4 to output errors, warnings, debug and informative messages \n"
                                  "-l<logfile> : set the name of a file to log output to \n"
                                  "-t<number>  : set the number of threads that each calculation uses, \n"
-                                 "              by default as many as the cores this program may use \n";
+                                 "              by default as many as the cores this program may use \n"
+                                 "-w<seconds> : drop a client whose message has not arrived whole within this time, \n"
+                                 "              30 seconds by default \n";
 
 /// Outlives the server, so that a signal may come at any time.
 Interruption leave;
@@ -73,6 +77,8 @@ Options ParseCommandLine(std::span<char*> arguments) {
             options.port = ParseInt(argument.substr(2));
         } else if (argument.starts_with("-t") && ParseInt(argument.substr(2)) > 0) {
             options.threads = std::min(ParseInt(argument.substr(2)), maxThreads);
+        } else if (argument.starts_with("-w") && ParseInt(argument.substr(2)) > 0) {
+            options.frameTimeout = std::chrono::seconds(ParseInt(argument.substr(2)));
         } else {
             std::cout << "unknown command line option: " << argument << "\n";
             options.help = true;
@@ -166,6 +172,8 @@ int main(int argc, char* argv[]) {
     if (options.threads > 1)
         WorkerPool::Keep(std::make_unique<WorkerPool>(options.threads));
     auto server = std::make_unique<LibServer>(leave, options.threads);
+    server->SetFrameTimeout(options.frameTimeout);
+    server->SetHeapKept(ownBytes);
     const ExitStatus status = Serve(*server, options.port);
     go(std::move(server));
     return status;
