@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -62,6 +64,36 @@ TEST(SimulationFiles, OnlyDocumentsWithNothingInAnyScene) {
     EXPECT_FALSE(driver.ContainsFile("empty.xml", "/f"));
     EXPECT_TRUE(driver.ContainsFile("half.xml", "/f"));
     EXPECT_EQ(driver.GetWorkingDocument(), driver.documents.front());
+}
+
+TEST(SimulationFiles, ANewWorkingDocumentNeverTakesTheFileOfALoadedOne) {
+    const std::string home = std::getenv("HOME");
+    {
+        TestFloor saved;
+        saved.AddWall(5, 0, 5, -10);
+        ASSERT_EQ(saved.driver.GetWorkingDocument()->GetFileName(), "newSim1.xml");
+        ASSERT_TRUE(saved.driver.DocumentsToSourceFiles());
+    }
+    const std::string path = home + "/newSim1.xml";
+
+    SimEvaluation driver;
+    ASSERT_TRUE(driver.AddFile("newSim1.xml", home));
+    ASSERT_TRUE(driver.SourceFilesToDocuments());
+    ASSERT_TRUE(driver.DocumentsToData());
+    // There is no working document, and this response looks for a building in it, so it makes one.
+    EXPECT_EQ(driver.DropFile("sector.pat", DROP_PATTERN_SOURCE_IN_BUILDING), -1);
+    ASSERT_EQ(driver.documents.size(), 2U);
+    EXPECT_EQ(driver.GetWorkingDocument()->GetFileName(), "newSim2.xml");
+    ASSERT_TRUE(driver.DocumentsToSourceFiles());
+
+    SimEvaluation reader;
+    ASSERT_TRUE(reader.AddFile("newSim1.xml", home));
+    ASSERT_TRUE(reader.SourceFilesToDocuments() && reader.DocumentsToData());
+    const SimulationData& scene = *reader.documents.front()->GetTopActionable();
+    ASSERT_EQ(scene.opticElements.size(), 1U);
+    EXPECT_EQ(scene.opticElements.front()->barriers.size(), 1U);
+    std::filesystem::remove(path);
+    std::filesystem::remove(home + "/newSim2.xml");
 }
 
 /// A building with a wall, a source and a test point, saved by one driver and read back by another.
@@ -185,6 +217,32 @@ TEST(DroppedFiles, WhatIsNotBuiltChangesNothing) {
     // Patterns come only from pattern files.
     EXPECT_EQ(floor.driver.DropFile("plan.png", DROP_PATTERN_SOURCE_IN_BUILDING), -1);
     EXPECT_EQ(floor.building.sources.size(), 0U);
+}
+
+TEST(DroppedFiles, ThatWorkOnTheSceneThereIsMakeNoScene) {
+    SimEvaluation driver;
+    EXPECT_EQ(driver.DropFile("plan.png", DROP_PLAN_EXISTING_BUILDING), -1);
+    EXPECT_EQ(driver.DropFile("sector.pat", DROP_PATTERN_ADD_SOURCE), -1);
+    EXPECT_TRUE(driver.documents.empty());
+    EXPECT_EQ(driver.GetWorkingDocument(), nullptr);
+}
+
+TEST(DroppedFiles, ThatFindNothingToWorkOnKeepTheResults) {
+    // A scene of one source and no building, so that a plan has no system to go to.
+    SimEvaluation driver;
+    testing::internal::CaptureStdout();
+    ASSERT_NE(driver.DropFile("sector.pat", DROP_PATTERN_NEW_SOURCE), -1);
+    testing::internal::GetCapturedStdout();
+    driver.UpdateReq(EVALREQ_RAYTRACING, true);
+    ASSERT_TRUE(driver.UpdateStart(false, false));
+    ASSERT_NE(driver.GetEvaluatedData(), nullptr);
+    const std::size_t radiations = driver.GetEvaluatedData()->emRadiations.size();
+    ASSERT_GT(radiations, 0U);
+
+    EXPECT_EQ(driver.DropFile("plan.png", DROP_PLAN_EXISTING_BUILDING), -1);
+    EXPECT_EQ(driver.DropFile("sector.pat", DROP_PATTERN_SOURCE_IN_CITY), -1);
+    ASSERT_NE(driver.GetEvaluatedData(), nullptr);
+    EXPECT_EQ(driver.GetEvaluatedData()->emRadiations.size(), radiations);
 }
 
 TEST(DroppedFiles, APatternBecomesASourceWhereTheLastPickPointed) {
