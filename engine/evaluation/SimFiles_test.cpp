@@ -1,3 +1,4 @@
+#include "engine/base/PlainFile.h"
 #include "engine/evaluation/TestFloor_test.h"
 #include "engine/geometry/Layout.h"
 #include "engine/propagation/EMSource.h"
@@ -7,9 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -94,6 +99,26 @@ TEST(SimulationFiles, ANewWorkingDocumentNeverTakesTheFileOfALoadedOne) {
     EXPECT_EQ(scene.opticElements.front()->barriers.size(), 1U);
     std::filesystem::remove(path);
     std::filesystem::remove(home + "/newSim2.xml");
+}
+
+TEST(SimulationFiles, AreReadOnlyFromRegularFilesOfASensibleSize) {
+    const ScratchFolder folder;
+    ASSERT_EQ(mkfifo(folder.File("pipe.xml").c_str(), 0600), 0);
+    std::ofstream{folder.File("huge.xml")}.close();
+    std::filesystem::resize_file(folder.File("huge.xml"), maxReadFileBytes + 1);
+    for (const auto& [name, where] : {std::pair{"pipe.xml", folder.Path().string()},
+                                      {"zero", std::string("/dev")},
+                                      {"huge.xml", folder.Path().string()}}) {
+        SimEvaluation driver;
+        ASSERT_TRUE(driver.AddFile(name, where));
+        // A reader that waited for a writer would be released by this one, too late.
+        auto read = std::async(std::launch::async, [&driver] { return driver.SourceFilesToDocuments(); });
+        const bool returned = read.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        if (!returned)
+            std::ofstream{folder.File("pipe.xml")};
+        EXPECT_TRUE(returned) << name;
+        EXPECT_FALSE(read.get()) << name;
+    }
 }
 
 /// A building with a wall, a source and a test point, saved by one driver and read back by another.
