@@ -1,11 +1,13 @@
 #include "app/document/CZubDoc.h"
 #include "app/document/Spectrum.h"
 #include "app/document/file/SurveyFile.h"
+#include "app/document/file/XmlFields.h"
 #include "app/document/file/Zip.h"
 #include "app/shell/base/Files.h"
 #include "tests/support/QtPrinting.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QtEndian>
@@ -264,6 +266,50 @@ TEST_F(SurveyFile, ACutOrDamagedSurveyIsRefusedWithWhatToDo) {
         EXPECT_THAT(message, testing::EndsWith("Open an earlier copy of it."));
         EXPECT_THAT(message, testing::Not(HasSubstr("..")));
     }
+}
+
+TEST_F(SurveyFile, AnElementWithMoreAttributesThanAnyOfOursIsRefusedUnread) {
+    const auto attributes = [](int count, const char* value) {
+        QByteArray text;
+        for (int i = 0; i < count; ++i)
+            text += " a" + QByteArray::number(i) + "=" + value;
+        return text;
+    };
+    const QByteArray lots = attributes(2 * kMostAttributes, "''");
+    const struct {
+        QByteArray ap;
+        bool opens;
+    } cases[] = {
+        {"<ap" + attributes(kMostAttributes, "\"'>\"") + "/>", true},
+        {"<!--<ap" + lots + "/>--><![CDATA[<ap" + lots + "/>]]><?pi <ap" + lots + "/>?><ap/>", true},
+        {"<ap" + attributes(kMostAttributes + 1, "''") + "/>", false},
+        {"<ap" + attributes(80'000, "\"\"") + "/>", false},
+    };
+    const ZipEntries sound = Entries();
+    for (const auto& c : cases) {
+        ZipEntries entries = sound;
+        QByteArray& xml = entries["SurveyData.xml"];
+        const int first = xml.indexOf("<ap ");
+        ASSERT_GE(first, 0);
+        xml.replace(first, xml.indexOf("/>", first) + 2 - first, c.ap);
+        Put(Zip(entries));
+        QElapsedTimer timer;
+        timer.start();
+        const Status opened = document.Load(path);
+        EXPECT_EQ(bool(opened), c.opens) << opened.Message().toStdString();
+        EXPECT_LT(timer.elapsed(), 1000);
+        if (!c.opens) {
+            EXPECT_THAT(opened.Message().toStdString(), HasSubstr("more than 1000 attributes")) << c.ap.size();
+        }
+    }
+
+    // The report is read apart, and only it is lost.
+    ZipEntries entries = sound;
+    entries["ReportData.xml"] = "<Report><Item" + attributes(kMostAttributes + 1, "''") + "/></Report>";
+    Put(Zip(entries));
+    QString warning;
+    ASSERT_TRUE(document.Load(path, &warning));
+    EXPECT_TRUE(warning.contains("report definition")) << warning.toStdString();
 }
 
 TEST_F(SurveyFile, HostileArchivesAndOtherFormatsAreRefused) {
