@@ -175,7 +175,7 @@ public:
     /// Writes every document's scene to its file; false when any could not be written.
     [[nodiscard]] bool DocumentsToSourceFiles();
     /// Replaces the scenes by those that were read; false when a document holds none, or is no simulation, and then
-    /// keeps its scenes.
+    /// keeps its scenes, and when one could not be read whole, which leaves it without scenes and its file unwritten.
     [[nodiscard]] bool DocumentsToData();
     bool DataToDocuments();
 

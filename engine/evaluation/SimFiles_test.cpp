@@ -180,6 +180,59 @@ TEST_F(SavedScene, FilesThatAreNoSimulationLeaveTheSceneAsItWas) {
     }
 }
 
+std::string FileText(const std::string& path) {
+    std::ifstream file(path);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+TEST_F(SavedScene, SavedAgainKeepsTheFormOfEveryValue) {
+    TestFloor floor;
+    ASSERT_TRUE(Load(floor, "saved.xml"));
+    floor.driver.GetWorkingDocument()->SetFileName("again.xml");
+    ASSERT_TRUE(floor.driver.DocumentsToSourceFiles());
+    const std::string first = FileText(folder.File("saved.xml"));
+    const std::string again = FileText(folder.File("again.xml"));
+    ASSERT_GT(Occurrences(first, "A_PARNAME=\"PN_FREQCHAN\""), 0U);
+    for (const char* form : {"\"PS_EVA\"", "\"PS_ENU\"", "\"PS_STR\"", "\"PS_DBL\"", "\"PS_INT\"", "\"PS_BOL\""})
+        EXPECT_EQ(Occurrences(again, form), Occurrences(first, form)) << form;
+}
+
+TEST_F(SavedScene, AFileThatCannotBeReadWholeIsNeitherUsedNorWrittenOver) {
+    const std::string sound = FileText(folder.File("saved.xml"));
+    const auto damaged = [&sound](const std::string& from, const std::string& to) {
+        std::string text = sound;
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    const std::string barrier =
+        sound.substr(sound.find("<Barrier "), sound.find(" A_OBJTYP=\"Barrier\"") - sound.find("<Barrier "));
+    const std::pair<const char*, std::string> cases[] = {
+        {"a wall without its id", damaged(barrier, "<Barrier")},
+        {"a wall of no type", damaged(" A_OBJTYP=\"Barrier\"", "")},
+        {"a value of an unknown form", damaged("\"PS_EVA\"", "\"PS_EVX\"")},
+        {"a channel that is no channel",
+         damaged("A_PARNAME=\"PN_FREQCHAN\" A_VAL=\"6\"", "A_PARNAME=\"PN_FREQCHAN\" A_VAL=\"6x\"")},
+    };
+    for (const auto& [damage, text] : cases) {
+        std::ofstream(folder.File("damaged.xml")) << text;
+        TestFloor floor;
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(Load(floor, "damaged.xml")) << damage;
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(floor.driver.GetSystem(), nullptr) << damage;
+        EXPECT_FALSE(floor.driver.DocumentsToSourceFiles()) << damage;
+        EXPECT_TRUE(FileText(folder.File("damaged.xml")) == text) << damage;
+    }
+}
+
 TEST(DroppedFiles, AreOfferedWhatSuitsThemAndTheScene) {
     using Offers = std::vector<eDropFileResponse>;
     const auto offers = [](SimEvaluation& driver, const char* name) {
