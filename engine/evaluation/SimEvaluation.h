@@ -175,7 +175,7 @@ public:
     /// Writes every document's scene to its file; false when any could not be written.
     [[nodiscard]] bool DocumentsToSourceFiles();
     /// Replaces the scenes by those that were read; false when a document holds none, or is no simulation, and then
-    /// keeps its scenes.
+    /// keeps its scenes, and when one could not be read whole, which leaves it without scenes and its file unwritten.
     [[nodiscard]] bool DocumentsToData();
     bool DataToDocuments();
 
@@ -199,9 +199,13 @@ private:
     /// All that the calculation thread does.
     static void callUpdateSim(SimEvaluation* driver);
     SimulationData* EnsureScene();
+    /// The first of "newSim1.xml", "newSim2.xml" ... that no document in the folder has.
+    std::string UnusedFileName(const std::string& folder) const;
     bool RemoveDocument(SimulationDocument* document);
     /// Null when the scene cannot be changed now.
     SimulationData* EmptiedScene();
+    /// Lets go of the results and the drawings, which show the scene as it was.
+    void SceneChanging();
     /// False when a pass was requested that cannot be run.
     bool RunPasses();
     void AbandonRadiations();
@@ -210,7 +214,7 @@ private:
     void Propagate(Volume* openSpace);
     void CollectRadiations();
     renderingStruct BuildRendering();
-    /// After an edit: the drawings of other times would show the scene as it was.
+    /// After every change of the scene: the drawings of other times would show it as it was.
     void ForgetRenderings();
 
     std::thread calcThread;
