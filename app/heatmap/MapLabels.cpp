@@ -121,7 +121,12 @@ void DrawAPMarkerLabels(QPainter& painter, LabelStyle style, const CMapCoords& c
             continue;
         texts << LabelText(survey, location, mode);
         const QSize text = metrics.boundingRect(wrapArea, kTextFlags, texts.back()).size();
-        QRect box(anchor - QPoint(text.width() / 2, text.height() / 2 + look.risePx), text);
+        // The marker's picture keeps its size in pixels while the text grows with the resolution, so a label above
+        // it rises by as much as its lower half needs to stay clear of the picture.
+        const int rise = style == LabelStyle::Dark
+                             ? std::max(look.risePx, kAPMarkerHalfSize + (text.height() - text.height() / 2) - 3)
+                             : look.risePx;
+        QRect box(anchor - QPoint(text.width() / 2, text.height() / 2 + rise), text);
         box.moveLeft(std::max(std::min(box.left(), pictureSize.width() - box.width()), 0));
         box.moveTop(std::max(std::min(box.top(), pictureSize.height() - box.height()), 0));
         boxes.push_back(box);
