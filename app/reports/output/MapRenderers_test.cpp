@@ -70,7 +70,8 @@ TEST_F(MapRenderers, ThePageAgreesWithItsLegend) {
         RptPageOutput page;
         page.imageSize = 600;
         ASSERT_TRUE(renderer.GenerateOutput(page));
-        const auto& [minimum, maximum, colors] = page.legend.value();
+        const auto& [minimum, maximum, colors, unit, names, note] = page.legend.value();
+        EXPECT_EQ(unit, "dBm");
         for (int xM = 10; xM < 24; ++xM) {
             const double band = (-32 - 1.5 * xM - minimum) / (maximum - minimum) * double(colors.size());
             const QPoint pixel = renderer.Page().Coords().MapToWindow(xM * 1000, 10000);
@@ -104,6 +105,9 @@ TEST_F(MapRenderers, LegendOptionsFollowTheValueKind) {
     ReportItem item = SignalMap();
     EXPECT_EQ(numbers(item), (std::array{-95, -20, -80, -60}));
     EXPECT_EQ(item.Stored("LegendMin"), "");
+    // A noise floor lies between the thermal noise of a channel, some -100 dBm, and -70 dBm of strong interference.
+    item.Set("ValueToGraph", "Noise");
+    EXPECT_EQ(numbers(item), (std::array{-100, -70, -80, -60}));
     item.Set("ValueToGraph", "RTT");
     EXPECT_EQ(numbers(item), (std::array{0, 0, 20, 40}));
 
