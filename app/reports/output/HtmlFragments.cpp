@@ -86,10 +86,7 @@ QString HtmlKey(const PageLegend& legend, int widthPixels) {
                     "1em; vertical-align: middle; border: 1px solid #000; background: %1\"></span>&nbsp;%2</span>\n")
                 .arg(legend.colors[i].name().toUpper(), TextToHtml(legend.names[i], true));
     }
-    html += "</p>\n";
-    if (!legend.note.isEmpty())
-        html += "<p class=\"legendkey\">" + TextToHtml(legend.note, true) + "</p>\n";
-    return html + "</div>\n";
+    return html + "</p>\n</div>\n";
 }
 
 } // namespace

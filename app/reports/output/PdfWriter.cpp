@@ -141,8 +141,7 @@ double PdfKeyHeight(const PageLegend& legend, double width) {
         }
         x += entry;
     }
-    const int noteLines = legend.note.isEmpty() ? 0 : 1;
-    return (rows + noteLines) * style.lineHeight + 4;
+    return rows * style.lineHeight + 4;
 }
 
 void PdfWriteKey(PdfPages& pages, const PageLegend& legend, double top, double width) {
@@ -163,8 +162,6 @@ void PdfWriteKey(PdfPages& pages, const PageLegend& legend, double top, double w
         pages.AddLine(legend.names[i], style, box.right() + style.lineHeight / 2, y, 0, Qt::AlignLeft);
         x += entry;
     }
-    if (!legend.note.isEmpty())
-        pages.AddLine(legend.note, style, left, y + style.lineHeight, 0, Qt::AlignLeft);
     pages.Add([swatches](QPainter& painter) {
         painter.setPen(QPen(Qt::black, 0.25));
         for (const auto& [box, color] : swatches) {

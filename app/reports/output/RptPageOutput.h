@@ -24,7 +24,6 @@ struct PageLegend {
     std::vector<QColor> colors;
     QString unit;
     QStringList names;
-    QString note; ///< said once below the key
 };
 
 /// One report item on its way from its renderer to a writer. A new record is made for every item. Texts are plain:
