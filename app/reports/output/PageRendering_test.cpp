@@ -76,6 +76,26 @@ TEST_F(PageRendering, ValueChartHandsOverTheCellsWhoseCornerIsInView) {
     EXPECT_TRUE(cells[0].rect.Contains(19000, 100));
 }
 
+TEST_F(PageRendering, ValueChartTextsStandClearOfThePlansOwnWords) {
+    // A plan that is black all over stands for its room names: where the values are written, the letters have a halo
+    // in the colour of the box on white, so that each letter is ringed by light pixels and not by the plan's black.
+    SetPlan({400, 200});
+    survey.mapImage = CZubDoc::EncodePixmap(Picture({400, 200}, Qt::black), "plan.png");
+    AddAP("a");
+    AddPoint(100, 9900, {{0, -50}});
+    const QImage image = Render(AddItem("value_chart", {{"APFilter", "0"},
+                                                        {"ValuesShown", "Ave Signal"},
+                                                        {"NumCols", "1"},
+                                                        {"BackgroundTransparency", "40"}}))
+                             .image;
+    int halo = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 120; ++x)
+            halo += qGray(image.pixel(x, y)) > 200;
+    }
+    EXPECT_GT(halo, 100);
+}
+
 TEST(CellText, ShrinksThenShortensThenDropsLines) {
     const QStringList lines = {"#: 3", "AP#: " + QString("12, ").repeated(40), "Ch: 6"};
     EXPECT_EQ(FitCellText(lines, {400, 400}, 9, 6).font.pixelSize(), 12);
