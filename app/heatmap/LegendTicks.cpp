@@ -15,7 +15,7 @@ LegendTicks RoundLegendTicks(double low, double high, int mostTicks) {
         return {};
     const double rough = (high - low) / (mostTicks - 1);
     const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
-    for (double multiple : std::array{1.0, 2.0, 2.5, 5.0, 10.0, 20.0}) {
+    for (double multiple : std::array{1.0, 2.0, 5.0, 10.0, 20.0}) {
         const double step = multiple * magnitude;
         const double first = std::ceil(low / step - kOnStep);
         const double last = std::floor(high / step + kOnStep);
