@@ -25,12 +25,12 @@ void FDTDCustom::Share(const Part& part) {
         part(1, nx - 1);
         return;
     }
-    // One share a thread: the rows cost the same, and a half-step is too short to share out finer.
-    pool->ForShares(static_cast<std::size_t>(rows), static_cast<std::size_t>(pool->Size()),
-                    [&](std::size_t first, std::size_t end, std::size_t) {
-                        if (first < end)
-                            part(1 + static_cast<int>(first), 1 + static_cast<int>(end));
-                    });
+    // The rows cost the same, and each thread keeps its rows from step to step, which a grid of a few tens of
+    // megabytes then finds in the caches.
+    pool->ForEachThread(static_cast<std::size_t>(rows), [&](std::size_t first, std::size_t end, std::size_t) {
+        if (first < end)
+            part(1 + static_cast<int>(first), 1 + static_cast<int>(end));
+    });
 }
 
 // Every update is the equation as written, operation for operation, so that the plain form in the tests gives the same
