@@ -1,5 +1,6 @@
 #include "engine/base/HeapReserve.h"
 #include "engine/evaluation/TestFloor_test.h"
+#include "protocol/UsableCores.h"
 
 #include <benchmark/benchmark.h>
 
@@ -8,13 +9,15 @@
 
 namespace {
 
-/// The four kinds of file after a whole run on 50 m x 30 m of rooms in 3-D at a gap of 3 degrees, with 67 x 67 test
-/// points spread evenly over the floor. The home folder is a scratch folder of the benchmark's own.
+/// The four kinds of file, written on every core, after a whole run on 50 m x 30 m of rooms in 3-D at a gap of 3
+/// degrees, with 67 x 67 test points spread evenly over the floor. The home folder is a scratch folder of the
+/// benchmark's own.
 void ExportResults(benchmark::State& state) {
     ReserveHeapForCalculations();
     ParvoBase::statusLog_p().Disable();
     TestFloor floor(officeOptions);
     FurnishOffice(floor, static_cast<int>(state.range(0)));
+    floor.driver.SetThreadCount(UsableCores());
     if (floor.Run() != CalculationOutcome::Complete) {
         state.SkipWithError("the run failed");
         return;

@@ -1,6 +1,7 @@
 #include "engine/base/StopRequest.h"
 #include "engine/evaluation/SimEvaluation.h"
 #include "engine/fdtd/FDTDWrapper.h"
+#include "protocol/UsableCores.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,10 +21,6 @@ constexpr double cellM = 1e-3;
 constexpr double stepS = 1e-12; // c dt / dx = 0.3, as in the presets
 /// What one cell's step must read or write at the least: E and H in and out, and four material values in.
 constexpr double bytesPerUpdate = 2 * 6 * sizeof(double) + 4 * sizeof(double);
-
-int AllCores() {
-    return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
-}
 
 /// Bytes a second that `threads` threads copy with plain memcpy, each its share of a buffer of `bytes`.
 double CopyRate(std::size_t bytes, int threads) {
@@ -76,7 +73,7 @@ std::unique_ptr<FDTDWrapper> Volume(Fill fill, int nz, int threads) {
 /// 100 steps. Arguments: fill, threads (0 for all cores), cells along z.
 void FdtdAdvance(benchmark::State& state) {
     const auto fill = static_cast<Fill>(state.range(0));
-    const int threads = state.range(1) == 0 ? AllCores() : static_cast<int>(state.range(1));
+    const int threads = state.range(1) == 0 ? UsableCores() : static_cast<int>(state.range(1));
     const int nz = static_cast<int>(state.range(2));
     const auto volume = Volume(fill, nz, threads);
     if (!volume) {
@@ -143,7 +140,7 @@ BENCHMARK(FdtdMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 void FdtdStop(benchmark::State& state) {
     ParvoBase::statusLog_p().Disable();
     SimEvaluation driver;
-    const auto volume = Volume(vacuum, 100, state.range(0) == 0 ? AllCores() : static_cast<int>(state.range(0)));
+    const auto volume = Volume(vacuum, 100, state.range(0) == 0 ? UsableCores() : static_cast<int>(state.range(0)));
     SimObject::SetTime(0);
     driver.UpdateFDTD();
     double longest = 0;

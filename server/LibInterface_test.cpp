@@ -139,7 +139,10 @@ TEST(CInterface, RunsRoundsOnOneRecordAndFreesItOnce) {
     EXPECT_FALSE(BeginUpdate() || UpdateComplete() || GetSystem() || GetMaterialNames());
     ASSERT_TRUE(BeginInterface());
     EXPECT_STREQ(GetLibVersion(), "Kestrane_Voxtra_00.10.05");
+    testing::internal::CaptureStdout();
     EXPECT_EQ(GetMaterialNames(), GetMaterialNames());
+    EXPECT_NE(GetMaterialDescriptions(), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "the host program's output is its own";
     EXPECT_STREQ(GetMaterialNames()->next->text, "Concrete (ITU)");
     // The models and antennas of the catalogue, in the order of the server's own lists.
     const auto texts = [](const e_StringList_* list) {

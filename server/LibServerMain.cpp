@@ -2,9 +2,8 @@
 #include "engine/base/NumberText.h"
 #include "engine/base/ParvoBase.h"
 #include "engine/base/WorkerPool.h"
+#include "protocol/UsableCores.h"
 #include "server/LibServer.h"
-
-#include <sched.h>
 
 #include <algorithm>
 #include <csignal>
@@ -16,15 +15,6 @@
 namespace {
 
 enum ExitStatus { ShutDown = 0, Interrupted = 1, CannotListen = -1 };
-
-/// The processors that this process may run on.
-int UsableCores() {
-    cpu_set_t cores;
-    CPU_ZERO(&cores);
-    if (sched_getaffinity(0, sizeof cores, &cores) != 0)
-        return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1U));
-    return std::max(CPU_COUNT(&cores), 1);
-}
 
 /// More would only wait for one another, and each costs a stack.
 constexpr int maxThreads = 256;

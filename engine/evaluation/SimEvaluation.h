@@ -115,12 +115,13 @@ public:
     /// For a caller that reads nothing but GetMaxPowerdB, which stays the same to the last bit: rays that cannot tell
     /// on it are not made, and each test point keeps only its strongest. That halves the memory of a run.
     void SetPowersOnly(bool on) { m_powersOnly = on; }
-    /// How many threads trace and catch rays, the calculation's own included; 1 at first. The results are the same to
-    /// the last bit for any number.
+    /// How many threads trace and catch rays and write the export, the calculation's own included; 1 at first. The
+    /// engine counts no processors itself: its program says how many. The results are the same to the last bit for
+    /// any number.
     void SetThreadCount(int count) { m_threadCount = std::max(count, 1); }
     int GetThreadCount() const { return m_threadCount; }
     /// Unless `threaded`, returns when the calculation has ended; only then may `parallel` spread the test-point pass
-    /// over the processors. False when no thread could be made.
+    /// and the field grids over the calculation's threads. False when no thread could be made.
     [[nodiscard]] bool UpdateStart(bool threaded, bool parallel);
     /// Joins a calculation that has ended. True when none is running any more.
     bool UpdateCheckDone();
@@ -155,7 +156,8 @@ public:
 
     /// Writes the results of the last calculation as comma-separated files: one per test point with every ray it
     /// caught, the strongest ray of each, the power summed over the beams at each, and every ray of every beam. They
-    /// go to the desktop, or to the home folder when there is no desktop. False when a file could not be written.
+    /// go to the desktop, or to the home folder when there is no desktop, written on the calculation's threads. False
+    /// when a file could not be written.
     [[nodiscard]] bool ExportSimResults();
 
     // The documents by their files. None may be removed while a calculation runs.

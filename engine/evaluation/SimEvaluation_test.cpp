@@ -230,6 +230,7 @@ TEST(TestPointPass, CatchesTheSameRaysInTheSameOrderAsThePlainMethod) {
         for (int point = 0; point < 60; ++point)
             floor.AddPoint(between(0, 20), between(-10, 0), in3d ? between(0.5, 1.5) : 0, between(0.1, 1.5));
 
+        floor.driver.SetThreadCount(4);
         for (const bool parallel : {false, true}) {
             floor.Run(parallel);
             std::size_t catches = 0;

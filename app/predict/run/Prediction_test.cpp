@@ -337,7 +337,6 @@ TEST(ServerOptions, EachServerOfARunGetsAnEqualShareOfTheCoresAndAtLeastOne) {
     } cases[] = {{15, 8, 1}, {15, 4, 3}, {16, 2, 8}, {15, 1, 15}, {4, 8, 1}, {1, 1, 1}, {8, 0, 8}};
     for (const auto& [cores, servers, share] : cases)
         EXPECT_EQ(ServerOptions::ShareOfCores(cores, servers), share) << cores << " cores, " << servers << " servers";
-    EXPECT_GE(ServerOptions::UsableCores(), 1);
 }
 
 TEST(RunEstimate, LearnsFromARunAndNeverReachesItsEnd) {
