@@ -8,6 +8,7 @@
 #include "app/shell/base/Files.h"
 #include "app/shell/widgets/CGPSLocation.h"
 #include "app/shell/widgets/CMyStatusBar.h"
+#include "app/shell/widgets/DialogButtons.h"
 #include "app/shell/widgets/HelpWindow.h"
 #include "app/shell/widgets/Messages.h"
 #include "tests/support/DialogScript.h"
@@ -15,16 +16,20 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -196,6 +201,39 @@ TEST(UserGuide, EveryLinkLeadsToAPageAndEveryPageIsInTheContents) {
         for (auto matches = link.globalMatch(text(page)); matches.hasNext();)
             EXPECT_TRUE(guide.exists(matches.next().captured(1))) << qPrintable(page);
     }
+}
+
+TEST_F(MainFrame, HelpFromAModalDialogCanBeUsedWhileTheDialogIsOpen) {
+    QDialog dialog(&frame);
+    QDialogButtonBox* buttons = MakeDialogButtons(dialog, "GenReport");
+    (new QVBoxLayout(&dialog))->addWidget(buttons);
+    user.StandAside();
+    bool clicked = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        buttons->button(QDialogButtonBox::Help)->click();
+        HelpWindow* help = HelpWindow::Current();
+        ASSERT_TRUE(help && help->isVisible());
+        EXPECT_EQ(help->Browser().source().fileName(), "GenReport.html");
+        // A click through the window system, which drops clicks on windows that a modal dialog blocks.
+        const QList<QPushButton*> helpButtons = help->findChildren<QPushButton*>();
+        QPushButton* contents =
+            *std::ranges::find_if(helpButtons, [](const QPushButton* button) { return button->text() == "Contents"; });
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+        QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, contents->mapTo(help, contents->rect().center()));
+        clicked = help->Browser().source().fileName() == "Contents.html";
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_TRUE(clicked);
+
+    // The guide outlives the dialog, still shown.
+    QCoreApplication::processEvents();
+    HelpWindow* help = HelpWindow::Current();
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(help->isWindow());
+    help->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(MainFrame, HelpOpensInTheProgramsOwnWindowAndFollowsItsLinks) {
