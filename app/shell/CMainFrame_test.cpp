@@ -2,6 +2,8 @@
 
 #include "app/document/file/SurveyFile.h"
 #include "app/document/sample/SampleSurvey.h"
+#include "app/mapview/CAPTreeCtrl.h"
+#include "app/mapview/CAPTreeView.h"
 #include "app/reports/ui/CRptPanelView.h"
 #include "app/shell/COptionsDialog.h"
 #include "app/shell/base/CConfig.h"
@@ -19,6 +21,8 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDropEvent>
+#include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
@@ -98,6 +102,65 @@ TEST_F(MainFrame, UnsavedWorkIsDroppedOnlyOnTheUsersWord) {
     EXPECT_FALSE(commands.Action(Command::Save)->isEnabled());
     ASSERT_TRUE(frame.Files().OpenFile(path));
     EXPECT_EQ(document.props.notes, "changed");
+}
+
+TEST_F(MainFrame, OnlyAChangeToWhatTheFileHoldsMarksTheSurveyModified) {
+    ASSERT_TRUE(frame.Files().OpenFile(SavedSample("a.hqs")));
+    QTest::qWait(50);
+    for (const Command command : {Command::CaptureSinglePoint, Command::CaptureContinuous, Command::CaptureSinglePoint,
+                                  Command::ReportLayout, Command::PredictiveLayout, Command::SurveyLayout})
+        commands.Trigger(command);
+    EXPECT_FALSE(document.IsModified());
+
+    // The ticks of the AP list are kept in the file: a tick that changes them is a change, one that leaves them as
+    // they were is not.
+    CAPTreeCtrl& tree = frame.findChild<CAPTreeView*>()->Tree();
+    QTreeWidgetItem* network = tree.topLevelItem(0);
+    network->setCheckState(0, network->checkState(0));
+    EXPECT_FALSE(document.IsModified());
+    network->setCheckState(0, network->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    EXPECT_TRUE(document.IsModified());
+    commands.Trigger(Command::Save);
+    ASSERT_FALSE(document.IsModified());
+    network->setCheckState(0, network->checkState(0));
+    commands.Trigger(Command::CaptureSinglePoint);
+    EXPECT_FALSE(document.IsModified());
+}
+
+TEST_F(MainFrame, SurveyDataIsExportedBesideTheSurveyWithEveryPoint) {
+    QDir(QString::fromStdString(folder.Path())).mkdir("site");
+    const QString path = SavedSample("site/a.hqs");
+    ASSERT_TRUE(frame.Files().OpenFile(path));
+    QTest::qWait(50);
+    // One access point checked, so that most points hear none of the checked ones.
+    CAPTreeCtrl& tree = frame.findChild<CAPTreeView*>()->Tree();
+    for (int network = 0; network < tree.topLevelItemCount(); ++network)
+        tree.topLevelItem(network)->setCheckState(0, Qt::Unchecked);
+    tree.topLevelItem(0)->child(0)->setCheckState(0, Qt::Checked);
+
+    user.Expect<QFileDialog>([&](QDialog& dialog) {
+        auto& chooser = static_cast<QFileDialog&>(dialog);
+        EXPECT_EQ(chooser.directory().absolutePath(), ExtractFileDir(path));
+        const auto* note = chooser.findChild<QLabel*>("exportNote");
+        ASSERT_TRUE(note);
+        EXPECT_TRUE(note->text().contains("follow the access points checked")) << qPrintable(note->text());
+        EXPECT_TRUE(note->text().contains(QString("1 of %1 access points").arg(document.accessPoints.size())))
+            << qPrintable(note->text());
+        chooser.findChild<QLineEdit*>("fileNameEdit")->setText("data");
+        dialog.accept();
+    });
+    commands.Trigger(Command::ExportSurveyData);
+
+    QFile csv(ExtractFileDir(path) + "/data.csv");
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    QSet<QByteArray> points;
+    for (const QByteArray& line : csv.readAll().split('\n')) {
+        if (line.startsWith("reading,"))
+            points.insert(line.trimmed().split(',').value(11));
+    }
+    const auto placed = std::ranges::count_if(document.entries, &_DataEntry::IsPlacedPoint);
+    ASSERT_GT(placed, 100);
+    EXPECT_EQ(points.size(), placed);
 }
 
 TEST_F(MainFrame, TextThatIsStillBeingTypedCountsAsWork) {
