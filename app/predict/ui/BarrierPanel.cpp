@@ -93,18 +93,19 @@ void BarrierPanel::BuildWidgets() {
                     Named("spinThickness", new CMyDoubleSpinBox,
                           tr("<p>Thickness of the vertical and horizontal material used in this barrier</p>")),
                     Named("checkThicknessPercent", new QCheckBox("%")));
+    // Under the field, so that the reason is seen where the value was typed.
+    m_problem = CreateProblemLabel("labelProblem");
+    form->addRow(m_problem);
     AddDimensionRow(
         *form, m_dimensions[Elevation], tr("Elevation:"),
         Named("spinElevation", new CMyDoubleSpinBox, tr("<p>Height of the empty space underneath the barrier</p>")),
         Named("checkElevPercent", new QCheckBox("%"),
               tr("<p>Specify elevation as a percentage of the ceiling height</p>")));
 
-    m_problem = CreateProblemLabel("labelProblem");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(heading);
     layout->addLayout(form);
-    layout->addWidget(m_problem);
     layout->addStretch();
 }
 
