@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
-#include <QPointer>
 #include <QProcess>
 #include <QRadioButton>
 
@@ -278,26 +277,21 @@ void CRptGenerate::Generate(const ReportSettings& settings) {
 void ViewReport(QWidget* watcher, const QString& path, const std::function<void()>& noViewer) {
     // The desktop's opener is run here rather than started detached, because only its exit status tells whether any
     // program took the file; started detached, a missing viewer is reported on the terminal alone.
+    // Owned by the watcher, so that nothing is said once it is gone.
     auto* opener = new QProcess(watcher ? static_cast<QObject*>(watcher) : qApp);
     opener->setStandardOutputFile(QProcess::nullDevice());
     opener->setStandardErrorFile(QProcess::nullDevice());
-    const QPointer<QObject> alive = watcher;
-    const bool watched = watcher != nullptr;
-    const auto fail = [alive, watched, noViewer] {
-        if (!watched || alive)
-            noViewer();
-    };
-    QObject::connect(opener, &QProcess::errorOccurred, opener, [opener, fail](QProcess::ProcessError error) {
+    QObject::connect(opener, &QProcess::errorOccurred, opener, [opener, noViewer](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
         opener->deleteLater();
-        fail();
+        noViewer();
     });
     QObject::connect(opener, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), opener,
-                     [opener, fail](int exitCode, QProcess::ExitStatus status) {
+                     [opener, noViewer](int exitCode, QProcess::ExitStatus status) {
                          opener->deleteLater();
                          if (status == QProcess::NormalExit && exitCode != 0)
-                             fail();
+                             noViewer();
                      });
     opener->start("xdg-open", {path});
 }

@@ -16,7 +16,7 @@ class QLineEdit;
 QString WithReportExtension(const QString& name, ReportFormat format);
 
 /// Shows a written report in the desktop's program for its type. When none takes it, `noViewer` runs later, once the
-/// opener has said so, unless `watcher` is gone by then.
+/// opener has said so, unless `watcher` (null: the application) is gone by then.
 void ViewReport(QWidget* watcher, const QString& path, const std::function<void()>& noViewer);
 
 /// The "Generate Report" dialog: asks for the file and its format, remembers them, and on OK writes the report.
