@@ -284,14 +284,14 @@ TEST_F(OSMCodeTest, BlocksStandOnTheTerrain) {
         return Norm({block.corners[3 * corner], block.corners[3 * corner + 1], block.corners[3 * corner + 2]}) -
                6371000;
     };
-    // Row i lies at 45 + (1201 - i) / 1201 degrees, column j at 7 + j / 1201. Latitude 45 is south of the last row,
-    // which is taken; 200 m north is 2.16 samples, so row 1198; 200 m east is 3.06 samples, so column 4.
-    const double garden[] = {100, 104, 106, 100};
+    // Row i lies at 45 + (1200 - i) / 1200 degrees, column j at 7 + j / 1200, and a corner takes the nearest sample.
+    // Latitude 45 is the last row; 200 m north is 2.16 spacings, so row 1198; 200 m east is 3.05, so column 3.
+    const double garden[] = {100, 103, 105, 100};
     for (std::size_t corner = 0; corner < 4; ++corner)
         EXPECT_NEAR(heightOf(*hilly[0], corner), garden[corner], 1e-3) << corner;
-    // The building's corners (100, 104, 106 and 102 m of ground) all stand on the highest.
+    // The building's corners (100, 103, 105 and 102 m of ground) all stand on the highest.
     for (std::size_t corner = 0; corner < 5; ++corner)
-        EXPECT_NEAR(heightOf(*hilly[1], corner), 106, 1e-3) << corner;
+        EXPECT_NEAR(heightOf(*hilly[1], corner), 105, 1e-3) << corner;
 }
 
 TEST_F(OSMCodeTest, RefusesWhatIsNoMap) {
