@@ -92,6 +92,9 @@ void PngPixels(PngState& state) {
     if (state.channels != 3 && state.channels != 4)
         png_error(state.png, "a pixel layout that does not become RGB");
     const std::size_t rowBytes = std::size_t(state.width) * std::size_t(state.channels);
+    // The library writes whole rows of its own length into the buffers made here.
+    if (png_get_rowbytes(state.png, state.info) != rowBytes)
+        png_error(state.png, "rows of an unexpected length");
     if (passes == 1) {
         // Row by row, so that a file that claims a large image and ends early costs only what it held.
         state.decoded.reserve(rowBytes * state.height);

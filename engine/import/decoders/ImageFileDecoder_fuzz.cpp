@@ -5,10 +5,14 @@
 //         -DHALVERN_FUZZ=ON -DHALVERN_DESKTOP=OFF
 //   cmake --build build-fuzz --target ImageFileDecoder_fuzz
 //   mkdir -p corpus && build-fuzz/bin/ImageFileDecoder_fuzz corpus engine/import/decoders/fuzz-seeds \
+//         -dict=engine/import/decoders/ImageFileDecoder_fuzz.dict \
 //         -timeout=1 -rss_limit_mb=2048
 //
 // The seeds are small plans of every kind the importer reads: baseline and progressive JPEGs in colour and grey, and
-// PNGs in RGB, palette (with and without transparency), alpha, grey with alpha, 1- and 16-bit grey and interlaced.
+// PNGs in RGB, palette (with and without transparency), alpha, grey with alpha, 1- and 16-bit grey and interlaced. The
+// two libraries are the system's own builds, which carry no coverage marks: the fuzzer steers by the decoder's code
+// and by the dictionary of chunk types and markers, while the sanitizers watch every buffer that the decoder hands
+// them.
 
 #include "engine/import/decoders/ImageFileDecoder.h"
 
