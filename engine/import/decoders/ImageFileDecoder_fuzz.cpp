@@ -10,9 +10,9 @@
 //
 // The seeds are small plans of every kind the importer reads: baseline and progressive JPEGs in colour and grey, and
 // PNGs in RGB, palette (with and without transparency), alpha, grey with alpha, 1- and 16-bit grey and interlaced. The
-// two libraries are the system's own builds, which carry no coverage marks: the fuzzer steers by the decoder's code
-// and by the dictionary of chunk types and markers, while the sanitizers watch every buffer that the decoder hands
-// them.
+// two libraries are the system's own builds, which carry neither coverage marks nor the sanitizers' checks: the fuzzer
+// steers by the decoder's code and by the dictionary of chunk types and markers, and the sanitizers watch the
+// decoder's own code and what it does with the libraries' output.
 
 #include "engine/import/decoders/ImageFileDecoder.h"
 
