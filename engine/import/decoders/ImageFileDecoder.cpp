@@ -21,9 +21,9 @@
 namespace {
 
 constexpr long maxFileBytes = 256L << 20;
-/// Working memory that the JPEG library may take beside the pixels: a progressive image keeps all its coefficients,
-/// two bytes a sample, and so up to some 10000 x 10000 pixels of colour fit.
-constexpr long maxJpegWorkingBytes = 512L << 20;
+/// Working memory that the JPEG library may take beside the pixels. A progressive image keeps all its coefficients, two
+/// bytes a sample: a photograph of the largest side (colour at half resolution, 1.5 samples a pixel) fits.
+constexpr long maxJpegWorkingBytes = 1L << 30;
 /// A progressive JPEG passes over the whole image once a scan, and a file may hold any number of tiny scans. Encoders
 /// write about ten; far more only makes a small file take minutes.
 constexpr int maxJpegScans = 500;
@@ -271,7 +271,10 @@ bool DecodeJpeg(const unsigned char* bytes, std::size_t size, DecodedImage& imag
     }
     std::vector<unsigned char> rgb;
     if (!ReadJpegPixels(state, rgb)) {
-        problem = std::string("JPEG: ") + state.errors.message;
+        // The library would spill what does not fit in its memory to a file, which this build of it cannot do.
+        problem = state.errors.manager.msg_code == JERR_NO_BACKING_STORE
+                      ? "JPEG: a progressive image too large for the memory the importer gives it"
+                      : std::string("JPEG: ") + state.errors.message;
         return false;
     }
     image.width = int(state.info.output_width);
