@@ -68,6 +68,10 @@ void PngRead(png_structp png, png_bytep out, std::size_t count) {
 
 void PngHeader(PngState& state) {
     png_set_read_fn(state.png, &state.source, PngRead);
+    // Only the header, the palette, its transparency and the image data make the pixels; every other chunk is passed
+    // over unread. Read, a text chunk is first made room for at the length it claims, which may be gigabytes in a file
+    // of a few bytes.
+    png_set_keep_unknown_chunks(state.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(state.png, state.info);
     // Every layout becomes 8-bit RGB, with alpha where the file has any (its own or a palette's transparency).
     png_set_expand(state.png);

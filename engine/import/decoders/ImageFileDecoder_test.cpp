@@ -279,6 +279,29 @@ TEST_F(ImageFileDecoderTest, RefusesWithAReason) {
     EXPECT_EQ(problem, "the file cannot be opened");
 }
 
+/// Chunks that do not make pixels are passed over: a text chunk that claims 1.8 GB in a file of a hundred bytes costs
+/// nothing, and a gamma or a background changes no pixel.
+TEST_F(ImageFileDecoderTest, PassesOverChunksThatMakeNoPixels) {
+    const Bytes png = MakePng(1, 1, 3, {10, 20, 30});
+    const Bytes header(png.begin(), png.begin() + 33), rest(png.begin() + 33, png.end());
+    Bytes claimsMuch = header;
+    png::PutBigEndian(claimsMuch, 0x6D6D6D6D);
+    claimsMuch.insert(claimsMuch.end(), {'z', 'T', 'X', 't', 'm', 'm', 'm', 'm'});
+    DecodedImage image;
+    std::string problem;
+    EXPECT_FALSE(Decode(claimsMuch, image, problem));
+    EXPECT_NE(problem.find("the file ends before its image data does"), std::string::npos) << problem;
+    EXPECT_LT(PeakMemoryMb(), 1000);
+
+    Bytes described = header;
+    png::PutChunk(described, "gAMA", {0, 0, 0x27, 0x10}); // 0.1
+    png::PutChunk(described, "bKGD", {0, 0, 0, 0, 0, 0});
+    png::PutChunk(described, "tEXt", {'T', 'i', 't', 'l', 'e', 0, 'p', 'l', 'a', 'n'});
+    described.insert(described.end(), rest.begin(), rest.end());
+    ASSERT_TRUE(Decode(described, image, problem)) << problem;
+    EXPECT_EQ(image.rgb, (Bytes{10, 20, 30}));
+}
+
 TEST_F(ImageFileDecoderTest, TakesASmallerSideLimitOfTheCaller) {
     const Bytes file = MakePng(40, 2, 1, Bytes(80, 0));
     DecodedImage image;
