@@ -19,6 +19,10 @@ if(HALVERN_SANITIZERS)
     add_compile_options(-fsanitize=${HALVERN_SANITIZERS} -fno-sanitize-recover=all)
     add_link_options(-fsanitize=${HALVERN_SANITIZERS})
 endif()
+if(HALVERN_FUZZ)
+    # Coverage marks in all our code, so that libFuzzer steers by what each input reaches in the libraries too.
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 find_program(CCACHE ccache)
 if(CCACHE)

@@ -81,3 +81,16 @@ function(halvern_benchmark name)
     endif()
     add_dependencies(benchmarks ${name}_bench)
 endfunction()
+
+# halvern_fuzz_target(Name SOURCES file... [LINK library...]) builds Name_fuzz, a libFuzzer program, when HALVERN_FUZZ
+# is on (the "fuzz" preset: clang with the address and undefined-behaviour sanitizers, and coverage in every library).
+function(halvern_fuzz_target name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+    if(NOT HALVERN_FUZZ)
+        return()
+    endif()
+    add_executable(${name}_fuzz ${ARG_SOURCES})
+    target_compile_options(${name}_fuzz PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name}_fuzz PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name}_fuzz PRIVATE ${ARG_LINK})
+endfunction()

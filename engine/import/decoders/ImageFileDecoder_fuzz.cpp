@@ -1,8 +1,7 @@
 // Feeds every input to the image decoder as the bytes of a file, and checks that it either gives a whole image or
-// says why not. Built only with -DHALVERN_FUZZ=ON and clang, under the address and undefined-behaviour sanitizers:
+// says why not. Built by the "fuzz" preset, with clang under the address and undefined-behaviour sanitizers:
 //
-//   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++-16 \
-//         -DHALVERN_FUZZ=ON -DHALVERN_DESKTOP=OFF
+//   cmake --preset fuzz
 //   cmake --build build-fuzz --target ImageFileDecoder_fuzz
 //   mkdir -p corpus && build-fuzz/bin/ImageFileDecoder_fuzz corpus engine/import/decoders/fuzz-seeds \
 //         -dict=engine/import/decoders/ImageFileDecoder_fuzz.dict \
