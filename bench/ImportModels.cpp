@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -85,9 +87,18 @@ std::string WriteMap(const ScratchFolder& folder, int buildings) {
     return path;
 }
 
+/// Lets the process's peak memory start again from what it holds now, with what the heap keeps of the cases before
+/// given back: so each case reports its own peak, not the largest so far.
+void ResetPeakMemory() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 template <class Reader, class Prepare>
 void Import(benchmark::State& state, const std::string& path, std::size_t expected, Prepare prepare) {
     ReserveHeapForCalculations(); // as the server does
+    ResetPeakMemory();
+    state.counters["start_MB"] = PeakMemoryMb();
     for (auto _ : state) {
         Reader reader;
         prepare(reader);

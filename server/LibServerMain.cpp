@@ -10,6 +10,7 @@
 #include <csignal>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <span>
 #include <thread>
 
@@ -33,6 +34,8 @@ struct Options {
     int port = 12000;
     int threads = UsableCores();
     int outputLevel = OUTPUT_ERROR;
+    /// Megabytes of memory to have ready ahead of the first calculation; by default what suits the thread count.
+    std::optional<int> preparedMb;
     bool help = false;
 };
 
@@ -49,7 +52,9 @@ constexpr const char* helpText = "----------------------------------------------
                                  "                  -o4 to output errors, warnings, debug and informative messages \n"
                                  "-l<logfile> : set the name of a file to log output to \n"
                                  "-t<number>  : set the number of threads that each calculation uses, \n"
-                                 "              by default as many as the cores this program may use \n";
+                                 "              by default as many as the cores this program may use \n"
+                                 "-m<number>  : set the megabytes of memory to make ready while waiting for work, \n"
+                                 "              eg -m0 to make none ready ahead \n";
 
 /// Outlives the server, so that a signal may come at any time.
 Interruption leave;
@@ -71,6 +76,8 @@ Options ParseCommandLine(std::span<char*> arguments) {
             options.outputLevel = ParseInt(argument.substr(2));
         } else if (argument.starts_with("-p")) {
             options.port = ParseInt(argument.substr(2));
+        } else if (argument.starts_with("-m") && ParseInt(argument.substr(2)) >= 0) {
+            options.preparedMb = ParseInt(argument.substr(2));
         } else if (argument.starts_with("-t") && ParseInt(argument.substr(2)) > 0) {
             options.threads = std::min(ParseInt(argument.substr(2)), maxThreads);
         } else {
@@ -160,8 +167,11 @@ int main(int argc, char* argv[]) {
     // its calculation has that core to itself, and less, since the planner's runs are smaller and eight servers
     // touching all of it slowed the planner down.
     constexpr std::size_t singleCoreBytes = preparedBytes / 4;
-    const std::size_t ownBytes = options.threads > 1 ? preparedBytes : singleCoreBytes;
-    PrepareHeapInBackground(ownBytes, std::min(options.threads, preparingThreads));
+    const std::size_t ownBytes = options.preparedMb    ? static_cast<std::size_t>(*options.preparedMb) << 20
+                                 : options.threads > 1 ? preparedBytes
+                                                       : singleCoreBytes;
+    if (ownBytes > 0)
+        PrepareHeapInBackground(ownBytes, std::min(options.threads, preparingThreads));
     // The calculations' threads start while the server waits for its client.
     if (options.threads > 1)
         WorkerPool::Keep(std::make_unique<WorkerPool>(options.threads));
