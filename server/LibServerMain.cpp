@@ -159,14 +159,15 @@ int main(int argc, char* argv[]) {
     if (options.outputLevel < OUTPUT_ERROR)
         ParvoBase::errorLog_p().Disable();
 
-    // A prediction of the office at a ray gap of 3 degrees takes about as much, and the planner's medium detail less.
-    constexpr std::size_t preparedBytes = std::size_t{128} << 20;
+    // A prediction of the office at a ray gap of 3 degrees takes some 110 MB, and the planner's medium detail less:
+    // what is made ready beyond what a run takes only adds to the server's peak.
+    constexpr std::size_t preparedBytes = std::size_t{96} << 20;
     constexpr int preparingThreads = 4;
     // A server given a single core shares the machine with others, as the planner's servers do when it runs many
     // radios: it touches ahead only until its client's first message comes (see LibServer::ReceiveMessage), so that
     // its calculation has that core to itself, and less, since the planner's runs are smaller and eight servers
     // touching all of it slowed the planner down.
-    constexpr std::size_t singleCoreBytes = preparedBytes / 4;
+    constexpr std::size_t singleCoreBytes = std::size_t{32} << 20;
     const std::size_t ownBytes = options.preparedMb    ? static_cast<std::size_t>(*options.preparedMb) << 20
                                  : options.threads > 1 ? preparedBytes
                                                        : singleCoreBytes;
