@@ -211,7 +211,11 @@ int TriangleTree::BuildNode(std::span<Item> items, int depth, std::span<const Tr
            ~(u > 1 + edgeTolerance) & ~(v < -edgeTolerance) & ~(u + v > 1 + edgeTolerance) & (t > meshEpsilon);
 }
 
-void TriangleTree::NearestHits(const Vec3& origin, const Vec3& direction, double window, std::vector<Hit>& hits) const {
+// Built twice, and the processor's own kind chosen when the program starts: the newer instructions name three
+// registers where the older overwrite one of two, which spares a good part of the copies between registers. They do
+// the same operations, rounded alike, and products are never fused into sums, so the hits are the same to the bit.
+[[gnu::target_clones("avx2", "default")]] void TriangleTree::NearestHits(const Vec3& origin, const Vec3& direction,
+                                                                         double window, std::vector<Hit>& hits) const {
     hits.clear();
     const Vec3 start = ToTreeFrame(origin);
     if (m_nodes.empty() || !IsFinite(start) || !IsFinite(direction) || LargestComponent(start) > farthestOrigin)
