@@ -1,5 +1,6 @@
 #include "engine/base/HeapReserve.h"
 #include "engine/evaluation/TestFloor_test.h"
+#include "protocol/UsableCores.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,10 +34,10 @@ private:
     std::string m_folder;
 };
 
-/// The four kinds of file after a whole run on 50 m x 30 m of rooms in 3-D at a gap of 3 degrees, with 67 x 67 test
-/// points spread evenly over the floor, into the home folder: the benchmark's scratch folder on the disk, where the
-/// file system's writing back of the files that each export replaces sets the pace; or a folder in memory, where only
-/// the export's own work counts.
+/// The four kinds of file, written on every core, after a whole run on 50 m x 30 m of rooms in 3-D at a gap of 3
+/// degrees, with 67 x 67 test points spread evenly over the floor, into the home folder: the benchmark's scratch folder
+/// on the disk, where the file system's writing back of the files that each export replaces sets the pace; or a folder
+/// in memory, where only the export's own work counts.
 void ExportResults(benchmark::State& state) {
     std::optional<HomeInMemory> inMemory;
     if (state.range(1) == 0 && !inMemory.emplace().Made()) {
@@ -47,6 +48,7 @@ void ExportResults(benchmark::State& state) {
     ParvoBase::statusLog_p().Disable();
     TestFloor floor(officeOptions);
     FurnishOffice(floor, static_cast<int>(state.range(0)));
+    floor.driver.SetThreadCount(UsableCores());
     if (floor.Run() != CalculationOutcome::Complete) {
         state.SkipWithError("the run failed");
         return;

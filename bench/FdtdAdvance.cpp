@@ -1,6 +1,7 @@
 #include "engine/base/StopRequest.h"
 #include "engine/evaluation/SimEvaluation.h"
 #include "engine/fdtd/FDTDWrapper.h"
+#include "protocol/UsableCores.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,10 +27,6 @@ constexpr double pointsPerUpdate = 2;
 constexpr double arraysReadPerStep = (3 + 3 + 1) + (3 + 3 + 3);
 constexpr double arraysWrittenPerStep = 3 + 3;
 constexpr double bytesPerUpdate = pointsPerUpdate * (arraysReadPerStep + arraysWrittenPerStep) * sizeof(double);
-
-int AllCores() {
-    return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
-}
 
 /// Bytes a second that `threads` threads move through memory, read and written, in the mix of a half step: each
 /// point of its share reads nine arrays and writes three, over arrays far larger than the caches. A single stream, as
@@ -102,7 +99,7 @@ std::unique_ptr<FDTDWrapper> Volume(Fill fill, int nz, int threads) {
 /// 100 steps. Arguments: fill, threads (0 for all cores), cells along z.
 void FdtdAdvance(benchmark::State& state) {
     const auto fill = static_cast<Fill>(state.range(0));
-    const int threads = state.range(1) == 0 ? AllCores() : static_cast<int>(state.range(1));
+    const int threads = state.range(1) == 0 ? UsableCores() : static_cast<int>(state.range(1));
     const int nz = static_cast<int>(state.range(2));
     const auto volume = Volume(fill, nz, threads);
     if (!volume) {
@@ -176,7 +173,7 @@ BENCHMARK(FdtdMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 void FdtdStop(benchmark::State& state) {
     ParvoBase::statusLog_p().Disable();
     SimEvaluation driver;
-    const auto volume = Volume(vacuum, 100, state.range(0) == 0 ? AllCores() : static_cast<int>(state.range(0)));
+    const auto volume = Volume(vacuum, 100, state.range(0) == 0 ? UsableCores() : static_cast<int>(state.range(0)));
     SimObject::SetTime(0);
     driver.UpdateFDTD();
     double longest = 0;

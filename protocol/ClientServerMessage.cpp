@@ -193,17 +193,23 @@ void ClientServerMessage::ReadHead(const XMLElement* root) {
 bool ClientServerMessage::FromString(std::string_view text) {
     tinyxml2::XMLDocument document;
     XMLElement* root = ParseRoot(document, text);
-    if (!root && document.ErrorID() == tinyxml2::XML_ELEMENT_DEPTH_EXCEEDED) {
-        // Well-formed, but more than the parser holds: the type and code still tell the receiver what it was asked,
-        // so that it can answer with a failure.
-        Log::log(OUTPUT_ERROR) << "ClientServerMessage::FromString() - its elements nest deeper than "
-                               << TINYXML2_MAX_ELEMENT_DEPTH << " levels; only its type, code and string are read\n";
-        if (XMLElement* shallow = ParseRoot(document, RootStartTag(text)))
-            ReadHead(shallow);
-        return false;
-    }
     if (!root) {
-        Log::log(OUTPUT_ERROR) << "ClientServerMessage::FromString() - failed\n";
+        // Well-formed perhaps, but more than the reader takes: the type and code may still tell the receiver what it
+        // was asked, so that it can answer with a failure.
+        const bool tooDeep = document.ErrorID() == tinyxml2::XML_ELEMENT_DEPTH_EXCEEDED;
+        const bool crowded = !tooDeep && HasCrowdedElement(text);
+        if (!tooDeep && !crowded) {
+            Log::log(OUTPUT_ERROR) << "ClientServerMessage::FromString() - failed\n";
+            return false;
+        }
+        XMLElement* shallow = ParseRoot(document, RootStartTag(text));
+        if (shallow)
+            ReadHead(shallow);
+        const std::string excess =
+            tooDeep ? "its elements nest deeper than " + std::to_string(TINYXML2_MAX_ELEMENT_DEPTH) + " levels"
+                    : "an element has more than " + std::to_string(maxAttributesPerElement) + " attributes";
+        Log::log(OUTPUT_ERROR) << "ClientServerMessage::FromString() - " << excess
+                               << (shallow ? "; only its type, code and string are read\n" : "; nothing is read\n");
         return false;
     }
     ReadHead(root);

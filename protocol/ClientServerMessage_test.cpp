@@ -132,6 +132,47 @@ TEST(Message, KeepsWhatATextDoesNotSay) {
     EXPECT_FALSE(message.TakeSystem());
 }
 
+/// ` a0="1" a1="1"` and so on.
+std::string Attributes(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += " a" + std::to_string(i) + "=\"1\"";
+    return text;
+}
+
+TEST(Message, AnElementWithMoreAttributesThanAnyOfOursIsRefusedBeforeItIsParsed) {
+    const std::string head = R"(<libKestraneMessage type="1" msg="3" string="s")";
+    const struct {
+        std::string text;
+        bool read;       ///< the whole message
+        bool headIsRead; ///< its type, code and string when the whole is refused
+    } cases[] = {
+        {head + "><System_><AP_" + Attributes(100) + "/></System_></libKestraneMessage>", true, true},
+        {head + "><System_><AP_" + Attributes(101) + "/></System_></libKestraneMessage>", false, true},
+        {head + Attributes(97) + "><System_/></libKestraneMessage>", true, true},
+        {head + Attributes(98) + "><System_/></libKestraneMessage>", false, false},
+        // What only looks like attributes counts for nothing.
+        {head + "><System_ xMin='" + std::string(500, '=') + "'/></libKestraneMessage>", true, true},
+        {head + "><!--" + Attributes(200) + " --><System_/></libKestraneMessage>", true, true},
+        {head + "><![CDATA[<a " + Attributes(200) + ">]]><System_/></libKestraneMessage>", true, true},
+    };
+    for (const auto& [text, read, headIsRead] : cases) {
+        ClientServerMessage message;
+        EXPECT_EQ(message.FromString(text), read) << text.substr(0, 80);
+        EXPECT_EQ(message.TestType(MSGTYPE_CONTROL) && message.TestMsg(MSG_SYSTEM) && message.TestMsg("s"), headIsRead);
+        EXPECT_EQ(message.TakeSystem() != nullptr, read);
+    }
+
+    // The parser would take minutes over these.
+    const auto start = std::chrono::steady_clock::now();
+    ClientServerMessage message;
+    EXPECT_FALSE(
+        message.FromString(head + "><System_><AP_" + Attributes(160'000) + "/></System_></libKestraneMessage>"));
+    System_ wrapper(NewSystem());
+    EXPECT_FALSE(wrapper.FromXMLText("<System_" + Attributes(160'000) + "/>"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
 TEST(SystemXml, MissingAndUnreadableValuesKeepTheirDefaults) {
     const SystemPtr system = ReadSystem(R"(<System_ height="tall" rayGap=" +2.5m" traceLimit="7.9" only2d="0">
         <SP_/><Barrier_ vertical="maybe"><Vector_ y="2"/></Barrier_><Unknown/>

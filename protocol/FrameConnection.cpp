@@ -90,7 +90,7 @@ long FrameConnection::ReadPiece() {
     return count;
 }
 
-FrameConnection::Sent FrameConnection::Send(std::string_view text, const WakeEvent* cancel) {
+FrameConnection::Sent FrameConnection::Send(std::string_view text, const WakeEvent* cancel, milliseconds timeout) {
     if (text.size() > static_cast<std::size_t>(maxFrameBytes)) {
         errno = EMSGSIZE;
         return Sent::FailedInLength;
@@ -99,6 +99,7 @@ FrameConnection::Sent FrameConnection::Send(std::string_view text, const WakeEve
     std::string frame(reinterpret_cast<const char*>(&length), sizeof length);
     frame += text;
 
+    const auto deadline = steady_clock::now() + timeout;
     for (std::string_view rest = frame; !rest.empty();) {
         const long count = send(m_socket.Number(), rest.data(), rest.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (count >= 0) {
@@ -110,10 +111,17 @@ FrameConnection::Sent FrameConnection::Send(std::string_view text, const WakeEve
             }
             continue;
         }
-        const bool mayGoOn =
-            errno == EINTR ||
-            (errno == EAGAIN && WaitForSocket(m_socket, WaitFor::Writing, waitForever, cancel) == WaitResult::Ready);
-        if (!mayGoOn) {
+        if (errno == EINTR) {
+            continue;
+        }
+        const auto left = std::max(ceil<milliseconds>(deadline - steady_clock::now()), 0ms);
+        const WaitResult wait =
+            errno == EAGAIN ? WaitForSocket(m_socket, WaitFor::Writing, timeout < 0ms ? waitForever : left, cancel)
+                            : WaitResult::Failed;
+        if (wait == WaitResult::TimedOut) {
+            errno = ETIMEDOUT;
+        }
+        if (wait != WaitResult::Ready) {
             return rest.size() > text.size() ? Sent::FailedInLength : Sent::FailedInText;
         }
     }

@@ -34,9 +34,13 @@ public:
                                    const WakeEvent* wake = nullptr);
     /// Whether a frame's length has arrived but not all of its text.
     bool InsideFrame() const { return m_lengthBytesRead == sizeof m_length; }
+    /// Whether some of a frame has arrived, if only a byte of its length, but not all of it.
+    bool HasPartOfFrame() const { return m_lengthBytesRead > 0; }
 
-    /// Waits as long as the peer doesn't read, unless `cancel` is raised.
-    [[nodiscard]] Sent Send(std::string_view text, const WakeEvent* cancel = nullptr);
+    /// Waits while the peer doesn't read, until `cancel` is raised or the whole frame has taken `timeout`; `errno` is
+    /// then ETIMEDOUT.
+    [[nodiscard]] Sent Send(std::string_view text, const WakeEvent* cancel = nullptr,
+                            std::chrono::milliseconds timeout = waitForever);
 
     /// Tells the peer that no more frames follow; its own still arrive.
     void ShutdownSending();

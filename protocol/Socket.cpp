@@ -11,10 +11,13 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <limits>
 
 namespace {
 
-constexpr int listenBacklog = 10;
+/// A burst of clients waits its turn rather than being turned away: the system takes its own maximum for anything
+/// larger.
+constexpr int listenBacklog = std::numeric_limits<int>::max();
 
 bool IsPort(int port) {
     return port >= 1 && port <= highestPort;

@@ -108,6 +108,29 @@ bool HasOnlyDefinedReferences(std::string_view text) {
     return true;
 }
 
+bool HasCrowdedElement(std::string_view text) {
+    for (std::size_t at = text.find('<'); at != none; at = text.find('<', at)) {
+        if (const std::size_t after = SkipSection(text, at); after != at) {
+            at = after;
+            continue;
+        }
+        // In a tag of well-formed XML, each attribute has the one "=" outside the quoted values; a text that is not
+        // well-formed goes to the parser, which refuses it.
+        std::size_t attributes = 0;
+        for (++at; at < text.size() && text[at] != '>'; ++at) {
+            const char c = text[at];
+            if (c == '"' || c == '\'') {
+                at = text.find(c, at + 1);
+                if (at == none)
+                    return false;
+            } else if (c == '=' && ++attributes > maxAttributesPerElement) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 std::string RootStartTag(std::string_view text) {
     std::size_t at = text.find('<');
     while (at != none && SkipSection(text, at) != at)

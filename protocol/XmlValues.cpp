@@ -119,7 +119,7 @@ XMLElement* NewRoot(tinyxml2::XMLDocument& document, const char* name) {
 }
 
 XMLElement* ParseRoot(tinyxml2::XMLDocument& document, std::string_view text) {
-    if (!HasOnlyDefinedReferences(text)) {
+    if (!HasOnlyDefinedReferences(text) || HasCrowdedElement(text)) {
         document.Clear();
         return nullptr;
     }

@@ -45,8 +45,9 @@ tinyxml2::XMLElement* GetSibling(tinyxml2::XMLElement* element, const char* name
 
 /// Gives an empty document its root.
 tinyxml2::XMLElement* NewRoot(tinyxml2::XMLDocument& document, const char* name);
-/// The root of the parsed text, or null when the text is not XML, references an entity that XML does not define or
-/// nests deeper than the parser goes (the document's error then says so).
+/// The root of the parsed text, or null when the text is not XML, references an entity that XML does not define, has
+/// an element of more than maxAttributesPerElement attributes or nests deeper than the parser goes (the document's
+/// error then says so).
 tinyxml2::XMLElement* ParseRoot(tinyxml2::XMLDocument& document, std::string_view text);
 /// Indented, without a declaration.
 std::string DocumentText(const tinyxml2::XMLDocument& document);

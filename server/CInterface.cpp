@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <utility>
 
 namespace {
@@ -46,11 +45,12 @@ e_StringList_* CachedList(e_StringList_*& cache, const char* caller, const char*
         Log::log(OUTPUT_ERROR) << caller << "() called kestraneLib not initialised\n";
         return nullptr;
     }
-    std::cout << "got lib\n";
+    // Progress lines of a library belong in its log: standard output is the host program's own.
+    Log::log(OUTPUT_DEBUG) << "got lib\n";
     std::vector<std::string> texts;
     if (cache || !(lib->*getter)(texts))
         return cache;
-    std::cout << "got " << what << "\n";
+    Log::log(OUTPUT_DEBUG) << "got " << what << "\n";
     for (auto text = texts.rbegin(); text != texts.rend(); ++text)
         cache = NewStringNode(text->c_str(), cache);
     if (!cache)

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <complex>
 #include <functional>
 #include <future>
+#include <numbers>
+#include <random>
 
 using namespace std::chrono_literals;
 
@@ -166,8 +169,8 @@ TEST_F(KestraneServer, PredictsTheModelsAtTenMetres) {
                  {PATHLOSS_INDOOR_LOS, MEDIUM_NONE, 0, -37.44},
                  {PATHLOSS_INDOOR_NLOS, MEDIUM_NONE, 0, -42.54},
                  {PATHLOSS_INDOOR_NLOS, MEDIUM_NONE, 0.2, -42.54},
-                 {PATHLOSS_INDOOR_NLOS, MEDIUM_PLASTERBOARD, 0.1, -43.75},
-                 {PATHLOSS_INDOOR_NLOS, MEDIUM_CONCRETE, 0.2, -46.65}};
+                 {PATHLOSS_INDOOR_NLOS, MEDIUM_PLASTERBOARD, 0.1, -44.62},
+                 {PATHLOSS_INDOOR_NLOS, MEDIUM_CONCRETE, 0.2, -52.05}};
     for (const bool only2d : {true, false}) {
         for (const auto& row : cases) {
             const Powers powers = peer->Predict(OpenFloor([&](e_System_& system) {
@@ -188,11 +191,13 @@ TEST_F(KestraneServer, PredictsTheModelsAtTenMetres) {
 TEST_F(KestraneServer, FollowsTheSettingsOfEachSystem) {
     const std::pair<std::function<void(e_System_&)>, Powers> cases[] = {
         {[](e_System_&) {}, openFloorPowers},
+        // Only a pattern of beam widths reads them.
+        {[](e_System_& s) { s.accessPoints->gainBeamWidth = s.accessPoints->gainBeamHeight = 0; }, openFloorPowers},
         {[](e_System_& s) { s.pathLoss_model = PATHLOSS_INDOOR_LOS; }, {-23.26, -28.35}},
         {[](e_System_& s) { s.pathLoss_model = PATHLOSS_INDOOR_NLOS; }, {-20.41, -33.45}},
         {[](e_System_& s) { s.accessPoints->channel = 30; }, {-31.71, -37.73}},
         {[](e_System_& s) { s.accessPoints->power = 1; }, {-15.07, -21.09}},
-        {[](e_System_& s) { AddWallAcross(s, MEDIUM_CONCRETE, 0.2); }, {-29.15, -35.17}},
+        {[](e_System_& s) { AddWallAcross(s, MEDIUM_CONCRETE, 0.2); }, {-34.50, -40.52}},
         {[](e_System_& s) { SetVec(&NewAccessPoint(&s)->location, 17, -5, 0); }, {-25.07, -25.07}},
         {[](e_System_& s) { s.accessPoints->power = 0; }, {-135.07, -141.09}}, // No power counts as -120 dBW.
         {[](e_System_& s) { DeleteList(std::exchange(s.accessPoints, nullptr)), s.failPowerValue = -7; }, {-7, -7}},
@@ -236,7 +241,7 @@ TEST_F(KestraneServer, AimsAndSizesTheAntenna) {
 }
 
 TEST_F(KestraneServer, ARaisedWallEndsAtItsUpperHeight) {
-    for (const auto& [lower, upper, dBm] : {std::array{1.0, 2.0, -25.07}, std::array{0.0, 3.0, -29.15}}) {
+    for (const auto& [lower, upper, dBm] : {std::array{1.0, 2.0, -25.07}, std::array{0.0, 3.0, -34.50}}) {
         SystemPtr system = OpenFloor();
         system->only2d = false;
         system->rayGap = 3;
@@ -249,8 +254,10 @@ TEST_F(KestraneServer, ARaisedWallEndsAtItsUpperHeight) {
 }
 
 TEST_F(KestraneServer, AThickWallCostsWhatTheRayCrossesOfIt) {
-    // Concrete takes 20.4 dB/m at 2412 MHz, and its refractive index of 2.31 lengthens the path.
-    for (const auto& [wallX, expected] : {std::pair{5.0, Powers{-29.59, -35.39}}, {2.0, {-27.33, -33.24}}}) {
+    // Concrete takes 47.17 dB/m at 2412 MHz (WallLossDb below), and its refractive index of 2.31 at 1 GHz
+    // lengthens the path by 1.31 times what the ray crosses: 0.2 m of the wall at x = 5, 0.1 m of the one around the
+    // radio.
+    for (const auto& [wallX, expected] : {std::pair{5.0, Powers{-34.95, -40.75}}, {2.0, {-30.01, -35.92}}}) {
         for (const bool only2d : {true, false}) {
             SystemPtr system = OpenFloor();
             system->only2d = only2d;
@@ -266,6 +273,125 @@ TEST_F(KestraneServer, AThickWallCostsWhatTheRayCrossesOfIt) {
     }
 }
 
+/// Worked out apart from the engine: a wall of the material of ITU-R P.2040-1's table takes its thickness times
+/// 8.686 (2 pi f / c) |Im sqrt(eps' - j eps'')| dB, with eps' = a f^b and eps'' = 17.98 c f^d / f (f in GHz).
+double WallLossDb(eMedium medium, double thicknessM, double gigahertz) {
+    struct Coefficients {
+        double a, b, c, d;
+    };
+    constexpr Coefficients table[] = {{0, 0, 0, 0},
+                                      {5.31, 0, 0.0326, 0.8095},
+                                      {3.75, 0, 0.038, 0},
+                                      {2.94, 0, 0.0116, 0.7076},
+                                      {1.99, 0, 0.0047, 1.0718},
+                                      {6.27, 0, 0.0043, 1.1925},
+                                      {1.5, 0, 0.0005, 1.1634},
+                                      {2.58, 0, 0.0217, 0.78},
+                                      {3.66, 0, 0.0044, 1.3515},
+                                      {1, 0, 1e7, 0},
+                                      {3, 0, 0.00015, 2.52},
+                                      {15, -0.1, 0.035, 1.63},
+                                      {30, -0.4, 0.15, 1.3}};
+    const auto [a, b, c, d] = table[medium];
+    const std::complex<double> permittivity(a * std::pow(gigahertz, b),
+                                            -17.98 * c * std::pow(gigahertz, d) / gigahertz);
+    const double perMetre =
+        8.686 * 2 * std::numbers::pi * gigahertz * 1e9 / 299792458 * std::abs(std::sqrt(permittivity).imag());
+    return perMetre * thicknessM;
+}
+
+/// 20 dBm and no gains, after the three models' formulas (Friis with the engine's c of 3e8 m/s, and the indoor
+/// hotspot formulas of ITU-R M.2135).
+double OpenDbm(ePathLossModel model, double distanceM, double gigahertz) {
+    const double logD = std::log10(distanceM);
+    const double logF = std::log10(gigahertz);
+    switch (model) {
+    case PATHLOSS_EXPONENT:
+        return 20 - 20 * std::log10(4 * std::numbers::pi * distanceM * gigahertz * 1e9 / 3e8);
+    case PATHLOSS_INDOOR_LOS:
+        return 20 - (16.9 * logD + 32.8 + 20 * logF);
+    default:
+        return 20 - (43.3 * logD + 11.5 + 20 * logF);
+    }
+}
+
+TEST_F(KestraneServer, AgreesWithTheClosedFormBehindWallsOfEveryMaterial) {
+    // Walls across the whole floor, so that every path crosses each of them; a point some way behind each wall.
+    std::mt19937 draw(2040);
+    const auto uniform = [&](double low, double high) { return low + (high - low) * (draw() / 4294967296.0); };
+    constexpr double thicknessesM[] = {0.01, 0.03, 0.1, 0.2, 0.3};
+    constexpr eMedium dielectrics[] = {
+        MEDIUM_CONCRETE,      MEDIUM_BRICK,           MEDIUM_PLASTERBOARD, MEDIUM_WOOD,
+        MEDIUM_GLASS,         MEDIUM_CEILINGBOARD,    MEDIUM_CHIPBOARD,    MEDIUM_FLOORBOARD,
+        MEDIUM_VERYDRYGROUND, MEDIUM_MEDIUMDRYGROUND, MEDIUM_WETGROUND};
+    std::size_t nextMedium = 0;
+    const struct {
+        const char* name;
+        bool only2d;
+        double rayGap;
+    } details[] = {{"low", true, 2}, {"medium", false, 6}, {"high", false, 3}};
+    for (const auto& detail : details) {
+        for (const ePathLossModel model : {PATHLOSS_EXPONENT, PATHLOSS_INDOOR_LOS, PATHLOSS_INDOOR_NLOS}) {
+            for (const auto& [channel, gigahertz] : {std::pair{6, 2.437}, {30, 5.18}}) {
+                SystemPtr system(NewSystem());
+                system->xMax = 20;
+                system->yMin = -10;
+                system->only2d = detail.only2d;
+                system->rayGap = detail.rayGap;
+                system->pathLoss_model = model;
+                const double heightM = detail.only2d ? 0 : 1.5;
+                e_AccessPoint_& radio = *NewAccessPoint(system.get());
+                const double sourceX = uniform(1, 3);
+                const double y = uniform(-7, -3);
+                SetVec(&radio.location, sourceX, y, heightM);
+                radio.channel = channel;
+                radio.gain = 0;
+
+                Powers expected;
+                double x = sourceX;
+                double lossDb = 0;
+                const int walls = 1 + int(draw() % 3);
+                for (int wall = 0; wall < walls; ++wall) {
+                    // Each dielectric of the catalogue in turn; metal has a test of its own.
+                    const eMedium medium = dielectrics[nextMedium++ % std::size(dielectrics)];
+                    // At most 25 dB a wall keeps every ray well above the drop threshold; the thinnest always does.
+                    double thicknessM;
+                    do
+                        thicknessM = thicknessesM[draw() % std::size(thicknessesM)];
+                    while (WallLossDb(medium, thicknessM, gigahertz) > 25);
+                    x += uniform(0.5, 1.5);
+                    MakeWall(*NewBarrier(system.get()), x, -10, x, 0, medium, thicknessM);
+                    lossDb += WallLossDb(medium, thicknessM, gigahertz);
+                    x += uniform(1.5, 2.5);
+                    e_SamplePoint_& sample = *NewSamplePoint(system.get());
+                    SetVec(&sample.location, x, y, heightM);
+                    sample.gain = 0;
+                    expected.push_back(OpenDbm(model, x - sourceX, gigahertz) - lossDb);
+                }
+                EXPECT_TRUE(Near(peer->Predict(std::move(system)), expected))
+                    << detail.name << " detail, model " << model << ", channel " << channel;
+            }
+        }
+    }
+    EXPECT_GT(nextMedium, 2 * std::size(dielectrics));
+}
+
+TEST_F(KestraneServer, AMetalSheetAcrossTheFloorLetsNothingThrough) {
+    // 2 mm of metal takes over 5,000 dB at 2.412 GHz, which leaves any ray far below the drop threshold of -200 dBW.
+    for (const auto& [only2d, rayGap] : {std::pair{true, 2.0}, {false, 6.0}, {false, 3.0}}) {
+        const SystemPtr result = peer->AwaitResultOf(OpenFloor([&](e_System_& system) {
+            system.only2d = only2d;
+            system.rayGap = rayGap;
+            system.accessPoints->location.z = 1.5;
+            for (e_SamplePoint_* sample = system.samplePoints; sample; sample = sample->next)
+                sample->location.z = 1.5;
+            AddWallAcross(system, MEDIUM_METAL, 0.002);
+        }));
+        for (const e_SamplePoint_* sample = result->samplePoints; sample; sample = sample->next)
+            EXPECT_EQ(sample->receivedPower_dBm, result->failPowerValue) << "2-D " << only2d << ", gap " << rayGap;
+    }
+}
+
 TEST_F(KestraneServer, OddGeometryGivesFiniteResults) {
     for (const bool only2d : {true, false}) {
         for (const bool thin : {true, false}) {
@@ -276,7 +402,7 @@ TEST_F(KestraneServer, OddGeometryGivesFiniteResults) {
             MakeWall(*NewBarrier(system.get()), 2, -9, 2, -1, MEDIUM_BRICK, 0.1);  // through the radio
             MakeWall(*NewBarrier(system.get()), 2, -5, 15, -5, MEDIUM_METAL, 0.1); // along a ray
             MakeWall(*NewBarrier(system.get()), 9, -3, 9, -3, MEDIUM_GLASS, 0.1);  // of no length
-            AddWallAcross(*system, static_cast<eMedium>(99), 0.1).height_upper = 0;
+            AddWallAcross(*system, MEDIUM_CHIPBOARD, 0.1).height_upper = 0;
             AddWallAcross(*system, MEDIUM_WOOD, 0.1).vertical = false;
             NewBarrier(system.get());
             for (e_Barrier_* wall = system->barriers; wall; wall = wall->next)
@@ -303,6 +429,16 @@ TEST_F(KestraneServer, AnswersASystemThatCannotBeCalculatedWithAFailureThatNames
         {[](e_System_& s) { AddWallAcross(s, MEDIUM_WOOD, 1).points->next->x = 1e300; }, "x of barrier 1 is 1e+300"},
         {[](e_System_& s) { AddWallAcross(s, MEDIUM_WOOD, 0.1).height_lower = 3.5; },
          "height_lower of barrier 1 is 3.5, but must be at most height_upper (3)"},
+        // Numbers that would otherwise stand for something else: no wall, no beam, a sample point of some size.
+        {[](e_System_& s) { AddWallAcross(s, static_cast<eMedium>(99), 0.1); }, "medium of barrier 1 is 99"},
+        {[](e_System_& s) { AddWallAcross(s, static_cast<eMedium>(-1), 0.1); }, "medium of barrier 1 is -1"},
+        {[](e_System_& s) { s.floorMaterial = static_cast<eMedium>(13); }, "floorMaterial is 13"},
+        {[](e_System_& s) { s.ceilingMaterial = static_cast<eMedium>(-1); }, "ceilingMaterial is -1"},
+        {[](e_System_& s) { s.samplePoints->size = -1; }, "size of sample point 1 is -1, but must be 0 or more"},
+        {[](e_System_& s) { s.accessPoints->radPattern = RADPATTERN_BEAMWIDTH, s.accessPoints->gainBeamWidth = 0; },
+         "gainBeamWidth of access point 1 is 0, but must be more than 0 degrees"},
+        {[](e_System_& s) { s.accessPoints->radPattern = RADPATTERN_BEAMWIDTH, s.accessPoints->gainBeamHeight = -5; },
+         "gainBeamHeight of access point 1 is -5"},
     };
     for (const auto& [change, complaint] : cases) {
         peer->Send(Frame(OpenFloor(change)));
@@ -336,6 +472,20 @@ TEST_F(KestraneServer, ASystemTooDeepToReadIsAnsweredWithAFailureThatNamesTheLim
     peer->Send(NestedWallsFrame(97));
     EXPECT_EQ(peer->Next(), MSG_UPDATEFAILED);
     EXPECT_NE(server.Output().find("nest deeper than 100 levels"), std::string::npos);
+    EXPECT_TRUE(Near(peer->Predict(OpenFloor()), openFloorPowers));
+}
+
+TEST_F(KestraneServer, ASystemWithACrowdedElementIsAnsweredQuicklyWithAFailureThatNamesTheLimit) {
+    std::string crowded = R"(<libKestraneMessage type="1" msg="3" string=""><System_ xMax="20" yMin="-10"><AP_)";
+    for (int i = 0; i < 160'000; ++i)
+        crowded += " a" + std::to_string(i) + "='1'";
+    crowded += "/><SP_/></System_></libKestraneMessage>";
+    const auto start = std::chrono::steady_clock::now();
+    peer->Send(Framed(crowded));
+    EXPECT_EQ(peer->Next(), MSG_UPDATEFAILED);
+    // Parsed, it took a minute and a half.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
+    EXPECT_NE(server.Output().find("an element has more than 100 attributes"), std::string::npos);
     EXPECT_TRUE(Near(peer->Predict(OpenFloor()), openFloorPowers));
 }
 
@@ -399,6 +549,81 @@ TEST_F(KestraneServer, ABadOrVanishingClientCostsOnlyItsOwnConnection) {
     }
 }
 
+TEST(KestraneServerProgram, DropsAClientThatStallsInAFrameButNotOneThatWaitsBetweenFrames) {
+    RunningServer server({"-w2"});
+    Peer waiting(server);
+    waiting.Predict(OpenFloor());
+    std::this_thread::sleep_for(5s);
+    EXPECT_TRUE(Near(waiting.Predict(OpenFloor()), openFloorPowers)) << server.Output();
+    waiting.Send(Frame(MSGTYPE_CONTROL, MSG_DISCONNECT));
+    EXPECT_EQ(waiting.Next(), MSG_NONE);
+
+    const std::string frame = Frame(OpenFloor());
+    for (const std::string& stalled : {frame.substr(0, 2), frame.substr(0, frame.size() / 2)}) {
+        Peer stalling(server);
+        stalling.Send(stalled);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(stalling.Next(), MSG_NONE);
+        const auto waited = std::chrono::steady_clock::now() - start;
+        EXPECT_GT(waited, 1500ms);
+        EXPECT_LT(waited, 60s);
+    }
+    EXPECT_NE(server.Output().find("a frame of the client has not come whole within 2 s; dropping the client"),
+              std::string::npos)
+        << server.Output();
+
+    // A client that asks and never reads fills the sockets' buffers with the answers.
+    const Peer deaf(server);
+    std::string questions;
+    for (int question = 0; question < 3000; ++question)
+        questions += Frame(MSGTYPE_GET, MSG_APDETAILS);
+    deaf.Send(questions);
+    // The next client is served as usual.
+    Peer next(server);
+    EXPECT_TRUE(Near(next.Predict(OpenFloor()), openFloorPowers));
+    next.Send(Frame(MSGTYPE_CONTROL, MSG_SHUTDOWN));
+    EXPECT_EQ(server.WaitForExit(), 0) << server.Output();
+}
+
+/// The connections on the port that the system has completed and the server not yet accepted, as the system tells.
+int WaitingConnections(int port) {
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line);
+    char portHex[8];
+    std::snprintf(portHex, sizeof portHex, ":%04X", port);
+    constexpr const char* listening = "0A";
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state, queues;
+        fields >> slot >> local >> remote >> state >> queues;
+        // For a listening socket the receive queue is the count of connections waiting.
+        if (local.ends_with(portHex) && state == listening)
+            return std::stoi(queues.substr(queues.find(':') + 1), nullptr, 16);
+    }
+    return -1;
+}
+
+TEST_F(KestraneServer, ABurstOfClientsWaitsItsTurn) {
+    // Serving `peer`, the server accepts nobody else.
+    EXPECT_EQ(peer->Next(true), MSG_SVR_NOTINIT);
+    constexpr int burst = 50;
+    std::vector<Descriptor> clients;
+    for (int client = 0; client < burst; ++client) {
+        Descriptor& socket = clients.emplace_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<std::uint16_t>(server.Port()));
+        connect(socket.Number(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (WaitingConnections(server.Port()) < burst && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    // With room for ten, the system dropped the rest, and reset some of them when they went on.
+    EXPECT_EQ(WaitingConnections(server.Port()), burst);
+}
+
 TEST_F(KestraneServer, GivesTheSameBytesOnEveryRun) {
     peer->Predict(OfficeFloor(3, 2, 10));
     const RunningServer otherServer;
@@ -444,6 +669,30 @@ TEST_F(KestraneServer, FiftySystemsLeaveTheMemoryLevel) {
         // hundreds of megabytes.
         EXPECT_LT(server.PeakMb(), settledMb + 10);
     }
+}
+
+TEST(KestraneServerProgram, GivesTheMemoryOfALargeRequestBackOnceItIsAnswered) {
+    if (sanitized)
+        GTEST_SKIP() << "a sanitizer keeps its own heap";
+    RunningServer server;
+    Peer peer(server);
+    // A question for the version, with three million items that the server reads and has no use for: 70 MB of text,
+    // and some ten times that while it is read.
+    std::string question = R"(<libKestraneMessage type="5" msg="14" string=""><stringList>)";
+    for (int item = 0; item < 3'000'000; ++item)
+        question += R"(<string val="abcdefgh"/>)";
+    question += "</stringList></libKestraneMessage>";
+    peer.Send(Framed(question));
+    EXPECT_EQ(peer.Next(), MSG_VERSION);
+    EXPECT_GT(server.PeakMb(), 500);
+    // What an ordinary prediction needs, 128 MB, the heap may keep.
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (server.ResidentMb() > 256 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_LT(server.ResidentMb(), 256);
+    EXPECT_TRUE(Near(peer.Predict(OpenFloor()), openFloorPowers));
+    peer.Send(Frame(MSGTYPE_CONTROL, MSG_SHUTDOWN));
+    EXPECT_EQ(server.WaitForExit(), 0) << server.Output();
 }
 
 TEST(KestraneServerProgram, ASecondSystemOnTheConnectionFindsItsMemoryReady) {

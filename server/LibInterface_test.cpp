@@ -139,7 +139,10 @@ TEST(CInterface, RunsRoundsOnOneRecordAndFreesItOnce) {
     EXPECT_FALSE(BeginUpdate() || UpdateComplete() || GetSystem() || GetMaterialNames());
     ASSERT_TRUE(BeginInterface());
     EXPECT_STREQ(GetLibVersion(), "Kestrane_Voxtra_00.10.05");
+    testing::internal::CaptureStdout();
     EXPECT_EQ(GetMaterialNames(), GetMaterialNames());
+    EXPECT_NE(GetMaterialDescriptions(), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "the host program's output is its own";
     EXPECT_STREQ(GetMaterialNames()->next->text, "Concrete (ITU)");
     // The models and antennas of the catalogue, in the order of the server's own lists.
     const auto texts = [](const e_StringList_* list) {
@@ -184,6 +187,20 @@ TEST(CInterface, RunsRoundsOnOneRecordAndFreesItOnce) {
 
 namespace {
 
+/// Whether the engine refuses the system while the scene may take `limitMb`, and with what reason.
+std::string RefusalUnder(int limitMb, SystemPtr system) {
+    const std::size_t usualLimit = SetSceneMemoryLimit(std::size_t(limitMb) << 20);
+    LibInterface engine;
+    engine.SetSystem(std::make_unique<System_>(system.release()));
+    testing::internal::CaptureStderr();
+    const bool started = engine.BeginUpdate(false, false);
+    const bool failed = engine.UpdateFailed();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    SetSceneMemoryLimit(usualLimit);
+    EXPECT_EQ(started, !failed) << errors;
+    return started ? "" : errors;
+}
+
 TEST(LibInterface, ABuildingTooLargeForTheMachineIsRefusedWithAReason) {
     // 10 x 6 rooms have 136 walls of one segment each: 2.1 MB of scene at 16 KB a thin segment, and 21.3 MB at 160 KB
     // a thick one.
@@ -192,28 +209,71 @@ TEST(LibInterface, ABuildingTooLargeForTheMachineIsRefusedWithAReason) {
         int limitMb;
         const char* refusal; ///< Null where the building is accepted.
     } cases[] = {
-        {true, 2, "its 136 walls would take about 2 MB, more than the 2 MB"},
+        {true, 2, "its 136 walls, 0 radios and 0 sample points would take about 2 MB, more than the 2 MB"},
         {true, 3, nullptr},
-        {false, 21, "its 136 walls would take about 21 MB, more than the 21 MB"},
+        {false, 21, "its 136 walls, 0 radios and 0 sample points would take about 21 MB, more than the 21 MB"},
         {false, 22, nullptr},
     };
     for (const auto& [thin, limitMb, refusal] : cases) {
-        const std::size_t usualLimit = SetSceneMemoryLimit(std::size_t(limitMb) << 20);
         SystemPtr system = OfficeFloor(10, 6, 30);
+        DeleteList(std::exchange(system->accessPoints, nullptr));
+        DeleteList(std::exchange(system->samplePoints, nullptr));
         for (e_Barrier_* wall = system->barriers; wall; wall = wall->next)
             wall->thinBarrier = thin;
-        LibInterface engine;
-        engine.SetSystem(std::make_unique<System_>(system.release()));
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(engine.BeginUpdate(false, false), !refusal);
-        EXPECT_EQ(engine.UpdateFailed(), refusal != nullptr);
-        const std::string errors = testing::internal::GetCapturedStderr();
+        const std::string errors = RefusalUnder(limitMb, std::move(system));
         if (refusal)
             EXPECT_NE(errors.find(refusal), std::string::npos) << errors;
         else
-            EXPECT_EQ(errors.find("would take about"), std::string::npos) << errors;
-        SetSceneMemoryLimit(usualLimit);
+            EXPECT_EQ(errors, "");
     }
+}
+
+TEST(LibInterface, RadiosAndSamplePointsCountTowardsTheSceneToo) {
+    // A sample point is reckoned at 16 KB, and a radio at 96 KB and 1 KB for each ray that it starts with: 36 in the
+    // plane at a ray gap of 10 degrees, and 36 x 36 / pi = 412 in space.
+    const auto system = [](int radios, int samples, bool only2d) {
+        SystemPtr made(NewSystem());
+        made->xMax = made->yMax = 10;
+        made->rayGap = 10;
+        made->only2d = only2d;
+        for (int radio = 0; radio < radios; ++radio)
+            SetVec(&NewAccessPoint(made.get())->location, 1, 1 + radio * 0.01, 1);
+        ListAppender points(made->samplePoints);
+        for (int sample = 0; sample < samples; ++sample)
+            SetVec(&points.Append().location, 5, 5, 1);
+        return made;
+    };
+    const struct {
+        int radios;
+        int samples;
+        bool only2d;
+        int limitMb;
+        const char* refusal; ///< Null where the system is accepted.
+    } cases[] = {
+        // 1,000 x 16 KB = 15.6 MB
+        {0, 1000, true, 15, "its 0 walls, 0 radios and 1000 sample points would take about 15 MB, more than the 15"},
+        {0, 1000, true, 16, nullptr},
+        // 50 x (96 + 36) KB = 6.4 MB
+        {50, 0, true, 6, "its 0 walls, 50 radios and 0 sample points would take about 6 MB, more than the 6 MB"},
+        {50, 0, true, 7, nullptr},
+        // 10 x (96 + 412) KB = 5.0 MB, and one sample point more
+        {10, 1, false, 4, "its 0 walls, 10 radios and 1 sample point would take about 4 MB, more than the 4 MB"},
+        {10, 1, false, 5, nullptr},
+    };
+    for (const auto& [radios, samples, only2d, limitMb, refusal] : cases) {
+        const std::string errors = RefusalUnder(limitMb, system(radios, samples, only2d));
+        if (refusal)
+            EXPECT_NE(errors.find(refusal), std::string::npos) << errors;
+        else
+            EXPECT_EQ(errors, "");
+    }
+
+    // However much memory the machine has, no building needs more than these.
+    constexpr int enough = 1 << 20; // a terabyte
+    EXPECT_NE(RefusalUnder(enough, system(1001, 1, true)).find("its 1001 radios are more than the 1000"),
+              std::string::npos);
+    EXPECT_NE(RefusalUnder(enough, system(1, 100'001, true)).find("its 100001 sample points are more than the 100000"),
+              std::string::npos);
 }
 
 TEST(SystemCheck, CountsOneSegmentForAWallOfTwoCornersOrFewerAndOneMoreForEachFurtherCorner) {

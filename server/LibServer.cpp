@@ -3,9 +3,15 @@
 #include "server/LibInterface.h"
 
 #include "engine/base/HeapReserve.h"
+#include "engine/base/NumberText.h"
 
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 
 using namespace std::chrono_literals;
 
@@ -13,6 +19,19 @@ namespace {
 
 /// How often an idle client gets its status replies.
 constexpr std::chrono::milliseconds idleTurn = 120ms;
+
+// A sanitizer keeps a heap of its own, which it does not give back.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#define HALVERN_HEAP_GIVEN_BACK
+
+/// What the process holds in memory now.
+std::size_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    statm >> pages >> pages;
+    return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+#endif
 
 void LogSocketFailure(eOutputLevel level, const char* line) {
     const int error = errno;
@@ -62,6 +81,7 @@ bool LibServer::AcceptClient() {
     }
     clientSocket.emplace(std::move(socket), FrameConnection::Progress::Logged);
     m_sendFailed = false;
+    m_frameStart.reset();
     Log::log(OUTPUT_INFO) << "have client\n";
     return true;
 }
@@ -107,9 +127,16 @@ bool LibServer::ReceiveMessage() {
     if (m_threadCount == 1 && (received == Received::Frame || clientSocket->InsideFrame()))
         EndHeapPreparation();
     if (received == Received::Frame) {
-        ClientServerMessage message;
-        message.FromString(text);
-        return ProcessMessage(message);
+        m_frameStart.reset();
+        bool processed = false;
+        {
+            ClientServerMessage message;
+            message.FromString(text);
+            std::string().swap(text);
+            processed = ProcessMessage(message);
+        }
+        GiveBackMemory();
+        return processed;
     }
 
     const bool betweenFrames = !clientSocket->InsideFrame();
@@ -120,16 +147,46 @@ bool LibServer::ReceiveMessage() {
 
     if (received == Received::Woken)
         m_interruption.endsTurn.Clear();
-    else if (received != Received::TimedOut || m_sendFailed)
+    else if (received != Received::TimedOut || m_sendFailed || FrameIsOverdue())
         DropVanishedClient();
     return false;
+}
+
+bool LibServer::FrameIsOverdue() {
+    using namespace std::chrono;
+    if (!clientSocket->HasPartOfFrame())
+        return false;
+    const steady_clock::time_point now = steady_clock::now();
+    if (!m_frameStart)
+        m_frameStart = now;
+    if (now - *m_frameStart <= m_frameTimeout)
+        return false;
+    Log::log(OUTPUT_ERROR) << "a frame of the client has not come whole within "
+                           << FormatGeneral(duration<double>(m_frameTimeout).count()) << " s; dropping the client\n";
+    return true;
+}
+
+void LibServer::GiveBackMemory() {
+#ifdef HALVERN_HEAP_GIVEN_BACK
+    // While a calculation runs, what is free now it may need in a moment.
+    if (IsProcessing() || ResidentBytes() <= heldAfterLargeRequest)
+        return;
+    constexpr std::size_t megabyte = 1 << 20;
+    constexpr int preparingThreads = 4;
+    const std::size_t before = ResidentBytes();
+    malloc_trim(0);
+    PrepareHeap(m_heapKept, std::min(m_threadCount, preparingThreads));
+    Log::log(OUTPUT_DEBUG) << "gave " << (before - std::min(before, ResidentBytes())) / megabyte
+                           << " MB of memory back to the system\n";
+#endif
 }
 
 bool LibServer::SendReply(std::string_view text) {
     Log::log(OUTPUT_INFO) << "LibServer::SendReply() - \n";
     if (!clientSocket || m_sendFailed)
         return false;
-    const FrameConnection::Sent sent = clientSocket->Send(text, &m_interruption.endsEveryWait);
+    // A client that stops reading would otherwise hold the server once the socket's buffers are full.
+    const FrameConnection::Sent sent = clientSocket->Send(text, &m_interruption.endsEveryWait, m_frameTimeout);
     if (sent == FrameConnection::Sent::Whole)
         return true;
     m_sendFailed = true;

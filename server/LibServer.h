@@ -4,6 +4,7 @@
 #include "protocol/FrameConnection.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -50,6 +51,17 @@ public:
 
     /// Handles the next message. False when none came within a turn, or a calculation ended first.
     bool ReceiveMessage();
+    /// A client whose frame has not come whole this long after its first byte is dropped, and so is one that has not
+    /// taken a frame of ours in this time, so that a client that stalls cannot keep the others waiting. Between frames
+    /// a client may wait as long as it likes.
+    void SetFrameTimeout(std::chrono::milliseconds timeout) { m_frameTimeout = timeout; }
+    static constexpr std::chrono::milliseconds defaultFrameTimeout{30'000};
+    /// Once a request has been answered and no calculation runs, a process that holds more than heldAfterLargeRequest
+    /// gives what its heap has free back to the system, and prepares `bytes` of the heap again for the next
+    /// calculation: a large system or frame would otherwise keep its memory until the process ends.
+    void SetHeapKept(std::size_t bytes) { m_heapKept = bytes; }
+    /// Twice what an ordinary prediction holds: the office at 3 degrees takes some 135 MB.
+    static constexpr std::size_t heldAfterLargeRequest = std::size_t{256} << 20;
     /// After a failure nothing more is sent, and the client is dropped once what it had sent has been handled.
     bool SendReply(std::string_view text);
     bool SendMsg(eMsgType type, eMsg code);
@@ -86,6 +98,9 @@ private:
     template <class Payload>
     bool SendPayload(eMsgType type, eMsg code, const Payload& payload, const char* logged = nullptr);
     void DropVanishedClient();
+    /// Whether the client's current frame has taken longer than it may.
+    bool FrameIsOverdue();
+    void GiveBackMemory();
 
     LibInterface& Engine();
     void ProcessControl(ClientServerMessage& message);
@@ -100,6 +115,9 @@ private:
     Descriptor listenSocket;
     std::optional<FrameConnection> clientSocket;
     bool m_sendFailed = false;
+    std::chrono::milliseconds m_frameTimeout = defaultFrameTimeout;
+    /// When the first part of the client's current frame was seen.
+    std::optional<std::chrono::steady_clock::time_point> m_frameStart;
     SystemPtr pendingSystem;
     std::unique_ptr<LibInterface> libInterface;
     /// A calculation was asked for, and its outcome has not been reported yet.
@@ -107,4 +125,5 @@ private:
     bool shuttingDown = false;
     bool threaded = true;
     int m_threadCount;
+    std::size_t m_heapKept = std::size_t{128} << 20;
 };

@@ -2,9 +2,8 @@
 #include "engine/base/NumberText.h"
 #include "engine/base/ParvoBase.h"
 #include "engine/base/WorkerPool.h"
+#include "protocol/UsableCores.h"
 #include "server/LibServer.h"
-
-#include <sched.h>
 
 #include <algorithm>
 #include <csignal>
@@ -18,15 +17,6 @@ namespace {
 
 enum ExitStatus { ShutDown = 0, Interrupted = 1, CannotListen = -1 };
 
-/// The processors that this process may run on.
-int UsableCores() {
-    cpu_set_t cores;
-    CPU_ZERO(&cores);
-    if (sched_getaffinity(0, sizeof cores, &cores) != 0)
-        return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1U));
-    return std::max(CPU_COUNT(&cores), 1);
-}
-
 /// More would only wait for one another, and each costs a stack.
 constexpr int maxThreads = 256;
 
@@ -34,6 +24,8 @@ struct Options {
     int port = 12000;
     int threads = UsableCores();
     int outputLevel = OUTPUT_ERROR;
+    std::chrono::seconds frameTimeout =
+        std::chrono::duration_cast<std::chrono::seconds>(LibServer::defaultFrameTimeout);
     /// Megabytes of memory to have ready ahead of the first calculation; by default what suits the thread count.
     std::optional<int> preparedMb;
     bool help = false;
@@ -53,6 +45,8 @@ constexpr const char* helpText = "----------------------------------------------
                                  "-l<logfile> : set the name of a file to log output to \n"
                                  "-t<number>  : set the number of threads that each calculation uses, \n"
                                  "              by default as many as the cores this program may use \n"
+                                 "-w<seconds> : drop a client whose message has not arrived whole within this time, \n"
+                                 "              30 seconds by default \n"
                                  "-m<number>  : set the megabytes of memory to make ready while waiting for work, \n"
                                  "              eg -m0 to make none ready ahead \n";
 
@@ -80,6 +74,8 @@ Options ParseCommandLine(std::span<char*> arguments) {
             options.preparedMb = ParseInt(argument.substr(2));
         } else if (argument.starts_with("-t") && ParseInt(argument.substr(2)) > 0) {
             options.threads = std::min(ParseInt(argument.substr(2)), maxThreads);
+        } else if (argument.starts_with("-w") && ParseInt(argument.substr(2)) > 0) {
+            options.frameTimeout = std::chrono::seconds(ParseInt(argument.substr(2)));
         } else {
             std::cout << "unknown command line option: " << argument << "\n";
             options.help = true;
@@ -177,6 +173,8 @@ int main(int argc, char* argv[]) {
     if (options.threads > 1)
         WorkerPool::Keep(std::make_unique<WorkerPool>(options.threads));
     auto server = std::make_unique<LibServer>(leave, options.threads);
+    server->SetFrameTimeout(options.frameTimeout);
+    server->SetHeapKept(ownBytes);
     const ExitStatus status = Serve(*server, options.port);
     go(std::move(server));
     return status;

@@ -173,6 +173,7 @@ void LibServer::ReportOutcome() {
         Log::log(OUTPUT_INFO) << "failed, sending fail message\n";
         SendMsg(MSGTYPE_STATEUPDATE, MSG_UPDATEFAILED);
     }
+    GiveBackMemory();
 }
 
 void LibServer::AwaitCalculation() {

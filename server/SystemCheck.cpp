@@ -39,6 +39,11 @@ public:
     /// A negative one would amplify what passes through.
     void Thickness(const char* field, double metres) { Require(metres >= 0.0, field, metres, "0 or more"); }
 
+    /// A number that names no material would silently take no wall for one.
+    void Material(const char* field, eMedium medium) {
+        Require(medium >= MEDIUM_NONE && medium <= MEDIUM_WETGROUND, field, medium, "a material from 0 to 12");
+    }
+
     void Position(const e_Vector_& point) { Numbers({{"x", point.x}, {"y", point.y}, {"z", point.z}}); }
 
     std::optional<std::string> complaint;
@@ -66,6 +71,8 @@ void CheckSettings(Checker& check, const e_System_& system) {
     check.Require(std::isfinite(system.failPowerValue), "failPowerValue", system.failPowerValue, "a finite number");
     check.Thickness("floorThickness", system.floorThickness);
     check.Thickness("ceilingThickness", system.ceilingThickness);
+    check.Material("floorMaterial", system.floorMaterial);
+    check.Material("ceilingMaterial", system.ceilingMaterial);
     check.Require(system.rayGap > 0.0, "rayGap", system.rayGap, "more than 0");
     check.Require(RaysPerSource(system) < maxArrayPositions, "rayGap", system.rayGap,
                   "wider, or its rays would not fit in memory");
@@ -76,6 +83,7 @@ void CheckRecord(Checker& check, const e_Barrier_& wall) {
     check.Numbers(
         {{"height_lower", wall.height_lower}, {"height_upper", wall.height_upper}, {"thickness", wall.thickness}});
     check.Thickness("thickness", wall.thickness);
+    check.Material("medium", wall.medium);
     // The wall stands from its lower to its upper height; the other way round it would have a negative height.
     check.Require(wall.height_lower <= wall.height_upper, "height_lower", wall.height_lower,
                   "at most height_upper (" + FormatGeneral(wall.height_upper) + ")");
@@ -95,11 +103,17 @@ void CheckRecord(Checker& check, const e_AccessPoint_& radio) {
     check.Require(radio.power >= 0.0, "power", radio.power, "0 watts or more");
     check.Require(radio.channel >= CHANNEL_FIRST && radio.channel <= CHANNEL_LAST, "channel", radio.channel,
                   "an index from 1 to 56");
+    // Only this pattern reads the widths; a beam of no width would radiate like no beam at all.
+    if (radio.radPattern == RADPATTERN_BEAMWIDTH) {
+        check.Require(radio.gainBeamWidth > 0.0, "gainBeamWidth", radio.gainBeamWidth, "more than 0 degrees");
+        check.Require(radio.gainBeamHeight > 0.0, "gainBeamHeight", radio.gainBeamHeight, "more than 0 degrees");
+    }
 }
 
 void CheckRecord(Checker& check, const e_SamplePoint_& sample) {
     check.Position(sample.location);
     check.Numbers({{"size", sample.size}, {"gain", sample.gain}});
+    check.Require(sample.size >= 0.0, "size", sample.size, "0 or more");
 }
 
 template <class Record>
@@ -117,6 +131,29 @@ void CheckList(Checker& check, const char* kind, const Record* head) {
 /// ones.
 constexpr std::size_t thinSegmentBytes = 16 << 10;
 constexpr std::size_t thickSegmentBytes = 160 << 10;
+/// The same for the other elements. A sample point's test point took 12.4 KB (20,000 to 174,762 of them, caught by
+/// few rays or by all); a radio's source took some 50 KB, and 0.84 KB more for each ray that it starts with (1,000 to
+/// 25,575 radios of 36 and 360 rays each). What the rays become after that is bounded while they are traced.
+constexpr std::size_t sampleBytes = 16 << 10;
+constexpr std::size_t radioBytes = 96 << 10;
+constexpr std::size_t startingRayBytes = 1 << 10;
+
+/// Far above what a real system holds: the planner sends one radio, and a grid of a few thousand points at most even
+/// for a floor a kilometre long.
+constexpr std::size_t maxRadios = 1'000;
+constexpr std::size_t maxSamplePoints = 100'000;
+
+template <class Record>
+std::size_t Count(const Record* head) {
+    std::size_t count = 0;
+    for (; head; head = head->next)
+        ++count;
+    return count;
+}
+
+std::string Counted(std::size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
 
 std::size_t& SceneMemoryLimit() {
     static std::size_t limit = static_cast<std::size_t>(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE) / 2;
@@ -140,16 +177,31 @@ std::size_t WallSegments(const e_System_& system) {
 }
 
 std::optional<std::string> FindOversizedScene(const e_System_& system) {
+    const std::size_t radios = Count(system.accessPoints);
+    const std::size_t samples = Count(system.samplePoints);
+    if (radios > maxRadios)
+        return "its " + std::to_string(radios) + " radios are more than the " + std::to_string(maxRadios) +
+               " that one system may have; send them in several systems";
+    if (samples > maxSamplePoints)
+        return "its " + std::to_string(samples) + " sample points are more than the " +
+               std::to_string(maxSamplePoints) + " that one system may have; space them wider";
+
     std::size_t walls = 0;
     std::size_t bytes = 0;
     for (const e_Barrier_* wall = system.barriers; wall; wall = wall->next) {
         ++walls;
         bytes += WallSegments(*wall) * (wall->thinBarrier ? thinSegmentBytes : thickSegmentBytes);
     }
+    // Where the ray gap is unsound, FindUncalculableValue tells so.
+    const double rays = RaysPerSource(system);
+    const std::size_t startingRays = rays >= 0 && rays < maxArrayPositions ? std::size_t(rays) : maxArrayPositions;
+    bytes += radios * (radioBytes + startingRays * startingRayBytes) + samples * sampleBytes;
+
     constexpr std::size_t megabyte = 1 << 20;
     if (bytes <= SceneMemoryLimit())
         return std::nullopt;
-    return "its " + std::to_string(walls) + " walls would take about " + std::to_string(bytes / megabyte) +
+    return "its " + Counted(walls, "wall", "walls") + ", " + Counted(radios, "radio", "radios") + " and " +
+           Counted(samples, "sample point", "sample points") + " would take about " + std::to_string(bytes / megabyte) +
            " MB, more than the " + std::to_string(SceneMemoryLimit() / megabyte) +
            " MB that this machine can spare for them; split the building into smaller parts";
 }

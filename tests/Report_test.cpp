@@ -183,7 +183,9 @@ TEST_F(WholeReport, TwelveKindsInFourFormats) {
         << "every font is embedded";
 
     for (const QString& html : {Contents(File("report.html")), Contents(File("single.html"))}) {
-        EXPECT_EQ(html.count("class=\"legendblock\""), 3);
+        // The three heat maps have a scale, and the coverage, channel and data-rate maps a key of their colours.
+        EXPECT_EQ(html.count("class=\"legendblock\""), 6);
+        EXPECT_EQ(html.count("class=\"legendkey\""), 3);
         EXPECT_EQ(Captures("<b>Figure (\\d+)", html).join(""), "123456789");
         EXPECT_TRUE(html.contains("12 of 12"));
         EXPECT_FALSE(html.contains("<script"));

@@ -1,5 +1,6 @@
 #include "app/document/CXMarkup.h"
 
+#include "app/document/file/XmlFields.h"
 #include "app/shell/base/Text.h"
 
 #include <QXmlStreamReader>
@@ -11,6 +12,8 @@ namespace {
 constexpr int kDeepestNesting = 64;
 
 bool IsHarmless(const QByteArray& xml) {
+    if (!FindCrowdedElement(xml).isEmpty())
+        return false;
     QXmlStreamReader reader(xml);
     int depth = 0;
     while (!reader.atEnd()) {

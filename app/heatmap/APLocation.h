@@ -14,6 +14,8 @@ struct _APLocation {
     int areaCells = 0;  ///< labels only: the size of the labelled area
     int groupValue = 0; ///< labels only: the area's data rate, or -1
     int radioId = 0;    ///< the id of the marker or predicted radio, which names it when there is no access point
+    /// Labels only: around the label, a square this many cells from its middle to its edge shows the area alone.
+    int roomCells = 0;
 
     bool operator==(const _APLocation&) const = default;
 };

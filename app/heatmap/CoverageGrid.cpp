@@ -48,11 +48,27 @@ std::vector<std::set<int>> RatesSeen(const SurveyData& survey, const CoverageOpt
     return rates;
 }
 
+/// From red for the slowest through yellow and green to blue for the fastest, evenly by rank among the rates shown,
+/// so that the order of the colours is the order of the rates and neighbouring rates still differ.
+void ColorByRate(std::vector<CoverageArea>& areas) {
+    std::set<int> rates;
+    for (auto area = areas.begin() + 1; area != areas.end(); ++area)
+        rates.insert(area->rateMbps);
+    constexpr int kSlowestHue = 0;
+    constexpr int kFastestHue = 230;
+    for (auto area = areas.begin() + 1; area != areas.end(); ++area) {
+        const int rank = int(std::distance(rates.begin(), rates.find(area->rateMbps)));
+        const int hue = rates.size() > 1 ? kSlowestHue + (kFastestHue - kSlowestHue) * rank / int(rates.size() - 1)
+                                         : (kSlowestHue + kFastestHue) / 2;
+        area->color = QColor::fromHsv(hue, 210, 235).rgb() & 0xFFFFFF;
+    }
+}
+
 quint32 AreaColor(const CoverageArea& area, int areasBefore, const CoverageOptions& options) {
     if (options.colorPerAP)
         return CoveragePalette[(options.rates ? areasBefore : area.apIndex) % CoveragePalette.size()];
     if (options.rates)
-        return CoveragePalette[std::ranges::find(DataRateTable, area.rateMbps) - DataRateTable.begin()];
+        return 0; // ColorByRate, once all rates are known
     constexpr int kFirstChannelColor = 3;
     const int position = SpectrumChannelIndex(area.channel);
     const bool hasOwnColor = position >= 0 && position + kFirstChannelColor < std::ssize(SpectrumChannelTable);
@@ -73,6 +89,8 @@ std::vector<CoverageArea> ListAreas(const SurveyData& survey, const CoverageOpti
             areas.push_back(area);
         }
     }
+    if (options.rates && !options.colorPerAP)
+        ColorByRate(areas);
     return areas;
 }
 

@@ -96,28 +96,116 @@ std::vector<RegionGrid> LabelledGrids(const CoverageGrid& coverage, const Covera
     return grids;
 }
 
-std::vector<_APLocation> FindLabels(const CoverageGrid& coverage, const CoverageOptions& options) {
+/// For each cell of `region`, how many steps, in any of the eight directions, lead to the nearest cell outside it or
+/// off the grid.
+std::vector<int> DepthInside(const CellMask& region, int cols, int rows) {
+    std::vector<int> depth(region.size());
+    for (int node = 0; node < std::ssize(region); ++node)
+        depth[node] = region[node] ? INT_MAX / 2 : 0;
+    const auto relax = [&](int x, int y, int dx, int dy) {
+        const int nx = x + dx;
+        const int ny = y + dy;
+        const int from = nx < 0 || ny < 0 || nx >= cols || ny >= rows ? 0 : depth[ny * cols + nx];
+        depth[y * cols + x] = std::min(depth[y * cols + x], from + 1);
+    };
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < cols; ++x) {
+            if (region[y * cols + x]) {
+                for (auto [dx, dy] : {std::pair{-1, -1}, {0, -1}, {1, -1}, {-1, 0}})
+                    relax(x, y, dx, dy);
+            }
+        }
+    }
+    for (int y = rows - 1; y >= 0; --y) {
+        for (int x = cols - 1; x >= 0; --x) {
+            if (region[y * cols + x]) {
+                for (auto [dx, dy] : {std::pair{1, 1}, {0, 1}, {-1, 1}, {1, 0}})
+                    relax(x, y, dx, dy);
+            }
+        }
+    }
+    return depth;
+}
+
+/// The 8-connected cells of one id that hold `start`, from cells not yet visited.
+std::vector<int> RegionFrom(int start, const RegionGrid& grid, CellMask& visited) {
+    const int id = grid.cells[start];
+    std::vector<int> cells = {start};
+    visited[start] = true;
+    for (std::size_t next = 0; next < cells.size(); ++next) {
+        const int x = cells[next] % grid.width;
+        const int y = cells[next] / grid.width;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int node = (y + dy) * grid.width + x + dx;
+                if (grid.Contains(x + dx, y + dy) && !visited[node] && grid.cells[node] == id) {
+                    visited[node] = true;
+                    cells.push_back(node);
+                }
+            }
+        }
+    }
+    return cells;
+}
+
+// A label belongs where its own colour shows: a label in the middle of an area that others cover too would stand on a
+// mixed colour, and areas that cover a whole floor would put all their labels in one heap at its middle.
+std::vector<_APLocation> FindLabels(const CoverageGrid& coverage, const CoverageOptions& options,
+                                    std::vector<_APLocation>& crowdedOut) {
     const GridLayout& layout = coverage.layout;
+    const std::vector<RegionGrid> grids = LabelledGrids(coverage, options);
+    std::vector<int> coveredBy(layout.CellCount());
+    for (const RegionGrid& grid : grids) {
+        for (int node = 0; node < layout.CellCount(); ++node)
+            coveredBy[node] += coverage.mask[node] && grid.cells[node] > 0;
+    }
+
     std::vector<_APLocation> labels;
     std::map<int, std::size_t> labelOfArea;
-    for (const RegionGrid& grid : LabelledGrids(coverage, options)) {
+    std::set<int> shown;
+    for (const RegionGrid& grid : grids) {
+        RegionGrid alone(layout.cols, layout.rows);
+        for (int node = 0; node < layout.CellCount(); ++node) {
+            alone.cells[node] = coveredBy[node] == 1 ? grid.cells[node] : 0;
+            if (grid.cells[node] > 0 && coverage.mask[node])
+                shown.insert(grid.cells[node]);
+        }
         CellMask visited(layout.CellCount());
         for (int node = 0; node < layout.CellCount(); ++node) {
-            const int id = grid.cells[node];
-            if (id == 0 || !coverage.mask[node] || visited[node])
+            const int id = alone.cells[node];
+            if (id == 0 || visited[node])
                 continue;
-            const RegionLabel region =
-                FindRegionLabel({node % layout.cols, node / layout.cols}, grid, coverage.mask, visited);
+            const std::vector<int> cells = RegionFrom(node, alone, visited);
+            CellMask inside(layout.CellCount());
+            QPointF middle;
+            for (int cell : cells) {
+                inside[cell] = true;
+                middle += QPointF(cell % layout.cols, cell / layout.cols) / double(cells.size());
+            }
+            const std::vector<int> depth = DepthInside(inside, layout.cols, layout.rows);
+            // The deepest cell, and of those the one nearest the middle, so that a round area is labelled at its
+            // centre.
+            const auto distance = [&](int cell) {
+                return QLineF(middle, QPointF(cell % layout.cols, cell / layout.cols)).length();
+            };
+            const int best = *std::ranges::min_element(cells, [&](int a, int b) {
+                return depth[a] != depth[b] ? depth[a] > depth[b] : distance(a) < distance(b);
+            });
             const auto [slot, isNew] = labelOfArea.try_emplace(id, labels.size());
             if (isNew)
                 labels.push_back({.apIndex = coverage.areas[id].apIndex, .groupValue = coverage.areas[id].rateMbps});
-            if (_APLocation& label = labels[slot->second]; region.cellCount > label.areaCells) {
-                label.x = ConvertUnits(layout.CellX(region.center.x()), layout.unit, Unit::Millimetres);
+            if (_APLocation& label = labels[slot->second]; int(cells.size()) > label.areaCells) {
+                label.x = ConvertUnits(layout.CellX(best % layout.cols), layout.unit, Unit::Millimetres);
                 label.y =
-                    ConvertUnits(layout.CellY(layout.rows - 1 - region.center.y()), layout.unit, Unit::Millimetres);
-                label.areaCells = region.cellCount;
+                    ConvertUnits(layout.CellY(layout.rows - 1 - best / layout.cols), layout.unit, Unit::Millimetres);
+                label.areaCells = int(cells.size());
+                label.roomCells = depth[best];
             }
         }
+    }
+    for (int id : shown) {
+        if (!labelOfArea.contains(id))
+            crowdedOut.push_back({.apIndex = coverage.areas[id].apIndex, .groupValue = coverage.areas[id].rateMbps});
     }
     return labels;
 }
@@ -140,6 +228,6 @@ CoverageMap DrawAPCoverageMap(const SurveyData& survey, const MapSettings& setti
     map.frame = MapFrame::Fit(map.grid.layout.extent, settings.GetChartImageSize());
     map.image = PaintCoverageAreas(map.grid, options.overlapThreshold, map.frame);
     if (options.labels && !options.surveyMap)
-        map.labels = FindLabels(map.grid, options);
+        map.labels = FindLabels(map.grid, options, map.crowdedOut);
     return map;
 }

@@ -9,8 +9,10 @@ constexpr quint32 kOverlapColor = 0xFF0000;
 
 struct CoverageMap : MapImage {
     CoverageGrid grid;
-    /// One for each access point, channel or data rate, at the middle of its largest region.
+    /// One for each access point, channel or data rate, deep inside the largest region where it shows alone.
     std::vector<_APLocation> labels;
+    /// Those that show nowhere alone, since other areas lie over them everywhere: their labels have no room.
+    std::vector<_APLocation> crowdedOut;
 };
 
 /// Paints the areas within the frame. Where they overlap their colours are mixed, or from `overlapThreshold` colours on

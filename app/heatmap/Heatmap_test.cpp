@@ -293,7 +293,7 @@ TEST(CoverageMap, WideChannelsOccupyTheirBlock) {
     }
 }
 
-TEST(CoverageMap, MaximumRatesHeardEverywhereMixEverywhereAndLabelTheMiddle) {
+TEST(CoverageMap, AreasThatShowNowhereAloneHaveNoRoomForALabel) {
     // Both access points are heard all over the floor, never associated: each one's maximum rate covers the floor.
     SmallSurvey survey = TwoAPs();
     survey.accessPoints[0].maxRateMbps = 144;
@@ -301,18 +301,63 @@ TEST(CoverageMap, MaximumRatesHeardEverywhereMixEverywhereAndLabelTheMiddle) {
     const CoverageOptions options{.apFilter = "All", .colorPerAP = false, .rates = CoverageOptions::RateRange{1, 6933}};
     const CoverageMap map = DrawAPCoverageMap(survey, kMetres, options);
     ASSERT_EQ(map.grid.areas.size(), 3u);
-    // The rates' own colours, 144 and 867 Mbps, are 0x277ABC and 0x873500; each byte of a pixel is their mean.
-    EXPECT_EQ(map.grid.areas[1].color, 0x277ABCu);
-    EXPECT_EQ(map.grid.areas[2].color, 0x873500u);
-    for (const auto& [xMm, yMm] : {std::pair{3000, 3000}, {20000, 5000}, {37000, 8000}})
-        EXPECT_EQ(map.image.pixel(map.frame.PixelAt(xMm, yMm)), 0xFF57575Eu) << xMm;
-    // Each rate's largest region is the whole floor, so both labels stand at its middle.
-    ASSERT_EQ(map.labels.size(), 2u);
-    for (const _APLocation& label : map.labels) {
-        EXPECT_NEAR(label.x, 20000, 1000) << label.groupValue;
-        EXPECT_NEAR(label.y, 5000, 1000) << label.groupValue;
-        EXPECT_EQ(label.areaCells, map.labels.front().areaCells);
+    const QRgb slow = map.grid.areas[1].color;
+    const QRgb fast = map.grid.areas[2].color;
+    for (const auto& [xMm, yMm] : {std::pair{3000, 3000}, {20000, 5000}, {37000, 8000}}) {
+        const QRgb mixed =
+            qRgb((qRed(slow) + qRed(fast)) / 2, (qGreen(slow) + qGreen(fast)) / 2, (qBlue(slow) + qBlue(fast)) / 2);
+        EXPECT_EQ(map.image.pixel(map.frame.PixelAt(xMm, yMm)), mixed) << xMm;
     }
+    // Stacked in the middle of the floor, the two labels would say nothing of where each rate is.
+    EXPECT_TRUE(map.labels.empty());
+    ASSERT_EQ(map.crowdedOut.size(), 2u);
+    EXPECT_EQ(std::set({map.crowdedOut[0].groupValue, map.crowdedOut[1].groupValue}), std::set({144, 867}));
+}
+
+TEST(CoverageMap, LabelsStandWhereTheirAreaShowsAlone) {
+    const SmallSurvey survey = TwoAPs();
+    // Each area reaches 26.7 m from its access point, so they overlap from x = 8.3 m to x = 31.7 m, and the middle
+    // of each area lies where the other covers it too.
+    const CoverageOptions options{.apFilter = "All", .minSNR = 30};
+    const CoverageMap map = DrawAPCoverageMap(survey, kMetres, options);
+    ASSERT_EQ(map.labels.size(), 2u);
+    EXPECT_TRUE(map.crowdedOut.empty());
+    const GridLayout& grid = map.grid.layout;
+    for (const _APLocation& label : map.labels) {
+        const int column = qRound((label.x / 1000.0 - grid.originX) / grid.cellSize);
+        const int row = grid.rows - 1 - qRound((label.y / 1000.0 - grid.originY) / grid.cellSize);
+        const int own = label.apIndex + 1;
+        EXPECT_EQ(map.grid.GridOf(own).At(column, row), own) << label.apIndex;
+        EXPECT_EQ(map.grid.GridOf(3 - own).At(column, row), 0) << label.apIndex;
+        EXPECT_GE(label.roomCells, 2) << label.apIndex;
+    }
+    EXPECT_LT(map.labels[0].x, 8300);
+    EXPECT_GT(map.labels[1].x, 31700);
+}
+
+TEST(CoverageMap, RateColoursRunInTheOrderOfTheRates) {
+    SmallSurvey survey = TwoAPs();
+    for (_DataEntry& entry : survey.entries) {
+        entry.associatedAP = 0;
+        entry.link.dataRateMbps = entry.x < 10000 ? 1300 : entry.x < 20000 ? 72 : entry.x < 30000 ? 867 : 48;
+    }
+    const CoverageGrid coverage = *CalcAPCoverageGrid(survey, kMetres,
+                                                      {.apFilter = "0",
+                                                       .colorPerAP = false,
+                                                       .rates = CoverageOptions::RateRange{1, 6933},
+                                                       .rateSources = AssociatedReadings});
+    ASSERT_EQ(coverage.areas.size(), 5u);
+    std::vector<std::pair<int, int>> hueByRate;
+    for (std::size_t id = 1; id < coverage.areas.size(); ++id)
+        hueByRate.emplace_back(coverage.areas[id].rateMbps, QColor(coverage.areas[id].color).hsvHue());
+    std::ranges::sort(hueByRate);
+    EXPECT_EQ(hueByRate.front().first, 48);
+    for (std::size_t i = 1; i < hueByRate.size(); ++i) {
+        // Red for the slowest, through yellow and green, to blue for the fastest: far apart, and never black.
+        EXPECT_GT(hueByRate[i].second, hueByRate[i - 1].second + 40) << hueByRate[i].first;
+    }
+    EXPECT_LT(hueByRate.front().second, 20);
+    EXPECT_GT(hueByRate.back().second, 200);
 }
 
 TEST(CoverageMap, EachRateOfAnAccessPointHoldsWhereItWasSeen) {
@@ -326,7 +371,7 @@ TEST(CoverageMap, EachRateOfAnAccessPointHoldsWhereItWasSeen) {
         survey, kMetres, {.apFilter = "All", .colorPerAP = false, .rates = CoverageOptions::RateRange{6, 54}});
     ASSERT_EQ(coverage.areas.size(), 3u);
     EXPECT_EQ(std::pair(coverage.areas[1].rateMbps, coverage.areas[2].rateMbps), std::pair(24, 54));
-    EXPECT_EQ(coverage.areas[1].color, 0x96A37Cu);
+    EXPECT_LT(QColor(coverage.areas[1].color).hsvHue(), QColor(coverage.areas[2].color).hsvHue());
     EXPECT_EQ(std::pair(coverage.GridOf(1).At(14, 5), coverage.GridOf(2).At(14, 5)), std::pair(0, 2));
     EXPECT_EQ(std::pair(coverage.GridOf(1).At(15, 5), coverage.GridOf(2).At(15, 5)), std::pair(1, 0));
 }

@@ -69,12 +69,16 @@ TEST(MapLabels, BoxesFitTheirTextInArialOfAPointSizeByTheResolution) {
             QPainter painter(&image);
             DrawAPMarkerLabels(painter, style, coords, survey, place, image.size(), LabelMode::APNumber);
         }
-        // The text's box is centred on the place, 14 pixels higher in the dark style. The light box reaches 2 pixels
-        // beyond the text on either side and 1 below it; the dark one 1 on the right, and starts 2 below its top.
+        // The text's box is centred on the place, in the dark style 14 pixels higher, or higher still where a larger
+        // text would otherwise reach down over the 20-pixel marker below it (by two pixels at most, as on a screen).
+        // The light box reaches 2 pixels beyond the text on either side and 1 below it; the dark one 1 on the right,
+        // and starts 2 below its top.
         const bool dark = style == LabelStyle::Dark;
         const int left = anchor.x() - text.width() / 2;
         const int right = left + text.width() - 1;
-        const int top = anchor.y() - text.height() / 2 - (dark ? 14 : 0);
+        const int clearOfMarker = anchor.y() - kAPMarkerHalfSize + 2 - text.height() + 1;
+        const int top =
+            dark ? std::min(anchor.y() - text.height() / 2 - 14, clearOfMarker) : anchor.y() - text.height() / 2;
         const int bottom = top + text.height() - 1;
         const int middle = (top + bottom) / 2;
         const QRgb fill = dark ? black : grey;

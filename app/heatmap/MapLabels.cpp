@@ -30,7 +30,21 @@ LabelLook LookOf(LabelStyle style) {
     return {Qt::black, QColor(0xE0, 0xE0, 0xE0), 7, 0, {2, 0, 2, 1}, 5};
 }
 
+QFont LabelFont(const QPainter& painter, LabelStyle style) {
+    QFont font("Arial");
+    font.setStyleHint(QFont::SansSerif, QFont::NoSubpixelAntialias);
+    const bool lowResolution = painter.device() && painter.device()->logicalDpiY() <= kLowResolutionDpi;
+    font.setPointSizeF(lowResolution ? kLowResolutionPoints : LookOf(style).points);
+    return font;
+}
+
 } // namespace
+
+QSize LabelBoxSize(const QPainter& painter, LabelStyle style, const QString& text) {
+    const QFontMetrics metrics(LabelFont(painter, style), painter.device());
+    const QRect wrapArea(0, 0, metrics.horizontalAdvance("Xxxxxxxxxxxxxxxx"), 0);
+    return metrics.boundingRect(wrapArea, kTextFlags, text).size();
+}
 
 LabelMode ParseLabelMode(const QString& text) {
     using enum LabelMode;
@@ -97,10 +111,7 @@ void DrawAPMarkerLabels(QPainter& painter, LabelStyle style, const CMapCoords& c
     if (mode == LabelMode::None)
         return;
     const LabelLook look = LookOf(style);
-    QFont font("Arial");
-    font.setStyleHint(QFont::SansSerif, QFont::NoSubpixelAntialias);
-    const bool lowResolution = painter.device() && painter.device()->logicalDpiY() <= kLowResolutionDpi;
-    font.setPointSizeF(lowResolution ? kLowResolutionPoints : look.points);
+    const QFont font = LabelFont(painter, style);
     const QFontMetrics metrics(font, painter.device());
     const QRect wrapArea(0, 0, metrics.horizontalAdvance("Xxxxxxxxxxxxxxxx"), 0);
 
@@ -121,7 +132,12 @@ void DrawAPMarkerLabels(QPainter& painter, LabelStyle style, const CMapCoords& c
             continue;
         texts << LabelText(survey, location, mode);
         const QSize text = metrics.boundingRect(wrapArea, kTextFlags, texts.back()).size();
-        QRect box(anchor - QPoint(text.width() / 2, text.height() / 2 + look.risePx), text);
+        // The marker's picture keeps its size in pixels while the text grows with the resolution, so a label above
+        // it rises by as much as its lower half needs to stay clear of the picture.
+        const int rise = style == LabelStyle::Dark
+                             ? std::max(look.risePx, kAPMarkerHalfSize + (text.height() - text.height() / 2) - 3)
+                             : look.risePx;
+        QRect box(anchor - QPoint(text.width() / 2, text.height() / 2 + rise), text);
         box.moveLeft(std::max(std::min(box.left(), pictureSize.width() - box.width()), 0));
         box.moveTop(std::max(std::min(box.top(), pictureSize.height() - box.height()), 0));
         boxes.push_back(box);

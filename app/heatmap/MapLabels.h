@@ -18,6 +18,9 @@ enum class LabelStyle {
     Light ///< in the middle of an area
 };
 
+/// The size in pixels of a label's text as DrawAPMarkerLabels writes it.
+QSize LabelBoxSize(const QPainter& painter, LabelStyle style, const QString& text);
+
 /// Labels that move up or down out of the way of each other and of the markers at `keepClear`, within `pictureSize`
 /// where they can.
 void DrawAPMarkerLabels(QPainter& painter, LabelStyle style, const CMapCoords& coords, const SurveyData& survey,

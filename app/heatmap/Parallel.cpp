@@ -1,6 +1,6 @@
 #include "app/heatmap/Parallel.h"
 
-#include <QThread>
+#include "protocol/UsableCores.h"
 
 #include <atomic>
 #include <thread>
@@ -18,7 +18,7 @@ bool ParallelFor(int count, const std::function<void(int)>& work, const CancelCh
     };
 
     std::vector<std::jthread> helpers;
-    for (int thread = 1; thread < std::min({QThread::idealThreadCount(), kMostThreads, count}); ++thread) {
+    for (int thread = 1; thread < std::min({UsableCores(), kMostThreads, count}); ++thread) {
         helpers.emplace_back([&] {
             while (doOne()) {
             }

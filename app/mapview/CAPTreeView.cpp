@@ -2,6 +2,7 @@
 
 #include "app/document/CZubDoc.h"
 #include "app/heatmap/MapSettings.h"
+#include "app/heatmap/ui/LegendStrip.h"
 #include "app/mapview/APRenaming.h"
 #include "app/mapview/CAPTreeCtrl.h"
 
@@ -28,7 +29,8 @@ void FillWithRange(QComboBox& combo, int first, int last, int current) {
 CAPTreeView::CAPTreeView(CZubDoc& survey, const MasterAPNames& masterNames, QWidget* parent)
     : QWidget(parent), m_survey(survey), m_tree(new CAPTreeCtrl),
       m_markLocations(new QCheckBox(tr("Mark Estimated AP Locations"))), m_select(new QComboBox),
-      m_lowThreshold(new QComboBox), m_highThreshold(new QComboBox), m_transparency(new QSlider(Qt::Horizontal)) {
+      m_lowThreshold(new QComboBox), m_highThreshold(new QComboBox), m_levels(new LegendStrip),
+      m_transparency(new QSlider(Qt::Horizontal)) {
     m_select->setObjectName("select");
     m_lowThreshold->setObjectName("lowThreshold");
     m_lowThreshold->setToolTip(tr("Low threshold (dBm)"));
@@ -60,6 +62,7 @@ CAPTreeView::CAPTreeView(CZubDoc& survey, const MasterAPNames& masterNames, QWid
     layout->addWidget(m_markLocations);
     layout->addWidget(m_select);
     layout->addLayout(legend);
+    layout->addWidget(m_levels);
     layout->addLayout(transparency);
 
     AllowAPRenaming(*m_tree, survey, masterNames, [this] { emit APRenamed(); });
@@ -117,6 +120,11 @@ void CAPTreeView::UpdateColorButtons() {
         palette.setColor(QPalette::Window, ToQRgb(colors[band]));
         m_colors[band]->setPalette(palette);
     }
+}
+
+void CAPTreeView::ShowHeatmapLevels(const ContourLevels& levels) {
+    // The survey map shows signal only.
+    m_levels->SetLevels(levels, "dBm");
 }
 
 /// Each list stops short of the other's value, so the low threshold stays below the high one.

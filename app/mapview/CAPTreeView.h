@@ -5,6 +5,8 @@
 #include <array>
 
 class CAPTreeCtrl;
+class LegendStrip;
+struct ContourLevels;
 class CZubDoc;
 class MasterAPNames;
 class QCheckBox;
@@ -26,6 +28,8 @@ public:
     /// Adds the access points that the survey has gained. They arrive unchecked.
     void OnUpdate();
     void UpdateColorButtons();
+    /// The levels that the survey map's heat map was drawn with, for the strip below the colours; none without one.
+    void ShowHeatmapLevels(const ContourLevels& levels);
 
 signals:
     void APFilterChanged();
@@ -46,5 +50,6 @@ private:
     QComboBox* m_lowThreshold;
     QComboBox* m_highThreshold;
     std::array<QLabel*, 3> m_colors{};
+    LegendStrip* m_levels;
     QSlider* m_transparency;
 };

@@ -75,6 +75,8 @@ void SurveyWorkspace::ConnectPanes() {
 
     connect(m_apPane, &CAPTreeView::APFilterChanged, map, &CMapView::OnAPFilterChanged);
     connect(m_apPane, &CAPTreeView::ThresholdsChanged, &map->Analysis(), &MapAnalysis::RecolorHeatmap);
+    connect(&map->Analysis(), &MapAnalysis::HeatmapChanged, m_apPane,
+            [this, map] { m_apPane->ShowHeatmapLevels(map->Analysis().Heatmap().levels); });
     connect(m_apPane, &CAPTreeView::MarkLocationsChanged, map, &CMapView::RefreshAPLocations);
     connect(m_apPane, &CAPTreeView::TransparencyChanged, map, &CMapView::SetHeatmapOpacity);
     connect(m_apPane, &CAPTreeView::APRenamed, this, &SurveyWorkspace::OnAPNamesChanged);

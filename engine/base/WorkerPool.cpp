@@ -28,7 +28,7 @@ WorkerPool::WorkerPool(int threadCount) {
     m_threads.reserve(static_cast<std::size_t>(extra));
     try {
         for (int thread = 0; thread < extra; ++thread)
-            m_threads.emplace_back([this] { Serve(); });
+            m_threads.emplace_back([this, thread] { Serve(static_cast<std::size_t>(thread) + 1); });
     } catch (const std::system_error&) {
         // Fewer threads do the same work.
     }
@@ -72,7 +72,7 @@ void WorkerPool::Await(std::condition_variable& signal, std::unique_lock<std::mu
     signal.wait(lock, ready);
 }
 
-void WorkerPool::StartRound(std::size_t count, std::size_t shareCount, const Work& work) {
+void WorkerPool::StartRound(std::size_t count, std::size_t shareCount, const Work& work, bool ownShares) {
     m_failures.assign(shareCount, nullptr);
     // No thread is in a round now, so the flags may be replaced.
     if (m_shareDone.size() < shareCount)
@@ -85,6 +85,7 @@ void WorkerPool::StartRound(std::size_t count, std::size_t shareCount, const Wor
         m_stopFlag = StopRequest::Watched();
         m_count = count;
         m_shareCount = shareCount;
+        m_ownShares = ownShares;
         m_nextShare = 0;
         m_busy = static_cast<int>(m_threads.size());
         ++m_round;
@@ -113,6 +114,17 @@ void WorkerPool::ForShares(std::size_t count, std::size_t shareCount, const Work
     }
     StartRound(count, shareCount, work);
     TakeShares();
+    EndRound();
+}
+
+void WorkerPool::ForEachThread(std::size_t count, const Work& work) {
+    const auto shareCount = static_cast<std::size_t>(Size());
+    if (m_threads.empty() || count < 2) {
+        ForShares(count, shareCount, work);
+        return;
+    }
+    StartRound(count, shareCount, work, true);
+    WorkOn(0);
     EndRound();
 }
 
@@ -156,13 +168,17 @@ bool WorkerPool::TakeShare() {
     const std::size_t share = m_nextShare++;
     if (share >= m_shareCount)
         return false;
+    WorkOn(share);
+    return true;
+}
+
+void WorkerPool::WorkOn(std::size_t share) {
     try {
         (*m_work)(ShareStart(m_count, share, m_shareCount), ShareStart(m_count, share + 1, m_shareCount), share);
     } catch (...) {
         m_failures[share] = std::current_exception();
     }
     m_shareDone[share].store(true, std::memory_order_release);
-    return true;
 }
 
 void WorkerPool::TakeShares() {
@@ -170,7 +186,7 @@ void WorkerPool::TakeShares() {
     }
 }
 
-void WorkerPool::Serve() {
+void WorkerPool::Serve(std::size_t thread) {
     unsigned long served = 0;
     for (;;) {
         {
@@ -182,7 +198,10 @@ void WorkerPool::Serve() {
         }
         {
             const StopRequest::Scope stoppable(m_stopFlag);
-            TakeShares();
+            if (m_ownShares)
+                WorkOn(thread);
+            else
+                TakeShares();
         }
         bool last = false;
         {

@@ -51,6 +51,11 @@ public:
     /// threads see the caller's stop request.
     void ForShares(std::size_t count, std::size_t shareCount, const Work& work);
 
+    /// As ForShares with one share a thread, where every thread works on the share of its own number, the calling
+    /// thread on share 0. A loop that passes over the same memory again and again then finds each share in the caches
+    /// of the processor that worked on it the last time.
+    void ForEachThread(std::size_t count, const Work& work);
+
     /// Told how many leading items are done: all of [0, `end`).
     using Progress = std::function<void(std::size_t end)>;
     /// As ForShares, and meanwhile calls `ready` on the calling thread whenever the shares done from the first on
@@ -74,11 +79,14 @@ public:
     static WorkerPool* Current() { return current; }
 
 private:
-    void Serve();
-    /// Sets up a round of `shareCount` shares of `count` items, and has the threads begin.
-    void StartRound(std::size_t count, std::size_t shareCount, const Work& work);
+    /// `thread` numbers the thread from 1 on; the caller is 0.
+    void Serve(std::size_t thread);
+    /// Sets up a round of `shareCount` shares of `count` items, and has the threads begin. With `ownShares` each
+    /// thread works on the share of its number and takes no other.
+    void StartRound(std::size_t count, std::size_t shareCount, const Work& work, bool ownShares = false);
     /// Works on one share, if one is left; false if none was.
     bool TakeShare();
+    void WorkOn(std::size_t share);
     /// Works on shares until none is left.
     void TakeShares();
     /// Waits until every thread has left the round, then throws what the lowest failing share threw.
@@ -101,6 +109,7 @@ private:
     std::atomic<unsigned long> m_round = 0;
     std::atomic<int> m_busy = 0;
     bool m_leaving = false;
+    bool m_ownShares = false;
     std::vector<std::exception_ptr> m_failures;
     /// Raised, one for each share, as each share ends; there may be more flags than shares.
     std::vector<std::atomic<bool>> m_shareDone;

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <set>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -27,6 +30,31 @@ TEST(WorkerPool, GivesEachItemToExactlyOneShareOfFixedBounds) {
             }
         }
     }
+}
+
+TEST(WorkerPool, GivesEachThreadTheShareOfItsNumberInEveryRound) {
+    WorkerPool pool(4);
+    const std::size_t count = 10;
+    std::vector<std::thread::id> first(4);
+    for (int round = 0; round < 50; ++round) {
+        std::vector<std::thread::id> workedOn(4);
+        std::vector<int> timesSeen(count);
+        pool.ForEachThread(count, [&](std::size_t begin, std::size_t end, std::size_t share) {
+            workedOn[share] = std::this_thread::get_id();
+            EXPECT_EQ(std::pair(begin, end), std::pair(count * share / 4, count * (share + 1) / 4));
+            for (std::size_t item = begin; item < end; ++item)
+                ++timesSeen[item];
+            // A slow caller, so that a free thread would take its share if it could.
+            if (share == 0)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+        });
+        EXPECT_EQ(std::ranges::count(timesSeen, 1), std::ssize(timesSeen));
+        EXPECT_EQ(workedOn[0], std::this_thread::get_id());
+        if (round == 0)
+            first = workedOn;
+        EXPECT_EQ(workedOn, first) << round;
+    }
+    EXPECT_EQ(std::set(first.begin(), first.end()).size(), 4U);
 }
 
 TEST(WorkerPool, ThrowsTheLowestFailingSharesExceptionOnceAllHaveEnded) {

@@ -1,6 +1,7 @@
 #include "engine/base/XmlWrapper.h"
 
 #include "engine/base/AtomicFile.h"
+#include "engine/base/PlainFile.h"
 #include "engine/base/XmlScan.h"
 
 #include <tinyxml.h>
@@ -8,8 +9,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -144,15 +143,12 @@ void XmlWrapper::writeToString(std::string& text) const {
 
 bool XmlWrapper::read(const std::string& path) {
     statusLog_p() << "XmlWrapper::read(const char *fileName)\n";
-    if (const std::ifstream file(path, std::ios::binary); file) {
-        std::ostringstream bytes;
-        bytes << file.rdbuf();
-        std::string text = std::move(bytes).str();
+    if (std::string text, fault; ReadPlainFile(path, text, fault)) {
         NormaliseLineEnds(text);
         if (readCharArray(text.c_str(), nullptr))
             return true;
     } else {
-        errorLog_p() << "Failed to open file\n";
+        errorLog_p() << "Failed to open file: " << fault << "\n";
     }
     errorLog_p() << path << "\ndoc.LoadFile(fileName) failed\n";
     return false;

@@ -176,6 +176,13 @@ std::vector<eDropFileResponse> SimEvaluation::getFileDropOptions(const std::stri
     return offers;
 }
 
+void SimEvaluation::SceneChanging() {
+    // The rays of the last run may have met surfaces that are about to change or go.
+    if (resultsDoc)
+        ClearEvaluated();
+    ForgetRenderings();
+}
+
 int SimEvaluation::DropFile(const std::string& fileName, eDropFileResponse response) {
     // Opening saved simulations, adding a model to what exists and the isolated model are not built: they change
     // nothing, rather than report a success that did not use the file.
@@ -186,21 +193,22 @@ int SimEvaluation::DropFile(const std::string& fileName, eDropFileResponse respo
     const bool isPattern = RadiationPattern::isPatternFile(fileName);
     if (changesNothing || StillProcessing() || (response >= DROP_PATTERN_NEW_SOURCE && !isPattern))
         return noId;
-    // Every response that is left may replace surfaces that the last run's rays met.
-    if (resultsDoc)
-        ClearEvaluated();
 
-    const auto workingScene = [this]() -> SimulationData* {
-        if (!simDoc)
+    // Only some responses make a working document when there is none; the others work on the scene there is.
+    const bool makesScene = response != DROP_PLAN_EXISTING_BUILDING && response != DROP_PATTERN_ADD_SOURCE;
+    const auto workingScene = [this, makesScene]() -> SimulationData* {
+        if (!simDoc && makesScene)
             GetActionable(ACTSRC_NONE, noId);
         return simDoc ? simDoc->GetTopActionable() : nullptr;
     };
 
     if (response >= DROP_CLEAR_PLAN_NEW_BUILDING_2D && response <= DROP_CLEAR_PLAN_NEW_CITY_3D && simDoc) {
+        SceneChanging();
         for (SimulationData* scene : simDoc->dataGroups)
             scene->Empty();
     }
     if (response >= DROP_CLEAR_MODEL_NEW_BUILDING_2D && response <= DROP_CLEAR_MODEL_NEW_CITY_3D && simDoc) {
+        SceneChanging();
         simDoc->RemoveChildrenType("SimulationData", true);
         // A new system needs a scene to go in.
         GetActionable(ACTSRC_NONE, noId);
@@ -220,8 +228,13 @@ int SimEvaluation::DropFile(const std::string& fileName, eDropFileResponse respo
     if (!scene)
         return noId;
     switch (response) {
-    case DROP_PLAN_EXISTING_BUILDING:
-        return TakeFile(FirstSystem(*scene), fileName, false);
+    case DROP_PLAN_EXISTING_BUILDING: {
+        OpticElement* system = FirstSystem(*scene);
+        if (!system)
+            return noId;
+        SceneChanging();
+        return TakeFile(system, fileName, false);
+    }
     case DROP_PATTERN_NEW_SOURCE:
     case DROP_PATTERN_ADD_SOURCE: {
         Action action;
@@ -231,6 +244,7 @@ int SimEvaluation::DropFile(const std::string& fileName, eDropFileResponse respo
         auto* source = dynamic_cast<OpticElement*>(action.createdObject);
         if (!source)
             return noId;
+        SceneChanging();
         SetPatternParameters(*source, fileName);
         source->QuickSetToChildren(true);
         return source->GetSimObjectID();
@@ -240,6 +254,7 @@ int SimEvaluation::DropFile(const std::string& fileName, eDropFileResponse respo
         OpticElement* network = FirstBuildingOrCity(*scene);
         if (!network)
             return noId;
+        SceneChanging();
         // The new source is placed where the last pick ray meets the element's plane of sources.
         SetPatternParameters(*network, fileName);
         network->ReceiveAction("", ACTSRC_ID_STRING, EDIT_CITY_ADD_SOURCE);

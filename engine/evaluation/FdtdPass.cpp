@@ -14,7 +14,6 @@
 #include "engine/surfaces/Volume.h"
 
 #include <cmath>
-#include <thread>
 
 namespace {
 
@@ -232,13 +231,12 @@ bool SimEvaluation::InitFDTD() {
 
 bool SimEvaluation::UpdateFDTD() {
     bool allStepped = true;
-    const int allCores = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
     for (FDTDWrapper* wrapper : FDTDWrapper::FDTDList()) {
         if (!wrapper->grid)
             continue;
         // Otherwise each volume keeps the threads it was given; the result is the same either way.
         if (m_parallel)
-            wrapper->SetThreadCount(allCores);
+            wrapper->SetThreadCount(m_threadCount);
         // A grid without its materials would divide by their zero permittivity, so it gets them at any time.
         if (simTime == 0 || !wrapper->HasMaterials()) {
             LoadMaterials(*wrapper);

@@ -1,4 +1,9 @@
 // Whole predictions against powers worked out by hand. The source has 20 dBm on channel 6, and all gains are 0.
+// Over 10 m the NLOS model takes 43.3 log10(10) + 11.5 + 20 log10(2.437) = 62.537 dB. A wall takes its thickness times
+// 8.686 (2 pi f / c) |Im sqrt(eps' - j eps'')| dB/m: 47.566 dB/m for concrete and 20.787 for plasterboard, after
+//   A = lambda a, c, d, f: 8.686 * 2 * math.pi * f * 1e9 / 299792458 * abs(
+//       cmath.sqrt(complex(a, -17.98 * c * f**d / f)).imag)
+// with (a, c, d) = (5.31, 0.0326, 0.8095) and (2.94, 0.0116, 0.7076).
 
 #include "engine/evaluation/TestFloor_test.h"
 
@@ -50,8 +55,9 @@ TEST_P(KnownPowers, InTheOpen) {
 }
 
 TEST_P(KnownPowers, BehindOneWall) {
-    for (const auto& [material, thicknessM, dbm] :
-         {std::tuple<const char*, double, double>{concrete, 0.2, -46.65}, {plasterboard, 0.1, -43.75}}) {
+    for (const auto& [material, thicknessM, dbm] : {std::tuple<const char*, double, double>{concrete, 0.2, -52.05},
+                                                    {plasterboard, 0.1, -44.62},
+                                                    {"Metal (ITU)", 0.002, noSignal}}) {
         TestFloor floor(Options());
         floor.AddWall(10, 0, 10, -20, material, thicknessM);
         EXPECT_NEAR(Across(floor), dbm, 0.01);
@@ -59,7 +65,7 @@ TEST_P(KnownPowers, BehindOneWall) {
 }
 
 TEST_P(KnownPowers, BehindSixWallsButNotBehindSeven) {
-    for (const auto& [walls, dbm] : {std::pair{6, -49.80}, {7, noSignal}}) {
+    for (const auto& [walls, dbm] : {std::pair{6, -55.01}, {7, noSignal}}) {
         TestFloor floor(Options());
         for (int x = 6; x < 6 + walls; ++x)
             floor.AddWall(x, 0, x, -20, plasterboard, 0.1);
@@ -80,7 +86,7 @@ TEST_F(FlatFloor, ATiltedAntennaDoesNotSendItsRaysUnderTheWalls) {
     ApplySettings(floor.building, {{PN_GAINTLT, 10.0}});
     floor.AddWall(10, 0, 10, -20, concrete, 0.2);
     floor.AddSource(5, -10);
-    EXPECT_NEAR(PredictDbm(floor, 15, -10), -46.65, 0.01);
+    EXPECT_NEAR(PredictDbm(floor, 15, -10), -52.05, 0.01);
 }
 
 TEST_F(FlatFloor, ABounceOffConcreteGetsRoundMetal) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 /// Sets the simulation time for the scope.
@@ -87,6 +89,43 @@ TEST_F(Rendering, ForgetsTheDrawingsOfOtherTimesWhenTheSceneIsEdited) {
     EXPECT_TRUE(scene.opticElements.empty());
     floor.driver.UpdateRendering();
     EXPECT_LT(Objects()->size(), withBuilding);
+}
+
+TEST(RenderingAfterAChange, NeverHandsOnADrawingOfTheSceneAsItWas) {
+    const std::pair<const char*, std::function<void(SimEvaluation&)>> changes[] = {
+        {"a new system", [](SimEvaluation& driver) { driver.StartWirelessNetwork(PV_TYPE_BUILDING); }},
+        {"a dropped plan", [](SimEvaluation& driver) { driver.DropFile("plan.png", DROP_PLAN_EXISTING_BUILDING); }},
+        {"a removed file",
+         [](SimEvaluation& driver) {
+             const SimulationDocument& working = *driver.GetWorkingDocument();
+             driver.RemoveFile(working.GetFileName(), working.GetFileDir());
+         }},
+        {"all files removed", [](SimEvaluation& driver) { driver.RemoveAllFiles(); }},
+        {"scenes loaded again",
+         [](SimEvaluation& driver) {
+             driver.DataToDocuments();
+             EXPECT_TRUE(driver.DocumentsToData());
+         }},
+        {"empty documents cleared",
+         [](SimEvaluation& driver) {
+             driver.GetWorkingDocument()->GetTopActionable()->Empty();
+             driver.ClearEmptySimDocs();
+         }},
+    };
+    for (const auto& [change, make] : changes) {
+        TestFloor floor;
+        floor.AddWall(5, 0, 5, -10);
+        GuiRender renderer;
+        floor.driver.SetOpticsRenderer(&renderer);
+        const AtTime later(1.5);
+        floor.driver.UpdateRendering();
+        const ObjectRenderList* before = floor.driver.GetCurrentRendering().objectData.get();
+        make(floor.driver);
+        floor.driver.UpdateRendering();
+        EXPECT_NE(floor.driver.GetCurrentRendering().objectData.get(), before) << change;
+        EXPECT_EQ(renderer.MainView().ObjectRecords().size(), floor.driver.GetCurrentRendering().objectData->size())
+            << change;
+    }
 }
 
 TEST_F(Rendering, RenderersKeepTheirRecordsAfterTheDriverIsGone) {

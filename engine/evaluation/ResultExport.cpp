@@ -3,19 +3,16 @@
 #include "engine/evaluation/SimEvaluation.h"
 
 #include "engine/base/AtomicFile.h"
+#include "engine/base/WorkerPool.h"
 #include "engine/propagation/BeamQUICK.h"
 #include "engine/propagation/CsvLine.h"
 #include "engine/propagation/EMRadiation.h"
 #include "engine/propagation/TestPoint.h"
 
 #include <array>
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <future>
 #include <iostream>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 
 namespace {
@@ -97,25 +94,15 @@ std::vector<std::size_t> PartsOf(const ExportedBeams& exported, std::size_t rays
     return firstBeams;
 }
 
-/// Calls `task(i)` once for every i below `count`, on all processors, this thread among them, in no particular order.
+/// Calls `task(i)` once for every i below `count`, on the pool's threads, the calling thread among them. Each item is
+/// a share of its own, taken by whichever thread is free: a part of the all-rays file costs as much as dozens of test
+/// points.
 template <class Task>
-void OnAllProcessors(std::size_t count, const Task& task) {
-    const std::size_t workerCount = std::min<std::size_t>(std::max(std::thread::hardware_concurrency(), 1U), count);
-    std::atomic<std::size_t> next = 0;
-    const auto work = [&next, count, &task] {
-        for (std::size_t item; (item = next.fetch_add(1, std::memory_order_relaxed)) < count;)
+void OnPool(WorkerPool& pool, std::size_t count, const Task& task) {
+    pool.ForShares(count, count, [&task](std::size_t first, std::size_t end, std::size_t) {
+        for (std::size_t item = first; item < end; ++item)
             task(item);
-    };
-    std::vector<std::future<void>> workers;
-    try {
-        for (std::size_t worker = 1; worker < workerCount; ++worker)
-            workers.push_back(std::async(std::launch::async, work));
-    } catch (const std::system_error&) {
-        // Where the system gives no more threads, those there are do the rest.
-    }
-    work();
-    for (std::future<void>& worker : workers)
-        worker.get();
+    });
 }
 
 /// Rays in one part of the all-rays file, small enough that the parts share out among the processors.
@@ -133,8 +120,8 @@ bool SimEvaluation::ExportSimResults() {
     }
     const std::vector<TestPoint*>& points = TestPoint::testPointList();
     // Test points share rays, and asking a ray for its power first stores its volume's optics in it. Done here for
-    // all of them, the rest only reads, and the files are written on all processors. Each piece of text has its
-    // place, so the files do not depend on which thread is faster.
+    // all of them, the rest only reads, and the files are written on the calculation's threads. Each piece of text has
+    // its place, so the files do not depend on which thread is faster.
     for (TestPoint* point : points)
         point->FetchRayVolumes();
     const ExportedBeams exported = BeamsOf(resultsDoc);
@@ -159,7 +146,9 @@ bool SimEvaluation::ExportSimResults() {
         lastWithPath[paths[point]] = point;
     std::vector<std::string> allRaysParts(partCount);
     // The parts of the all-rays file come first, since a part holds more than the file of a test point.
-    OnAllProcessors(partCount + points.size(), [&](std::size_t item) {
+    // The pool that the calculations keep, so that an export after a calculation starts no threads.
+    std::unique_ptr<WorkerPool> pool = WorkerPool::Reuse(m_threadCount);
+    OnPool(*pool, partCount + points.size(), [&](std::size_t item) {
         if (item < partCount) {
             std::string& text = allRaysParts[item];
             text.reserve((exported.raysBefore[parts[item + 1]] - exported.raysBefore[parts[item]]) *
@@ -180,6 +169,7 @@ bool SimEvaluation::ExportSimResults() {
         }
         text.written = point.ExportFetched(paths[number], &text.strongest, &text.summed);
     });
+    WorkerPool::Keep(std::move(pool));
 
     bool allWritten = true;
     for (const PointText& text : pointTexts) {

@@ -67,6 +67,8 @@ protected:
         const Coordinates receiver(10, -5, 0);
         floor.building.NewTestPoint(&receiver);
         point = floor.building.testPoints.back();
+        // Threads, so that what is written cannot depend on which is faster.
+        floor.driver.SetThreadCount(4);
     }
 
     fs::path Exported(const std::string& name) const {
@@ -360,6 +362,7 @@ TEST(ExportOfTheOffice, WritesWhatAPlainStreamWritesByteForByte) {
             office.building.NewTestPoint(&position);
         }
     }
+    office.driver.SetThreadCount(4);
     ASSERT_EQ(office.Run(), CalculationOutcome::Complete);
     ASSERT_TRUE(office.driver.ExportSimResults());
 

@@ -57,8 +57,9 @@ TEST(PowersOnly, ARayPastItsLimitStillReachesAPointJustBehindTheWall) {
     TestPoint* beyond = floor.AddPoint(12.011, -5);
     floor.driver.SetPowersOnly(true);
     ASSERT_EQ(floor.Run(), CalculationOutcome::Complete);
-    // Friis gives -40.19 dBm at 10.009 m, and each of the seven walls takes 1.21 dB.
-    EXPECT_NEAR(TestFloor::PowerDbm(justBehind).value_or(0), -48.66, 0.03);
+    // Friis gives -40.19 dBm at 10.009 m, and each of the seven walls takes 0.1 m x 20.787 dB/m (worked out in
+    // KnownPowers_test.cpp).
+    EXPECT_NEAR(TestFloor::PowerDbm(justBehind).value_or(0), -54.74, 0.03);
     EXPECT_FALSE(TestFloor::PowerDbm(beyond));
 }
 

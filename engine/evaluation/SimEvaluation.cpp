@@ -73,21 +73,36 @@ bool SimEvaluation::Empty() {
 
 void SimEvaluation::ChildrenRemoved() {
     SimObject::ChildrenRemoved();
+    ForgetRenderings();
     ForgetRemoved(documents);
     ForgetRemoved(simDoc);
     ForgetRemoved(resultsDoc);
 }
 
+std::string SimEvaluation::UnusedFileName(const std::string& folder) const {
+    // Saving writes every document to its file, so two documents of one name would write one over the other.
+    for (int number = 1;; ++number) {
+        std::string fileName = "newSim" + std::to_string(number) + ".xml";
+        if (!ContainsFile(fileName, folder))
+            return fileName;
+    }
+}
+
 SimulationData* SimEvaluation::EnsureScene() {
     if (!simDoc) {
+        const char* home = std::getenv("HOME");
+        const std::string folder = home ? home : "";
+        std::string fileName = UnusedFileName(folder);
         simDoc = documents.emplace_back(CreateChild<SimulationDocument>());
         simDoc->SetName("new sim");
-        const char* home = std::getenv("HOME");
-        simDoc->SetFileDir(home ? home : "");
-        simDoc->SetFileName("newSim1.xml");
+        simDoc->SetFileDir(folder);
+        simDoc->SetFileName(std::move(fileName));
+        ForgetRenderings();
     }
-    if (simDoc->dataGroups.empty())
+    if (simDoc->dataGroups.empty()) {
         simDoc->dataGroups.push_back(simDoc->CreateChild<SimulationData>());
+        ForgetRenderings();
+    }
     SimulationData* scene = simDoc->GetTopActionable();
     scene->SetActions(ACTSRC_VIEW_3D);
     return scene;
@@ -108,6 +123,7 @@ SimulationData* SimEvaluation::EmptiedScene() {
         ClearEvaluated();
     SimulationData* scene = EnsureScene();
     scene->RemoveChildrenType("OpticElement", true);
+    ForgetRenderings();
     return scene;
 }
 

@@ -115,12 +115,13 @@ public:
     /// For a caller that reads nothing but GetMaxPowerdB, which stays the same to the last bit: rays that cannot tell
     /// on it are not made, and each test point keeps only its strongest. That halves the memory of a run.
     void SetPowersOnly(bool on) { m_powersOnly = on; }
-    /// How many threads trace and catch rays, the calculation's own included; 1 at first. The results are the same to
-    /// the last bit for any number.
+    /// How many threads trace and catch rays and write the export, the calculation's own included; 1 at first. The
+    /// engine counts no processors itself: its program says how many. The results are the same to the last bit for
+    /// any number.
     void SetThreadCount(int count) { m_threadCount = std::max(count, 1); }
     int GetThreadCount() const { return m_threadCount; }
     /// Unless `threaded`, returns when the calculation has ended; only then may `parallel` spread the test-point pass
-    /// over the processors. False when no thread could be made.
+    /// and the field grids over the calculation's threads. False when no thread could be made.
     [[nodiscard]] bool UpdateStart(bool threaded, bool parallel);
     /// Joins a calculation that has ended. True when none is running any more.
     bool UpdateCheckDone();
@@ -155,7 +156,8 @@ public:
 
     /// Writes the results of the last calculation as comma-separated files: one per test point with every ray it
     /// caught, the strongest ray of each, the power summed over the beams at each, and every ray of every beam. They
-    /// go to the desktop, or to the home folder when there is no desktop. False when a file could not be written.
+    /// go to the desktop, or to the home folder when there is no desktop, written on the calculation's threads. False
+    /// when a file could not be written.
     [[nodiscard]] bool ExportSimResults();
 
     // The documents by their files. None may be removed while a calculation runs.
@@ -175,7 +177,7 @@ public:
     /// Writes every document's scene to its file; false when any could not be written.
     [[nodiscard]] bool DocumentsToSourceFiles();
     /// Replaces the scenes by those that were read; false when a document holds none, or is no simulation, and then
-    /// keeps its scenes.
+    /// keeps its scenes, and when one could not be read whole, which leaves it without scenes and its file unwritten.
     [[nodiscard]] bool DocumentsToData();
     bool DataToDocuments();
 
@@ -199,9 +201,13 @@ private:
     /// All that the calculation thread does.
     static void callUpdateSim(SimEvaluation* driver);
     SimulationData* EnsureScene();
+    /// The first of "newSim1.xml", "newSim2.xml" ... that no document in the folder has.
+    std::string UnusedFileName(const std::string& folder) const;
     bool RemoveDocument(SimulationDocument* document);
     /// Null when the scene cannot be changed now.
     SimulationData* EmptiedScene();
+    /// Lets go of the results and the drawings, which show the scene as it was.
+    void SceneChanging();
     /// False when a pass was requested that cannot be run.
     bool RunPasses();
     void AbandonRadiations();
@@ -210,7 +216,7 @@ private:
     void Propagate(Volume* openSpace);
     void CollectRadiations();
     renderingStruct BuildRendering();
-    /// After an edit: the drawings of other times would show the scene as it was.
+    /// After every change of the scene: the drawings of other times would show it as it was.
     void ForgetRenderings();
 
     std::thread calcThread;

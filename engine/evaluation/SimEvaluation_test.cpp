@@ -81,7 +81,8 @@ TEST(SimEvaluation, GivesFriisInTheOpenAndTheWallsLossBehindIt) {
         for (int run = 0; run < 2; ++run) {
             ASSERT_EQ(floor.Run(), CalculationOutcome::Complete);
             EXPECT_NEAR(Dbm(inFront), -34.16, 0.01) << in3d;
-            EXPECT_NEAR(Dbm(behind), -40.18 - 4.11, 0.02) << in3d;
+            // 0.2 m of concrete at 47.566 dB/m (worked out in KnownPowers_test.cpp).
+            EXPECT_NEAR(Dbm(behind), -40.18 - 9.51, 0.02) << in3d;
         }
     }
 }
@@ -109,7 +110,7 @@ TEST(SimEvaluation, EveryStageReachesNestedGroups) {
     floor.Run();
     const int beamsAfterOneRun = BeamQUICK::LiveCount();
     floor.Run();
-    EXPECT_NEAR(Dbm(behind), -44.29, 0.02);
+    EXPECT_NEAR(Dbm(behind), -40.18 - 9.51, 0.02);
     EXPECT_EQ(BeamQUICK::LiveCount(), beamsAfterOneRun);
 }
 
@@ -229,6 +230,7 @@ TEST(TestPointPass, CatchesTheSameRaysInTheSameOrderAsThePlainMethod) {
         for (int point = 0; point < 60; ++point)
             floor.AddPoint(between(0, 20), between(-10, 0), in3d ? between(0.5, 1.5) : 0, between(0.1, 1.5));
 
+        floor.driver.SetThreadCount(4);
         for (const bool parallel : {false, true}) {
             floor.Run(parallel);
             std::size_t catches = 0;

@@ -90,8 +90,7 @@ bool SimEvaluation::DocumentsToData() {
     if (StillProcessing())
         return false;
     // The scenes that the last run traced are about to be replaced.
-    if (resultsDoc)
-        ClearEvaluated();
+    SceneChanging();
     bool allLoaded = true;
     for (SimulationDocument* document : std::vector(documents)) {
         // A file of another kind leaves the document's scene as it was.

@@ -1,3 +1,4 @@
+#include "engine/base/PlainFile.h"
 #include "engine/evaluation/TestFloor_test.h"
 #include "engine/geometry/Layout.h"
 #include "engine/propagation/EMSource.h"
@@ -7,7 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <future>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -62,6 +69,56 @@ TEST(SimulationFiles, OnlyDocumentsWithNothingInAnyScene) {
     EXPECT_FALSE(driver.ContainsFile("empty.xml", "/f"));
     EXPECT_TRUE(driver.ContainsFile("half.xml", "/f"));
     EXPECT_EQ(driver.GetWorkingDocument(), driver.documents.front());
+}
+
+TEST(SimulationFiles, ANewWorkingDocumentNeverTakesTheFileOfALoadedOne) {
+    const std::string home = std::getenv("HOME");
+    {
+        TestFloor saved;
+        saved.AddWall(5, 0, 5, -10);
+        ASSERT_EQ(saved.driver.GetWorkingDocument()->GetFileName(), "newSim1.xml");
+        ASSERT_TRUE(saved.driver.DocumentsToSourceFiles());
+    }
+    const std::string path = home + "/newSim1.xml";
+
+    SimEvaluation driver;
+    ASSERT_TRUE(driver.AddFile("newSim1.xml", home));
+    ASSERT_TRUE(driver.SourceFilesToDocuments());
+    ASSERT_TRUE(driver.DocumentsToData());
+    // There is no working document, and this response looks for a building in it, so it makes one.
+    EXPECT_EQ(driver.DropFile("sector.pat", DROP_PATTERN_SOURCE_IN_BUILDING), -1);
+    ASSERT_EQ(driver.documents.size(), 2U);
+    EXPECT_EQ(driver.GetWorkingDocument()->GetFileName(), "newSim2.xml");
+    ASSERT_TRUE(driver.DocumentsToSourceFiles());
+
+    SimEvaluation reader;
+    ASSERT_TRUE(reader.AddFile("newSim1.xml", home));
+    ASSERT_TRUE(reader.SourceFilesToDocuments() && reader.DocumentsToData());
+    const SimulationData& scene = *reader.documents.front()->GetTopActionable();
+    ASSERT_EQ(scene.opticElements.size(), 1U);
+    EXPECT_EQ(scene.opticElements.front()->barriers.size(), 1U);
+    std::filesystem::remove(path);
+    std::filesystem::remove(home + "/newSim2.xml");
+}
+
+TEST(SimulationFiles, AreReadOnlyFromRegularFilesOfASensibleSize) {
+    const ScratchFolder folder;
+    ASSERT_EQ(mkfifo(folder.File("pipe.xml").c_str(), 0600), 0);
+    std::ofstream{folder.File("huge.xml")}.close();
+    std::filesystem::resize_file(folder.File("huge.xml"), maxReadFileBytes + 1);
+    for (const auto& [name, where] : {std::pair{"pipe.xml", folder.Path().string()},
+                                      {"zero", std::string("/dev")},
+                                      {"huge.xml", folder.Path().string()}}) {
+        SimEvaluation driver;
+        ASSERT_TRUE(driver.AddFile(name, where));
+        // A reader that waited for a writer would be released by this one, too late.
+        auto read = std::async(std::launch::async, [&driver] { return driver.SourceFilesToDocuments(); });
+        const bool returned = read.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        if (!returned)
+            std::ofstream{folder.File("pipe.xml")};
+        EXPECT_TRUE(returned) << name;
+        EXPECT_FALSE(read.get()) << name;
+    }
 }
 
 /// A building with a wall, a source and a test point, saved by one driver and read back by another.
@@ -120,6 +177,59 @@ TEST_F(SavedScene, FilesThatAreNoSimulationLeaveTheSceneAsItWas) {
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(floor.driver.GetSystem(), building) << name;
         EXPECT_EQ(building->barriers.size(), 1U) << name;
+    }
+}
+
+std::string FileText(const std::string& path) {
+    std::ifstream file(path);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+TEST_F(SavedScene, SavedAgainKeepsTheFormOfEveryValue) {
+    TestFloor floor;
+    ASSERT_TRUE(Load(floor, "saved.xml"));
+    floor.driver.GetWorkingDocument()->SetFileName("again.xml");
+    ASSERT_TRUE(floor.driver.DocumentsToSourceFiles());
+    const std::string first = FileText(folder.File("saved.xml"));
+    const std::string again = FileText(folder.File("again.xml"));
+    ASSERT_GT(Occurrences(first, "A_PARNAME=\"PN_FREQCHAN\""), 0U);
+    for (const char* form : {"\"PS_EVA\"", "\"PS_ENU\"", "\"PS_STR\"", "\"PS_DBL\"", "\"PS_INT\"", "\"PS_BOL\""})
+        EXPECT_EQ(Occurrences(again, form), Occurrences(first, form)) << form;
+}
+
+TEST_F(SavedScene, AFileThatCannotBeReadWholeIsNeitherUsedNorWrittenOver) {
+    const std::string sound = FileText(folder.File("saved.xml"));
+    const auto damaged = [&sound](const std::string& from, const std::string& to) {
+        std::string text = sound;
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    const std::string barrier =
+        sound.substr(sound.find("<Barrier "), sound.find(" A_OBJTYP=\"Barrier\"") - sound.find("<Barrier "));
+    const std::pair<const char*, std::string> cases[] = {
+        {"a wall without its id", damaged(barrier, "<Barrier")},
+        {"a wall of no type", damaged(" A_OBJTYP=\"Barrier\"", "")},
+        {"a value of an unknown form", damaged("\"PS_EVA\"", "\"PS_EVX\"")},
+        {"a channel that is no channel",
+         damaged("A_PARNAME=\"PN_FREQCHAN\" A_VAL=\"6\"", "A_PARNAME=\"PN_FREQCHAN\" A_VAL=\"6x\"")},
+    };
+    for (const auto& [damage, text] : cases) {
+        std::ofstream(folder.File("damaged.xml")) << text;
+        TestFloor floor;
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(Load(floor, "damaged.xml")) << damage;
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(floor.driver.GetSystem(), nullptr) << damage;
+        EXPECT_FALSE(floor.driver.DocumentsToSourceFiles()) << damage;
+        EXPECT_TRUE(FileText(folder.File("damaged.xml")) == text) << damage;
     }
 }
 
@@ -185,6 +295,32 @@ TEST(DroppedFiles, WhatIsNotBuiltChangesNothing) {
     // Patterns come only from pattern files.
     EXPECT_EQ(floor.driver.DropFile("plan.png", DROP_PATTERN_SOURCE_IN_BUILDING), -1);
     EXPECT_EQ(floor.building.sources.size(), 0U);
+}
+
+TEST(DroppedFiles, ThatWorkOnTheSceneThereIsMakeNoScene) {
+    SimEvaluation driver;
+    EXPECT_EQ(driver.DropFile("plan.png", DROP_PLAN_EXISTING_BUILDING), -1);
+    EXPECT_EQ(driver.DropFile("sector.pat", DROP_PATTERN_ADD_SOURCE), -1);
+    EXPECT_TRUE(driver.documents.empty());
+    EXPECT_EQ(driver.GetWorkingDocument(), nullptr);
+}
+
+TEST(DroppedFiles, ThatFindNothingToWorkOnKeepTheResults) {
+    // A scene of one source and no building, so that a plan has no system to go to.
+    SimEvaluation driver;
+    testing::internal::CaptureStdout();
+    ASSERT_NE(driver.DropFile("sector.pat", DROP_PATTERN_NEW_SOURCE), -1);
+    testing::internal::GetCapturedStdout();
+    driver.UpdateReq(EVALREQ_RAYTRACING, true);
+    ASSERT_TRUE(driver.UpdateStart(false, false));
+    ASSERT_NE(driver.GetEvaluatedData(), nullptr);
+    const std::size_t radiations = driver.GetEvaluatedData()->emRadiations.size();
+    ASSERT_GT(radiations, 0U);
+
+    EXPECT_EQ(driver.DropFile("plan.png", DROP_PLAN_EXISTING_BUILDING), -1);
+    EXPECT_EQ(driver.DropFile("sector.pat", DROP_PATTERN_SOURCE_IN_CITY), -1);
+    ASSERT_NE(driver.GetEvaluatedData(), nullptr);
+    EXPECT_EQ(driver.GetEvaluatedData()->emRadiations.size(), radiations);
 }
 
 TEST(DroppedFiles, APatternBecomesASourceWhereTheLastPickPointed) {

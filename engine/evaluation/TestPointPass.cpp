@@ -9,8 +9,6 @@
 #include "engine/propagation/TestPoint.h"
 #include "engine/surfaces/Volume.h"
 
-#include <future>
-
 namespace {
 
 /// A run of beams to be tested against every test point. Tasks over different beams may run at the same time.
@@ -57,24 +55,18 @@ void RaysToTestPoints(const TestPointTask& task, Caught caught) {
     }
 }
 
-/// Each worker notes its catches, and they are handed over in the order of the beams. So the result does not depend on
-/// which worker is faster.
-void CatchOnAllProcessors(const TestPointTask& whole, const std::vector<TestPoint*>& points) {
+/// Each share of the beams notes its catches, and they are handed over in the order of the shares, which is that of
+/// the beams. So the result does not depend on which thread is faster.
+void CatchShared(const TestPointTask& whole, const std::vector<TestPoint*>& points, WorkerPool& pool) {
     using Catches = std::vector<std::pair<std::size_t, Ray*>>;
-    const std::size_t workerCount = std::max(std::thread::hardware_concurrency(), 1U);
-    std::vector<std::future<Catches>> workers;
-    for (std::size_t worker = 0; worker < workerCount; ++worker) {
-        const std::size_t first = whole.beams.size() * worker / workerCount;
-        const std::size_t end = whole.beams.size() * (worker + 1) / workerCount;
-        const TestPointTask share = {whole.beams.subspan(first, end - first), whole.grid, whole.stopFlag};
-        workers.push_back(std::async(std::launch::async, [share] {
-            Catches catches;
-            RaysToTestPoints(share, [&catches](std::size_t point, Ray* ray) { catches.emplace_back(point, ray); });
-            return catches;
-        }));
-    }
-    for (std::future<Catches>& worker : workers) {
-        for (const auto& [point, ray] : worker.get())
+    std::vector<Catches> byShare(pool.SharesForUnevenItems());
+    pool.ForShares(whole.beams.size(), byShare.size(), [&](std::size_t first, std::size_t end, std::size_t share) {
+        const TestPointTask part = {whole.beams.subspan(first, end - first), whole.grid, whole.stopFlag};
+        Catches& catches = byShare[share];
+        RaysToTestPoints(part, [&catches](std::size_t point, Ray* ray) { catches.emplace_back(point, ray); });
+    });
+    for (const Catches& catches : byShare) {
+        for (const auto& [point, ray] : catches)
             points[point]->AddRay(ray);
     }
 }
@@ -141,8 +133,8 @@ bool SimEvaluation::UpdateTestPoints() {
         CatchStrongestShared(task, points, *pool);
     else if (m_powersOnly)
         CatchStrongest(task, points);
-    else if (m_parallel)
-        CatchOnAllProcessors(task, points);
+    else if (m_parallel && pool && pool->Size() > 1)
+        CatchShared(task, points, *pool);
     else
         RaysToTestPoints(task, [&points](std::size_t point, Ray* ray) { points[point]->AddRay(ray); });
 

@@ -42,9 +42,10 @@ Action* SimEvaluation::SelectedAction(const std::string& idString, eActionSource
                 &RenderOpengl::ToggleRenderRays,      &RenderOpengl::ToggleRenderTraceVolume,
                 &RenderOpengl::ToggleRenderFDTDVolume};
             const int request = chosen.GetValueID1();
+            static_assert(std::size(switches) == RENDREQ_FDTD_VOLUME);
             for (GuiRender* own : guiRenders) {
-                if (own == renderer && request >= 1 && request <= std::ssize(switches))
-                    (own->*switches[request - 1])();
+                if (own == renderer && request >= RENDREQ_ELEMENTS && request <= RENDREQ_FDTD_VOLUME)
+                    (own->*switches[request - RENDREQ_ELEMENTS])();
             }
         } else if (chosen.GetType() == ACTTYPE_CENTRE_VIEW) {
             if (const auto own = std::ranges::find(guiRenders, renderer); own != guiRenders.end() && renderer)

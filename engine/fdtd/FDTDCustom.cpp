@@ -1,8 +1,7 @@
 // The grid's cells: their storage, the mapping of positions to cells, the materials and the absorbing layers.
 
 #include "engine/fdtd/FDTDCustom.h"
-
-#include "engine/fdtd/SweepTeam.h"
+#include "engine/base/WorkerPool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,8 +108,8 @@ bool FDTDCustom::ResetArray() {
 
 void FDTDCustom::SetThreadCount(int threads) {
     threadCount = std::max(threads, 1);
-    if (!team || team->Size() != threadCount)
-        team = threadCount > 1 ? std::make_unique<SweepTeam>(threadCount) : nullptr;
+    if (!pool || pool->Size() != threadCount)
+        pool = threadCount > 1 ? std::make_unique<WorkerPool>(threadCount) : nullptr;
 }
 
 bool FDTDCustom::pointInArea(double x, double y, double z) const {

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-class SweepTeam;
+class WorkerPool;
 
 /// SI units throughout: metres, seconds, V/m, A/m, T, S/m. Permittivity and permeability are relative.
 namespace fdtd {
@@ -177,5 +177,5 @@ private:
     std::vector<double> permittivity, permeability, conductivity, taper;
     std::unordered_map<std::size_t, SurfaceMark> marks; ///< Only cells that a surface has been marked on.
     int threadCount = 1;
-    std::unique_ptr<SweepTeam> team;
+    std::unique_ptr<WorkerPool> pool;
 };

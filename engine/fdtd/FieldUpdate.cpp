@@ -1,7 +1,7 @@
 // The time step and the filling for display: the grid's hot loops.
 
+#include "engine/base/WorkerPool.h"
 #include "engine/fdtd/FDTDCustom.h"
-#include "engine/fdtd/SweepTeam.h"
 
 #include <cmath>
 #include <numbers>
@@ -21,16 +21,15 @@ int FirstOfParity(int from, int others, int parity) {
 template <class Part>
 void FDTDCustom::Share(const Part& part) {
     const int rows = nx - 2;
-    if (!team || rows < 2) {
+    if (!pool || rows < 2) {
         part(1, nx - 1);
         return;
     }
-    const int members = team->Size();
-    team->Run([&](int member) {
-        const int first = 1 + rows * member / members;
-        const int end = 1 + rows * (member + 1) / members;
+    // The rows cost the same, and each thread keeps its rows from step to step, which a grid of a few tens of
+    // megabytes then finds in the caches.
+    pool->ForEachThread(static_cast<std::size_t>(rows), [&](std::size_t first, std::size_t end, std::size_t) {
         if (first < end)
-            part(first, end);
+            part(1 + static_cast<int>(first), 1 + static_cast<int>(end));
     });
 }
 

@@ -1,5 +1,6 @@
 #include "engine/geometry/Transformation.h"
 
+#include "engine/geometry/Earth.h"
 #include "engine/geometry/Homogeneous.h"
 #include "engine/geometry/Rotation.h"
 #include "engine/geometry/Translation.h"
@@ -135,14 +136,13 @@ bool Transformation::FromMatrix(const float* values) {
 
 std::unique_ptr<Transformation> Transformation::getTransGPS2XYZ(float longitude1, float longitude2, float latitude1,
                                                                 float latitude2) {
-    constexpr double earthRadius = 6371000.0;
     const auto longitude = static_cast<float>(DegreesToRadians((longitude1 + longitude2) / 2.0));
     const auto latitude = static_cast<float>(DegreesToRadians((latitude1 + latitude2) / 2.0));
-    const auto z = static_cast<float>(earthRadius * std::sin(double{latitude}));
-    const double fromAxis = std::sqrt(earthRadius * earthRadius - double{z} * z);
+    const auto z = static_cast<float>(earthRadiusM * std::sin(double{latitude}));
+    const double fromAxis = std::sqrt(earthRadiusM * earthRadiusM - double{z} * z);
     Coordinates centre(static_cast<float>(std::cos(double{longitude}) * fromAxis),
                        static_cast<float>(std::sin(double{longitude}) * fromAxis), z);
-    centre.SetLength(earthRadius);
+    centre.SetLength(earthRadiusM);
 
     Direction axis(3);
     axis.SetCross(centre, Coordinates(0.0, 0.0, 1.0));

@@ -1,5 +1,7 @@
 #include "engine/import/HGTCode.h"
 
+#include "engine/geometry/Earth.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -9,7 +11,6 @@
 
 namespace {
 
-constexpr double earthRadiusM = 6371000.0;
 constexpr double highestM = 10000.0;
 constexpr int side = HGTCode::samplesPerSide;
 /// Sample numbers become degrees by this divisor, an error below one sample.

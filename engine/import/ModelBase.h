@@ -64,7 +64,7 @@ struct BlockData {
 /// The model that every geometry reader fills: points by key with optional normals and colours, objects of triangles
 /// over those points, the box of the points and a box on the globe. A consumer walks it with the cursors (objects,
 /// their triangles, the points) or looks points up by key. Each load starts by emptying it.
-class ModelBase : private virtual ParvoBase {
+class ModelBase : protected virtual ParvoBase {
 public:
     ModelBase() = default;
     ModelBase(const ModelBase&) = delete;

@@ -2,6 +2,7 @@
 
 #include "engine/base/XmlScan.h"
 #include "engine/base/XmlWrapper.h"
+#include "engine/geometry/Earth.h"
 #include "engine/import/HGTCode.h"
 #include "engine/import/TextNumbers.h"
 
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr double earthRadiusM = 6371000.0;
 constexpr double metresPerLevel = 4.0;
 /// What a way of land cover or a road rises by.
 constexpr double groundCoverM = 0.1;

@@ -12,7 +12,7 @@ enum eActionSource : int {
 /// The kind of a command. What it means is up to the object that receives it.
 enum eActionType : int {
     ACTTYPE_NONE = 1,                 ///< A menu header.
-    ACTTYPE_RENDER_REQUEST = 2,       ///< For the renderer. Value 1 is the request.
+    ACTTYPE_RENDER_REQUEST = 2,       ///< For the renderer. Value 1 is an eRenderRequest.
     ACTTYPE_NEW_ELEMENT = 3,          ///< Value 1 is the preset.
     ACTTYPE_CENTRE_VIEW = 4,          ///< For the renderer. From here on value 1 is a SimObjectID.
     ACTTYPE_POSITION = 5,             ///< Value 2 is the step.
@@ -21,6 +21,18 @@ enum eActionType : int {
     ACTTYPE_PARAMETER_VALUE = 8,      ///< Value 2 is the parameter, value 3 a keyword.
     ACTTYPE_EDIT = 9,                 ///< Value 3 is the edit command.
     ACTTYPE_REMOVE_ELEMENT = 10,
+};
+
+/// What a render request asks the renderer to show or hide, in the order of the renderer's switches. Clients send
+/// the numbers back.
+enum eRenderRequest : int {
+    RENDREQ_ELEMENTS = 1,
+    RENDREQ_PROFILE = 2,
+    RENDREQ_PROFILE_DATA = 3,
+    RENDREQ_PARTS = 4,
+    RENDREQ_RAYS = 5,
+    RENDREQ_TRACE_VOLUME = 6,
+    RENDREQ_FDTD_VOLUME = 7,
 };
 
 /// What has to follow a command.

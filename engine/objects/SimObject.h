@@ -189,6 +189,22 @@ public:
         return LoadAttributeFromElement(element, id, text);
     }
 
+    /// Counts, on this thread and while it lives, the elements that a load had to pass over: those that failed to
+    /// load, and those that say of no type. A file whose tally is not zero was not read whole.
+    class LoadTally {
+    public:
+        LoadTally();
+        ~LoadTally();
+        LoadTally(const LoadTally&) = delete;
+        LoadTally& operator=(const LoadTally&) = delete;
+        int Failures() const { return m_failures; }
+        static void Count();
+
+    private:
+        LoadTally* m_outer;
+        int m_failures = 0;
+    };
+
     /// Files the element's children by their type for the loaders below, in place of those filed before. Each filed
     /// element is handed out once.
     bool LoadXmlToMapping(CElement* element);

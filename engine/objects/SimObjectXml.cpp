@@ -5,8 +5,10 @@
 #include "engine/geometry/Layout.h"
 #include "engine/objects/SimObjectExtras.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -17,7 +19,29 @@ bool NeedsParentToLoad(const SimObject& object) {
     return std::ranges::find(types, object.GetType()) != std::end(types);
 }
 
+thread_local SimObject::LoadTally* currentTally = nullptr;
+
+/// Whether passing over the element loses anything: an empty layout, for one, fails to load and holds nothing.
+bool HoldsData(const CElement& element) {
+    if (!element.Children().empty())
+        return true;
+    return std::ranges::any_of(element.Attributes(), [](const auto& attribute) {
+        return attribute.first < A_SIMOBJID || attribute.first > A_QIKSET;
+    });
+}
+
 } // namespace
+
+SimObject::LoadTally::LoadTally() : m_outer(std::exchange(currentTally, this)) {}
+
+SimObject::LoadTally::~LoadTally() {
+    currentTally = m_outer;
+}
+
+void SimObject::LoadTally::Count() {
+    for (LoadTally* tally = currentTally; tally; tally = tally->m_outer)
+        ++tally->m_failures;
+}
 
 CElement* SimObject::GetBoundElement() const {
     return m_extras ? m_extras->boundElement.get() : nullptr;
@@ -112,8 +136,10 @@ bool SimObject::LoadXmlToMapping(CElement* element) {
     for (const auto& [tag, child] : element->Children()) {
         if (std::string type; getAttributeValue(type, child.get(), A_OBJTYP))
             filed.emplace(std::move(type), child.get());
-        else if (!child->isComment() && !child->isText() && tag != Renderable::settingsTag)
+        else if (!child->isComment() && !child->isText() && tag != Renderable::settingsTag) {
             warningLog_p() << "The element \"" << tag << "\" has no " << AttributeFileName(A_OBJTYP) << "\n";
+            LoadTally::Count();
+        }
     }
     return true;
 }
@@ -162,6 +188,8 @@ bool SimObject::LoadPointerFromElement(CElement* element, SimObject* object, std
     object->DropFiledElements();
     if (!loaded) {
         statusLog_p() << "loadFromXml() .. " << type << "->FromXml( element) failed\n";
+        if (HoldsData(*element))
+            LoadTally::Count();
         return false;
     }
     AddChild(object);

@@ -18,6 +18,7 @@ std::optional<int> FindInRange(ParamVocabulary::TextTable table, const std::stri
 
 void ParamSlots::MarkStored(eParamStoreType form) {
     storeType = form;
+    keywordForm = PS_NON;
     m_derivedFor.reset();
 }
 
@@ -55,6 +56,7 @@ void ParamSlots::StoreFrom(const ParamSlots& other) {
         break;
     }
     MarkStored(other.storeType);
+    keywordForm = other.keywordForm;
 }
 
 bool ParamSlots::StoresSameAs(const ParamSlots& other) const {

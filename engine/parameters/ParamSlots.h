@@ -26,6 +26,10 @@ public:
     const std::string* Text();
 
     eParamStoreType storeType = PS_NON;
+    /// The form of the file that a text was read from, or PS_NON. A keyword that a parameter cannot yet tell from its
+    /// namesakes (a channel "8" before its band is known) stays a text, and is written back as the keyword it was.
+    /// Every store forgets it.
+    eParamStoreType keywordForm = PS_NON;
     eParamNumber number = NUM_NONE;
     eParamValue value = PV_NONE;
     int intValue = 0;

@@ -127,7 +127,8 @@ private:
     /// The attribute that holds the stored form, if there is one.
     std::optional<eAttrNameId> ValueAttribute();
     void WriteValue(CElement* element);
-    void ReadValue(CElement* element);
+    /// False when the value attribute names nothing that this form can hold.
+    bool ReadValue(CElement* element);
 
     eParamName paramName = PN_UNK;
     eParamOptionsType optionsType = PO_NONE;

@@ -38,16 +38,23 @@ bool ReadKey(const CElement* element, eAttrNameId id, ParamVocabulary::TextTable
     return found.has_value();
 }
 
-/// Stores the key that the text has within the range, else the text itself. False when the range holds no such text.
+/// Stores the key that the text has within the range. Without a range the text itself is kept, to be looked up once
+/// the parameter knows one; it is written back in the keyword's form. False, storing nothing, when the range holds no
+/// such text, or when no key at all has it: then it was never written by us.
 template <class Key>
-bool StoreKeyword(Parameter& parameter, const std::string& text, ParamVocabulary::TextTable table, KeyRange range) {
+bool StoreKeyword(Parameter& parameter, ParamSlots& slots, const std::string& text, ParamVocabulary::TextTable table,
+                  KeyRange range, Key lastKey, eParamStoreType form) {
     if (text.empty())
         return true;
-    const bool searchable = range.first > 0 && range.last > 0;
-    if (const auto key = searchable ? Parameter::FindLastKey(table, text, range.first, range.last) : std::nullopt)
-        return parameter.setValue(static_cast<Key>(*key));
+    if (range.first > 0 && range.last > 0) {
+        const auto key = Parameter::FindLastKey(table, text, range.first, range.last);
+        return key && parameter.setValue(static_cast<Key>(*key));
+    }
+    if (!ParamVocabulary::FindFirstKey(table, text, 1, lastKey))
+        return false;
     parameter.setValue(text);
-    return !searchable;
+    slots.keywordForm = form;
+    return true;
 }
 
 void HideName(CElement* element) {
@@ -73,9 +80,13 @@ bool Parameter::ToXml(CElement* element, bool compact) {
          {A_VAL, A_NUM, A_STRVAL, A_DBLVAL, A_FLTVAL, A_INTVAL, A_BOOLVAL, A_UNITS, A_MULT, A_INDEX})
         element->removeAttribute(id);
 
-    WriteText(element, A_STOTYPE, paramStoreTypFILEStrings(m_slots.storeType));
+    const bool keywordText = m_slots.keywordForm != PS_NON && m_slots.storeType == PS_STR && m_slots.Text();
+    WriteText(element, A_STOTYPE, paramStoreTypFILEStrings(keywordText ? m_slots.keywordForm : m_slots.storeType));
     WriteText(element, A_PARNAME, paramNameFILEStrings(paramName));
-    WriteValue(element);
+    if (keywordText)
+        WriteText(element, m_slots.keywordForm == PS_EVA ? A_VAL : A_NUM, *m_slots.Text());
+    else
+        WriteValue(element);
     WriteText(element, A_PARTYPE, paramTypFILEStrings(desc.paramType));
     if (desc.units != PU_NON)
         WriteText(element, A_UNITS, paramUnitFILEStrings(desc.units));
@@ -122,16 +133,21 @@ bool Parameter::FromXml(CElement* element) {
         return false;
     ProcessParamName();
 
+    // A text that names no key would change the value, or its form, at the next save: the parameter is refused.
     eParamStoreType form = m_slots.storeType;
-    ReadKey(element, A_STOTYPE, paramStoreTypFILEStrings, PS_BOL, form);
+    if (!ReadKey(element, A_STOTYPE, paramStoreTypFILEStrings, PS_BOL, form))
+        return false;
     m_slots.MarkStored(form);
-    ReadValue(element);
+    if (!ReadValue(element))
+        return false;
 
-    ReadKey(element, A_PARTYPE, paramTypFILEStrings, PT_OTH, desc.paramType);
-    if (!TextOf(element, A_UNITS).empty())
-        ReadKey(element, A_UNITS, paramUnitFILEStrings, PU_DBI, desc.units);
-    if (!TextOf(element, A_MULT).empty())
-        ReadKey(element, A_MULT, paramMultiplierFILEStrings, PM_PETA, desc.multiplier);
+    if (!ReadKey(element, A_PARTYPE, paramTypFILEStrings, PT_OTH, desc.paramType))
+        return false;
+    if (!TextOf(element, A_UNITS).empty() && !ReadKey(element, A_UNITS, paramUnitFILEStrings, PU_DBI, desc.units))
+        return false;
+    if (!TextOf(element, A_MULT).empty() &&
+        !ReadKey(element, A_MULT, paramMultiplierFILEStrings, PM_PETA, desc.multiplier))
+        return false;
     LoadAttributeFromElement(element, A_INDEX, index);
 
     if (parent)
@@ -145,37 +161,44 @@ bool Parameter::FromXml(CElement* element) {
     return true;
 }
 
-void Parameter::ReadValue(CElement* element) {
+bool Parameter::ReadValue(CElement* element) {
     switch (m_slots.storeType) {
     case PS_EVA: {
         const std::string keyword = TextOf(element, A_VAL);
         const KeyRange range = Range().IsSet() ? Range() : FallbackKeywordRange(paramName);
-        if (!StoreKeyword<eParamValue>(*this, keyword, paramValStrings, range))
-            ReportUnknown(A_VAL, keyword);
-        break;
+        if (StoreKeyword<eParamValue>(*this, m_slots, keyword, paramValStrings, range, PV_LAST, PS_EVA))
+            return true;
+        ReportUnknown(A_VAL, keyword);
+        return false;
     }
-    case PS_ENU:
-        // A number that is not on the ladder is still a number.
-        StoreKeyword<eParamNumber>(*this, TextOf(element, A_NUM), paramNumStrings, Range());
-        break;
+    case PS_ENU: {
+        // A number off the name's ladder is still one of the numbers.
+        const std::string number = TextOf(element, A_NUM);
+        if (StoreKeyword<eParamNumber>(*this, m_slots, number, paramNumStrings, Range(), NUM_LAST, PS_ENU))
+            return true;
+        if (StoreKeyword<eParamNumber>(*this, m_slots, number, paramNumStrings, {}, NUM_LAST, PS_ENU))
+            return true;
+        ReportUnknown(A_NUM, number);
+        return false;
+    }
     case PS_STR:
         if (element->findAttributep(A_STRVAL))
             setValue(TextOf(element, A_STRVAL));
-        break;
+        return true;
     case PS_DBL:
         LoadAttributeFromElement(element, A_DBLVAL, m_slots.doubleValue);
-        break;
+        return true;
     case PS_FLT:
         LoadAttributeFromElement(element, A_FLTVAL, m_slots.floatValue);
-        break;
+        return true;
     case PS_INT:
         LoadAttributeFromElement(element, A_INTVAL, m_slots.intValue);
-        break;
+        return true;
     case PS_BOL:
         LoadAttributeFromElement(element, A_BOOLVAL, m_slots.boolValue);
-        break;
+        return true;
     default:
-        break;
+        return true;
     }
 }
 

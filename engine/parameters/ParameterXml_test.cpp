@@ -111,21 +111,59 @@ TEST(ParameterXml, ResolvesAKeywordWithinTheRangeOfTheName) {
     EXPECT_EQ(Load({{A_STOTYPE, "PS_EVA"}, {A_PARNAME, "PN_FREQCHAN"}, {A_VAL, "7"}})->getStoreType(), PS_STR);
 }
 
-TEST(ParameterXml, PutsUpWithMissingAttributesAndReportsUnknownTexts) {
+TEST(ParameterXml, PutsUpWithMissingAttributesAndRefusesUnknownTexts) {
     CElement withoutId;
     EXPECT_FALSE(Parameter().FromXml(&withoutId));
 
     const CapturedErrors errors;
     EXPECT_EQ(Load({{A_PARNAME, "PN_SIZ"}, {A_DBLVAL, "2"}})->getValue(), nullptr);
     Load({{A_STOTYPE, "PS_EVA"}, {A_PARNAME, "PN_FREQCHAN"}, {A_VAL, "7"}});
-    Load({{A_STOTYPE, "PS_ENU"}, {A_PARNAME, "PN_SIZ"}, {A_NUM, "7.5"}});
+    EXPECT_TRUE(Load({{A_STOTYPE, "PS_INT"}, {A_PARNAME, "PN_SIZ"}, {A_INTVAL, "12abc"}})->testValue(12));
     EXPECT_EQ(errors.Text(), "");
 
-    EXPECT_TRUE(
-        Load({{A_STOTYPE, "PS_INT"}, {A_PARNAME, "PN_SIZ"}, {A_MULT, "PM_NEW"}, {A_INTVAL, "12abc"}})->testValue(12));
-    EXPECT_STREQ(Load({{A_STOTYPE, "PS_EVA"}, {A_PARNAME, "PN_RDET"}, {A_VAL, "Medium"}})->getValue(), "Medium");
-    for (const char* text : {"A_MULT \"PM_NEW\"", "A_VAL \"Medium\""})
-        EXPECT_NE(errors.Text().find(text), std::string::npos) << errors.Text();
+    // Each of these would come back from the next save as another value, or as a value of another form.
+    const std::pair<Attributes, const char*> damaged[] = {
+        {{{A_STOTYPE, "PS_EVX"}, {A_PARNAME, "PN_RDET"}, {A_VAL, "medium"}}, "A_STOTYPE \"PS_EVX\""},
+        {{{A_STOTYPE, "PS_EVA"}, {A_PARNAME, "PN_RDET"}, {A_VAL, "Medium"}}, "A_VAL \"Medium\""},
+        {{{A_STOTYPE, "PS_EVA"}, {A_PARNAME, "PN_RDET"}, {A_VAL, "off"}}, "A_VAL \"off\""},
+        {{{A_STOTYPE, "PS_EVA"}, {A_PARNAME, "PN_FREQCHAN"}, {A_VAL, "6x"}}, "A_VAL \"6x\""},
+        {{{A_STOTYPE, "PS_ENU"}, {A_PARNAME, "PN_SIZ"}, {A_NUM, "7.5"}}, "A_NUM \"7.5\""},
+        {{{A_STOTYPE, "PS_INT"}, {A_PARNAME, "PN_SIZ"}, {A_MULT, "PM_NEW"}, {A_INTVAL, "1"}}, "A_MULT \"PM_NEW\""},
+        {{{A_STOTYPE, "PS_INT"}, {A_PARNAME, "PN_SIZ"}, {A_UNITS, "PU_NEW"}, {A_INTVAL, "1"}}, "A_UNITS \"PU_NEW\""},
+        {{{A_STOTYPE, "PS_INT"}, {A_PARNAME, "PN_SIZ"}, {A_PARTYPE, "PT_NEW"}, {A_INTVAL, "1"}},
+         "A_PARTYPE \"PT_NEW\""},
+    };
+    for (const auto& [attributes, named] : damaged) {
+        CElement element;
+        element.setAttribute(A_SIMOBJID, -1);
+        for (const auto& [id, text] : attributes)
+            element.setAttribute(id, text);
+        const CapturedErrors refusal;
+        EXPECT_FALSE(Parameter().FromXml(&element)) << named;
+        EXPECT_NE(refusal.Text().find(named), std::string::npos) << refusal.Text();
+    }
+}
+
+TEST(ParameterXml, AKeywordKeptAsATextIsWrittenBackAsTheKeyword) {
+    // Until its band is known, a channel "7" may be either of two; it must not come back as a text of its own.
+    for (const auto& [form, attribute, name, text] :
+         {std::tuple{"PS_EVA", A_VAL, "PN_FREQCHAN", "7"}, {"PS_ENU", A_NUM, "PN_GAINTX", "+5"}}) {
+        const auto loaded = Load({{A_STOTYPE, form}, {A_PARNAME, name}, {attribute, text}});
+        for (int save = 0; save < 2; ++save) {
+            CElement written;
+            loaded->ToXml(&written, false);
+            EXPECT_EQ(OwnAttributes(written)[A_STOTYPE], form) << name;
+            EXPECT_EQ(OwnAttributes(written)[attribute], text) << name;
+            EXPECT_EQ(written.findAttributep(A_STRVAL), nullptr) << name;
+            ASSERT_TRUE(loaded->FromXml(&written));
+        }
+    }
+    // Once it holds a keyword of its own, the text is forgotten.
+    const auto channel = Load({{A_STOTYPE, "PS_EVA"}, {A_PARNAME, "PN_FREQCHAN"}, {A_VAL, "7"}});
+    channel->setValue(PV_CHANNEL24_6);
+    CElement written;
+    channel->ToXml(&written, false);
+    EXPECT_EQ(OwnAttributes(written)[A_VAL], "6");
 }
 
 TEST(ParameterXml, RefusesAnUnknownNameAndKeepsItsValue) {

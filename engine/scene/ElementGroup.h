@@ -19,6 +19,8 @@ public:
 
     /// The captions of the presets, the position steps and the rendering requests; empty for any other number.
     static std::string_view newElementNames(int preset);
+    /// The steps of the Position menu are numbered from 1 to this.
+    static constexpr int positionStepCount = 16;
     static std::string_view actPositionNames(int step);
     static std::string_view actRenderReqNames(int request);
 

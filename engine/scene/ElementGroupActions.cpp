@@ -38,9 +38,11 @@ constexpr PositionStep positionSteps[] = {
     {"arrayCircle", "arrayCircle"},
 };
 
-/// From request 1 on.
+/// From RENDREQ_ELEMENTS on, in the order of the requests.
 constexpr std::string_view renderRequests[] = {"showElements", "showProfile",     "showProfileData", "showParts",
                                                "showRays",     "showTraceVolume", "showFDTDVolume"};
+
+static_assert(std::size(positionSteps) == ElementGroup::positionStepCount);
 
 const PositionStep* FindStep(int step) {
     return step >= 1 && step <= std::ssize(positionSteps) ? &positionSteps[step - 1] : nullptr;

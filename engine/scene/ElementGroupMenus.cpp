@@ -17,21 +17,21 @@ namespace {
 
 struct Family {
     std::string_view caption;
-    eNewElementAction after; ///< Both bounds are left out.
-    eNewElementAction before;
+    eNewElementAction first;
+    eNewElementAction last;
 };
 
 // The trace volumes are made only when asked for by number.
 constexpr Family families[] = {
-    {"System", eNewElementAction(46), eNewElementAction(52)},
-    {"Source", eNewElementAction(1), eNewElementAction(13)},
-    {"Mirror", eNewElementAction(14), eNewElementAction(20)},
-    {"Lens", eNewElementAction(21), eNewElementAction(30)},
-    {"Waveguide", eNewElementAction(31), eNewElementAction(40)},
-    {"Object", eNewElementAction(41), eNewElementAction(45)},
-    {"Detector", eNewElementAction(53), eNewElementAction(55)},
-    {"FDTDVolume", eNewElementAction(56), eNewElementAction(63)},
-    {"ElementGroup", eNewElementAction(72), eNewElementAction(74)},
+    {"System", NEW_NETWORK_BUILDING, NEW_NETWORK_TUNNEL},
+    {"Source", NEW_SOURCE_POINT_360DEG, NEW_SOURCE_PLANAR_CROSS},
+    {"Mirror", NEW_MIRROR_PLANAR, NEW_MIRROR_CX_SPHERICAL},
+    {"Lens", NEW_LENS_DCX_PARABOLIC, NEW_LENS_PCV_SPHERICAL},
+    {"Waveguide", NEW_WAVEGUIDE_CIRCLE_2MM, NEW_WAVEGUIDE_SQUARE_100MM},
+    {"Object", NEW_OBJECT_SPHERE, NEW_OBJECT_BLOCK},
+    {"Detector", NEW_DETECTOR, NEW_DETECTOR},
+    {"FDTDVolume", NEW_FDTD_VOLUME_1UM, NEW_FDTD_VOLUME_100MM},
+    {"ElementGroup", NEW_GROUP, NEW_GROUP},
 };
 
 struct EditButton {
@@ -61,19 +61,27 @@ struct NumberRange {
 
 /// The numbers that a menu offers for each ladder; the two ladders of millions, and the tilt and turn, offer none.
 constexpr NumberRange numberRanges[] = {
-    {PO_DIM, eParamNumber(3), eParamNumber(5)},           {PO_RATIO, eParamNumber(8), eParamNumber(12)},
-    {PO_TENTHS, eParamNumber(15), eParamNumber(25)},      {PO_FRACTION, eParamNumber(28), eParamNumber(35)},
-    {PO_SIGNED10, eParamNumber(38), eParamNumber(46)},    {PO_SIGNED_COUNT, eParamNumber(49), eParamNumber(69)},
-    {PO_SMALL, eParamNumber(72), eParamNumber(79)},       {PO_COUNT, eParamNumber(82), eParamNumber(92)},
-    {PO_HUNDRED, eParamNumber(95), eParamNumber(102)},    {PO_TENS, eParamNumber(105), eParamNumber(115)},
-    {PO_THOUSAND, eParamNumber(118), eParamNumber(128)},  {PO_HUNDREDS, eParamNumber(131), eParamNumber(141)},
-    {PO_ROTATION, eParamNumber(179), eParamNumber(191)},  {PO_ANGLE, eParamNumber(194), eParamNumber(201)},
-    {PO_FREQ, eParamNumber(228), eParamNumber(242)},      {PO_SIZE, eParamNumber(245), eParamNumber(255)},
-    {PO_SIGN, eParamNumber(258), eParamNumber(260)},      {PO_GAIN, eParamNumber(263), eParamNumber(273)},
-    {PO_SIGNED100, eParamNumber(276), eParamNumber(290)}, {PO_SIGNED1000, eParamNumber(293), eParamNumber(313)},
+    {PO_DIM, NUM_DIM_1D, NUM_DIM_3D},
+    {PO_RATIO, NUM_RATIO_0, NUM_RATIO_1},
+    {PO_TENTHS, NUM_TENTHS_0, NUM_TENTHS_1},
+    {PO_FRACTION, NUM_FRACTION_0, NUM_FRACTION_1},
+    {PO_SIGNED10, NUM_SIGNED10_MINUS_10, NUM_SIGNED10_10},
+    {PO_SIGNED_COUNT, NUM_SIGNED_COUNT_MINUS_10, NUM_SIGNED_COUNT_10},
+    {PO_SMALL, NUM_SMALL_0, NUM_SMALL_10},
+    {PO_COUNT, NUM_COUNT_0, NUM_COUNT_10},
+    {PO_HUNDRED, NUM_HUNDRED_0, NUM_HUNDRED_100},
+    {PO_TENS, NUM_TENS_0, NUM_TENS_100},
+    {PO_THOUSAND, NUM_THOUSAND_0, NUM_THOUSAND_1000},
+    {PO_HUNDREDS, NUM_HUNDREDS_0, NUM_HUNDREDS_1000},
+    {PO_ROTATION, NUM_ROTATION_0, NUM_ROTATION_360},
+    {PO_ANGLE, NUM_ANGLE_NONE, NUM_ANGLE_360},
+    {PO_FREQ, NUM_FREQ_700, NUM_FREQ_5000},
+    {PO_SIZE, NUM_SIZE_0, NUM_SIZE_100},
+    {PO_SIGN, NUM_SIGN_MINUS_1, NUM_SIGN_1},
+    {PO_GAIN, NUM_GAIN_MINUS_10, NUM_GAIN_10},
+    {PO_SIGNED100, NUM_SIGNED100_MINUS_100, NUM_SIGNED100_100},
+    {PO_SIGNED1000, NUM_SIGNED1000_MINUS_1000, NUM_SIGNED1000_1000},
 };
-
-constexpr int lastKeyword = 386;
 
 enum class Requests { None, Redraw, All };
 
@@ -129,17 +137,20 @@ bool ElementGroup::SetActions(eActionSource source) {
 }
 
 bool ElementGroup::BuildActions(eActionSource source, ActionList& actions) {
+    const auto offerSwitch = [&](Action& parent, eRenderRequest request, Requests requests) -> Action& {
+        return SetValues(Append(parent, this, ACTTYPE_RENDER_REQUEST, source, actRenderReqNames(request), requests),
+                         request);
+    };
     Action& rendering = Append(actions, this, ACTTYPE_RENDER_REQUEST, source, "Rendering");
-    Action& elements =
-        SetValues(Append(rendering, this, ACTTYPE_RENDER_REQUEST, source, actRenderReqNames(1), Requests::Redraw), 1);
-    SetValues(Append(elements, this, ACTTYPE_RENDER_REQUEST, source, actRenderReqNames(4), Requests::Redraw), 4);
+    Action& elements = offerSwitch(rendering, RENDREQ_ELEMENTS, Requests::Redraw);
+    offerSwitch(elements, RENDREQ_PARTS, Requests::Redraw);
     if (!EMRadiation::radMap().empty())
-        SetValues(Append(elements, this, ACTTYPE_RENDER_REQUEST, source, actRenderReqNames(5), Requests::Redraw), 5);
+        offerSwitch(elements, RENDREQ_RAYS, Requests::Redraw);
     if (!FDTDWrapper::FDTDList().empty())
-        SetValues(Append(elements, this, ACTTYPE_RENDER_REQUEST, source, actRenderReqNames(7), Requests::Redraw), 7);
+        offerSwitch(elements, RENDREQ_FDTD_VOLUME, Requests::Redraw);
     if (!Profile::profiles().empty()) {
-        SetValues(Append(rendering, this, ACTTYPE_RENDER_REQUEST, source, actRenderReqNames(3), Requests::Redraw), 3);
-        SetValues(Append(rendering, this, ACTTYPE_RENDER_REQUEST, source, actRenderReqNames(2), Requests::All), 2);
+        offerSwitch(rendering, RENDREQ_PROFILE_DATA, Requests::Redraw);
+        offerSwitch(rendering, RENDREQ_PROFILE, Requests::All);
     }
 
     if (!childGroups.empty()) {
@@ -157,7 +168,8 @@ bool ElementGroup::BuildActions(eActionSource source, ActionList& actions) {
     Action& add = Append(actions, this, ACTTYPE_NONE, source, "Add");
     ActionList presets;
     for (const Family& family : families)
-        SetElementOptions(&presets, source, std::string(family.caption), family.after, family.before);
+        SetElementOptions(&presets, source, std::string(family.caption), eNewElementAction(family.first - 1),
+                          eNewElementAction(family.last + 1));
     for (std::unique_ptr<Action>& family : presets)
         add.AddChild(std::move(family));
 
@@ -180,7 +192,7 @@ bool ElementGroup::BuildActions(eActionSource source, ActionList& actions) {
     Action& position = Append(actions, this, ACTTYPE_NONE, source, "Position");
     for (Component* object : placed) {
         Action& entry = Append(position, this, ACTTYPE_POSITION, source, object->GetName());
-        for (int step = 1; step <= 16; ++step) {
+        for (int step = 1; step <= positionStepCount; ++step) {
             SetValues(Append(entry, this, ACTTYPE_POSITION, source, actPositionNames(step), Requests::All),
                       object->GetSimObjectID(), step);
         }
@@ -290,7 +302,7 @@ bool ElementGroup::setQuickSetParamOptions(eActionSource source, Component* comp
 
         if (OffersKeywords(options)) {
             const auto [first, last] = parameter->getParamLimits();
-            if (first <= 0 || last > lastKeyword)
+            if (first <= 0 || last > PV_LAST)
                 continue;
             for (int key = first; key <= last; ++key) {
                 Action& choice = Append(entry, object, ACTTYPE_PARAMETER_CHOICE, source,

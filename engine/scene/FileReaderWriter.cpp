@@ -2,69 +2,37 @@
 
 #include "engine/base/AtomicFile.h"
 #include "engine/base/Document.h"
+#include "engine/base/PlainFile.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <limits>
-#include <utility>
-
-#include <sys/stat.h>
 
 namespace {
 
 /// Callers have always received at least this much, zero-filled, even for an empty file.
 constexpr std::size_t smallestBufferBytes = 20;
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 } // namespace
 
 bool FileReaderWriter::ReadFromFile(const char* fileName, char** buffer, int* length) {
     m_fileName = fileName ? fileName : "";
-    const std::unique_ptr<std::FILE, FileCloser> file(fileName ? std::fopen(fileName, "rb") : nullptr);
-    if (!file) {
+    std::string bytes;
+    std::string fault;
+    if (!fileName || !ReadPlainFile(m_fileName, bytes, fault)) {
+        // A pipe, a device or a huge file is no more use to the caller than a missing one.
         std::cout << "fis.open(" << m_fileName << ") failed\n";
         return false;
     }
-
-    // One read of the whole file; the size is only a first guess, as the file may change meanwhile, and something
-    // that is not a plain file has none.
-    struct stat status = {};
-    const bool plain = fstat(fileno(file.get()), &status) == 0 && S_ISREG(status.st_mode);
-    const auto sizeGuess = plain ? static_cast<std::size_t>(status.st_size) : 0;
-    std::size_t capacity = std::max(smallestBufferBytes, static_cast<std::size_t>(sizeGuess) + 1);
+    const std::size_t capacity = std::max(smallestBufferBytes, bytes.size() + 1);
     char* data = static_cast<char*>(std::calloc(capacity, 1));
-    std::size_t used = 0;
-    while (data) {
-        used += std::fread(data + used, 1, capacity - 1 - used, file.get());
-        if (used < capacity - 1 || std::ferror(file.get()))
-            break;
-        const int next = std::fgetc(file.get());
-        if (next == EOF)
-            break;
-        // The file grew: make room, keeping the zero behind the data.
-        char* larger = static_cast<char*>(std::realloc(data, capacity * 2));
-        if (!larger) {
-            std::free(std::exchange(data, nullptr));
-            break;
-        }
-        std::fill(larger + capacity, larger + capacity * 2, '\0');
-        data = larger;
-        capacity *= 2;
-        data[used++] = static_cast<char>(next);
-    }
-    const bool complete = data && !std::ferror(file.get()) && used <= std::numeric_limits<int>::max();
-    if (!complete) {
-        std::free(data);
+    if (!data) {
         std::cout << "fis.read(" << m_fileName << ") failed\n";
         return false;
     }
+    std::copy(bytes.begin(), bytes.end(), data);
     *buffer = data;
-    *length = static_cast<int>(used);
+    *length = static_cast<int>(bytes.size());
     return true;
 }
 

@@ -10,7 +10,7 @@ class FileReaderWriter {
 public:
     /// The buffer is allocated with malloc, is the caller's to free with free, and has at least one zero byte behind
     /// the data, so that it can serve as a text. False, leaving the out arguments alone, when the file cannot be opened
-    /// or read to its end.
+    /// or read to its end, when it is a pipe or a device, and when it is larger than maxReadFileBytes.
     [[nodiscard]] bool ReadFromFile(const char* fileName, char** buffer, int* length);
     /// Replaces the file with the bytes as a whole. False when it could not be written.
     [[nodiscard]] bool WriteToFile(const char* fileName, const char* data, int length);

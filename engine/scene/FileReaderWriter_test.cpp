@@ -1,12 +1,18 @@
 #include "engine/scene/FileReaderWriter.h"
 
 #include "engine/base/Document.h"
+#include "engine/base/PlainFile.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <future>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -63,6 +69,31 @@ TEST(FileReaderWriter, AFolderOpensButCannotBeReadAndIsNoSuccess) {
     EXPECT_FALSE(reader.ReadFromFile(folder.Path().c_str(), &buffer.data, &buffer.length));
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(buffer.data, nullptr);
+}
+
+TEST(FileReaderWriter, ReadsNeitherPipesNorDevicesNorHugeFiles) {
+    const ScratchFolder folder;
+    const std::string pipe = folder.File("pipe.xml");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string huge = folder.File("huge.xml");
+    std::ofstream{huge}.close();
+    std::filesystem::resize_file(huge, maxReadFileBytes + 1);
+    for (const std::string& path : {pipe, std::string("/dev/zero"), huge}) {
+        SCOPED_TRACE(path);
+        FileReaderWriter reader;
+        Buffer buffer;
+        testing::internal::CaptureStdout();
+        // A reader that waited for a writer would be released by this one, too late.
+        auto read = std::async(std::launch::async,
+                               [&] { return reader.ReadFromFile(path.c_str(), &buffer.data, &buffer.length); });
+        const bool returned = read.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        if (!returned)
+            std::ofstream{pipe};
+        EXPECT_TRUE(returned);
+        EXPECT_FALSE(read.get());
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(buffer.data, nullptr);
+    }
 }
 
 TEST(FileReaderWriter, WritesTheBytesAndReportsAFileThatCannotBeWritten) {

@@ -271,11 +271,11 @@ TEST(OpticalPresets, VolumesTakeTheSurfacesAndSourcesThatNameThem) {
     guide.sources.push_back(&tx);
     tx.SetQuickParameterValue(PN_VOL, "core");
 
-    const std::size_t bounded = core.interfaces.size();
+    const std::size_t bounded = core.Interfaces().size();
     for (int run = 0; run < 2; ++run)
         EXPECT_TRUE(guide.QuickSetFromChildren());
-    EXPECT_EQ(core.interfaces.size(), bounded + 1);
-    EXPECT_EQ(std::ranges::count(core.interfaces, loose), 1);
+    EXPECT_EQ(core.Interfaces().size(), bounded + 1);
+    EXPECT_EQ(std::ranges::count(core.Interfaces(), loose), 1);
     EXPECT_EQ(tx.GetVolume(), &core);
     EXPECT_EQ(core.GetMedium()->GetName(), "Brick (ITU)");
     EXPECT_EQ(loose->volume1, &core);

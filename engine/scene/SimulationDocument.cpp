@@ -103,6 +103,10 @@ bool SimulationDocument::LoadDocumentToFile() {
     setAttribute(A_LASTBUILDTSMP, GetBuildTimeStamp());
     setAttribute(A_LASTSAVETSMP, now);
     HideStamps();
+    if (m_partlyRead) {
+        errorLog_p() << Path() << " is not written over: it could not be read whole\n";
+        return false;
+    }
     // A root that has never been filled has no tag, and would make an ill-formed file.
     if (testName(""))
         setName(objTypeStr);
@@ -122,12 +126,22 @@ bool SimulationDocument::LoadDocumentToData() {
     }
     // The old scenes go first, so that the new ones can keep their ids.
     RemoveChildrenType(dataGroupType, true);
+    const LoadTally tally;
     LoadXmlToMapping(this);
     const bool loaded = LoadVectorFromMap(&dataGroups, dataGroupType);
     // Results are saved without their rays, so they are calculated again instead.
     while (TakeFiledElement("SimulationResults")) {
     }
     DropFiledElements();
+    // A scene without one of its walls would give other powers and be saved without it, with nobody told.
+    if (tally.Failures() > 0) {
+        errorLog_p() << Path() << " cannot be read whole: " << tally.Failures()
+                     << " of its elements did not load. Nothing of it is used, and it is not written over.\n";
+        RemoveChildrenType(dataGroupType, true);
+        m_partlyRead = true;
+        return false;
+    }
+    m_partlyRead = false;
     return loaded;
 }
 

@@ -14,19 +14,28 @@ public:
     bool Initialize() override;
     bool Empty() override;
 
-    void SetFileName(std::string fileName) { m_fileName = std::move(fileName); }
+    void SetFileName(std::string fileName) {
+        m_fileName = std::move(fileName);
+        m_partlyRead = false;
+    }
     const std::string& GetFileName() const { return m_fileName; }
     bool TestFileName(std::string_view fileName) const { return m_fileName == fileName; }
     /// Without a trailing separator.
-    void SetFileDir(std::string folder) { m_fileDir = std::move(folder); }
+    void SetFileDir(std::string folder) {
+        m_fileDir = std::move(folder);
+        m_partlyRead = false;
+    }
     const std::string& GetFileDir() const { return m_fileDir; }
     bool TestFileDir(std::string_view folder) const { return m_fileDir == folder; }
 
     /// After a failure the elements are gone, and the objects untouched.
     [[nodiscard]] bool LoadFileToDocument();
-    /// Stamps the root with the version and the time, and writes the file.
+    /// Stamps the root with the version and the time, and writes the file. False, writing nothing, while the file is
+    /// one that could not be read whole.
     [[nodiscard]] bool LoadDocumentToFile();
-    /// Replaces the data groups. False, keeping them, when the elements hold none.
+    /// Replaces the data groups. False, keeping them, when the elements hold none. False, and without any, when an
+    /// element of a scene could not be loaded; until it is read whole, or the document names another, the file is not
+    /// written over.
     [[nodiscard]] bool LoadDocumentToData();
     bool LoadDataToDocument(bool compact);
 
@@ -59,6 +68,7 @@ private:
 
     std::string m_fileName;
     std::string m_fileDir;
+    bool m_partlyRead = false;
 };
 
 /// EMRadiation::TransmitToElements over the scene elements of all the documents' data groups.

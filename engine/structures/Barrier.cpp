@@ -32,9 +32,6 @@ std::vector<SlabVertex> BoxVertices(double xMin, double yMin, double xMax, doubl
 
 Barrier::Barrier() {
     objTypeStr = "Barrier";
-    hasLayout = true;
-    renderWithParent = true;
-    setQuickSet(true);
 }
 
 Barrier::Barrier(const Barrier& other)
@@ -44,38 +41,19 @@ void Barrier::AddPoint(const Coordinates& corner) {
     points.emplace_back(std::make_unique<Coordinates>(corner.Rows()))->CopyTr(corner);
 }
 
-bool Barrier::QuickSetToChildren(bool rebuild) {
-    if (!rebuild)
-        return true;
-    RemovePieces();
-    if (auto* owner = dynamic_cast<OpticElement*>(parent))
-        BarrierBuilder(*this, *owner).Build();
-    return true;
+void Barrier::Build(OpticElement& owner) {
+    BarrierBuilder(*this, owner).Build();
 }
 
-bool Barrier::FromXml(CElement* element) {
-    if (!Component::FromXml(element))
-        return false;
+void Barrier::LoadPoints() {
     LoadHeldObjects(*this, "Coordinates", points);
-    LoadResponses(*this);
-    return QuickSetToChildren(true);
 }
 
 void Barrier::LendForSaving(LentChildren& saved) {
     saved.Lend(points);
 }
 
-bool Barrier::Print() {
-    statusLog_p() << "bool Barrier::Print()\n";
-    return Component::Print();
-}
-
-bool Barrier::SetActions(int) {
-    SetActionableName("Barrier");
-    return true;
-}
-
-void Barrier::DrawWall(ObjectRenderData& record) const {
+void Barrier::DrawUpright(ObjectRenderData& record) const {
     if (points.size() < 2)
         return;
     const int vertexCount = 2 * (static_cast<int>(points.size()) - 1);
@@ -115,22 +93,5 @@ void Barrier::DrawSlab(ObjectRenderData& record) const {
 }
 
 bool Barrier::ToRenderData(ObjectRenderData* record) {
-    if (!renderWithParent)
-        return false;
-    SimObject::ToRenderData(record);
-    record->renderGroup = RenderGroup::Structures;
-    const eParamValue orientation = GetParameterValueOr(PN_ORIENTATION, PV_ORIENTATION_VERTICAL);
-    if (orientation == PV_ORIENTATION_VERTICAL)
-        DrawWall(*record);
-    else if (orientation == PV_ORIENTATION_HORIZONTAL)
-        DrawSlab(*record);
-    record->SetSimRenderID(renderId);
-    record->SetMouseSensitive(true);
-    record->SetUnderMouse(false);
-    return true;
-}
-
-bool Barrier::ToRenderData(ObjectRenderList* records) {
-    AppendOwnRecord(*this, *records);
-    return SimObject::ToRenderData(records);
+    return renderWithParent && Structure::ToRenderData(record);
 }

@@ -20,18 +20,10 @@ public:
 
     void AddPoint(const Coordinates& corner);
 
-    /// With `rebuild`, replaces the pieces; otherwise does nothing.
-    bool QuickSetToChildren(bool rebuild) override;
-
-    /// Rebuilds, so the barrier must have its parent already.
-    bool FromXml(CElement* element) override;
-    bool Print() override;
-
-    using Component::ToRenderData;
+    /// Nothing unless drawn with its parent.
     bool ToRenderData(ObjectRenderData* record) override;
-    bool ToRenderData(ObjectRenderList* records) override;
+    using Structure::ToRenderData;
     bool ToOutlineData(ObjectRenderData*) { return false; }
-    bool SetActions(int key) override;
 
     /// The corners of the footprint, in metres.
     std::vector<std::unique_ptr<Coordinates>> points;
@@ -43,8 +35,9 @@ public:
 
 protected:
     void LendForSaving(LentChildren& saved) override;
-
-private:
-    void DrawWall(ObjectRenderData& record) const;
-    void DrawSlab(ObjectRenderData& record) const;
+    void Build(OpticElement& owner) override;
+    void LoadPoints() override;
+    /// A wall along the points.
+    void DrawUpright(ObjectRenderData& record) const override;
+    void DrawSlab(ObjectRenderData& record) const override;
 };

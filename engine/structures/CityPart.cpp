@@ -63,9 +63,6 @@ private:
 
 CityPart::CityPart() {
     objTypeStr = "CityPart";
-    hasLayout = true;
-    renderWithParent = true;
-    setQuickSet(true);
 }
 
 CityPart::CityPart(const CityPart& other)
@@ -87,32 +84,18 @@ bool CityPart::RemoveInterfaces() {
     return true;
 }
 
-bool CityPart::QuickSetToChildren(bool rebuild) {
-    if (!rebuild)
-        return true;
-    RemovePieces();
-    if (auto* owner = dynamic_cast<OpticElement*>(parent))
-        CityPartBuilder(*this, *owner).Build();
-    return true;
+void CityPart::Build(OpticElement& owner) {
+    CityPartBuilder(*this, owner).Build();
+}
+
+void CityPart::LoadPoints() {
+    LoadChildPoints(*this, points);
 }
 
 bool CityPart::FromXml(CElement* element) {
-    if (!Component::FromXml(element))
+    if (!Structure::FromXml(element))
         return false;
-    LoadChildPoints(*this, points);
-    LoadResponses(*this);
-    QuickSetToChildren(true);
     SetShowInDataTree(false);
-    return true;
-}
-
-bool CityPart::Print() {
-    statusLog_p() << "bool CityPart::Print()\n";
-    return Component::Print();
-}
-
-bool CityPart::SetActions(int) {
-    SetActionableName("CityPart");
     return true;
 }
 

@@ -19,19 +19,14 @@ public:
 
     /// Removes what the city part has built from its owner. False without one.
     bool RemoveInterfaces();
-    /// With `rebuild`, replaces the pieces; otherwise does nothing.
-    bool QuickSetToChildren(bool rebuild) override;
-
-    /// Rebuilds, so the city part must have its parent already.
+    /// Also hides the city part in the data tree.
     bool FromXml(CElement* element) override;
-    bool Print() override;
 
     using Component::ToRenderData;
     bool ToRenderData(ObjectRenderData*) override { return false; }
     bool ToRenderData(ObjectRenderList*) override { return false; }
     /// The edges at the foot and at the top of the walls.
     bool ToOutlineData(ObjectRenderData* record);
-    bool SetActions(int key) override;
 
     /// The corners of the footprint in order, in metres. They are children; a corner that is deleted leaves the list.
     std::vector<Coordinates*> points;
@@ -42,4 +37,6 @@ public:
 
 protected:
     void ChildrenRemoved() override;
+    void Build(OpticElement& owner) override;
+    void LoadPoints() override;
 };

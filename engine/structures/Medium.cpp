@@ -1,6 +1,7 @@
 #include "engine/structures/Medium.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -29,16 +30,36 @@ bool Medium::SetRelPtPbCond(double a, double b, double relativePermeability, dou
     return true;
 }
 
-bool Medium::GetRelPtPbCond_fromFreq(double frequencyGHz, double& absPermittivity, double& relativePermeability,
-                                     double& conductivity) const {
+Medium::Permittivity Medium::PermittivityAt(double frequencyGHz) const {
     // 1 / (2 pi epsilon0) for a frequency in GHz.
     constexpr double lossPerConductivity = 17.98;
-    conductivity = conductivityC * std::pow(frequencyGHz, conductivityD);
-    const double real = permittivityA * std::pow(frequencyGHz, permittivityB);
-    const double imaginary = lossPerConductivity * conductivity / frequencyGHz;
-    absPermittivity = std::sqrt(real * real + imaginary * imaginary);
+    const double conductivity = conductivityC * std::pow(frequencyGHz, conductivityD);
+    return {permittivityA * std::pow(frequencyGHz, permittivityB), lossPerConductivity * conductivity / frequencyGHz,
+            conductivity};
+}
+
+bool Medium::GetRelPtPbCond_fromFreq(double frequencyGHz, double& absPermittivity, double& relativePermeability,
+                                     double& conductivity) const {
+    const Permittivity permittivity = PermittivityAt(frequencyGHz);
+    absPermittivity =
+        std::sqrt(permittivity.real * permittivity.real + permittivity.imaginary * permittivity.imaginary);
     relativePermeability = permeability;
+    conductivity = permittivity.conductivity;
     return true;
+}
+
+double Medium::AttenuationDBPerM(double frequencyGHz) const {
+    // A plane wave's field falls as exp(-k0 q z), where q is the size of the imaginary part of sqrt(eps' - j eps'')
+    // and k0 the wave number in vacuum. The dB per neper is rounded as the material table's source rounds it.
+    constexpr double dBPerNeper = 8.686;
+    constexpr double vacuumSpeedMPerS = 299792458.0;
+    const auto [real, imaginary, conductivity] = PermittivityAt(frequencyGHz);
+    // The root of x - j y is p - j q with p^2 - q^2 = x and 2 p q = y. Taking the larger of p and q from the magnitude
+    // and the other from 2 p q = y stays exact both for a dielectric (q << p) and for a metal (q close to p).
+    const double larger = std::sqrt((std::hypot(real, imaginary) + std::abs(real)) / 2);
+    const double q = real < 0 ? larger : larger > 0 ? std::abs(imaginary) / (2 * larger) : 0.0;
+    const double wavenumberPerM = 2 * std::numbers::pi * frequencyGHz * 1e9 / vacuumSpeedMPerS;
+    return dBPerNeper * wavenumberPerM * q;
 }
 
 bool Medium::SetRefractiveIndex(double index) {

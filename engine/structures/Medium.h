@@ -16,6 +16,10 @@ public:
     /// `absPermittivity` is the magnitude of the complex relative permittivity. The frequency must be positive.
     bool GetRelPtPbCond_fromFreq(double frequencyGHz, double& absPermittivity, double& relativePermeability,
                                  double& conductivity) const;
+    /// How much a wave loses per metre of the medium: little in a dielectric, nearly everything within microns in a
+    /// metal (its skin effect). The loss depends on the permittivity only; the permeability is not counted. The
+    /// frequency must be positive.
+    double AttenuationDBPerM(double frequencyGHz) const;
 
     /// Counts only while fixedIndex is set.
     bool SetRefractiveIndex(double index);
@@ -26,7 +30,7 @@ public:
     bool SetTransRef(double frequency, double transmission, double reflection);
     /// The values of the nearest frequency, the higher on a tie. False while there are none.
     bool GetTransRef(double frequency, double& transmission, double& reflection) const;
-    /// Attenuation by frequency is not modelled.
+    /// No table of attenuation by frequency is kept: AttenuationDBPerM derives it from the coefficients.
     bool SetAtten(double, double) { return true; }
     bool GetAtten(double, double&) const { return true; }
 
@@ -51,6 +55,14 @@ public:
     std::map<double, double> transmissionByFreq;
 
 private:
+    /// eps' - j eps'' at a frequency in GHz, with the conductivity in S/m that gives eps''.
+    struct Permittivity {
+        double real;
+        double imaginary;
+        double conductivity;
+    };
+    Permittivity PermittivityAt(double frequencyGHz) const;
+
     bool DeriveIndex();
     bool LoadAsParameters(std::string_view type);
 };

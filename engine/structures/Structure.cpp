@@ -1,10 +1,18 @@
 #include "engine/structures/Structure.h"
 
+#include "engine/geometry/PointList.h"
+#include "engine/scene/OpticElement.h"
 #include "engine/structures/HeldObjects.h"
 #include "engine/surfaces/Interface.h"
 #include "engine/surfaces/Volume.h"
 
 #include <algorithm>
+
+Structure::Structure() {
+    hasLayout = true;
+    renderWithParent = true;
+    setQuickSet(true);
+}
 
 Structure::Structure(const Structure& other)
     : Component(other), FreqResponseArray(), reflect(other.reflect), transmit(other.transmit),
@@ -45,6 +53,52 @@ std::vector<Volume*> Structure::volumes() const {
 
 bool Structure::HasLostPieces() const {
     return !std::ranges::all_of(m_pieces, &Piece::Alive);
+}
+
+bool Structure::QuickSetToChildren(bool rebuild) {
+    if (!rebuild)
+        return true;
+    RemovePieces();
+    if (auto* owner = dynamic_cast<OpticElement*>(parent))
+        Build(*owner);
+    return true;
+}
+
+bool Structure::FromXml(CElement* element) {
+    if (!Component::FromXml(element))
+        return false;
+    LoadPoints();
+    LoadResponses(*this);
+    return QuickSetToChildren(true);
+}
+
+bool Structure::Print() {
+    statusLog_p() << "bool " << objTypeStr << "::Print()\n";
+    return Component::Print();
+}
+
+bool Structure::SetActions(int) {
+    SetActionableName(objTypeStr);
+    return true;
+}
+
+bool Structure::ToRenderData(ObjectRenderData* record) {
+    SimObject::ToRenderData(record);
+    record->renderGroup = RenderGroup::Structures;
+    const eParamValue orientation = GetParameterValueOr(PN_ORIENTATION, PV_ORIENTATION_VERTICAL);
+    if (orientation == PV_ORIENTATION_VERTICAL)
+        DrawUpright(*record);
+    else if (orientation == PV_ORIENTATION_HORIZONTAL)
+        DrawSlab(*record);
+    record->SetSimRenderID(renderId);
+    record->SetMouseSensitive(true);
+    record->SetUnderMouse(false);
+    return true;
+}
+
+bool Structure::ToRenderData(ObjectRenderList* records) {
+    AppendOwnRecord(*this, *records);
+    return SimObject::ToRenderData(records);
 }
 
 bool Structure::ToXml(CElement* element, bool compact) {

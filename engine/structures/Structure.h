@@ -7,6 +7,7 @@
 
 class Interface;
 class LentChildren;
+class OpticElement;
 class Volume;
 
 /// What walls, tunnels and city parts share. None of them takes part in tracing: each builds into its parent, a scene
@@ -19,7 +20,8 @@ public:
         VectorQUICK normal;
     };
 
-    Structure() = default;
+    /// Has a layout, is drawn with its parent, and is rebuilt when a quick-set parameter changes.
+    Structure();
     /// Copies the parameters and the switches; the copy has no responses and no pieces.
     Structure(const Structure& other);
     ~Structure() override;
@@ -34,6 +36,18 @@ public:
     bool HasLostPieces() const;
 
     bool QuickSetFromChildren() override { return true; }
+    /// With `rebuild`, replaces the pieces; otherwise does nothing.
+    bool QuickSetToChildren(bool rebuild) override;
+    /// Reads the parameters, the points and the responses, and rebuilds, so the structure must have its parent
+    /// already.
+    bool FromXml(CElement* element) override;
+    bool Print() override;
+    bool SetActions(int key) override;
+
+    using Component::ToRenderData;
+    /// Upright or as a slab, as PN_ORIENTATION says.
+    bool ToRenderData(ObjectRenderData* record) override;
+    bool ToRenderData(ObjectRenderList* records) override;
     /// Writes every parameter, since they are all that the structure is built from.
     bool ToXml(CElement* element, bool compact) override;
     Action* ReceiveAction(const std::string& action, eActionSource source, int key) override;
@@ -59,6 +73,12 @@ protected:
     void SetSlabVertices(ObjectRenderData& record, const std::vector<SlabVertex>& vertices) const;
     /// For a structure that keeps objects of its own outside its children, to have them saved too.
     virtual void LendForSaving(LentChildren&) {}
+    /// Makes the pieces of the structure in its owner.
+    virtual void Build(OpticElement& owner) = 0;
+    /// Reads the points of the structure from its element.
+    virtual void LoadPoints() = 0;
+    virtual void DrawUpright(ObjectRenderData&) const {}
+    virtual void DrawSlab(ObjectRenderData&) const {}
 
 private:
     /// The element may delete a piece at any time, so the address counts only while the id still names it.

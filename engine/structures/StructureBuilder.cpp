@@ -107,7 +107,7 @@ Interface& StructureBuilder::BuildFootprint(const char* name, const CoordQUICK& 
 }
 
 bool StructureBuilder::HasRectangle() const {
-    return std::ranges::all_of(std::initializer_list{PN_XMIN, PN_YMIN, PN_XMAX, PN_YMAX},
+    return std::ranges::all_of(std::initializer_list<eParamName>{PN_XMIN, PN_YMIN, PN_XMAX, PN_YMAX},
                                [this](eParamName name) { return m_structure.GetParameterp(name) != nullptr; });
 }
 

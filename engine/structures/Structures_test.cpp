@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 namespace {
 
 TEST(Catalogue, MaterialsAgreeWithItuP2040) {
@@ -62,6 +64,44 @@ TEST(Catalogue, MaterialsAgreeWithItuP2040) {
     // The square root of |eps| at 1 GHz.
     EXPECT_NEAR(SimObject::resources().GetMedium("Concrete (ITU)")->GetRefractiveIndex(), 2.31133, 1e-5);
     EXPECT_EQ(SimObject::resources().GetMedium("concrete (ITU)"), nullptr);
+}
+
+TEST(Catalogue, MaterialsLoseAfterTheLossyMediumFormula) {
+    SimObject::resources().init();
+    // A = 8.686 (2 pi f / c) |Im sqrt(eps' - j eps'')| dB/m, with the coefficients of the table above:
+    //   import cmath, math
+    //   A = lambda a, b, c, d, f: 8.686 * 2 * math.pi * f * 1e9 / 299792458 * abs(
+    //       cmath.sqrt(complex(a * f**b, -17.98 * c * f**d / f)).imag)
+    // For a dielectric this is nearly 1636 sigma / sqrt(eps'); for metal it is the skin effect, 8.686 / skin depth.
+    const struct {
+        const char* name;
+        double at2437MHz;
+        double at5180MHz;
+    } cases[] = {
+        {"Vacuum/ air", 0, 0},
+        {"Concrete (ITU)", 47.566, 87.600},
+        {"Brick (ITU)", 32.093, 32.110},
+        {"Plasterboard (ITU)", 20.787, 35.447},
+        {"Wood (ITU)", 14.162, 31.776},
+        {"Glass (ITU)", 8.130, 19.980},
+        {"Ceiling board (ITU)", 1.883, 4.528},
+        {"Chipboard (ITU)", 44.208, 79.646},
+        {"Floorboard (ITU)", 12.544, 34.753},
+        {"Metal (ITU)", 2694552.2, 3928472.4},
+        {"Very dry ground (ITU)", 1.338, 8.945},
+        {"Medium dry ground (ITU)", 65.998, 233.877},
+        {"Wet ground (ITU)", 169.919, 523.243},
+    };
+    for (const auto& row : cases) {
+        const Medium* medium = SimObject::resources().GetMedium(row.name);
+        ASSERT_NE(medium, nullptr) << row.name;
+        EXPECT_NEAR(medium->AttenuationDBPerM(2.437), row.at2437MHz, 2e-5 * row.at2437MHz + 5e-4) << row.name;
+        EXPECT_NEAR(medium->AttenuationDBPerM(5.18), row.at5180MHz, 2e-5 * row.at5180MHz + 5e-4) << row.name;
+    }
+    // A lossless medium with a negative permittivity lets no wave through: its root is purely imaginary.
+    Medium plasma;
+    plasma.SetRelPtPbCond(-3, 0, 1, 0, 0);
+    EXPECT_NEAR(plasma.AttenuationDBPerM(1), 8.686 * 2 * std::numbers::pi / 0.299792458 * std::sqrt(3), 1e-9);
 }
 
 TEST(Catalogue, RebuildsWithoutDoublingAndClearsOnlyItsOwnVolume) {

@@ -123,9 +123,6 @@ private:
 
 Tunnel::Tunnel() {
     objTypeStr = "Tunnel";
-    hasLayout = true;
-    renderWithParent = true;
-    setQuickSet(true);
 }
 
 Tunnel::Tunnel(const Tunnel& other) : Structure(other), width(other.width), barrierHeight(other.barrierHeight) {}
@@ -144,35 +141,16 @@ Volume* Tunnel::volume() const {
     return blocks.empty() ? nullptr : blocks.front();
 }
 
-bool Tunnel::QuickSetToChildren(bool rebuild) {
-    if (!rebuild)
-        return true;
-    RemovePieces();
-    if (auto* owner = dynamic_cast<OpticElement*>(parent))
-        TunnelBuilder(*this, *owner).Build();
-    return true;
+void Tunnel::Build(OpticElement& owner) {
+    TunnelBuilder(*this, owner).Build();
 }
 
-bool Tunnel::FromXml(CElement* element) {
-    if (!Component::FromXml(element))
-        return false;
+void Tunnel::LoadPoints() {
     LoadChildPoints(*this, points);
     firstSegment = 1;
-    LoadResponses(*this);
-    return QuickSetToChildren(true);
 }
 
-bool Tunnel::Print() {
-    statusLog_p() << "bool Tunnel::Print()\n";
-    return Component::Print();
-}
-
-bool Tunnel::SetActions(int) {
-    SetActionableName("Tunnel");
-    return true;
-}
-
-void Tunnel::DrawSections(ObjectRenderData& record) const {
+void Tunnel::DrawUpright(ObjectRenderData& record) const {
     if (points.size() < 2)
         return;
     const int vertexCount = 10 * (static_cast<int>(points.size()) - 1);
@@ -222,23 +200,4 @@ void Tunnel::DrawSlab(ObjectRenderData& record) const {
     record.SetType(RenderType::Lines);
     record.SetFilled(true);
     record.SetBlended(false);
-}
-
-bool Tunnel::ToRenderData(ObjectRenderData* record) {
-    SimObject::ToRenderData(record);
-    record->renderGroup = RenderGroup::Structures;
-    const eParamValue orientation = GetParameterValueOr(PN_ORIENTATION, PV_ORIENTATION_VERTICAL);
-    if (orientation == PV_ORIENTATION_VERTICAL)
-        DrawSections(*record);
-    else if (orientation == PV_ORIENTATION_HORIZONTAL)
-        DrawSlab(*record);
-    record->SetSimRenderID(renderId);
-    record->SetMouseSensitive(true);
-    record->SetUnderMouse(false);
-    return true;
-}
-
-bool Tunnel::ToRenderData(ObjectRenderList* records) {
-    AppendOwnRecord(*this, *records);
-    return SimObject::ToRenderData(records);
 }

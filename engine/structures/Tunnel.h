@@ -18,18 +18,7 @@ public:
     /// Appends a copy of the axis point, which becomes a child.
     Coordinates& AddPoint(const Coordinates& point);
 
-    /// With `rebuild`, replaces the pieces; otherwise does nothing.
-    bool QuickSetToChildren(bool rebuild) override;
-
-    /// Rebuilds, so the tunnel must have its parent already.
-    bool FromXml(CElement* element) override;
-    bool Print() override;
-
-    using Component::ToRenderData;
-    bool ToRenderData(ObjectRenderData* record) override;
-    bool ToRenderData(ObjectRenderList* records) override;
     bool ToOutlineData(ObjectRenderData*) { return false; }
-    bool SetActions(int key) override;
 
     /// The thick slab of the last build, while the owner holds it.
     Volume* volume() const;
@@ -47,8 +36,10 @@ public:
 
 protected:
     void ChildrenRemoved() override;
-
-private:
-    void DrawSections(ObjectRenderData& record) const;
-    void DrawSlab(ObjectRenderData& record) const;
+    void Build(OpticElement& owner) override;
+    /// Also starts the first section to build at the second point.
+    void LoadPoints() override;
+    /// The axis and the edges of the side walls of every section.
+    void DrawUpright(ObjectRenderData& record) const override;
+    void DrawSlab(ObjectRenderData& record) const override;
 };

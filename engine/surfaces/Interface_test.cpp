@@ -221,8 +221,8 @@ TEST_F(InterfaceTest, NeighboursForgetAnInterfaceThatIsDeleted) {
     EXPECT_FALSE(top.AddVolume(&AddVolume()));
     std::erase(interfaces, &top);
     root.RemoveChild(&top, true);
-    EXPECT_TRUE(volumes[1]->interfaces.empty());
-    EXPECT_EQ(air->interfaces.size(), 2u);
+    EXPECT_TRUE(volumes[1]->Interfaces().empty());
+    EXPECT_EQ(air->Interfaces().size(), 2u);
     EXPECT_EQ(std::ranges::count(Interface::interfaceList(), &band), 1);
     EXPECT_EQ(band.TestHitDistance({2, -1, 1}, unitY), noHit);
 }

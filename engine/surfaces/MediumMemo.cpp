@@ -4,8 +4,6 @@
 #include "engine/structures/Medium.h"
 
 void MediumMemo::Evaluate(const Medium* medium, double wavelength) {
-    // ITU-R P.2040 divides by the root of the permittivity here. Ours does not, and predictions rest on that.
-    constexpr double attenuationFactor = 1636;
     m_medium = medium;
     m_wavelength = wavelength;
     m_values = {};
@@ -13,7 +11,7 @@ void MediumMemo::Evaluate(const Medium* medium, double wavelength) {
         return;
     double permeability = 0.0;
     double conductivity = 0.0;
-    medium->GetRelPtPbCond_fromFreq(speedOfLight / wavelength / 1e9, m_values.permittivity, permeability, conductivity);
-    if (m_values.permittivity > 0)
-        m_values.lossDBPerM = attenuationFactor * conductivity / m_values.permittivity;
+    const double frequencyGHz = speedOfLight / wavelength / 1e9;
+    medium->GetRelPtPbCond_fromFreq(frequencyGHz, m_values.permittivity, permeability, conductivity);
+    m_values.lossDBPerM = medium->AttenuationDBPerM(frequencyGHz);
 }

@@ -5,7 +5,7 @@ class Medium;
 /// What a medium is like at one wavelength. The defaults are those of vacuum.
 struct MediumValues {
     double permittivity = 1.0; ///< The magnitude of the complex relative permittivity.
-    double lossDBPerM = 0.0;
+    double lossDBPerM = 0.0;   ///< What a wave loses in one metre of the medium.
 };
 
 /// Remembers the last answer, because all rays of a source ask the same question and it costs two powers.

@@ -57,11 +57,13 @@ TEST_F(ContinuationTest, MaterialsReflectAfterFresnelAndAbsorbByThickness) {
     MadeOf(m_wall, concrete, 0.2);
     EXPECT_NEAR(Meet(Heading(0)).reflected[0].powerLossDB, -8.05, 0.005);
     EXPECT_NEAR(Meet(Heading(80)).reflected[0].powerLossDB, -3.64, 0.005);
-    EXPECT_NEAR(Meet(Heading(80)).transmitted[0].powerLossDB, -4.11, 0.005);
-    EXPECT_NEAR(Meet(unitX, air, air, 3e8 / 5.18e9).transmitted[0].powerLossDB, -7.58, 0.005);
+    // 47.566 and 87.600 dB/m at 2.437 and 5.18 GHz, 20.787 and 35.447 for plasterboard (the catalogue's own test
+    // works them out), whatever the angle.
+    EXPECT_NEAR(Meet(Heading(80)).transmitted[0].powerLossDB, -9.513, 0.005);
+    EXPECT_NEAR(Meet(unitX, air, air, 3e8 / 5.18e9).transmitted[0].powerLossDB, -17.520, 0.005);
     MadeOf(m_wall, "Plasterboard (ITU)", 0.1);
-    EXPECT_NEAR(Meet(unitX).transmitted[0].powerLossDB, -1.21, 0.005);
-    EXPECT_NEAR(Meet(unitX, air, air, 3e8 / 5.18e9).transmitted[0].powerLossDB, -2.07, 0.005);
+    EXPECT_NEAR(Meet(unitX).transmitted[0].powerLossDB, -2.079, 0.005);
+    EXPECT_NEAR(Meet(unitX, air, air, 3e8 / 5.18e9).transmitted[0].powerLossDB, -3.545, 0.005);
     MadeOf(m_wall, "", 0.1);
     EXPECT_EQ(Meet(unitX).transmitted[0].powerLossDB, 0);
     EXPECT_EQ(Meet(unitX).reflected[0].powerLossDB, -120);
@@ -107,7 +109,7 @@ TEST_F(ContinuationTest, AThickWallChargesThePathWithinIt) {
     Propagate();
     ASSERT_EQ(RaysIn(body).size(), 1u);
     ASSERT_EQ(RaysIn(*air).size(), 2u);
-    EXPECT_NEAR(RaysIn(*air)[1]->powerLossDB, -4.11, 0.005);
+    EXPECT_NEAR(RaysIn(*air)[1]->powerLossDB, -0.2 * 47.566, 0.005);
     EXPECT_NEAR(RaysIn(*air)[1]->startPhaseDist, 1 + 0.2 * 2.31133, 1e-5);
 }
 

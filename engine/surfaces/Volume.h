@@ -48,6 +48,8 @@ public:
     bool AddInterface(Interface* interface);
     /// Null removes all. With `tell` the interfaces forget this volume too.
     bool RemoveInterface(Interface* interface, bool tell);
+    /// In the order in which they were added. Of two at the same distance, the earlier takes the ray.
+    const std::vector<Interface*>& Interfaces() const { return interfaces; }
 
     Medium* GetMedium() const { return medium; }
     bool SetMedium(Medium* newMedium);
@@ -99,9 +101,8 @@ public:
     bool ToRenderData(ObjectRenderList* records) override;
 
     const int volId;
-    std::vector<Interface*> interfaces; ///< Of two at the same distance, the earlier takes the ray.
-    std::vector<int> radiationIds;      ///< The record of this run, once there is one.
-    std::vector<int> beamIds;           ///< Received and not yet traced.
+    std::vector<int> radiationIds; ///< The record of this run, once there is one.
+    std::vector<int> beamIds;      ///< Received and not yet traced.
     FreqResponseArray* lossTable = nullptr;
 
     /// The frame of the shape, as children. axis1 runs along the length.
@@ -129,6 +130,7 @@ private:
     VolumeOptics m_optics;
     std::unique_ptr<InterfaceIndex> m_index; ///< Made by the first turn.
     bool m_recordCollected = false;
+    std::vector<Interface*> interfaces;
     /// The members of `interfaces`, so that adding each of a large building's walls need not search all the others.
     std::unordered_set<const Interface*> m_listed;
 };

@@ -13,7 +13,7 @@ TEST_F(VolumeTest, IsKnownByItsIdUntilItEndsAndThenLeavesItsInterfaces) {
     const int id = volume->volId;
     wall.AddVolume(id);
     EXPECT_EQ(wall.volume2, volume.get());
-    EXPECT_TRUE(Volume(*volume).interfaces.empty());
+    EXPECT_TRUE(Volume(*volume).Interfaces().empty());
     volume.reset();
     EXPECT_EQ(wall.volume2, nullptr);
     EXPECT_EQ(Volume::GetVolumeFromId(id), nullptr);
@@ -31,31 +31,31 @@ TEST_F(VolumeTest, ListsEachInterfaceOnceInTheOrderOfArrivalUntilItLeaves) {
     room.AddInterface(&a);
     c.AddVolume(&room);
     room.AddInterface(&c);
-    EXPECT_EQ(room.interfaces, (std::vector<Interface*>{&a, &b, &c}));
+    EXPECT_EQ(room.Interfaces(), (std::vector<Interface*>{&a, &b, &c}));
     EXPECT_EQ(b.volume2, &room);
 
     // Both sides of `a` are taken, so a third volume is refused until one is free.
     Volume& hall = AddVolume();
     hall.AddInterface(&a);
-    EXPECT_TRUE(hall.interfaces.empty());
+    EXPECT_TRUE(hall.Interfaces().empty());
     room.RemoveInterface(&a, true);
     EXPECT_EQ(a.volume2, nullptr);
     hall.AddInterface(&a);
-    EXPECT_EQ(hall.interfaces, std::vector<Interface*>{&a});
+    EXPECT_EQ(hall.Interfaces(), std::vector<Interface*>{&a});
 
     room.RemoveInterface(&a, true);
     b.RemoveVolume(&room, true);
-    EXPECT_EQ(room.interfaces, std::vector<Interface*>{&c});
+    EXPECT_EQ(room.Interfaces(), std::vector<Interface*>{&c});
     room.AddInterface(&b);
-    EXPECT_EQ(room.interfaces, (std::vector<Interface*>{&c, &b}));
+    EXPECT_EQ(room.Interfaces(), (std::vector<Interface*>{&c, &b}));
     std::erase(interfaces, &c);
     root.RemoveChild(&c, true);
-    EXPECT_EQ(room.interfaces, std::vector<Interface*>{&b});
+    EXPECT_EQ(room.Interfaces(), std::vector<Interface*>{&b});
     room.RemoveInterface(nullptr, true);
-    EXPECT_TRUE(room.interfaces.empty());
+    EXPECT_TRUE(room.Interfaces().empty());
     EXPECT_EQ(b.volume2, nullptr);
     room.AddInterface(&b);
-    EXPECT_EQ(room.interfaces, std::vector<Interface*>{&b});
+    EXPECT_EQ(room.Interfaces(), std::vector<Interface*>{&b});
 }
 
 TEST_F(VolumeTest, ForgetsAFrameThatIsDeleted) {

@@ -2,6 +2,7 @@
 
 #include "app/document/CZubDoc.h"
 #include "app/document/PlanImageSize.h"
+#include "app/document/file/ReducedPlan.h"
 #include "app/document/file/SurveyXml.h"
 #include "app/document/file/Zip.h"
 #include "app/shell/base/Files.h"
@@ -57,13 +58,15 @@ Status FitStoredPlan(QByteArray& encoded, QString& note) {
     if (!CanDecodePlanImage(size))
         return Status::Failure(QObject::tr("its floor plan of %1 is too large to hold").arg(pixels));
     const QByteArray format = reader.format();
-    const QImage image = reader.read();
+    // Decoded whole and then reduced, a plan of this size would take several times the memory of the reduced one.
+    QString fault;
+    const QImage image = DecodeReducedPlan(encoded, fitted, fault);
     if (image.isNull())
-        return Status::Failure(QObject::tr("its floor plan of %1 can't be read: %2").arg(pixels, reader.errorString()));
+        return Status::Failure(QObject::tr("its floor plan of %1 can't be reduced: %2").arg(pixels, fault));
     QByteArray reduced;
     QBuffer output(&reduced);
     output.open(QIODevice::WriteOnly);
-    if (!image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(&output, format))
+    if (!image.save(&output, format))
         return Status::Failure(QObject::tr("its floor plan of %1 is too large to hold").arg(pixels));
     encoded = reduced;
     note = QObject::tr("Its floor plan of %1 was reduced to %2 x %3 pixels, as an imported one would be.")

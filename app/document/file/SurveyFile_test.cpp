@@ -1,11 +1,13 @@
 #include "app/document/CZubDoc.h"
 #include "app/document/Spectrum.h"
 #include "app/document/file/SurveyFile.h"
+#include "app/document/file/XmlFields.h"
 #include "app/document/file/Zip.h"
 #include "app/shell/base/Files.h"
 #include "tests/support/QtPrinting.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QtEndian>
@@ -266,6 +268,50 @@ TEST_F(SurveyFile, ACutOrDamagedSurveyIsRefusedWithWhatToDo) {
     }
 }
 
+TEST_F(SurveyFile, AnElementWithMoreAttributesThanAnyOfOursIsRefusedUnread) {
+    const auto attributes = [](int count, const char* value) {
+        QByteArray text;
+        for (int i = 0; i < count; ++i)
+            text += " a" + QByteArray::number(i) + "=" + value;
+        return text;
+    };
+    const QByteArray lots = attributes(2 * kMostAttributes, "''");
+    const struct {
+        QByteArray ap;
+        bool opens;
+    } cases[] = {
+        {"<ap" + attributes(kMostAttributes, "\"'>\"") + "/>", true},
+        {"<!--<ap" + lots + "/>--><![CDATA[<ap" + lots + "/>]]><?pi <ap" + lots + "/>?><ap/>", true},
+        {"<ap" + attributes(kMostAttributes + 1, "''") + "/>", false},
+        {"<ap" + attributes(80'000, "\"\"") + "/>", false},
+    };
+    const ZipEntries sound = Entries();
+    for (const auto& c : cases) {
+        ZipEntries entries = sound;
+        QByteArray& xml = entries["SurveyData.xml"];
+        const int first = xml.indexOf("<ap ");
+        ASSERT_GE(first, 0);
+        xml.replace(first, xml.indexOf("/>", first) + 2 - first, c.ap);
+        Put(Zip(entries));
+        QElapsedTimer timer;
+        timer.start();
+        const Status opened = document.Load(path);
+        EXPECT_EQ(bool(opened), c.opens) << opened.Message().toStdString();
+        EXPECT_LT(timer.elapsed(), 1000);
+        if (!c.opens) {
+            EXPECT_THAT(opened.Message().toStdString(), HasSubstr("more than 1000 attributes")) << c.ap.size();
+        }
+    }
+
+    // The report is read apart, and only it is lost.
+    ZipEntries entries = sound;
+    entries["ReportData.xml"] = "<Report><Item" + attributes(kMostAttributes + 1, "''") + "/></Report>";
+    Put(Zip(entries));
+    QString warning;
+    ASSERT_TRUE(document.Load(path, &warning));
+    EXPECT_TRUE(warning.contains("report definition")) << warning.toStdString();
+}
+
 TEST_F(SurveyFile, HostileArchivesAndOtherFormatsAreRefused) {
     ZipEntries escaping = Entries(), bomb = Entries(), cluster = Entries();
     for (const char* name : {"a.xml", "b.xml"})
@@ -311,6 +357,84 @@ TEST_F(SurveyFile, AStoredPlanTooLargeToDecodeIsRefusedWithItsSize) {
     Put(Zip(entries));
     EXPECT_THAT(document.Load(path).Message().toStdString(),
                 HasSubstr("its floor plan of 30000 x 30000 pixels is too large to hold"));
+}
+
+/// A grey PNG of one colour, compressed a row at a time, so that making it takes no memory to speak of.
+QByteArray UniformGreyPng(quint32 width, quint32 height) {
+    QByteArray header = PngHeader(width, height).left(33);
+    header[8 + 8 + 9] = 0; // colour type: grey
+    qToBigEndian<quint32>(crc32(0, reinterpret_cast<const Bytef*>(header.constData()) + 12, 17), header.data() + 29);
+    z_stream stream{};
+    deflateInit(&stream, Z_BEST_COMPRESSION);
+    QByteArray row(int(width) + 1, char(0x80));
+    row[0] = 0; // no filter
+    QByteArray packed;
+    QByteArray piece(1 << 16, '\0');
+    for (quint32 y = 0; y <= height; ++y) {
+        stream.next_in = reinterpret_cast<Bytef*>(row.data());
+        stream.avail_in = y < height ? uInt(row.size()) : 0;
+        const int flush = y < height ? Z_NO_FLUSH : Z_FINISH;
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(piece.data());
+            stream.avail_out = uInt(piece.size());
+            deflate(&stream, flush);
+            packed.append(piece.constData(), piece.size() - int(stream.avail_out));
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    const auto chunk = [](const char* type, const QByteArray& data) {
+        QByteArray bytes(4, '\0');
+        qToBigEndian<quint32>(data.size(), bytes.data());
+        const QByteArray typed = QByteArray(type) + data;
+        QByteArray crc(4, '\0');
+        qToBigEndian<quint32>(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), typed.size()), crc.data());
+        return bytes + typed + crc;
+    };
+    return header + chunk("IDAT", packed) + chunk("IEND", {});
+}
+
+double StatusMb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string word; status >> word;) {
+        double kilobytes = 0;
+        if (word == field && status >> kilobytes)
+            return kilobytes / 1024;
+    }
+    return 0;
+}
+
+TEST_F(SurveyFile, AHugeStoredPlanIsDecodedStraightToItsReducedSize) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers keep freed memory, so the peak says nothing here";
+#endif
+    ZipEntries entries = Entries();
+    entries.erase("SurveyMap1.jpg");
+    // Whole, its pixels alone would take 529 MB as grey and 2.1 GB in 32 bits.
+    entries["SurveyMap1.png"] = UniformGreyPng(23000, 23000);
+    Put(Zip(entries));
+    entries.clear();
+    const std::string peakFile = folder.File("peak");
+    const pid_t opener = fork();
+    ASSERT_GE(opener, 0);
+    if (opener == 0) {
+        // From here on the peak counts only what opening takes.
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const double before = StatusMb("VmRSS:");
+        CZubDoc opened;
+        const bool loaded = bool(opened.Load(path));
+        const QImage plan = QImage::fromData(opened.mapImage);
+        std::ofstream(peakFile) << (loaded && plan.size() == QSize(10062, 10062) &&
+                                            plan.pixelColor(5000, 5000).red() == 0x80
+                                        ? StatusMb("VmHWM:") - before
+                                        : -1);
+        _exit(0);
+    }
+    ASSERT_EQ(waitpid(opener, nullptr, 0), opener);
+    double peakMb = -2;
+    std::ifstream(peakFile) >> peakMb;
+    EXPECT_GT(peakMb, 0);
+    EXPECT_LT(peakMb, 300);
+    std::cout << "opening the survey took " << peakMb << " MB at its peak\n";
 }
 
 TEST_F(SurveyFile, AnArchiveThatUnpacksToMoreThanAnySurveyIsRefusedUnpacked) {

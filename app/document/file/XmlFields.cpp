@@ -2,7 +2,97 @@
 
 #include <QObject>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+template <class Char>
+class MarkupScan {
+public:
+    MarkupScan(const Char* begin, const Char* end) : m_at(begin), m_end(end) {}
+
+    QString FindCrowdedElement() {
+        while (m_at != m_end) {
+            if (*m_at != '<') {
+                Step();
+                continue;
+            }
+            if (StartsWith("<!--")) {
+                SkipPast("-->");
+            } else if (StartsWith("<![CDATA[")) {
+                SkipPast("]]>");
+            } else if (StartsWith("<?")) {
+                SkipPast("?>");
+            } else if (StartsWith("<!")) {
+                return {};
+            } else {
+                const qint64 line = m_line;
+                if (CountAttributes() > kMostAttributes)
+                    return QObject::tr("line %1: an element has more than %2 attributes, the most that is read")
+                        .arg(line)
+                        .arg(kMostAttributes);
+            }
+        }
+        return {};
+    }
+
+private:
+    void Step() {
+        m_line += *m_at == Char('\n');
+        ++m_at;
+    }
+
+    bool StartsWith(std::string_view text) const {
+        if (m_end - m_at < qint64(text.size()))
+            return false;
+        return std::equal(text.begin(), text.end(), m_at, [](char a, Char b) { return Char(a) == b; });
+    }
+
+    void SkipPast(std::string_view text) {
+        while (m_at != m_end && !StartsWith(text))
+            Step();
+        for (std::size_t i = 0; i < text.size() && m_at != m_end; ++i)
+            Step();
+    }
+
+    /// Counts the quoted values of a tag, up to its end or up to a "<" that the reader will refuse.
+    int CountAttributes() {
+        Step();
+        int count = 0;
+        std::optional<Char> quote;
+        while (m_at != m_end) {
+            const Char c = *m_at;
+            if (quote) {
+                if (c == *quote)
+                    quote.reset();
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+                ++count;
+            } else if (c == '>' || c == '<') {
+                break;
+            }
+            Step();
+        }
+        return count;
+    }
+
+    const Char* m_at;
+    const Char* m_end;
+    qint64 m_line = 1;
+};
+
+} // namespace
+
+QString FindCrowdedElement(const QByteArray& xml) {
+    return MarkupScan<char>(xml.constData(), xml.constData() + xml.size()).FindCrowdedElement();
+}
+
+QString FindCrowdedElement(const QString& xml) {
+    return MarkupScan<QChar>(xml.constData(), xml.constData() + xml.size()).FindCrowdedElement();
+}
 
 QString FieldText(const QString& value) {
     return XmlSafe(value);
@@ -86,12 +176,21 @@ void XmlInput::Require(bool condition, const QString& fault) {
         m_reader.raiseError(fault);
 }
 
+void XmlInput::Refuse(const QString& fault) {
+    if (fault.isEmpty())
+        return;
+    m_refusal = fault;
+    m_reader.raiseError(fault);
+}
+
 void XmlInput::FailValue(const char* name, const QString& text) {
     constexpr int kQuotedLength = 40;
     Require(false, QObject::tr("\"%1\" is not a valid %2").arg(text.left(kQuotedLength), name));
 }
 
 QString XmlInput::Finish() {
+    if (!m_refusal.isEmpty())
+        return m_refusal;
     while (!m_reader.atEnd())
         m_reader.readNext();
     if (!m_reader.hasError())

@@ -50,11 +50,20 @@ inline auto AsElements(QXmlStreamWriter& xml) {
     return [&xml](const char* name, const auto& value) { WriteTextElement(xml, name, FieldText(value)); };
 }
 
+/// No record of ours has more than some twenty attributes. Qt's reader takes time in the square of an element's
+/// attributes, so that tens of thousands of them would freeze the window: such an element is refused unread.
+inline constexpr int kMostAttributes = 1000;
+
+/// Empty, or names the line of the first start tag with more than kMostAttributes attributes. It only counts, in one
+/// pass, and leaves all other judgement to the reader. A document type ends the count: the readers refuse it.
+QString FindCrowdedElement(const QByteArray& xml);
+QString FindCrowdedElement(const QString& xml);
+
 /// Reads XML from outside. After the first fault all further reading does nothing, so callers check once, at the end.
 class XmlInput {
 public:
-    explicit XmlInput(const QByteArray& xml) : m_reader(xml) {}
-    explicit XmlInput(const QString& xml) : m_reader(xml) {}
+    explicit XmlInput(const QByteArray& xml) : m_reader(xml) { Refuse(FindCrowdedElement(xml)); }
+    explicit XmlInput(const QString& xml) : m_reader(xml) { Refuse(FindCrowdedElement(xml)); }
 
     /// Moves to the root element.
     bool EnterRoot();
@@ -104,6 +113,8 @@ private:
             FailValue(name, text);
     }
     void FailValue(const char* name, const QString& text);
+    void Refuse(const QString& fault);
 
     QXmlStreamReader m_reader;
+    QString m_refusal;
 };

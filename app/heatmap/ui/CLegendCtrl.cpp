@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kPageStep = 5;
 constexpr int kCustomColorCount = 16;
+constexpr int kTickLength = 3;
 
 /// The markers are as wide as their numbers, which stand across them, are high.
 QFont LegendFont() {
@@ -67,7 +68,7 @@ std::optional<ColorRef> ChooseLegendColor(QWidget* parent, ColorRef current) {
 CLegendCtrl::CLegendCtrl(QWidget* parent) : QWidget(parent), m_markerSize(QFontMetrics(LegendFont()).height() | 1) {
     setFont(LegendFont());
     setFocusPolicy(Qt::StrongFocus);
-    setFixedHeight(2 * m_markerSize);
+    setFixedHeight(StripHeight() + QFontMetrics(LegendFont()).height() + kTickLength);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -90,8 +91,27 @@ double CLegendCtrl::XOf(double value) const {
 }
 
 QRect CLegendCtrl::MarkerRect(int index) const {
-    return {int(XOf(Ticks()[index]) + 0.5) - m_markerSize / 2, (height() - 2 * m_markerSize) / 2, m_markerSize,
-            2 * m_markerSize};
+    return {int(XOf(Ticks()[index]) + 0.5) - m_markerSize / 2, 0, m_markerSize, 2 * m_markerSize};
+}
+
+void CLegendCtrl::SetUnit(const QString& unit) {
+    m_unit = unit;
+    update();
+}
+
+std::vector<LegendNumber> CLegendCtrl::Numbers() const {
+    if (Ranges().empty())
+        return {};
+    return LayoutLegendNumbers(
+        QFontMetrics(font()), width(), StripHeight() + kTickLength, GetRange().low, GetRange().high,
+        [this](double value) { return XOf(value); }, m_unit);
+}
+
+void CLegendCtrl::PaintNumbers(QPainter& painter) const {
+    painter.fillRect(0, StripHeight(), width(), height() - StripHeight(), palette().window());
+    painter.setPen(palette().windowText().color());
+    painter.setFont(font());
+    PaintLegendNumbers(painter, Numbers(), StripHeight());
 }
 
 void CLegendCtrl::PaintRanges(QPainter& painter) const {
@@ -105,13 +125,14 @@ void CLegendCtrl::PaintRanges(QPainter& painter) const {
         // The outermost colours run on into the margins, which are there for the markers.
         const int left = range.low <= float(GetRange().low) || &range == &Ranges().front() ? 0 : qRound(XOf(range.low));
         const int right = std::ceil(range.high) >= float(GetRange().high) ? width() : qRound(XOf(range.high));
-        painter.fillRect(left, 0, right - left, height(), start == end ? QBrush(start) : QBrush(gradient));
+        painter.fillRect(left, 0, right - left, StripHeight(), start == end ? QBrush(start) : QBrush(gradient));
     }
 }
 
 void CLegendCtrl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     PaintRanges(painter);
+    PaintNumbers(painter);
     const auto paintMarker = [&](int index) {
         const LegendHandle handle{Ticks()[index], LegendHandle::Shape::Pointer, index == m_selectedTick && hasFocus()};
         handle.Paint(painter, MarkerRect(index), palette());

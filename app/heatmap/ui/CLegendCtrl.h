@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/heatmap/LegendModel.h"
+#include "app/heatmap/ui/LegendNumbers.h"
 
 #include <QWidget>
 
@@ -25,6 +26,10 @@ public:
     void SetModel(const LegendModel& model);
 
     QRect MarkerRect(int index) const;
+    /// Written after the numbers below the strip, such as "dBm".
+    void SetUnit(const QString& unit);
+    /// Where the numbers below the strip stand, and what they say; the unit comes last.
+    std::vector<LegendNumber> Numbers() const;
     /// Fills the menu as for a click at `x`.
     void BuildContextMenu(QMenu& menu, int x);
 
@@ -56,7 +61,9 @@ private:
     double UnitsPerPixel() const;
     double XOf(double value) const;
     bool HasSelectedTick() const { return m_selectedTick < std::ssize(Ticks()); }
+    int StripHeight() const { return 2 * m_markerSize; }
     void PaintRanges(QPainter& painter) const;
+    void PaintNumbers(QPainter& painter) const;
     void NotifyOwner();
 
     void EditColor(int x);
@@ -68,6 +75,7 @@ private:
 
     int m_markerSize; ///< the width of a marker, which is odd; it is twice as high
     int m_selectedTick = 0;
+    QString m_unit;
     std::optional<Drag> m_drag;
     std::function<void()> m_changed;
 };

@@ -181,8 +181,45 @@ TEST_F(LegendControl, MarkersAreAsWideAsTheirSevenPointNumbersAreHigh) {
     font.setPointSize(7);
     const int width = QFontMetrics(font).height() | 1;
     EXPECT_EQ(legend.MarkerRect(0).size(), QSize(width, 2 * width));
-    EXPECT_EQ(legend.height(), 2 * width);
+    // The strip is two markers high, and its numbers stand below it.
+    EXPECT_GE(legend.height(), 2 * width + QFontMetrics(font).height());
     EXPECT_EQ(legend.font().pointSize(), 7);
+}
+
+TEST_F(LegendControl, NumbersBelowTheStripAreRoundAndEndWithTheUnit) {
+    // How many numbers fit depends on the font; they must be whole multiples of 5 or 10, apart, and inside the legend.
+    const auto check = [&](const QString& unit, int low, int high) {
+        legend.SetUnit(unit);
+        const std::vector<LegendNumber> numbers = legend.Numbers();
+        std::vector<int> values;
+        EXPECT_GE(numbers.size(), 6u);
+        if (numbers.size() < 2)
+            return values;
+        EXPECT_EQ(numbers.back().text, unit);
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            const auto& [box, text, tickX] = numbers[i];
+            EXPECT_GE(box.top(), legend.MarkerRect(0).bottom()) << text.toStdString();
+            EXPECT_TRUE(QRect(QPoint(), legend.size()).contains(box)) << text.toStdString();
+            if (i > 0) {
+                EXPECT_GE(box.left(), numbers[i - 1].box.right()) << text.toStdString();
+            }
+            if (i + 1 < numbers.size()) {
+                bool isNumber = false;
+                values.push_back(text.toInt(&isNumber));
+                EXPECT_TRUE(isNumber && values.back() % 5 == 0) << text.toStdString();
+            }
+        }
+        EXPECT_GE(values.front(), low);
+        EXPECT_LE(values.back(), high);
+        return values;
+    };
+    check("dBm", -95, -20);
+
+    legend.SetRange(-30, 30);
+    levels.SetContourLevels(-30, 30, -10, 10, ConfiguredLegendStyle(), 20);
+    legend.SetLevels(levels);
+    const std::vector<int> differences = check("dB", -30, 30);
+    EXPECT_TRUE(std::ranges::find(differences, 0) != differences.end());
 }
 
 TEST_F(LegendControl, PaintsTheLevelsFromEdgeToEdge) {

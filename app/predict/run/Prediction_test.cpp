@@ -300,7 +300,9 @@ TEST_F(WithRealServers, PowersFollowThePathLossFormulas) {
     wall.vertMaterial = MaterialRow("concrete");
     wall.thickness = 0.2;
     author.Add(wall);
-    EXPECT_NEAR(Predict(10, -8), -48.44, 0.1);
+    // 0.2 m of concrete at 2.437 GHz takes 0.2 x 47.566 dB, after 8.686 (2 pi f / c) |Im sqrt(eps' - j eps'')| dB/m
+    // with eps' = 5.31 and eps'' = 17.98 x 0.0326 f^0.8095 / f.
+    EXPECT_NEAR(Predict(10, -8), -53.85, 0.1);
 }
 
 TEST_F(WithRealServers, AHeadingOfZeroFacesTheTopOfThePlanAndNinetyItsRight) {
@@ -335,7 +337,6 @@ TEST(ServerOptions, EachServerOfARunGetsAnEqualShareOfTheCoresAndAtLeastOne) {
     } cases[] = {{15, 8, 1}, {15, 4, 3}, {16, 2, 8}, {15, 1, 15}, {4, 8, 1}, {1, 1, 1}, {8, 0, 8}};
     for (const auto& [cores, servers, share] : cases)
         EXPECT_EQ(ServerOptions::ShareOfCores(cores, servers), share) << cores << " cores, " << servers << " servers";
-    EXPECT_GE(ServerOptions::UsableCores(), 1);
 }
 
 TEST(RunEstimate, LearnsFromARunAndNeverReachesItsEnd) {

@@ -1,6 +1,7 @@
 #include "app/predict/run/SimRun.h"
 
 #include "protocol/Log.h"
+#include "protocol/UsableCores.h"
 
 #include <QDir>
 
@@ -39,7 +40,7 @@ void SimRun::Start(SimBuilding building, std::vector<SimRadio> radios, const Ser
     const int serverCount = std::min(int(radios.size()), options.maxServers);
     // The servers calculate side by side, and more threads than cores would only take turns.
     if (m_options.threadsEach == 0)
-        m_options.threadsEach = ServerOptions::ShareOfCores(ServerOptions::UsableCores(), serverCount);
+        m_options.threadsEach = ServerOptions::ShareOfCores(UsableCores(), serverCount);
     m_estimate.emplace(m_building->parameters, int(m_building->walls.size()), int(radios.size()), serverCount);
     StartQueuedRadios();
     m_progressTimer.start(kProgressInterval);

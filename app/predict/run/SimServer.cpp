@@ -1,13 +1,12 @@
 #include "app/predict/run/SimServer.h"
 
 #include "protocol/LibClient.h"
+#include "protocol/UsableCores.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
 
-#include <sched.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -52,16 +51,8 @@ QString ReasonForFailedStart(const QProcess& process) {
 
 } // namespace
 
-int ServerOptions::UsableCores() {
-    cpu_set_t cores;
-    CPU_ZERO(&cores);
-    if (sched_getaffinity(0, sizeof cores, &cores) != 0)
-        return std::max(QThread::idealThreadCount(), 1);
-    return std::max(CPU_COUNT(&cores), 1);
-}
-
 ServerOptions ServerOptions::Default() {
-    return {QCoreApplication::applicationDirPath() + "/KestraneServer", std::max(QThread::idealThreadCount(), 1), {}};
+    return {QCoreApplication::applicationDirPath() + "/KestraneServer", UsableCores(), {}};
 }
 
 SimServer::SimServer(SystemPtr system, QObject* parent)

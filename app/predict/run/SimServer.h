@@ -18,7 +18,7 @@ class QProcess;
 
 /// How simulation servers are started.
 struct ServerOptions {
-    /// The KestraneServer beside the running program, and as many at once as the machine has cores.
+    /// The KestraneServer beside the running program, and as many at once as this program has cores to run on.
     static ServerOptions Default();
 
     QString program;
@@ -28,8 +28,6 @@ struct ServerOptions {
     /// The threads that each server calculates on; 0 leaves it to the server, which takes every core.
     int threadsEach = 0;
 
-    /// The processors that this program may run on.
-    static int UsableCores();
     /// Each of so many servers at once gets an equal share of the cores, and at least one.
     static int ShareOfCores(int cores, int servers) { return std::max(1, cores / std::max(servers, 1)); }
 };

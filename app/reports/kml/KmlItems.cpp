@@ -44,6 +44,19 @@ void KmlWriteOverview(KmlWriter& kml, const QString& html) {
     WriteTable(kml, "Survey Overview", "#msOverview", html, {floor.left, floor.top});
 }
 
+void KmlWritePagePicture(KmlWriter& kml, const QString& name, const QString& packedImage, QSize imageSize) {
+    // A balloon much wider than this would cover the map that it belongs to.
+    constexpr int kBalloonWidth = 400;
+    const int width = std::min(imageSize.width(), kBalloonWidth);
+    const int height = imageSize.width() > 0 ? imageSize.height() * width / imageSize.width() : 0;
+    const QString html = QString("<img src=\"%1\" width=\"%2\" height=\"%3\"/>")
+                             .arg(KmlCleanText(packedImage).toHtmlEscaped())
+                             .arg(width)
+                             .arg(height);
+    const MapRect floor = FloorRect(kml.Survey());
+    WriteTable(kml, name, "#msOverview", html, {(floor.left + floor.right) / 2, floor.top});
+}
+
 void KmlWriteValueChartCell(KmlWriter& kml, const QString& values, const MapRect& cell) {
     const QStringList lines = KmlCleanText(values).split('|');
     QString description = "Cell's Values<br><table border=1 cellpadding=1 cellspacing=0>";

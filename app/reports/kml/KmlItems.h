@@ -13,6 +13,8 @@ void KmlWriteImageOverlay(KmlWriter& kml, const QString& packedImage, QSize imag
 void KmlWriteAPList(KmlWriter& kml, const QString& html);
 /// Likewise at its upper left corner.
 void KmlWriteOverview(KmlWriter& kml, const QString& html);
+/// A page that shows no floor, such as the title page, in a balloon at the middle of the floor plan's upper edge.
+void KmlWritePagePicture(KmlWriter& kml, const QString& name, const QString& packedImage, QSize imageSize);
 
 /// `values` holds lines of the form "key:value", joined by "|".
 void KmlWriteValueChartCell(KmlWriter& kml, const QString& values, const MapRect& cell);

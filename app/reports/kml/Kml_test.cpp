@@ -203,6 +203,20 @@ TEST_F(Kmz, APlanIsPackedUnderItsRealFormatAndASurveyNeedsItsPlaceOnTheGlobe) {
     EXPECT_FALSE(GenReport(context, {.path = path, .format = ReportFormat::Kmz}));
 }
 
+TEST_F(Kmz, OnlyPicturesOfTheFloorLieOnTheGround) {
+    SetProperty("ReportTitle", "Level 2");
+    AddItem("title_page");
+    ASSERT_NO_FATAL_FAILURE(Generate());
+    const QDomElement folder = Named("Title Page");
+    EXPECT_TRUE(Below(folder, "GroundOverlay").empty());
+    const std::vector<QDomElement> placemarks = Below(folder, "Placemark");
+    ASSERT_EQ(placemarks.size(), 1u);
+    const QString balloon = Text(placemarks.front(), "description");
+    const QRegularExpressionMatch picture = QRegularExpression("src=\"([^\"]+)\"").match(balloon);
+    ASSERT_TRUE(picture.hasMatch()) << balloon.toStdString();
+    EXPECT_TRUE(entries.contains(picture.captured(1))) << picture.captured(1).toStdString();
+}
+
 TEST_F(Kmz, GridPointsReadInTheUnitOfTheirKind) {
     AddAP("corp");
     AddPoint(10000, 10000, {{0, -60, -90}});

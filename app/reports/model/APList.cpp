@@ -88,7 +88,7 @@ std::vector<_APListData> BuildAPListRows(const CZubDoc& survey) {
         rows.push_back({.apIndex = static_cast<int>(rows.size()),
                         .ssid = QString(ap.ssid).replace('\t', ' ').replace('\n', ' '),
                         .name = ap.name,
-                        .mac = LookupMACVendor(ap.mac),
+                        .mac = FormatMACWithVendor(ap.mac),
                         .channel = CZubDoc::FormatChannel(ap),
                         .rateMbps = ap.maxRateMbps,
                         .security = CZubDoc::FormatSecurity(ap.security),

@@ -8,6 +8,11 @@ constexpr int kLowestLegendValue = -100;
 constexpr int kHighestLegendValue = 99;
 constexpr int kUsualMinimum = 5;
 constexpr int kUsualMaximum = 80;
+// A quiet 20 MHz channel has a thermal noise floor of -174 dBm/Hz + 73 dB = -101 dBm, which adapters report as some
+// -95 to -90 dBm; only strong interference lifts it to -70 dBm. The signal's -95 to -20 dBm would paint all of that in
+// one colour. -100 dBm is also the lowest value that the map can hold.
+constexpr int kUsualNoiseMinimumDbm = -100;
+constexpr int kUsualNoiseMaximumDbm = -70;
 
 bool IsDifference(const ReportItem& item) {
     return item.Kind() == ReportItemKind::DifferenceHeatmap;
@@ -67,11 +72,13 @@ LegendStyle LegendStyleOf(const ReportItem& item) {
 LegendSettings ApplyLegendSettings(ReportItem item) {
     const bool difference = IsDifference(item);
     const bool inDbm = !difference && IsDbmKind(ValueKindOf(item));
+    const bool noise = item.Kind() == ReportItemKind::Heatmap && ValueKindOf(item) == HeatmapValueKind::Noise;
+    const int usualMinimum = difference ? kLowestLegendValue : noise ? kUsualNoiseMinimumDbm : kUsualMinimum;
+    const int usualMaximum = difference ? kHighestLegendValue : noise ? kUsualNoiseMaximumDbm : kUsualMaximum;
     LegendSettings legend{.lowerLimit = difference || inDbm ? kLowestLegendValue : 1,
                           .upperLimit = inDbm ? -1 : kHighestLegendValue,
-                          .minimum = ApplyLegendEnd(item, "LegendMin", difference ? kLowestLegendValue : kUsualMinimum),
-                          .maximum =
-                              ApplyLegendEnd(item, "LegendMax", difference ? kHighestLegendValue : kUsualMaximum),
+                          .minimum = ApplyLegendEnd(item, "LegendMin", usualMinimum),
+                          .maximum = ApplyLegendEnd(item, "LegendMax", usualMaximum),
                           .thresholds = ReadThresholds(item)};
 
     auto& [low, high] = legend.thresholds;

@@ -47,6 +47,15 @@ TEST_F(SurveyStatistics, APListRow) {
     EXPECT_EQ(rows[1].Cells().mid(8).join('|'), "|||0|0");
 }
 
+TEST_F(SurveyStatistics, APListShowsTheWholeHardwareAddress) {
+    // A locally administered address has no vendor, but the look-up still describes it.
+    AddAP("Corp").mac = "02:1a:2b:3c:4d:5e";
+    AddAP("Corp");
+    const std::vector<_APListData> rows = BuildAPListRows(survey);
+    EXPECT_EQ(rows[0].mac, "02:1a:2b:3c:4d:5e (Local)");
+    EXPECT_TRUE(rows[1].mac.startsWith(survey.accessPoints[1].mac)) << rows[1].mac.toStdString();
+}
+
 TEST_F(SurveyStatistics, WhatNobodyMeasuredStaysEmptyOrUnknown) {
     AddAP("Corp");
     AddAP("Corp").maxRateMbps = 0;

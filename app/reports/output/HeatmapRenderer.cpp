@@ -159,7 +159,10 @@ PageLegend HeatmapRenderer::OutputLegend() const {
     const ContourLevels& levels = m_chart.levels;
     const int first = levels.LevelOf(m_legend.GetRange().low + kJustInside);
     const int last = levels.LevelOf(m_legend.GetRange().high - kJustInside);
-    PageLegend legend{levels.LevelStart(first), levels.LevelStart(last + 1), {}};
+    PageLegend legend;
+    legend.minimum = levels.LevelStart(first);
+    legend.maximum = levels.LevelStart(last + 1);
+    legend.unit = HeatmapValueUnit(m_request.kind, m_request.difference);
     for (int level = first; level <= last; ++level)
         legend.colors.emplace_back(ToQRgb(levels.levelColors[level]));
     return legend;

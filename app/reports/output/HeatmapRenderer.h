@@ -26,6 +26,7 @@ public:
     QString MissingDataNotice() const;
     const LegendSettings& Settings() const { return m_settings; }
     const LegendModel& Legend() const { return m_legend; }
+    QString ValueUnit() const { return HeatmapValueUnit(m_request.kind, m_request.difference); }
 
 private:
     HeatmapRequest ReadRequest() const;

@@ -1,5 +1,6 @@
 #include "app/reports/output/HtmlFragments.h"
 
+#include "app/heatmap/LegendTicks.h"
 #include "app/reports/model/APList.h"
 #include "app/shell/base/Text.h"
 
@@ -74,30 +75,55 @@ QString OverviewHtml(const OverviewContent& overview, HtmlTarget target) {
     return html + "</table>\n";
 }
 
+namespace {
+
+QString HtmlKey(const PageLegend& legend, int widthPixels) {
+    QString html =
+        QString("<div class=\"legendblock\" style=\"width: %1px\">\n<p class=\"legendkey\">").arg(widthPixels);
+    for (int i = 0; i < std::ssize(legend.names); ++i) {
+        html +=
+            QString("<span style=\"white-space: nowrap\"><span style=\"display: inline-block; width: 1em; height: "
+                    "1em; vertical-align: middle; border: 1px solid #000; background: %1\"></span>&nbsp;%2</span>\n")
+                .arg(legend.colors[i].name().toUpper(), TextToHtml(legend.names[i], true));
+    }
+    return html + "</p>\n</div>\n";
+}
+
+} // namespace
+
 QString BuildHtmlLegend(const PageLegend& legend, int widthPixels, const QString& whiteLineSrc) {
     const int bands = static_cast<int>(legend.colors.size());
-    if (bands == 0)
+    if (bands == 0 || widthPixels <= 0)
         return {};
+    if (!legend.names.isEmpty())
+        return HtmlKey(legend, widthPixels);
+
+    // The numbers stand in cells as wide as the step between them, each centred on its tick. Cells of the unit's width
+    // at both ends keep the numbers centred over the bar.
     const LegendLabels labels = FitLegendLabels(legend, widthPixels);
-    const double cells = static_cast<double>(bands) / labels.step;
-    const int blockWidth = static_cast<int>(widthPixels / cells + widthPixels);
-    const double labelPercent = 100 / (cells + 1);
-    const auto labelCell = [&](double percent, const char* moreStyle, const QString& text) {
+    const LegendTicks ticks = RoundLegendTicks(legend.minimum, legend.maximum, labels.count);
+    const double range = legend.maximum - legend.minimum;
+    const double spacing = ticks.values.size() > 1 ? ticks.step / range * widthPixels : widthPixels / 2.0;
+    const double unitWidth = legend.unit.isEmpty() ? 0 : labels.fontPixels * 0.6 * (legend.unit.size() + 1);
+    const double blockWidth = widthPixels + spacing + 2 * unitWidth;
+    const auto cell = [&](double width, const char* moreStyle, const QString& text) {
         return QString::asprintf(
-                   "<td class=\"legendnumbers\" style=\"font-size:%.1fpx; width:%.4f%%; height: %.1fpx;%s\">",
-                   labels.fontPixels, percent, labels.fontPixels * 0.76 * 2, moreStyle) +
+                   "<td class=\"legendnumbers\" style=\"font-size:%.1fpx; width:%.1fpx; height: %.1fpx;%s\">",
+                   labels.fontPixels, width, labels.fontPixels * 0.76 * 2, moreStyle) +
                text + "</td>\n";
     };
 
     QString html = QString("<div class=\"legendblock\" style=\"width: %1px\">\n"
                            "<table class=\"legendnumbers\" style=\"width: %1px\" cellspacing=\"0\">\n"
                            "<tr class=\"legendnumbers\">\n")
-                       .arg(blockWidth);
-    const double valuePerBand = (legend.maximum - legend.minimum) / bands;
-    for (int i = 0; i < labels.count; ++i)
-        html += labelCell(labelPercent, "", QString::number(legend.minimum + i * valuePerBand * labels.step, 'f', 1));
-    if (const int unlabelled = bands % labels.step; unlabelled != 0)
-        html += labelCell(labelPercent * unlabelled / labels.step, " background: #fff", {});
+                       .arg(qRound(blockWidth));
+    const double offset = ticks.values.empty() ? 0 : (ticks.values.front() - legend.minimum) / range * widthPixels;
+    const double trailing = widthPixels + spacing - offset - spacing * double(ticks.values.size());
+    html += cell(unitWidth + offset, " background: none", {});
+    for (double value : ticks.values)
+        html += cell(spacing, "", FormatLegendTick(value, ticks.step));
+    html += cell(std::max(trailing, 0.0), " background: none", {});
+    html += cell(unitWidth, " background: none; text-align: left", TextToHtml(legend.unit, true));
 
     html += QString("</tr>\n</table>\n<table class=\"legend\" style=\"width: %1px;\" cellspacing=\"0\">\n"
                     "<tr class=\"legend\">\n")

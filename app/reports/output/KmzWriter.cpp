@@ -86,7 +86,10 @@ Status KmzWriter::WritePage(const ReportItem& item, const RptPageOutput& page) {
         m_pageImages.emplace_back(page.imageName, EncodeImage(page.image, "png", m_settings.reduceColors));
         if (m_pageImages.back().second.isEmpty())
             return CouldNotCreate(m_settings.path);
-        if (!IsMapPage(item.Kind()))
+        // A title page is a sheet of paper, not a view of the floor: laid on the ground it would hide the building.
+        if (item.Kind() == ReportItemKind::TitlePage)
+            KmlWritePagePicture(m_kml, FolderName(item), page.imageName, page.image.size());
+        else if (!IsMapPage(item.Kind()))
             KmlWriteImageOverlay(m_kml, page.imageName, page.image.size(), FloorImageSize(m_survey.props));
     }
     if (page.tableRows)

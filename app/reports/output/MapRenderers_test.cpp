@@ -1,6 +1,7 @@
 #include "app/document/Spectrum.h"
 #include "app/reports/model/CoverageItem.h"
 #include "app/reports/model/SmallSurvey_test.h"
+#include "app/reports/output/CoverageRenderer.h"
 #include "app/reports/output/HeatmapRenderer.h"
 
 namespace {
@@ -70,7 +71,8 @@ TEST_F(MapRenderers, ThePageAgreesWithItsLegend) {
         RptPageOutput page;
         page.imageSize = 600;
         ASSERT_TRUE(renderer.GenerateOutput(page));
-        const auto& [minimum, maximum, colors] = page.legend.value();
+        const auto& [minimum, maximum, colors, unit, names] = page.legend.value();
+        EXPECT_EQ(unit, "dBm");
         for (int xM = 10; xM < 24; ++xM) {
             const double band = (-32 - 1.5 * xM - minimum) / (maximum - minimum) * double(colors.size());
             const QPoint pixel = renderer.Page().Coords().MapToWindow(xM * 1000, 10000);
@@ -104,6 +106,9 @@ TEST_F(MapRenderers, LegendOptionsFollowTheValueKind) {
     ReportItem item = SignalMap();
     EXPECT_EQ(numbers(item), (std::array{-95, -20, -80, -60}));
     EXPECT_EQ(item.Stored("LegendMin"), "");
+    // A noise floor lies between the thermal noise of a channel, some -100 dBm, and -70 dBm of strong interference.
+    item.Set("ValueToGraph", "Noise");
+    EXPECT_EQ(numbers(item), (std::array{-100, -70, -80, -60}));
     item.Set("ValueToGraph", "RTT");
     EXPECT_EQ(numbers(item), (std::array{0, 0, 20, 40}));
 
@@ -258,6 +263,42 @@ TEST_F(MapRenderers, AnInterferenceMapWithoutSweepsSaysWhy) {
     HeatmapRenderer signal(context, SignalMap({{"APFilter", ""}}));
     signal.Recalculate();
     EXPECT_EQ(signal.MissingDataNotice(), "");
+}
+
+TEST_F(MapRenderers, AreaMapsHaveAKeyAndSayOnceWhichLabelsHaveNoRoom) {
+    // A second access point, on channel 11 and at 867 Mbps, is heard as well as the first all over the floor.
+    AddAP("corp", "", 11).maxRateMbps = 867;
+    survey.accessPoints[0].maxRateMbps = 72;
+    for (_DataEntry& entry : survey.entries) {
+        _APStats second = entry.readings.front();
+        second.apIndex = 1;
+        entry.readings.push_back(second);
+        survey.NoteHeardAPs(entry);
+    }
+    const auto generated = [&](const QString& type, Options options) {
+        options.insert(options.begin(), {{"APFilter", "0,1"}, {"MinSNR", "5"}});
+        const ReportItem item = AddItem(type, options);
+        CoverageRenderer renderer(context, item);
+        RptPageOutput page;
+        page.imageSize = 600;
+        EXPECT_TRUE(renderer.GenerateOutput(page));
+        QImage image(10, 10, QImage::Format_RGB32);
+        const QPainter painter(&image);
+        return std::pair(page.legend.value_or(PageLegend()), renderer.PlaceLabels(painter));
+    };
+
+    const auto [channels, channelLabels] = generated("ch_map", {{"ColorsBasedOn", "Channels"}});
+    EXPECT_EQ(channels.names, QStringList({"Ch 6", "Ch 11"}));
+    EXPECT_EQ(channels.colors.size(), 2u);
+    // Both areas cover the whole floor, so neither shows anywhere alone: no labels, and one note naming both.
+    EXPECT_TRUE(channelLabels.first.empty());
+    EXPECT_EQ(channelLabels.second, QStringList({"Ch 6", "Ch 11"}));
+
+    const auto [rates, rateLabels] =
+        generated("data_rate_map", {{"ColorsBasedOn", "Data Rates"}, {"MaxRatesOnly", "Yes (Non-associated APs)"}});
+    EXPECT_EQ(rates.names, QStringList({"72 Mbps", "867 Mbps"}));
+    EXPECT_LT(rates.colors[0].hsvHue(), rates.colors[1].hsvHue());
+    EXPECT_TRUE(Render(AddItem("survey_map")).legend == std::nullopt);
 }
 
 TEST_F(MapRenderers, ChannelGroupsAndListsStayInStep) {

@@ -76,6 +76,26 @@ TEST_F(PageRendering, ValueChartHandsOverTheCellsWhoseCornerIsInView) {
     EXPECT_TRUE(cells[0].rect.Contains(19000, 100));
 }
 
+TEST_F(PageRendering, ValueChartTextsStandClearOfThePlansOwnWords) {
+    // A plan that is black all over stands for its room names: where the values are written, the letters have a halo
+    // in the colour of the box on white, so that each letter is ringed by light pixels and not by the plan's black.
+    SetPlan({400, 200});
+    survey.mapImage = CZubDoc::EncodePixmap(Picture({400, 200}, Qt::black), "plan.png");
+    AddAP("a");
+    AddPoint(100, 9900, {{0, -50}});
+    const QImage image = Render(AddItem("value_chart", {{"APFilter", "0"},
+                                                        {"ValuesShown", "Ave Signal"},
+                                                        {"NumCols", "1"},
+                                                        {"BackgroundTransparency", "40"}}))
+                             .image;
+    int halo = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 120; ++x)
+            halo += qGray(image.pixel(x, y)) > 200;
+    }
+    EXPECT_GT(halo, 100);
+}
+
 TEST(CellText, ShrinksThenShortensThenDropsLines) {
     const QStringList lines = {"#: 3", "AP#: " + QString("12, ").repeated(40), "Ch: 6"};
     EXPECT_EQ(FitCellText(lines, {400, 400}, 9, 6).font.pixelSize(), 12);
@@ -150,16 +170,25 @@ TEST_F(PageRendering, ImageFiles) {
     EXPECT_EQ(GetImageSrc("a.jpeg", "abc", true), "");
 }
 
-TEST(HtmlLegend, LabelsThinOutAsBandsMultiply) {
+TEST(HtmlLegend, NumbersAreRoundAndCarryTheUnit) {
     const DecimalCommaLocale german;
-    const auto legend = [](int bands) {
-        return BuildHtmlLegend({-95, -20, std::vector(bands, QColor(1, 2, 171))}, 700, "\"w\"");
+    const auto legend = [](double minimum, double maximum, int bands, const QString& unit = "dBm") {
+        PageLegend scale;
+        scale.minimum = minimum;
+        scale.maximum = maximum;
+        scale.colors.assign(bands, QColor(1, 2, 171));
+        scale.unit = unit;
+        return BuildHtmlLegend(scale, 700, "\"w\"");
     };
-    const QString twenty = legend(20);
-    EXPECT_EQ(twenty.count("font-size:10.1px"), 21);
-    EXPECT_TRUE(twenty.contains("width: 735px") && twenty.contains(">-87.5<") && twenty.contains(">-20.0<"));
-    EXPECT_EQ(twenty.count("#0102AB\"><img src=\"w\" width=\"35\"/>"), 20);
-    EXPECT_EQ(legend(99).count("<td class=\"legendnumbers\""), 21);
-    EXPECT_EQ(legend(99).count("background: #fff"), 1);
-    EXPECT_EQ(legend(1).count("font-size:13.0px"), 2);
+    const QString signal = legend(-95, -20, 20);
+    EXPECT_EQ(signal.count("#0102AB\"><img src=\"w\" width=\"35\"/>"), 20);
+    for (const char* number : {">-95<", ">-90<", ">-50<", ">-20<", ">dBm<"})
+        EXPECT_TRUE(signal.contains(number)) << number;
+    EXPECT_FALSE(signal.contains(".5<") || signal.contains(",5<"));
+
+    const QString difference = legend(-30, 30, 20, "dB");
+    EXPECT_TRUE(difference.contains(">0<") && difference.contains(">-30<") && difference.contains(">30<"));
+    EXPECT_FALSE(difference.contains("27.1"));
+    // Many bands thin the numbers out rather than shrink them below a readable size.
+    EXPECT_FALSE(legend(-95, -20, 99).contains("font-size:9"));
 }

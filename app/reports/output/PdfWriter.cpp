@@ -1,5 +1,6 @@
 #include "app/reports/output/PdfWriter.h"
 
+#include "app/heatmap/LegendTicks.h"
 #include "app/reports/model/ReportPropertyValues.h"
 #include "app/reports/output/PdfTables.h"
 #include "app/reports/output/ReportFont.h"
@@ -91,31 +92,33 @@ private:
     QStringList m_overflow;
 };
 
-void PdfWriteLegend(PdfPages& pages, const PageLegend& legend, double top, int imageWidth) {
+/// A scale: the bands in a bar, round numbers above it and the unit at its right.
+void PdfWriteScale(PdfPages& pages, const PageLegend& legend, double top, double width) {
     const PdfTextStyle style(SmallSize);
-    const auto label = [](double value) { return QString::number(value, 'f', 1); };
     const int bands = static_cast<int>(legend.colors.size());
-    const double width = std::max(imageWidth, pages.Width() * 2 / 3);
-    const double labelRoom = 1.25 * std::max(style.Width(label(legend.minimum)), style.Width(label(legend.maximum)));
+    const auto widest = [&](int decimals) {
+        return std::max(style.Width(QString::number(legend.minimum, 'f', decimals)),
+                        style.Width(QString::number(legend.maximum, 'f', decimals)));
+    };
+    const double labelRoom = 1.25 * widest(1);
+    const double unitWidth = legend.unit.isEmpty() ? 0 : style.Width(legend.unit) + 2;
+    const double barLeft = pages.Left() + (pages.Width() - width + labelRoom) / 2;
+    const QRectF bar(barLeft, top + style.lineHeight + 2, width - labelRoom - unitWidth, 6);
 
-    // Label every `step`th boundary. Each label gets the width of `step` bands, centred on its boundary.
-    int step = 1;
-    const auto labelCount = [&] { return bands / step + 1; };
-    while (width / labelCount() <= labelRoom && step < bands)
-        ++step;
-    const double bandWidth = width / (bands + step);
-    const double labelWidth = step * bandWidth;
-    const double barLeft = pages.Left() + (pages.Width() - width + labelWidth) / 2;
-    const QRectF bar(barLeft, top + style.lineHeight + 2, bands * bandWidth, 6);
-
-    const double valuePerBand = (legend.maximum - legend.minimum) / bands;
+    const double range = legend.maximum - legend.minimum;
+    const LegendTicks ticks =
+        RoundLegendTicks(legend.minimum, legend.maximum, static_cast<int>(bar.width() / labelRoom) + 1);
     QVector<QLineF> lines = {{bar.bottomLeft(), bar.bottomRight()}};
-    for (int i = 0; i < labelCount(); ++i) {
-        const double x = barLeft + i * labelWidth;
-        pages.AddLine(label(legend.minimum + i * step * valuePerBand), style, x - labelWidth / 2, top, labelWidth,
-                      Qt::AlignHCenter);
+    for (double value : ticks.values) {
+        const double x = bar.left() + (value - legend.minimum) / range * bar.width();
+        pages.AddLine(FormatLegendTick(value, ticks.step), style, x - labelRoom / 2, top, labelRoom, Qt::AlignHCenter);
         lines << QLineF(x, bar.top() - 2.5, x, bar.top());
     }
+    if (unitWidth > 0) {
+        pages.AddLine(legend.unit, style, bar.right() + labelRoom / 2 + 2, bar.center().y() - style.lineHeight / 2,
+                      unitWidth, Qt::AlignLeft);
+    }
+    const double bandWidth = bar.width() / bands;
     pages.Add([=, colors = legend.colors](QPainter& painter) {
         // Each band reaches to the end and is covered by the next, so that no viewer shows seams between them.
         for (int i = 0; i < bands; ++i)
@@ -123,6 +126,62 @@ void PdfWriteLegend(PdfPages& pages, const PageLegend& legend, double top, int i
         painter.setPen(QPen(Qt::black, 0.25));
         painter.drawLines(lines);
     });
+}
+
+/// A key: a swatch for each named colour, in rows as wide as the picture.
+double PdfKeyHeight(const PageLegend& legend, double width) {
+    const PdfTextStyle style(SmallSize);
+    double x = 0;
+    int rows = 1;
+    for (const QString& name : legend.names) {
+        const double entry = style.lineHeight * 1.5 + style.Width(name) + style.lineHeight;
+        if (x > 0 && x + entry > width) {
+            ++rows;
+            x = 0;
+        }
+        x += entry;
+    }
+    return rows * style.lineHeight + 4;
+}
+
+void PdfWriteKey(PdfPages& pages, const PageLegend& legend, double top, double width) {
+    const PdfTextStyle style(SmallSize);
+    const double left = pages.Left() + (pages.Width() - width) / 2;
+    const double swatch = style.lineHeight * 0.8;
+    double x = 0;
+    double y = top;
+    std::vector<std::pair<QRectF, QColor>> swatches;
+    for (int i = 0; i < std::ssize(legend.names); ++i) {
+        const double entry = style.lineHeight * 1.5 + style.Width(legend.names[i]) + style.lineHeight;
+        if (x > 0 && x + entry > width) {
+            y += style.lineHeight;
+            x = 0;
+        }
+        const QRectF box(left + x, y + (style.lineHeight - swatch) / 2, swatch, swatch);
+        swatches.emplace_back(box, legend.colors[i]);
+        pages.AddLine(legend.names[i], style, box.right() + style.lineHeight / 2, y, 0, Qt::AlignLeft);
+        x += entry;
+    }
+    pages.Add([swatches](QPainter& painter) {
+        painter.setPen(QPen(Qt::black, 0.25));
+        for (const auto& [box, color] : swatches) {
+            painter.setBrush(color);
+            painter.drawRect(box);
+        }
+    });
+}
+
+double PdfLegendHeight(const PageLegend& legend, double width) {
+    if (legend.colors.empty())
+        return 0;
+    return legend.names.empty() ? LegendHeight : PdfKeyHeight(legend, width);
+}
+
+void PdfWriteLegend(PdfPages& pages, const PageLegend& legend, double top, double width) {
+    if (legend.names.empty())
+        PdfWriteScale(pages, legend, top, width);
+    else
+        PdfWriteKey(pages, legend, top, width);
 }
 
 } // namespace
@@ -186,7 +245,9 @@ void PdfWriter::WriteFigure(const ReportItem& item, const RptPageOutput& page, i
         size = pixels;
 
     // An image that doesn't fit shrinks, unless that would leave it less than two thirds of a page.
-    const int legendHeight = page.legend && !page.legend->colors.empty() ? LegendHeight : 0;
+    const double narrowestLegend = m_pages.Width() * 2 / 3;
+    const int legendHeight =
+        page.legend ? static_cast<int>(std::ceil(PdfLegendHeight(*page.legend, narrowestLegend))) : 0;
     const auto room = [&] { return static_cast<int>(m_pages.Room()) - legendHeight; };
     const int heightBelow = caption.Height() + heightToSpare;
     if (size.height() + heightBelow > room() && 3 * room() < 2 * m_pages.Height() && !m_pages.AtTopOfPage())
@@ -197,7 +258,7 @@ void PdfWriter::WriteFigure(const ReportItem& item, const RptPageOutput& page, i
     }
 
     if (legendHeight > 0)
-        PdfWriteLegend(m_pages, *page.legend, m_pages.Y(), size.width());
+        PdfWriteLegend(m_pages, *page.legend, m_pages.Y(), std::max<double>(size.width(), narrowestLegend));
     m_pages.Advance(legendHeight);
     const QRectF target(QPointF(m_pages.Left() + (m_pages.Width() - size.width()) / 2.0, m_pages.Y()), size);
     if (page.drawing) {

@@ -16,11 +16,14 @@ class QXmlStreamWriter;
 
 enum class ReportFormat { Pdf = 0, Html = 1, SelfContainedHtml = 2, Kmz = 3 };
 
-/// The colour scale of a heat map: equal bands from `minimum` to `maximum`, lowest first.
+/// The colour scale of a heat map: equal bands from `minimum` to `maximum`, lowest first. Or, when `names` are given,
+/// the key of a map of areas: a name for each colour.
 struct PageLegend {
     double minimum = 0;
     double maximum = 0;
     std::vector<QColor> colors;
+    QString unit;
+    QStringList names;
 };
 
 /// One report item on its way from its renderer to a writer. A new record is made for every item. Texts are plain:

@@ -4,6 +4,7 @@
 #include "app/reports/output/ReportFont.h"
 
 #include <QFontMetricsF>
+#include <QPainterPath>
 
 namespace {
 
@@ -84,16 +85,20 @@ void DrawCellText(QPainter& painter, const FittedCellText& text, QPointF origin,
     painter.setOpacity(boxOpacity);
     painter.fillPath(boxes, QColor(0xc0, 0xc0, 0xc0));
 
-    painter.setOpacity(1);
-    painter.setPen(Qt::black);
-    painter.setFont(text.font);
+    // A see-through box lets the plan's own words, such as the room names, show between the letters, and the two
+    // texts run into one. A halo in the colour of the box on a white plan keeps the values apart from them.
+    QPainterPath letters;
     y = origin.y() + text.font.pixelSize();
     for (const QStringList& rows : text.lines) {
         for (const QString& row : rows) {
-            painter.drawText(QPointF(origin.x(), y), row);
+            letters.addText(QPointF(origin.x(), y), text.font, row);
             y += text.rowHeight;
         }
     }
+    const int halo = 255 - qRound((255 - 0xc0) * boxOpacity);
+    painter.setOpacity(1);
+    painter.strokePath(letters, QPen(QColor(halo, halo, halo), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.fillPath(letters, Qt::black);
 }
 
 } // namespace

@@ -1,9 +1,39 @@
 #include "app/reports/ui/CRptAPCovView.h"
 
 #include "app/reports/model/CoverageItem.h"
+#include "app/reports/output/CoverageRenderer.h"
 #include "app/reports/ui/PropertyGrid.h"
 
+#include <QLabel>
 #include <QRegularExpression>
+
+CRptAPCovView::CRptAPCovView(const ReportViewHost& host) : MapReportView(host), m_key(new QLabel) {
+    m_key->setWordWrap(true);
+    m_key->setTextFormat(Qt::RichText);
+    m_key->setContentsMargins(6, 4, 6, 4);
+    m_key->setAccessibleName(tr("Map key"));
+    AddBand(m_key);
+    m_key->hide();
+}
+
+void CRptAPCovView::Recalculate() {
+    MapReportView::Recalculate();
+    const auto* coverage = dynamic_cast<const CoverageRenderer*>(Renderer());
+    const PageLegend key = coverage ? coverage->Key() : PageLegend();
+    QString html;
+    for (int i = 0; i < key.names.size(); ++i) {
+        html += QString("<span style=\"white-space: nowrap\"><span style=\"background-color: %1\">"
+                        "&nbsp;&nbsp;&nbsp;&nbsp;</span>&nbsp;%2</span>&nbsp;&nbsp; ")
+                    .arg(key.colors[i].name(), key.names[i].toHtmlEscaped());
+    }
+    m_key->setText(html);
+    m_key->setVisible(!html.isEmpty());
+}
+
+void CRptAPCovView::ReleaseResources() {
+    MapReportView::ReleaseResources();
+    m_key->hide();
+}
 
 bool CRptAPCovView::SyncChannels(const QString& name) {
     const ItemTypeSpec& type = FindItemType(m_item.Type());

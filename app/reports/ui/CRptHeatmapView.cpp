@@ -77,6 +77,7 @@ void CRptHeatmapView::Recalculate() {
     if (!Heatmap())
         return;
     m_legend->SetModel(Heatmap()->Legend());
+    m_legend->SetUnit(Heatmap()->ValueUnit());
     m_legend->ownColors = m_item.Stored("ContourColors");
     m_minimumEdit->setText(QString::number(Heatmap()->Settings().minimum));
     m_maximumEdit->setText(QString::number(Heatmap()->Settings().maximum));

@@ -15,6 +15,11 @@
 
 #include <cstring>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 TEST(Units, RoundToTheNearestWholeUnit) {
     EXPECT_EQ(ConvertUnits(5000, Unit::Millimetres, Unit::Feet), 16);
     EXPECT_EQ(ConvertUnits(16, Unit::Feet, Unit::Millimetres), 4877);
@@ -80,6 +85,54 @@ TEST(Files, AFailedSaveKeepsTheOldFileAndSaysWhatTheSystemSaid) {
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), "old");
     }
+}
+
+/// A folder in which nothing can be written: a read-only file system where the test may mount one (only this thread
+/// sees it), else a folder without write permission.
+class ReadOnlyFolder {
+public:
+    ReadOnlyFolder() {
+        if (geteuid() != 0) {
+            m_usable = chmod(m_folder.Path().c_str(), 0555) == 0;
+            return;
+        }
+        m_mounted = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                    mount("none", m_folder.Path().c_str(), "tmpfs", MS_RDONLY, nullptr) == 0;
+        m_usable = m_mounted;
+    }
+    ~ReadOnlyFolder() {
+        if (m_mounted)
+            umount(m_folder.Path().c_str());
+        chmod(m_folder.Path().c_str(), 0755);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    bool Usable() const { return m_usable; }
+    QString Path() const { return QString::fromStdString(m_folder.Path().string()); }
+
+private:
+    const ScratchFolder m_folder;
+    bool m_mounted = false;
+    bool m_usable = false;
+};
+
+TEST(Files, ASaveToAReadOnlyFolderSaysSoAndNotThatTheDiskIsFull) {
+    const ReadOnlyFolder folder;
+    if (!folder.Usable())
+        GTEST_SKIP() << "no read-only folder can be made here";
+    const Status saved = WriteFileAtomically(folder.Path() + "/survey.hqs", "survey");
+    ASSERT_FALSE(saved);
+    EXPECT_TRUE(saved.Message().contains("The folder " + folder.Path() + " is read-only"))
+        << saved.Message().toStdString();
+    EXPECT_FALSE(saved.Message().contains("free some space")) << saved.Message().toStdString();
+
+    const ScratchFolder writable;
+    const FileSizeLimit limit(4096);
+    const Status full =
+        WriteFileAtomically(QString::fromStdString(writable.File("survey.hqs")), QByteArray(100'000, 'x'));
+    ASSERT_FALSE(full);
+    EXPECT_TRUE(full.Message().contains("free some space")) << full.Message().toStdString();
 }
 
 TEST(Text, EscapesForHtmlUrlsAndXml) {

@@ -10,7 +10,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <mutex>
+
+#include <unistd.h>
 
 namespace {
 
@@ -150,6 +153,12 @@ Status WriteFileAtomically(const QString& path, const QByteArray& bytes) {
     const QString reason = file.errorString();
     if (written && file.commit())
         return Status::Ok();
-    return Status::Failure(QObject::tr("%1 could not be written: %2.\nChoose another folder, or free some space.")
-                               .arg(path, written ? file.errorString() : reason));
+    const QString failure =
+        QObject::tr("%1 could not be written: %2.").arg(path, written ? file.errorString() : reason);
+    // Space is no help where nothing may be written at all.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (access(QFile::encodeName(folder).constData(), W_OK) != 0 && (errno == EROFS || errno == EACCES))
+        return Status::Failure(failure +
+                               QObject::tr("\nThe folder %1 is read-only: choose another folder.").arg(folder));
+    return Status::Failure(failure + QObject::tr("\nChoose another folder, or free some space."));
 }
