@@ -1,16 +1,22 @@
 #include "engine/base/HeapReserve.h"
 #include "engine/import/HGTCode.h"
+#include "engine/import/ImageImp.h"
 #include "engine/import/OBJCode.h"
 #include "engine/import/OSMCode.h"
+#include "engine/import/decoders/ImageFileDecoder.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <benchmark/benchmark.h>
+#include <jpeglib.h>
+#include <png.h>
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <numbers>
 
 namespace {
@@ -87,6 +93,62 @@ std::string WriteMap(const ScratchFolder& folder, int buildings) {
     return path;
 }
 
+/// A scanned floor plan of 2400 x 1600 pixels: off-white paper, walls 6 pixels thick on a grid of rooms, thin grey
+/// furniture lines, and the scanner's faint noise, which keeps the files from compressing to nothing.
+std::vector<unsigned char> PlanPixels(int width, int height) {
+    std::vector<unsigned char> rgb(std::size_t(width) * std::size_t(height) * 3);
+    unsigned noise = 12345;
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            noise = noise * 1103515245U + 12345U;
+            const bool wall = row % 400 < 6 || column % 500 < 6 || row >= height - 6 || column >= width - 6;
+            const bool furniture = (row % 400 == 150 && column % 500 > 100 && column % 500 < 300) ||
+                                   (column % 500 == 350 && row % 400 > 50 && row % 400 < 250);
+            const int shade = wall ? 30 : furniture ? 120 : 245;
+            const int value = shade + int(noise >> 29) - 4;
+            unsigned char* pixel = &rgb[(std::size_t(row) * std::size_t(width) + std::size_t(column)) * 3];
+            pixel[0] = pixel[1] = pixel[2] = static_cast<unsigned char>(std::clamp(value, 0, 255));
+        }
+    }
+    return rgb;
+}
+
+void WritePlanPng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb) {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, file.get());
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int row = 0; row < height; ++row)
+        png_write_row(png, &rgb[std::size_t(row) * std::size_t(width) * 3]);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+}
+
+void WritePlanJpeg(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb) {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
+    jpeg_compress_struct compressor{};
+    jpeg_error_mgr errors{};
+    compressor.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&compressor);
+    jpeg_stdio_dest(&compressor, file.get());
+    compressor.image_width = JDIMENSION(width);
+    compressor.image_height = JDIMENSION(height);
+    compressor.input_components = 3;
+    compressor.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&compressor);
+    jpeg_set_quality(&compressor, 90, TRUE);
+    jpeg_start_compress(&compressor, TRUE);
+    while (compressor.next_scanline < compressor.image_height) {
+        JSAMPROW row = const_cast<unsigned char*>(&rgb[std::size_t(compressor.next_scanline) * std::size_t(width) * 3]);
+        jpeg_write_scanlines(&compressor, &row, 1);
+    }
+    jpeg_finish_compress(&compressor);
+    jpeg_destroy_compress(&compressor);
+}
+
 /// Lets the process's peak memory start again from what it holds now, with what the heap keeps of the cases before
 /// given back: so each case reports its own peak, not the largest so far.
 void ResetPeakMemory() {
@@ -140,6 +202,27 @@ void ImportModelsOsm(benchmark::State& state) {
     Import<OSMCode>(state, path, triangles, [](OSMCode&) {});
 }
 
+/// The floor plan as a PNG (0) or a baseline JPEG (1), loaded as the importer loads it.
+void ImportModelsImage(benchmark::State& state) {
+    const ScratchFolder folder;
+    const int width = 2400, height = 1600;
+    const std::vector<unsigned char> rgb = PlanPixels(width, height);
+    const bool jpeg = state.range(0) == 1;
+    const std::string path = folder.File(jpeg ? "plan.jpg" : "plan.png");
+    (jpeg ? WritePlanJpeg : WritePlanPng)(path, width, height, rgb);
+    InstallImageDecoder(DecodeImageFile);
+    ResetPeakMemory();
+    state.counters["start_MB"] = PeakMemoryMb();
+    for (auto _ : state) {
+        ImageImp image;
+        if (!image.loadFile(path) || image.getWidth() != width || image.getHeight() != height)
+            state.SkipWithError("the plan did not load");
+    }
+    InstallImageDecoder(nullptr);
+    state.counters["pixels"] = double(width) * height;
+    state.counters["peak_MB"] = PeakMemoryMb();
+}
+
 void Timing(benchmark::internal::Benchmark* benchmark) {
     benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(3);
 }
@@ -147,5 +230,12 @@ void Timing(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(ImportModelsObj)->Arg(100)->Arg(1000)->Apply(Timing);
 BENCHMARK(ImportModelsHgt)->Arg(0)->Arg(1)->Apply(Timing);
 BENCHMARK(ImportModelsOsm)->Arg(1000)->Arg(10000)->Apply(Timing);
+BENCHMARK(ImportModelsImage)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Iterations(10);
 
 } // namespace

@@ -15,9 +15,9 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QButtonGroup>
-#include <QDesktopServices>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <gmock/gmock.h>
 
@@ -52,16 +52,39 @@ QStringList References(const QString& html) {
     return Captures("(?:src=|href=|url\\()\\s*[\"']?([^\"')>]*)", html);
 }
 
-/// Stands in for the programs that would show a report.
-class Viewer : public QObject {
-    Q_OBJECT
+/// Stands in for the desktop's opener, which the program runs to show a report: it notes the file's name.
+class Viewer {
 public:
-    Viewer() { QDesktopServices::setUrlHandler("file", this, "Open"); }
-    ~Viewer() override { QDesktopServices::unsetUrlHandler("file"); }
+    Viewer() : m_path(qgetenv("PATH")) {
+        QFile opener(QString::fromStdString(m_folder.File("xdg-open")));
+        EXPECT_TRUE(opener.open(QIODevice::WriteOnly));
+        opener.write(QString("#!/bin/sh\nbasename \"$1\" >> '%1'\n").arg(Log()).toUtf8());
+        opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", QFile::encodeName(QString::fromStdString(m_folder.Path())) + ':' + m_path);
+    }
+    ~Viewer() { qputenv("PATH", m_path); }
 
-    Q_INVOKABLE void Open(const QUrl& url) { opened << QFileInfo(url.toLocalFile()).fileName(); }
+    /// The files opened so far, once `count` of them have been (or a while has passed).
+    QStringList Opened(int count) const {
+        QStringList opened;
+        // Waiting for none is a short look, to see that nothing comes.
+        (void)QTest::qWaitFor(
+            [&] {
+                QFile log(Log());
+                opened = log.open(QIODevice::ReadOnly)
+                             ? QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts)
+                             : QStringList();
+                return opened.size() >= count;
+            },
+            count > 0 ? 10000 : 500);
+        return opened;
+    }
 
-    QStringList opened;
+private:
+    QString Log() const { return QString::fromStdString(m_folder.File("opened.txt")); }
+
+    ScratchFolder m_folder;
+    QByteArray m_path;
 };
 
 class WholeReport : public testing::Test {
@@ -97,14 +120,18 @@ protected:
         grid.EditValue("ShowAPMarkers", "Yes");
     }
 
-    void Generate(ReportFormat format, const QString& name, const QString& expectedMessage = {}) {
+    void Generate(ReportFormat format, const QString& name, const QString& expectedMessage = {},
+                  QMessageBox::StandardButton answer = QMessageBox::Ok) {
         user.Expect<CRptGenerate>([=](CRptGenerate& dialog) {
             dialog.findChild<QButtonGroup*>()->button(static_cast<int>(format))->click();
             dialog.findChild<QLineEdit*>()->setText(name);
             dialog.accept();
+            // A report that cannot go where it was asked keeps the dialog open.
+            if (dialog.isVisible())
+                dialog.reject();
         });
         if (!expectedMessage.isEmpty())
-            user.ExpectMessage(expectedMessage);
+            user.ExpectMessage(expectedMessage, answer);
         ASSERT_TRUE(commands.Trigger(Command::GenerateReport));
     }
 
@@ -153,7 +180,7 @@ TEST_F(WholeReport, TwelveKindsInFourFormats) {
     Generate(ReportFormat::Html, "report");
     Generate(ReportFormat::SelfContainedHtml, "single");
     Generate(ReportFormat::Kmz, "report");
-    EXPECT_EQ(viewer.opened.join(' '), "report.pdf report.html single.html report.kmz");
+    EXPECT_EQ(viewer.Opened(4).join(' '), "report.pdf report.html single.html report.kmz");
     EXPECT_FALSE(survey.IsModified());
 
     const QStringList titles = {"Findings",
@@ -238,15 +265,13 @@ TEST_F(WholeReport, SampleReportIsReadyToGenerate) {
 
 TEST_F(WholeReport, FailureIsExplainedAndNothingIsOpened) {
     Open(MakeSampleSurvey());
-    Generate(ReportFormat::Pdf, "no such folder/report", "could not be created");
+    Generate(ReportFormat::Pdf, "no such folder/report", "does not exist.  Do you want to create it?", QMessageBox::No);
 
     for (ReportItem item : ReportItems(survey.report)) {
         if (item.Kind() == ReportItemKind::DifferenceHeatmap)
             item.Set("SecondarySurveyFile", File("gone.hqs"));
     }
     Generate(ReportFormat::Html, "report", "gone.hqs");
-    EXPECT_TRUE(viewer.opened.isEmpty());
+    EXPECT_TRUE(viewer.Opened(0).isEmpty());
     EXPECT_EQ(QDir(File("")).entryList(QDir::Files | QDir::Hidden), QStringList{"site.hqs"});
 }
-
-#include "Report_test.moc"

@@ -380,22 +380,22 @@ TEST(SurveyDataExport, ListsCoveredCellsThenLocationsInAnyLocale) {
     SmallSurvey survey(1, 20, 10);
     survey.accessPoints[0].ssid = "=cmd|\"x\",y";
     survey.accessPoints[0].channel = 11;
-    survey.Add(4, 7, {{0, -50}});
+    survey.Add(4, 7, {{0, -50}}).index = 0;
     const DecimalCommaLocale locale;
     const QList<QByteArray> lines = FormatSurveyDataCsv(survey, {.radius = 1}, "All").split('\n');
     ASSERT_EQ(lines.size(), 1 + 9 + 1 + 1 + 1);
-    EXPECT_EQ(lines[0], "type,x_m,y_m,level_dbm,ap,name,ssid,mac,channel,noise_dbm,source\r");
+    EXPECT_EQ(lines[0], "type,x_m,y_m,level_dbm,ap,name,ssid,mac,channel,noise_dbm,source,point,time_utc\r");
     EXPECT_TRUE(lines[5].startsWith("cell,4,7,-50.0,") || lines[5].startsWith("cell,4,7,-49.9,")) << lines[5].data();
-    EXPECT_TRUE(lines[5].endsWith(",,,,,,,\r")) << lines[5].data();
-    EXPECT_EQ(lines[10], "ap,4.00,7.00,,1,\"\",\"'=cmd|\"\"x\"\",y\",\"\",11,,\r");
-    EXPECT_EQ(lines[11], "reading,4.00,7.00,-50,1,\"\",\"'=cmd|\"\"x\"\",y\",\"\",11,,measured\r");
+    EXPECT_TRUE(lines[5].endsWith(",-50.0,,,,,,,,,\r") || lines[5].endsWith(",-49.9,,,,,,,,,\r")) << lines[5].data();
+    EXPECT_EQ(lines[10], "ap,4.00,7.00,,1,\"\",\"'=cmd|\"\"x\"\",y\",\"\",11,,,,\r");
+    EXPECT_EQ(lines[11], "reading,4.00,7.00,-50,1,\"\",\"'=cmd|\"\"x\"\",y\",\"\",11,,measured,1,\r");
 
     // Every measured point gives one row per checked access point that it heard, in feet where the survey is in feet.
     SmallSurvey two(2, 20, 10);
     two.accessPoints[1].ssid = "Guest";
     two.accessPoints[1].channel = 36;
-    two.Add(3.048, 6.096, {{0, -61, -92}, {1, -70, -95, true}});
-    two.Add(9.144, 6.096, {{1, -55}});
+    two.Add(3.048, 6.096, {{0, -61, -92}, {1, -70, -95, true}}).index = 0;
+    two.Add(9.144, 6.096, {{1, -55}}).index = 1;
     const auto readingRows = [](const QByteArray& csv) {
         QList<QByteArray> rows;
         for (const QByteArray& line : csv.split('\n')) {
@@ -405,12 +405,12 @@ TEST(SurveyDataExport, ListsCoveredCellsThenLocationsInAnyLocale) {
         return rows;
     };
     EXPECT_EQ(readingRows(FormatSurveyDataCsv(two, {.radius = 1}, "All")),
-              (QList<QByteArray>{"reading,3.05,6.10,-61,1,\"\",\"\",\"\",0,-92,measured",
-                                 "reading,3.05,6.10,-70,2,\"\",\"Guest\",\"\",36,-95,derived",
-                                 "reading,9.14,6.10,-55,2,\"\",\"Guest\",\"\",36,,measured"}));
+              (QList<QByteArray>{"reading,3.05,6.10,-61,1,\"\",\"\",\"\",0,-92,measured,1,",
+                                 "reading,3.05,6.10,-70,2,\"\",\"Guest\",\"\",36,-95,derived,1,",
+                                 "reading,9.14,6.10,-55,2,\"\",\"Guest\",\"\",36,,measured,2,"}));
     EXPECT_EQ(readingRows(FormatSurveyDataCsv(two, {.unit = Unit::Feet, .radius = 3}, "1")),
-              (QList<QByteArray>{"reading,10.00,20.00,-70,2,\"\",\"Guest\",\"\",36,-95,derived",
-                                 "reading,30.00,20.00,-55,2,\"\",\"Guest\",\"\",36,,measured"}));
+              (QList<QByteArray>{"reading,10.00,20.00,-70,2,\"\",\"Guest\",\"\",36,-95,derived,1,",
+                                 "reading,30.00,20.00,-55,2,\"\",\"Guest\",\"\",36,,measured,2,"}));
 
     const ScratchFolder folder;
     const QString path = QString::fromStdString(folder.File("data.csv"));

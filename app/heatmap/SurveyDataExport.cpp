@@ -7,6 +7,7 @@
 #include "app/shell/base/Files.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 
 namespace {
 
@@ -15,6 +16,13 @@ QString TextField(QString text) {
     if (!text.isEmpty() && QStringLiteral("=+-@\t\r").contains(text.front()))
         text.prepend('\'');
     return '"' + text.replace('"', "\"\"") + '"';
+}
+
+/// ISO 8601 in UTC, the same wherever the file is read; empty when the time is not known.
+QString UtcTimeField(qint64 timeMs) {
+    if (timeMs == kUnknownTime)
+        return {};
+    return QDateTime::fromMSecsSinceEpoch(timeMs, Qt::UTC).toString(Qt::ISODate);
 }
 
 } // namespace
@@ -26,11 +34,13 @@ QByteArray FormatSurveyDataCsv(const SurveyData& survey, const MapSettings& sett
         return {};
 
     const GridLayout& layout = grid->layout;
-    QString csv = QStringLiteral("type,x_%1,y_%1,level_dbm,ap,name,ssid,mac,channel,noise_dbm,source\r\n")
-                      .arg(layout.unit == Unit::Feet ? "ft" : "m");
+    // The point's number and time come last, so that the columns before them keep their places.
+    QString csv =
+        QStringLiteral("type,x_%1,y_%1,level_dbm,ap,name,ssid,mac,channel,noise_dbm,source,point,time_utc\r\n")
+            .arg(layout.unit == Unit::Feet ? "ft" : "m");
     for (int node = 0; node < layout.CellCount(); ++node) {
         if (grid->mask[layout.Flipped(node)]) {
-            csv += QString::asprintf("cell,%d,%d,%.1f,,,,,,,\r\n", layout.CellX(node % layout.cols),
+            csv += QString::asprintf("cell,%d,%d,%.1f,,,,,,,,,\r\n", layout.CellX(node % layout.cols),
                                      layout.CellY(node / layout.cols), grid->cellValues[node] + float(grid->offset));
         }
     }
@@ -44,24 +54,30 @@ QByteArray FormatSurveyDataCsv(const SurveyData& survey, const MapSettings& sett
     CalcAPLocations(survey, settings, false, apFilter, locations);
     for (const _APLocation& location : locations) {
         csv += QString::asprintf("ap,%.2f,%.2f,,", location.x / layout.MmPerUnit(), location.y / layout.MmPerUnit());
-        csv += apFields(location.apIndex) + ",,\r\n";
+        csv += apFields(location.apIndex) + ",,,,\r\n";
     }
 
     // What was measured, so that another program can interpolate it afresh; a derived reading was filled in from the
-    // neighbouring points, and an unknown noise stays empty.
+    // neighbouring points, and an unknown noise stays empty. Every point is listed, also one where no chosen access
+    // point was heard, so that the export shows where the survey walked.
     const APFilter selected = ParseAPFilter(apFilter, int(survey.accessPoints.size()));
     for (const _DataEntry& entry : survey.entries) {
-        if (!entry.IsPlacedPoint() || !entry.HasWiFi())
+        if (!entry.IsPlacedPoint())
             continue;
+        const QString position =
+            QString::asprintf("reading,%.2f,%.2f,", entry.x / layout.MmPerUnit(), entry.y / layout.MmPerUnit());
+        const QString point = ',' + QString::number(entry.index + 1) + ',' + UtcTimeField(entry.timeMs) + "\r\n";
+        bool heard = false;
         for (const _APStats& reading : entry.readings) {
-            if (!survey.IsAPIndex(reading.apIndex) || !selected.HasAP(reading.apIndex))
+            if (!entry.HasWiFi() || !survey.IsAPIndex(reading.apIndex) || !selected.HasAP(reading.apIndex))
                 continue;
-            csv += QString::asprintf("reading,%.2f,%.2f,%d,", entry.x / layout.MmPerUnit(),
-                                     entry.y / layout.MmPerUnit(), reading.signalDbm);
-            csv += apFields(reading.apIndex) + ',' +
+            heard = true;
+            csv += position + QString::number(reading.signalDbm) + ',' + apFields(reading.apIndex) + ',' +
                    (reading.noiseDbm == kNoNoiseDbm ? QString() : QString::number(reading.noiseDbm)) + ',' +
-                   (reading.derived ? "derived" : "measured") + "\r\n";
+                   (reading.derived ? "derived" : "measured") + point;
         }
+        if (!heard)
+            csv += position + ",,,,,,," + point;
     }
     return csv.toUtf8();
 }

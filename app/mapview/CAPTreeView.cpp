@@ -67,8 +67,11 @@ CAPTreeView::CAPTreeView(CZubDoc& survey, const MasterAPNames& masterNames, QWid
 
     AllowAPRenaming(*m_tree, survey, masterNames, [this] { emit APRenamed(); });
     connect(m_tree, &CAPTreeCtrl::FilterChanged, this, [this] {
+        // The tree also reports checks that it only repeated, as when the capture mode changes.
+        const QString before = m_survey.apPane.apsChecked;
         StoreFilter();
-        m_survey.SetModifiedFlag();
+        if (m_survey.apPane.apsChecked != before)
+            m_survey.SetModifiedFlag();
         emit APFilterChanged();
     });
     for (QComboBox* threshold : {m_lowThreshold, m_highThreshold})

@@ -16,8 +16,11 @@
 
 #include <QBoxLayout>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QSplitter>
+#include <QStandardPaths>
 
 namespace {
 
@@ -228,12 +231,38 @@ void SurveyWorkspace::BindTableCommands() {
 void SurveyWorkspace::OnExportSurveyData() {
     QFileDialog chooser(this, tr("Export Survey Data"));
     chooser.setAcceptMode(QFileDialog::AcceptSave);
+    // Our own dialog, so that it can say what the file will hold.
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
     chooser.setNameFilters({tr("CSV Files (*.csv)"), tr("All Files (*)")});
     chooser.setDefaultSuffix("csv");
-    if (const QString name = CExportImage::DefaultName(m_shell.document.FilePath()); !name.isEmpty())
+    const QString surveyPath = m_shell.document.FilePath();
+    chooser.setDirectory(surveyPath.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                              : QFileInfo(surveyPath).absolutePath());
+    if (const QString name = CExportImage::DefaultName(surveyPath); !name.isEmpty())
         chooser.selectFile(name + ".csv");
+    if (auto* grid = qobject_cast<QGridLayout*>(chooser.layout())) {
+        auto* note = new QLabel(ExportNote());
+        note->setObjectName("exportNote");
+        note->setTextFormat(Qt::PlainText); // network names are anyone's to choose
+        note->setWordWrap(true);
+        grid->addWidget(note, grid->rowCount(), 0, 1, grid->columnCount());
+    }
     if (chooser.exec() != QDialog::Accepted)
         return;
     if (const Status status = ExportSurveyData(m_shell.document, chooser.selectedFiles().value(0)); !status)
         ShowWarning(this, status.Message());
+}
+
+QString SurveyWorkspace::ExportNote() const {
+    const CAPTreeCtrl& tree = m_apPane->Tree();
+    const CAPTreeCtrl::CheckCounts counts = tree.CountChecked();
+    const QString chosen = counts.checkedAPs == counts.allAPs ? tr("all %n access points", nullptr, counts.allAPs)
+                                                              : tr("%1 of %2 access points: %3")
+                                                                    .arg(counts.checkedAPs)
+                                                                    .arg(counts.allAPs)
+                                                                    .arg(tree.GetCheckedItemsText());
+    return tr("The heat map cells, the estimated locations and the readings follow the access points checked in the "
+              "list beside the map (now %1). Every data point is listed with its number and time; a point where "
+              "none of them was heard has a row without readings.")
+        .arg(chosen);
 }

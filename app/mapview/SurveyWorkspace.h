@@ -44,6 +44,8 @@ private:
     void OnSurveyReplaced();
     void OnAPNamesChanged();
     void OnExportSurveyData();
+    /// What the export will hold, for its file dialog.
+    QString ExportNote() const;
 
     Shell m_shell;
     QSplitter* m_splitter;

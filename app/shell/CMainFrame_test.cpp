@@ -2,12 +2,15 @@
 
 #include "app/document/file/SurveyFile.h"
 #include "app/document/sample/SampleSurvey.h"
+#include "app/mapview/CAPTreeCtrl.h"
+#include "app/mapview/CAPTreeView.h"
 #include "app/reports/ui/CRptPanelView.h"
 #include "app/shell/COptionsDialog.h"
 #include "app/shell/base/CConfig.h"
 #include "app/shell/base/Files.h"
 #include "app/shell/widgets/CGPSLocation.h"
 #include "app/shell/widgets/CMyStatusBar.h"
+#include "app/shell/widgets/DialogButtons.h"
 #include "app/shell/widgets/HelpWindow.h"
 #include "app/shell/widgets/Messages.h"
 #include "tests/support/DialogScript.h"
@@ -15,16 +18,22 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDropEvent>
+#include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -93,6 +102,65 @@ TEST_F(MainFrame, UnsavedWorkIsDroppedOnlyOnTheUsersWord) {
     EXPECT_FALSE(commands.Action(Command::Save)->isEnabled());
     ASSERT_TRUE(frame.Files().OpenFile(path));
     EXPECT_EQ(document.props.notes, "changed");
+}
+
+TEST_F(MainFrame, OnlyAChangeToWhatTheFileHoldsMarksTheSurveyModified) {
+    ASSERT_TRUE(frame.Files().OpenFile(SavedSample("a.hqs")));
+    QTest::qWait(50);
+    for (const Command command : {Command::CaptureSinglePoint, Command::CaptureContinuous, Command::CaptureSinglePoint,
+                                  Command::ReportLayout, Command::PredictiveLayout, Command::SurveyLayout})
+        commands.Trigger(command);
+    EXPECT_FALSE(document.IsModified());
+
+    // The ticks of the AP list are kept in the file: a tick that changes them is a change, one that leaves them as
+    // they were is not.
+    CAPTreeCtrl& tree = frame.findChild<CAPTreeView*>()->Tree();
+    QTreeWidgetItem* network = tree.topLevelItem(0);
+    network->setCheckState(0, network->checkState(0));
+    EXPECT_FALSE(document.IsModified());
+    network->setCheckState(0, network->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    EXPECT_TRUE(document.IsModified());
+    commands.Trigger(Command::Save);
+    ASSERT_FALSE(document.IsModified());
+    network->setCheckState(0, network->checkState(0));
+    commands.Trigger(Command::CaptureSinglePoint);
+    EXPECT_FALSE(document.IsModified());
+}
+
+TEST_F(MainFrame, SurveyDataIsExportedBesideTheSurveyWithEveryPoint) {
+    QDir(QString::fromStdString(folder.Path())).mkdir("site");
+    const QString path = SavedSample("site/a.hqs");
+    ASSERT_TRUE(frame.Files().OpenFile(path));
+    QTest::qWait(50);
+    // One access point checked, so that most points hear none of the checked ones.
+    CAPTreeCtrl& tree = frame.findChild<CAPTreeView*>()->Tree();
+    for (int network = 0; network < tree.topLevelItemCount(); ++network)
+        tree.topLevelItem(network)->setCheckState(0, Qt::Unchecked);
+    tree.topLevelItem(0)->child(0)->setCheckState(0, Qt::Checked);
+
+    user.Expect<QFileDialog>([&](QDialog& dialog) {
+        auto& chooser = static_cast<QFileDialog&>(dialog);
+        EXPECT_EQ(chooser.directory().absolutePath(), ExtractFileDir(path));
+        const auto* note = chooser.findChild<QLabel*>("exportNote");
+        ASSERT_TRUE(note);
+        EXPECT_TRUE(note->text().contains("follow the access points checked")) << qPrintable(note->text());
+        EXPECT_TRUE(note->text().contains(QString("1 of %1 access points").arg(document.accessPoints.size())))
+            << qPrintable(note->text());
+        chooser.findChild<QLineEdit*>("fileNameEdit")->setText("data");
+        dialog.accept();
+    });
+    commands.Trigger(Command::ExportSurveyData);
+
+    QFile csv(ExtractFileDir(path) + "/data.csv");
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    QSet<QByteArray> points;
+    for (const QByteArray& line : csv.readAll().split('\n')) {
+        if (line.startsWith("reading,"))
+            points.insert(line.trimmed().split(',').value(11));
+    }
+    const auto placed = std::ranges::count_if(document.entries, &_DataEntry::IsPlacedPoint);
+    ASSERT_GT(placed, 100);
+    EXPECT_EQ(points.size(), placed);
 }
 
 TEST_F(MainFrame, TextThatIsStillBeingTypedCountsAsWork) {
@@ -196,6 +264,39 @@ TEST(UserGuide, EveryLinkLeadsToAPageAndEveryPageIsInTheContents) {
         for (auto matches = link.globalMatch(text(page)); matches.hasNext();)
             EXPECT_TRUE(guide.exists(matches.next().captured(1))) << qPrintable(page);
     }
+}
+
+TEST_F(MainFrame, HelpFromAModalDialogCanBeUsedWhileTheDialogIsOpen) {
+    QDialog dialog(&frame);
+    QDialogButtonBox* buttons = MakeDialogButtons(dialog, "GenReport");
+    (new QVBoxLayout(&dialog))->addWidget(buttons);
+    user.StandAside();
+    bool clicked = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        buttons->button(QDialogButtonBox::Help)->click();
+        HelpWindow* help = HelpWindow::Current();
+        ASSERT_TRUE(help && help->isVisible());
+        EXPECT_EQ(help->Browser().source().fileName(), "GenReport.html");
+        // A click through the window system, which drops clicks on windows that a modal dialog blocks.
+        const QList<QPushButton*> helpButtons = help->findChildren<QPushButton*>();
+        QPushButton* contents =
+            *std::ranges::find_if(helpButtons, [](const QPushButton* button) { return button->text() == "Contents"; });
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+        QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, contents->mapTo(help, contents->rect().center()));
+        clicked = help->Browser().source().fileName() == "Contents.html";
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_TRUE(clicked);
+
+    // The guide outlives the dialog, still shown.
+    QCoreApplication::processEvents();
+    HelpWindow* help = HelpWindow::Current();
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(help->isWindow());
+    help->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(MainFrame, HelpOpensInTheProgramsOwnWindowAndFollowsItsLinks) {

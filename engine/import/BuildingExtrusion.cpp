@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iostream>
 #include <numbers>
 #include <optional>
 #include <vector>
@@ -84,14 +85,57 @@ std::optional<Ear> ChooseEar(const std::vector<const point*>& ring, int step, co
     return best;
 }
 
+/// Whether two sides of the closed ring (each corner once, then the first again) cross, seen from above: the corners
+/// are laid on the plane across the vertical at their middle. Sides that only touch do not count.
+bool CrossesItself(const std::vector<const point*>& ring) {
+    const std::size_t sides = ring.size() < 2 ? 0 : ring.size() - 1;
+    if (sides < 4)
+        return false;
+    Vector middle = {};
+    for (std::size_t k = 0; k < sides; ++k)
+        middle = {middle[0] + ring[k]->x / double(sides), middle[1] + ring[k]->y / double(sides),
+                  middle[2] + ring[k]->z / double(sides)};
+    const Vector up = UnitOrZero(middle[0], middle[1], middle[2]);
+    // Any direction across the vertical, and the one across both.
+    const Vector other = std::abs(up[0]) < 0.9 ? Vector{1, 0, 0} : Vector{0, 1, 0};
+    const Vector east = Unit(Cross(other, up)), north = Cross(up, east);
+    std::vector<std::array<double, 2>> flat;
+    for (const point* corner : ring) {
+        const Vector offset = {corner->x - middle[0], corner->y - middle[1], corner->z - middle[2]};
+        flat.push_back({Dot(offset, east), Dot(offset, north)});
+    }
+    const auto turn = [](const std::array<double, 2>& a, const std::array<double, 2>& b,
+                         const std::array<double, 2>& c) {
+        return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+    };
+    for (std::size_t i = 0; i < sides; ++i) {
+        for (std::size_t j = i + 2; j < sides; ++j) {
+            if (i == 0 && j == sides - 1)
+                continue; // neighbours through the ring's closing corner
+            const auto &a = flat[i], &b = flat[i + 1], &c = flat[j], &d = flat[j + 1];
+            if (turn(a, b, c) * turn(a, b, d) < 0 && turn(c, d, a) * turn(c, d, b) < 0)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void OSMCode::BuildBuildings(const KeyedTable<OSMWay>& ways) {
     modelObject* current = &AddObject();
     int triangleKey = 0, normalKey = 0;
+    int crossing = 0;
     for (const auto& [wayKey, way] : ways) {
         if (!(way.heightM > 0))
             continue;
+        std::vector<const point*> outline;
+        for (int key : way.nodes)
+            outline.push_back(points.find(key));
+        if (CrossesItself(outline)) {
+            ++crossing;
+            continue;
+        }
         // A part whose bottom is not below its top has no walls.
         if (way.minHeightM < way.heightM && !way.nodes.empty()) {
             const int base = points.empty() ? 0 : points.lastKey() + 1;
@@ -113,6 +157,9 @@ void OSMCode::BuildBuildings(const KeyedTable<OSMWay>& ways) {
         }
         current = &AddObject();
     }
+    if (crossing > 0)
+        std::cout << "Skipped " << crossing << (crossing == 1 ? " building of " : " buildings of ") << fileName
+                  << " whose outline crosses itself\n";
 }
 
 void OSMCode::BuildRoof(const std::vector<int>& ring, int& triangleKey, int& normalKey, modelObject& object) {

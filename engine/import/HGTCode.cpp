@@ -7,17 +7,50 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <numbers>
 
 namespace {
 
 constexpr double highestM = 10000.0;
+/// What a tile holds where the survey measured nothing; every other value is a height, below the sea too.
+constexpr int voidSample = -32768;
 constexpr int side = HGTCode::samplesPerSide;
-/// Sample numbers become degrees by this divisor, an error below one sample.
-constexpr double perDegree = 1201.0;
+/// The samples of a side span one degree edge to edge, so one degree holds 1200 spacings.
+constexpr double perDegree = 1200.0;
 
 double Radians(double degrees) {
     return degrees * std::numbers::pi / 180.0;
+}
+
+/// A count of spacings from degrees. A window edge written in decimal degrees that falls on a sample lands a hair to
+/// either side of it; it is taken as on the sample.
+double Spacings(double degrees) {
+    const double spacings = degrees * perDegree;
+    const double nearest = std::round(spacings);
+    return std::abs(spacings - nearest) < 1e-6 ? nearest : spacings;
+}
+
+/// Whether a sample is a height, and that height in metres: voids and values above the highest mountain are none.
+bool IsHeight(std::int16_t sample) {
+    return sample != voidSample && sample <= highestM;
+}
+
+/// The entry of a table sorted by its first member that lies nearest `value`, when it lies within `reach`; the end
+/// otherwise. Halfway between two, the later one.
+template <class Entries>
+auto Nearest(const Entries& entries, float value, double reach) {
+    const auto after =
+        std::ranges::lower_bound(entries, value, std::ranges::less{}, [](const auto& entry) { return entry.first; });
+    auto best = after;
+    if (after != entries.begin()) {
+        const auto before = std::prev(after);
+        if (after == entries.end() || double(value) - before->first < double(after->first) - value)
+            best = before;
+    }
+    if (best == entries.end() || std::abs(double(best->first) - value) > reach)
+        return entries.end();
+    return best;
 }
 
 /// A row or column from a count of samples, in 0 to 1201; NaN gives 0.
@@ -103,10 +136,11 @@ bool HGTCode::loadFile(const std::string& name, bool centre) {
     }
     Window rows;
     if (longitudeFrom != longitudeTo && latitudeFrom != latitudeTo) {
-        rows.firstRow = GridIndex(side - std::trunc((latitudeTo - southEdge) * perDegree));
-        rows.endRow = GridIndex(side - std::trunc((latitudeFrom - southEdge) * perDegree));
-        rows.endColumn = GridIndex(std::trunc((longitudeTo - westMinusOne) * perDegree) - side);
-        rows.firstColumn = GridIndex(std::trunc((longitudeFrom - westMinusOne) * perDegree) - side);
+        // Row r lies 1200 - r spacings north of the southern edge, column c lies c spacings east of the western one.
+        rows.firstRow = GridIndex(perDegree - std::trunc(Spacings(latitudeTo - southEdge)));
+        rows.endRow = GridIndex(perDegree - std::trunc(Spacings(latitudeFrom - southEdge)));
+        rows.endColumn = GridIndex(std::trunc(Spacings(longitudeTo - westMinusOne)) - perDegree);
+        rows.firstColumn = GridIndex(std::trunc(Spacings(longitudeFrom - westMinusOne)) - perDegree);
     }
 
     heightMin = heightMax = 0;
@@ -128,8 +162,8 @@ bool HGTCode::loadFile(const std::string& name, bool centre) {
             const std::size_t at = (std::size_t(i) * side + std::size_t(j)) * 2;
             const auto sample = static_cast<std::int16_t>(bytes[at] << 8 | bytes[at + 1]);
             double height = sample;
-            if (height < 0 || height > highestM) {
-                height = 0; // voids are -32768
+            if (!IsHeight(sample)) {
+                height = 0;
             } else if (!rangeSet) {
                 heightMin = heightMax = height;
                 rangeSet = true;
@@ -210,12 +244,12 @@ void HGTCode::AddRow(float latitude, Row row) {
 }
 
 bool HGTCode::getHeightAtGPS(float longitude, float latitude, float& height) const {
-    const auto row = std::ranges::lower_bound(heightTable, latitude, std::ranges::less{},
-                                              [](const auto& entry) { return entry.first; });
+    // A sample stands for the square of one spacing about it, so half a spacing is as far as it reaches.
+    const double reach = Radians(0.5 / perDegree);
+    const auto row = Nearest(heightTable, latitude, reach);
     if (row == heightTable.end())
         return false;
-    const auto sample = std::ranges::lower_bound(row->second, longitude, std::ranges::less{},
-                                                 [](const auto& entry) { return entry.first; });
+    const auto sample = Nearest(row->second, longitude, reach);
     if (sample == row->second.end())
         return false;
     height = sample->second;
@@ -234,10 +268,10 @@ bool HGTCode::loadFile_basic(const std::string& name, bool /*centre*/) {
     const auto [longitudeFrom, longitudeTo, latitudeFrom, latitudeTo] = window;
     Window rows;
     if (longitudeFrom != longitudeTo && latitudeFrom != latitudeTo) {
-        rows.firstRow = GridIndex(std::trunc((longitudeFrom - edges[0]) * perDegree));
-        rows.endRow = GridIndex(std::trunc((longitudeTo - edges[0]) * perDegree));
-        rows.firstColumn = GridIndex(std::trunc((latitudeFrom - edges[2]) * perDegree));
-        rows.endColumn = GridIndex(std::trunc((latitudeTo - edges[2]) * perDegree));
+        rows.firstRow = GridIndex(std::trunc(Spacings(longitudeFrom - edges[0])));
+        rows.endRow = GridIndex(std::trunc(Spacings(longitudeTo - edges[0])));
+        rows.firstColumn = GridIndex(std::trunc(Spacings(latitudeFrom - edges[2])));
+        rows.endColumn = GridIndex(std::trunc(Spacings(latitudeTo - edges[2])));
     }
     for (int i = rows.firstRow; i < rows.endRow; ++i) {
         for (int j = rows.firstColumn; j < rows.endColumn; ++j) {
@@ -245,8 +279,7 @@ bool HGTCode::loadFile_basic(const std::string& name, bool /*centre*/) {
             const auto sample = static_cast<std::int16_t>(bytes[at] << 8 | bytes[at + 1]);
             const float height = sample;
             std::cout << "(b0, b1, hgt_short, hgt, hgt) = (" << int(bytes[at]) << ", " << int(bytes[at + 1]) << ", "
-                      << sample << ", " << height << ", " << (height < 0 || height > highestM ? 0.0F : height)
-                      << ")\n ";
+                      << sample << ", " << height << ", " << (IsHeight(sample) ? height : 0.0F) << ")\n ";
         }
     }
     return true;

@@ -9,6 +9,10 @@
 /// column 0 at the western edge) into a terrain surface on a sphere of radius 6371000 m, coloured by height, and keeps
 /// every sample in a height table by latitude and longitude for the map reader's ground heights.
 ///
+/// The samples lie 1/1200 degree apart, the first and last of a row or column on the tile's edges, so neighbouring
+/// tiles share their edge samples. Heights below the sea are kept; a void (-32768) and a value above 10000 m are taken
+/// as 0 and left out of the height range.
+///
 /// The GPS limits given before a load are the window to read, in degrees; equal minimum and maximum read the whole
 /// tile. After a load the model's GPS limits hold the extent read, in radians, while the window stays for the next
 /// load. Point keys are row * 1201 + column.
@@ -25,8 +29,8 @@ public:
     /// formulas count from it), `west` the western edge, `south` and `north` the others. False when the name is read;
     /// true, leaving the outputs, when it is no tile name.
     static bool filenameToGPS(const std::string& name, float& west1, float& west, float& south, float& north);
-    /// The sample at the nearest stored latitude at or north of the point, and the nearest stored longitude at or east
-    /// of it; radians. False when there is none.
+    /// The stored sample nearest the point (radians): the nearest row, then the nearest sample in it. False when the
+    /// point lies more than half a spacing from every stored row or sample, that is outside what was loaded.
     bool getHeightAtGPS(float longitude, float latitude, float& height) const;
     /// Writes the bytes and heights of the samples in the transposed window to standard output; stores nothing.
     bool loadFile_basic(const std::string& name, bool centre);

@@ -64,11 +64,14 @@ TEST_F(HGTCodeTest, AWholeTileLiesOnTheSphereFromItsNorthWesternCorner) {
     EXPECT_EQ(model.getPointCoordCount(), 1442401);
     EXPECT_EQ(TriangleCount(), 2880000);
     EXPECT_TRUE(Near(Point(0, 0), {4393024.96, 539395.64, 4583273.54}, 0.01));
-    EXPECT_TRUE(Near(Point(1200, 1200), OnSphere(46 - 1200 / 1201.0, 7 + 1200 / 1201.0, 100), 1e-6));
-    EXPECT_TRUE(Near(Point(600, 300), OnSphere(46 - 600 / 1201.0, 7 + 300 / 1201.0, 100), 1e-6));
+    // The last sample lies on the south-eastern corner, one degree from the first; the middle one in the middle.
+    EXPECT_TRUE(Near(Point(1200, 1200), OnSphere(45, 8, 100), 1e-6));
+    EXPECT_TRUE(Near(Point(600, 300), OnSphere(45.5, 7.25, 100), 1e-6));
     // The extent read, in radians.
     EXPECT_DOUBLE_EQ(model.latitudeMax, 46 * std::numbers::pi / 180);
+    EXPECT_DOUBLE_EQ(model.latitudeMin, 45 * std::numbers::pi / 180);
     EXPECT_DOUBLE_EQ(model.longitudeMin, 7 * std::numbers::pi / 180);
+    EXPECT_DOUBLE_EQ(model.longitudeMax, 8 * std::numbers::pi / 180);
     EXPECT_DOUBLE_EQ(model.heightMin, 100);
     EXPECT_DOUBLE_EQ(model.heightMax, 500);
     // Graded from the lowest to the highest.
@@ -91,8 +94,9 @@ TEST_F(HGTCodeTest, AWindowLoadsItsSamplesAgainOnTheNextLoad) {
         ASSERT_TRUE(Load(tile)) << load;
         EXPECT_EQ(model.getPointCoordCount(), 14400) << load;
         EXPECT_EQ(TriangleCount(), 28322) << load;
-        EXPECT_EQ(model.points.at(0).first, 481 * 1201 + 600);
-        EXPECT_EQ(model.points.lastKey(), 600 * 1201 + 719);
+        // Latitude 45.6 is row 480, 45.5 row 600 (the end, not read); longitude 7.5 column 600, 7.6 column 720.
+        EXPECT_EQ(model.points.at(0).first, 480 * 1201 + 600);
+        EXPECT_EQ(model.points.lastKey(), 599 * 1201 + 719);
     }
     EXPECT_EQ(model.window, (std::array<double, 4>{7.5, 7.6, 45.5, 45.6}));
 }
@@ -105,9 +109,8 @@ TEST_F(HGTCodeTest, AWindowPastTheEdgesIsCutToTheTile) {
         bool loads;
         int points, triangles;
     } cases[] = {
-        // The south-eastern corner: rows 1201 - trunc(0.05 * 1201) = 1141 to 1200, columns trunc(1.9 * 1201) - 1201
-        // = 1080 to 1200.
-        {7.9, 8.5, 44.5, 45.05, true, 60 * 121, 2 * 59 * 120},
+        // The south-eastern corner: rows 1200 - 0.05 * 1200 = 1140 to 1200, columns 0.9 * 1200 = 1080 to 1200.
+        {7.9, 8.5, 44.5, 45.05, true, 61 * 121, 2 * 60 * 120},
         {-1e9, 1e9, -1e9, 1e9, true, 1442401, 2880000},
         {8.5, 9.0, 45.2, 45.3, true, 0, 0},
         {nan, 7.6, 45.5, 45.6, false, 0, 0},
@@ -122,17 +125,27 @@ TEST_F(HGTCodeTest, AWindowPastTheEdgesIsCutToTheTile) {
     }
 }
 
-TEST_F(HGTCodeTest, VoidsAndPeaksAboveTenKilometresLieOnTheSphere) {
+/// Rows 0 to 11 of the first columns: a void, a peak above ten kilometres, a depression 50 m below the sea, then land.
+TEST_F(HGTCodeTest, VoidsAndPeaksAboveTenKilometresLieOnTheSphereAndDepressionsBelowIt) {
     model.setGPSLimits(7.0, 7.01, 45.99, 46.0);
-    ASSERT_TRUE(Load(MakeTile([](int row, int) { return row == 0 ? -32768 : row == 1 ? 12000 : 300 + row; })));
+    ASSERT_TRUE(Load(MakeTile([](int row, int) {
+        return row == 0 ? -32768 : row == 1 ? 12000 : row == 2 ? -50 : 300 + row;
+    })));
     EXPECT_TRUE(Near(Point(0, 0), OnSphere(46, 7, 0), 1e-6));
-    EXPECT_TRUE(Near(Point(1, 0), OnSphere(46 - 1 / 1201.0, 7, 0), 1e-6));
+    EXPECT_TRUE(Near(Point(1, 0), OnSphere(46 - 1 / 1200.0, 7, 0), 1e-6));
+    EXPECT_TRUE(Near(Point(2, 3), OnSphere(46 - 2 / 1200.0, 7 + 3 / 1200.0, -50), 1e-6));
     EXPECT_TRUE(Near(Colour(0, 3), {0.3, 0.3, 0.9}, 1e-6));
     EXPECT_TRUE(Near(Colour(1, 3), {0.3, 0.3, 0.9}, 1e-6));
-    float height = -1;
-    ASSERT_TRUE(model.getHeightAtGPS(float(7 * std::numbers::pi / 180), float(46 * std::numbers::pi / 180), height));
-    EXPECT_EQ(height, 0.0F);
-    EXPECT_DOUBLE_EQ(model.heightMin, 302);
+    const auto heightAt = [this](double latitude) {
+        float height = -1;
+        EXPECT_TRUE(
+            model.getHeightAtGPS(float(7 * std::numbers::pi / 180), float(latitude * std::numbers::pi / 180), height));
+        return height;
+    };
+    EXPECT_EQ(heightAt(46), 0.0F);
+    EXPECT_EQ(heightAt(46 - 2 / 1200.0), -50.0F);
+    EXPECT_DOUBLE_EQ(model.heightMin, -50);
+    EXPECT_DOUBLE_EQ(model.heightMax, 311);
 }
 
 TEST_F(HGTCodeTest, AFlatTileTakesTheColourOfItsTop) {
@@ -145,27 +158,31 @@ TEST_F(HGTCodeTest, AFlatTileTakesTheColourOfItsTop) {
     EXPECT_GT(model.zMax, 0);
 }
 
-TEST_F(HGTCodeTest, HeightsAreLookedUpToTheNorthEastAndKeptFromEarlierTiles) {
+/// Row r lies at 46 - r / 1200 degrees and column c at 7 + c / 1200; the window holds rows and columns 0 to 11. A
+/// look-up takes the nearest sample, and a point more than half a spacing from every loaded sample is outside.
+TEST_F(HGTCodeTest, HeightsAreLookedUpAtTheNearestSampleAndKeptFromEarlierTiles) {
     const auto radians = [](double degrees) { return float(degrees * std::numbers::pi / 180); };
     model.setGPSLimits(7.0, 7.01, 45.99, 46.0);
     ASSERT_TRUE(Load(MakeTile([](int row, int column) { return 1000 + 10 * row + column; })));
+    const double spacing = 1 / 1200.0;
     const struct {
-        double longitude, latitude;
+        double columns, rows; // from the north-western corner, in spacings
         bool found;
         float height;
     } cases[] = {
-        {7.0, 46.0, true, 1000},
-        {7.0 + 2 / 1201.0, 46.0 - 3 / 1201.0, true, 1032},
-        {7.0 + 1.5 / 1201.0, 46.0 - 3.5 / 1201.0, true, 1032}, // between samples: row 3, column 2
-        {7.0, 46.001, false, 0},
-        {7.5, 45.995, false, 0},
+        {0, 0, true, 1000},       {2, 3, true, 1032},  {2.4, 3.6, true, 1042}, // nearest row 4, column 2
+        {1.6, 3.4, true, 1032},                                                // nearest row 3, column 2
+        {11.4, 11.4, true, 1121},                                              // the south-eastern sample of the window
+        {0, -0.3, true, 1000}, // north of the tile's edge, but within the first row's reach
+        {0, -1.2, false, 0},      {-1.2, 0, false, 0}, {0, 11.6, false, 0}, // south of the window
+        {11.6, 5, false, 0},                                                // east of it
+        {600, 500, false, 0},
     };
-    for (const auto& [longitude, latitude, found, height] : cases) {
+    for (const auto& [columns, rows, found, height] : cases) {
         float value = -1;
-        EXPECT_EQ(model.getHeightAtGPS(radians(longitude), radians(latitude), value), found) << longitude;
-        if (found) {
-            EXPECT_EQ(value, height) << longitude;
-        }
+        EXPECT_EQ(model.getHeightAtGPS(radians(7.0 + columns * spacing), radians(46.0 - rows * spacing), value), found)
+            << columns << " " << rows;
+        EXPECT_EQ(value, found ? height : -1.0F) << columns << " " << rows;
     }
     // A second tile, to the east.
     model.setGPSLimits(8.0, 8.01, 45.99, 46.0);
@@ -175,6 +192,7 @@ TEST_F(HGTCodeTest, HeightsAreLookedUpToTheNorthEastAndKeptFromEarlierTiles) {
     EXPECT_EQ(value, 1000);
     EXPECT_TRUE(model.getHeightAtGPS(radians(8.0), radians(46.0), value));
     EXPECT_EQ(value, 7);
+    EXPECT_FALSE(model.getHeightAtGPS(radians(7.5), radians(46.0), value));
 }
 
 TEST_F(HGTCodeTest, OnlyTileNamesAndWholeTilesLoad) {

@@ -32,8 +32,13 @@ bool ImageImp::loadFile(const std::string& newName) {
     pixels.clear();
     cursor = 0;
     DecodedImage image;
-    if (!DecodeImage(name, image) || !FitsIntCounts(image.width, image.height))
+    if (!DecodeImage(name, image))
         return false;
+    if (!FitsIntCounts(image.width, image.height)) {
+        LogImageRefusal(name, "its " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+                                  " pixels are more than the importer can count");
+        return false;
+    }
     width = image.width;
     height = image.height;
     channels = rgbChannels;

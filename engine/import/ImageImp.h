@@ -21,7 +21,8 @@ public:
     ~ImageImp() override = default;
 
     /// False, changing nothing, for a name of two characters or fewer. Otherwise forgets the old image and decodes the
-    /// file with the installed decoder; false when that fails or the image is too large to be counted in an int.
+    /// file with the installed decoder; false when that fails or the image is too large to be counted in an int, and
+    /// the file and the reason are then written to the status log.
     bool loadFile(const std::string& name);
     bool setSize(double newSize);
     int getWidth() const { return width; }

@@ -60,15 +60,15 @@ TEST_F(ImageImpTest, AGreyImageBecomesACentredGridOfColouredPoints) {
     EXPECT_EQ(x, 7);
 }
 
+/// A transparent pixel lies on white paper.
 TEST_F(ImageImpTest, ColourAndAlphaChannelsGiveRedGreenAndBlue) {
     const struct {
         int channels;
         Bytes pixel;
         double red, green, blue;
     } cases[] = {
-        {2, {51, 0}, 0.2, 0.2, 0.2},
-        {3, {255, 0, 51}, 1.0, 0.0, 0.2},
-        {4, {0, 102, 255, 0}, 0.0, 0.4, 1.0},
+        {2, {51, 255}, 0.2, 0.2, 0.2},          {2, {51, 0}, 1.0, 1.0, 1.0},          {3, {255, 0, 51}, 1.0, 0.0, 0.2},
+        {4, {0, 102, 255, 255}, 0.0, 0.4, 1.0}, {4, {0, 102, 255, 0}, 1.0, 1.0, 1.0},
     };
     for (const auto& [channels, pixel, red, green, blue] : cases) {
         const std::string path = folder.File("pixel.png");
@@ -102,12 +102,44 @@ TEST_F(ImageImpTest, TheCursorStopsAtTheLastPixel) {
     EXPECT_EQ(x, 5);
 }
 
-TEST_F(ImageImpTest, AFileThatDoesNotDecodeLeavesNoPixels) {
+/// A plan exported with a transparent page: its line is found end to end, not the width of the image.
+TEST_F(ImageImpTest, FindsALineOnATransparentPage) {
+    Bytes pixels;
+    for (int row = 0; row < 30; ++row)
+        for (int column = 0; column < 40; ++column)
+            pixels.insert(pixels.end(),
+                          {0, 0, 0, static_cast<unsigned char>(row == 10 && column >= 10 && column < 30 ? 255 : 0)});
+    const std::string path = folder.File("transparent.png");
+    WriteFile(path, MakePng(40, 30, 4, pixels));
+    ASSERT_TRUE(image.loadFile(path));
+    image.setSize(40);
+    double x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0;
+    ASSERT_TRUE(image.detectEndPoints(15 - 20 + 0.5, 15 - 10 - 0.5, 0, x1, y1, z1, x2, y2, z2));
+    // The first clear pixels past the ink, columns 9 and 30 of row 10.
+    EXPECT_DOUBLE_EQ(x1, 9 - 20);
+    EXPECT_DOUBLE_EQ(x2, 30 - 20);
+    EXPECT_DOUBLE_EQ(y1, 15 - 10);
+    EXPECT_DOUBLE_EQ(y2, 15 - 10);
+}
+
+TEST_F(ImageImpTest, AFileThatDoesNotDecodeLeavesNoPixelsAndSaysWhy) {
     const std::string path = folder.File("plan.png");
     WriteFile(path, std::string_view("not an image"));
-    const std::string cases[] = {path, folder.File("missing.png"), "ab"};
-    for (const std::string& name : cases) {
+    const struct {
+        std::string name;
+        const char* logged;
+    } cases[] = {
+        {path, ": it is neither a PNG nor a JPEG file\n"},
+        {folder.File("missing.png"), ": the file cannot be opened\n"},
+        {"ab", nullptr},
+    };
+    for (const auto& [name, logged] : cases) {
+        Logging& log = ParvoBase::statusLog_p();
+        log.ClearLog();
         EXPECT_FALSE(image.loadFile(name)) << name;
+        if (logged) {
+            EXPECT_NE(log.GetText().find("Cannot read the image " + name + logged), std::string::npos) << log.GetText();
+        }
         EXPECT_FALSE(image.hasPixels());
         EXPECT_EQ(image.getPointCoordCount(), 0);
         double x = 0, y = 0, z = 0;

@@ -65,31 +65,34 @@ struct Material {
 };
 
 /// The chunk tree of one file, read from memory with every length and count checked against its chunk. The first
-/// fault ends the reading; what was read before it stays.
+/// fault ends the reading; what was read before it stays. A file cut short is read up to the cut: the chunks that it
+/// cuts through end at the end of the file, and the first that does not fit ends the reading.
 class ChunkReader {
 public:
     explicit ChunkReader(const std::vector<unsigned char>& file) : bytes(file) {}
 
-    /// False when the file is not taken as a 3DS file; otherwise reads it. `failed` then tells whether it was whole.
+    /// False when the file is not taken as a 3DS file; otherwise reads it. `failed` and `cut` then tell whether it
+    /// was whole.
     bool load_3ds() { return read_primary_chunk(); }
 
     std::vector<MeshObject> objects;
     std::vector<Material> materials;
     bool failed = false;
+    bool cut = false;
 
 private:
     struct Chunk {
         std::uint16_t id = 0;
         std::size_t begin = 0; ///< Of its data, after the header.
         std::size_t end = 0;
+        bool cutShort = false; ///< Its length reaches past the end of the file, where it now ends.
     };
 
     bool read_primary_chunk() {
         if (bytes.size() <= meshVersionByte || ReadInt(0) != mainChunk || bytes[meshVersionByte] <= 2)
             return false;
         const std::size_t declared = ReadLong(2);
-        if (declared > bytes.size())
-            failed = true; // cut short: read what is there
+        cut = declared > bytes.size();
         const std::size_t end = std::min<std::size_t>(declared, bytes.size());
         if (end < topLevelStart) {
             failed = true;
@@ -101,24 +104,32 @@ private:
 
     void read_3ds(std::size_t at, std::size_t end) {
         Chunk chunk;
-        while (NextChunk(at, end, chunk) && chunk.id != endOfFile) {
+        while (NextChunk(at, end, cut, chunk) && chunk.id != endOfFile) {
             if (chunk.id == editorChunk)
                 read_object(chunk);
             at = chunk.end;
         }
     }
 
-    /// The chunk at `at`; false at the end of the parent, and, marking the file as faulty, for a header or a length
-    /// that does not fit.
-    bool NextChunk(std::size_t at, std::size_t end, Chunk& chunk) {
+    /// The chunk at `at` of a parent that ends at `end`; false at the end of the parent, and, marking the file as
+    /// faulty, for a header or a length that does not fit. In a parent that the file's end cuts short, a chunk that
+    /// reaches past the end is cut short too, and a header that does not fit is where the file ends.
+    bool NextChunk(std::size_t at, std::size_t end, bool parentCutShort, Chunk& chunk) {
         if (failed || at >= end)
             return false;
+        const bool atFileEnd = parentCutShort && end == bytes.size();
         if (end - at < headerBytes)
-            return Fail();
+            return atFileEnd ? false : Fail();
         const std::size_t length = ReadLong(at + 2);
-        if (length < headerBytes || length > end - at)
+        if (length < headerBytes)
             return Fail();
-        chunk = {ReadInt(at), at + headerBytes, at + length};
+        if (length > end - at) {
+            if (!atFileEnd)
+                return Fail();
+            chunk = {ReadInt(at), at + headerBytes, end, true};
+            return true;
+        }
+        chunk = {ReadInt(at), at + headerBytes, at + length, false};
         return true;
     }
 
@@ -146,14 +157,14 @@ private:
         objects.clear();
         materials.clear();
         Chunk chunk;
-        for (std::size_t at = editor.begin; NextChunk(at, editor.end, chunk); at = chunk.end) {
+        for (std::size_t at = editor.begin; NextChunk(at, editor.end, editor.cutShort, chunk); at = chunk.end) {
             if (chunk.id == namedObject) {
                 MeshObject& object = objects.emplace_back();
                 std::size_t contents = chunk.begin;
                 object.name = ReadName(contents, chunk.end, nameBytes);
-                read_mesh(object, contents, chunk.end);
-                // Cameras and lights have no vertices.
-                if (object.vertices.empty())
+                read_mesh(object, contents, chunk.end, chunk.cutShort);
+                // Cameras and lights have no vertices; an object that a fault or the cut falls in is not whole.
+                if (object.vertices.empty() || failed || chunk.cutShort)
                     objects.pop_back();
             } else if (chunk.id == material) {
                 read_mat(chunk);
@@ -161,15 +172,15 @@ private:
         }
     }
 
-    void read_mesh(MeshObject& object, std::size_t at, std::size_t end) {
+    void read_mesh(MeshObject& object, std::size_t at, std::size_t end, bool cutShort) {
         const Nesting level(*this);
         Chunk chunk;
-        for (; NextChunk(at, end, chunk); at = chunk.end) {
+        for (; NextChunk(at, end, cutShort, chunk); at = chunk.end) {
             switch (chunk.id) {
             case namedObject:
                 return; // a next object ends this one
             case triangleMesh:
-                read_mesh(object, chunk.begin, chunk.end);
+                read_mesh(object, chunk.begin, chunk.end, chunk.cutShort);
                 break;
             case vertexList:
                 if (const auto count = Count(chunk, 12)) {
@@ -195,7 +206,7 @@ private:
                         const std::size_t from = chunk.begin + 2 + 8 * i;
                         object.faces[i] = {ReadInt(from + 4), ReadInt(from + 2), ReadInt(from), ReadInt(from + 6)};
                     }
-                    read_mesh(object, chunk.begin + 2 + 8 * *count, chunk.end);
+                    read_mesh(object, chunk.begin + 2 + 8 * *count, chunk.end, chunk.cutShort);
                 }
                 break;
             case faceMaterialGroup: {
@@ -238,20 +249,20 @@ private:
     void read_mat(const Chunk& parent) {
         Material& made = materials.emplace_back();
         int slot = -1;
-        ReadMaterialLevel(made, slot, parent.begin, parent.end);
+        ReadMaterialLevel(made, slot, parent.begin, parent.end, parent.cutShort);
     }
 
-    void ReadMaterialLevel(Material& made, int& slot, std::size_t at, std::size_t end) {
+    void ReadMaterialLevel(Material& made, int& slot, std::size_t at, std::size_t end, bool cutShort) {
         const Nesting level(*this);
         Chunk chunk;
-        for (; NextChunk(at, end, chunk); at = chunk.end) {
+        for (; NextChunk(at, end, cutShort, chunk); at = chunk.end) {
             if (chunk.id == materialName) {
                 std::size_t from = chunk.begin;
                 made.name = ReadName(from, chunk.end, nameBytes);
             } else if (chunk.id == ambientColour || chunk.id == diffuseColour || chunk.id == specularColour) {
                 slot = chunk.id == ambientColour ? 0 : chunk.id == diffuseColour ? 1 : 2;
                 made.colours[std::size_t(slot)] = 0;
-                ReadMaterialLevel(made, slot, chunk.begin, chunk.end);
+                ReadMaterialLevel(made, slot, chunk.begin, chunk.end, chunk.cutShort);
             } else if (chunk.id == colour24 && slot >= 0) {
                 if (chunk.end - chunk.begin < 3) {
                     Fail();
@@ -261,7 +272,7 @@ private:
                                                   std::uint32_t(bytes[chunk.begin + 1]) << 8 | bytes[chunk.begin + 2];
             } else if (chunk.id == textureMap) {
                 made.textures.emplace_back();
-                ReadMaterialLevel(made, slot, chunk.begin, chunk.end);
+                ReadMaterialLevel(made, slot, chunk.begin, chunk.end, chunk.cutShort);
             } else if (chunk.id == textureFile && !made.textures.empty()) {
                 std::size_t from = chunk.begin;
                 made.textures.back().file = ReadName(from, chunk.end, textureNameBytes);
@@ -361,5 +372,5 @@ bool MODELCode::loadFile(const std::string& name, bool centre) {
     if (centre && !first)
         CentreOnOwnLimits();
     resetPointCounters();
-    return recognised && !reader.failed;
+    return recognised && !reader.failed && !reader.cut;
 }

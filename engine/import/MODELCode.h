@@ -10,7 +10,7 @@ class MODELCode : public ModelBase {
 public:
     /// False for a name of two characters or fewer, a file that cannot be read or is no 3DS file, and a file that is
     /// cut short, whose chunk lengths or counts do not fit, whose chunks nest far deeper than a model's or that holds a
-    /// vertex that is no finite number: the objects read before the fault stay. A face with a corner beyond its
-    /// object's vertices is left out.
+    /// vertex that is no finite number: the objects read whole before the cut or the fault stay, and the one it falls
+    /// in is left out. A face with a corner beyond its object's vertices is left out.
     bool loadFile(const std::string& name, bool centre) override;
 };

@@ -38,15 +38,21 @@ protected:
         return found;
     }
 
-    /// Objects of 3 and 4 vertices, a light between them and a material after them.
-    static Bytes TwoObjects() {
-        return File(Cat({
+    /// The parts of TwoObjects, in file order.
+    static std::vector<Bytes> TwoObjectsParts() {
+        return {
             Object("first", Cat({Vertices({{1, 2, 3}, {4, 5, 6}, {7, 8, 10}}), Faces({{0, 1, 2}})})),
             Chunk(0x4000, Cat({Name("lamp"), Chunk(0x4600, F32(1))})),
             Object("second",
                    Cat({Vertices({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}), Faces({{0, 1, 2}, {0, 2, 3}})})),
             Chunk(0xAFFF, Cat({Chunk(0xA000, Name("brick")), Chunk(0xA020, Chunk(0x0011, {200, 80, 40}))})),
-        }));
+        };
+    }
+
+    /// Objects of 3 and 4 vertices, a light between them and a material after them.
+    static Bytes TwoObjects() {
+        const std::vector<Bytes> parts = TwoObjectsParts();
+        return File(Cat({parts[0], parts[1], parts[2], parts[3]}));
     }
 
     ScratchFolder folder;
@@ -127,12 +133,29 @@ TEST_F(MODELCodeTest, RefusesFilesThatAreNotWhole) {
     EXPECT_EQ(model.getPointCoordCount(), 0);
 }
 
-TEST_F(MODELCodeTest, EveryTruncationEndsCleanly) {
+TEST_F(MODELCodeTest, AFileCutInItsMaterialKeepsBothObjects) {
     const Bytes whole = TwoObjects();
+    EXPECT_FALSE(Load(Bytes(whole.begin(), whole.end() - 4)));
+    ASSERT_EQ(model.countComponents(), 2);
+    EXPECT_EQ(model.getPointCoordCount(), 7);
+    EXPECT_EQ(Point(4), (Triple{1, 0, 0}));
+    EXPECT_EQ(Triangles(0), (std::vector<std::array<int, 3>>{{2, 1, 0}}));
+    EXPECT_EQ(Triangles(1), (std::vector<std::array<int, 3>>{{5, 4, 3}, {6, 5, 3}}));
+}
+
+/// Cut anywhere, a file keeps the objects that end before the cut and nothing of the one the cut falls in.
+TEST_F(MODELCodeTest, EveryTruncationKeepsTheObjectsBeforeIt) {
+    const Bytes whole = TwoObjects();
+    const std::vector<Bytes> parts = TwoObjectsParts();
+    const std::size_t firstEnd = whole.size() - parts[3].size() - parts[2].size() - parts[1].size();
+    const std::size_t secondEnd = whole.size() - parts[3].size();
     ASSERT_TRUE(Load(whole));
     for (std::size_t length = 0; length < whole.size(); ++length) {
         EXPECT_FALSE(Load(Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(length)))) << length;
-        // What was read before the cut stays, and every triangle names points that exist.
+        const int objects = (length >= firstEnd) + (length >= secondEnd);
+        ASSERT_EQ(model.countComponents(), objects) << length;
+        EXPECT_EQ(model.getPointCoordCount(), (length >= firstEnd ? 3 : 0) + (length >= secondEnd ? 4 : 0)) << length;
+        EXPECT_EQ(model.getAllTriangleCoordCount(), 3 * ((length >= firstEnd) + 2 * (length >= secondEnd))) << length;
         ASSERT_TRUE(CornersExist(model)) << length;
     }
 }

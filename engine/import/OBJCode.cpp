@@ -154,6 +154,12 @@ bool OBJCode::loadFile(const std::string& name, bool centre) {
                 std::ranges::all_of(corners, [&](const Corner& c) { return c.vertex >= 0 && c.vertex < vertexCount; });
             if (corners.size() < 3 || !exists)
                 continue;
+            // Normals that name no normal line are dropped: the face keeps its shape, as one without normals.
+            const bool normalsExist =
+                std::ranges::all_of(corners, [&](const Corner& c) { return c.normal >= 0 && c.normal < normalCount; });
+            if (!plain && !normalsExist)
+                for (Corner& corner : corners)
+                    corner.normal = 0;
             for (std::size_t k = 1; k + 1 < corners.size(); ++k) {
                 triangle& made = object.triangles[triangleCount++];
                 const Corner* fan[] = {&corners[0], &corners[k], &corners[k + 1]};

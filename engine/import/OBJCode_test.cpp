@@ -58,6 +58,8 @@ TEST_F(OBJCodeTest, SplitsCornersIntoPointTextureAndNormal) {
     for (int i = 0; i < 12; ++i)
         text += "v " + std::to_string(i) + " 0 0\n";
     text += "vn 0 0 1\nvn 0 1 0\nvn 1 0 0\n";
+    for (int i = 3; i < 9; ++i)
+        text += "vn 1 1 " + std::to_string(i) + "\n";
     const struct {
         const char* face;
         std::array<int, 3> vertex, texture, normal;
@@ -66,8 +68,13 @@ TEST_F(OBJCodeTest, SplitsCornersIntoPointTextureAndNormal) {
         {"f 12/345/6 1/1/1 2/2/2", {11, 0, 1}, {344, 0, 1}, {5, 0, 1}},
         {"f 1//3 2//3 3//3", {0, 1, 2}, {-1, -1, -1}, {2, 2, 2}},
         {"f 5/1 6/2 7/3", {4, 5, 6}, {0, 1, 2}, {4, 5, 6}},
-        {"f 1//-1 2//-2 3//-3", {0, 1, 2}, {-1, -1, -1}, {2, 1, 0}},
+        {"f 1//-1 2//-2 3//-3", {0, 1, 2}, {-1, -1, -1}, {8, 7, 6}},
         {"f 1 2 3", {0, 1, 2}, {0, 0, 0}, {0, 0, 0}},
+        // Normals that name no normal line are dropped, the whole face's.
+        {"f 1//10 2//1 3//1", {0, 1, 2}, {-1, -1, -1}, {0, 0, 0}},
+        {"f 1/1/0 2/2/0 3/3/0", {0, 1, 2}, {0, 1, 2}, {0, 0, 0}},
+        {"f 1//-10 2//1 3//1", {0, 1, 2}, {-1, -1, -1}, {0, 0, 0}},
+        {"f 10/1 11/2 12/3", {9, 10, 11}, {0, 1, 2}, {0, 0, 0}},
     };
     for (const auto& [face, vertex, texture, normal] : cases) {
         ASSERT_TRUE(Load(text + face + "\n")) << face;
@@ -78,7 +85,14 @@ TEST_F(OBJCodeTest, SplitsCornersIntoPointTextureAndNormal) {
     double x = 0, y = 0, z = 0;
     ASSERT_TRUE(model.getNormalCoord(1, x, y, z));
     EXPECT_EQ(std::vector<double>({x, y, z}), std::vector<double>({0, 1, 0}));
-    EXPECT_FALSE(model.getNormalCoord(3, x, y, z));
+    EXPECT_FALSE(model.getNormalCoord(9, x, y, z));
+
+    // Without any normal line, and with normal lines after the face.
+    ASSERT_TRUE(Load("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1//1 2//2 3//2\nvn 0 0 1\nvn 0 1 0\nf 1//2 2//2 3//2\n"));
+    EXPECT_EQ(Keys(&triangle::vertex), (Triangles{{0, 1, 2}, {0, 1, 2}}));
+    EXPECT_EQ(Keys(&triangle::normal), (Triangles{{0, 0, 0}, {1, 1, 1}}));
+    ASSERT_TRUE(Load("v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nvn 0 1 0\nf 1//2 2//2 3//3\n"));
+    EXPECT_EQ(Keys(&triangle::normal), (Triangles{{0, 0, 0}}));
 }
 
 TEST_F(OBJCodeTest, CentresItsPointsButLeavesTheModelLimits) {

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <numbers>
 #include <unordered_set>
 
@@ -92,10 +93,11 @@ bool OSMCode::Parse(const std::string& name, Purpose purpose, KeyedTable<OSMWay>
 
     int nodeCount = 0;
     int wayCount = 0;
+    int cutOff = 0;
     bool firstNode = true;
     for (const TiXmlElement* element = root->FirstChildElement(); element; element = element->NextSiblingElement()) {
         if (element->ValueStr() == "way") {
-            ReadWay(*element, purpose, wayCount++, ways);
+            cutOff += !ReadWay(*element, purpose, wayCount++, ways);
             continue;
         }
         if (element->ValueStr() != "node")
@@ -129,10 +131,13 @@ bool OSMCode::Parse(const std::string& name, Purpose purpose, KeyedTable<OSMWay>
         }
         firstNode = false;
     }
+    if (cutOff > 0)
+        std::cout << "Skipped " << cutOff << (cutOff == 1 ? " way of " : " ways of ") << name
+                  << " that name nodes the file does not hold\n";
     return true;
 }
 
-void OSMCode::ReadWay(const TiXmlElement& element, Purpose purpose, int index, KeyedTable<OSMWay>& ways) const {
+bool OSMCode::ReadWay(const TiXmlElement& element, Purpose purpose, int index, KeyedTable<OSMWay>& ways) const {
     const bool blocks = purpose == Purpose::blocks;
     bool building = false, garden = false, road = false, water = false, wood = false;
     double heightM = 0.0, minHeightM = 0.0, defaultHeightM = defaultBuildingM, levels = 0.0;
@@ -181,14 +186,14 @@ void OSMCode::ReadWay(const TiXmlElement& element, Purpose purpose, int index, K
                      : building ? BlockData::building
                                 : 6;
     if (blocks ? kind == 6 : kind != BlockData::building)
-        return;
+        return true;
     // A building tagged with land use as well keeps a building's height: the one tagged, or else its default.
     if (kind == BlockData::building && heightFromCover)
         heightM = taggedHeightM;
     if (heightM == 0.0)
         heightM = levels > 0 ? levels * metresPerLevel : defaultHeightM;
 
-    OSMWay& way = ways[index];
+    OSMWay way;
     way.kind = kind;
     way.heightM = heightM;
     way.minHeightM = minHeightM;
@@ -197,12 +202,17 @@ void OSMCode::ReadWay(const TiXmlElement& element, Purpose purpose, int index, K
         const char* reference = nd->Attribute("ref");
         if (!reference)
             continue;
+        // Built from the nodes that are there, the way would be a shape that exists nowhere.
         const auto found = nodeIds.find(reference);
-        if (found != nodeIds.end() && listed.insert(found->second).second)
+        if (found == nodeIds.end())
+            return false;
+        if (listed.insert(found->second).second)
             way.nodes.push_back(found->second);
     }
     if (way.nodes.size() > 1)
         way.nodes.push_back(way.nodes.front());
+    ways[index] = std::move(way);
+    return true;
 }
 
 bool OSMCode::loadFile(const std::string& name, bool centre) {

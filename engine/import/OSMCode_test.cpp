@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 #include <numbers>
+#include <sstream>
 
 namespace {
 
@@ -29,6 +31,20 @@ double Norm(const Vector& a) {
 /// A courtyard building: a U of 30 m by 20 m open to the north, its yard 10 m by 12 m; 480 square metres of roof.
 const std::vector<Node> courtyard = {{"1", 0, 20},  {"2", 10, 20}, {"3", 10, 8}, {"4", 20, 8},
                                      {"5", 20, 20}, {"6", 30, 20}, {"7", 30, 0}, {"8", 0, 0}};
+
+/// What is written to standard output while it lives.
+class CapturedOutput {
+public:
+    CapturedOutput() : previous(std::cout.rdbuf(text.rdbuf())) {}
+    ~CapturedOutput() { std::cout.rdbuf(previous); }
+    CapturedOutput(const CapturedOutput&) = delete;
+    CapturedOutput& operator=(const CapturedOutput&) = delete;
+    std::string Text() const { return text.str(); }
+
+private:
+    std::ostringstream text;
+    std::streambuf* previous;
+};
 
 class OSMCodeTest : public testing::Test {
 protected:
@@ -125,7 +141,6 @@ TEST_F(OSMCodeTest, BuildingsOfFewCorners) {
         {"two nodes", {"a", "b"}, 4, 0},
         {"one node", {"a"}, 0, 0},
         {"one node twice", {"a", "a"}, 0, 0},
-        {"unknown corners", {"a", "x", "b", "y", "c"}, 6, 1},
     };
     for (const auto& [name, nodes, walls, roof] : cases) {
         ASSERT_TRUE(Load(Nodes(square) + WayXml("7", nodes, {"building=house"}))) << name;
@@ -224,9 +239,8 @@ TEST_F(OSMCodeTest, WaysListEachKnownNodeOnceAndCloseTheRing) {
         {{"a", "b", "c"}, {0, 1, 2, 0}},
         {{"c"}, {2}},
         {{"a", "b", "a", "b"}, {0, 1, 0}},
-        {{"x", "a", "y", "b", "c"}, {0, 1, 2, 0}},
-        // A way whose id is a node's does not take that node's place.
-        {{"9", "b", "c"}, {1, 2, 1}},
+        // A way whose id is a node's (this one is "a") does not take that node's place.
+        {{"b", "a", "c"}, {1, 0, 2, 1}},
     };
     for (const auto& [refs, corners] : cases) {
         const std::vector<BlockData*> blocks = Blocks(nodes + WayXml("a", refs, {"landuse=grass"}));
@@ -248,15 +262,71 @@ TEST_F(OSMCodeTest, NodesThatRepeatAnIdOrLackOneKeepTheirOwnPoints) {
         "  <node id=\"1\" lat=\"45\" lon=\"7.001\"/>\n"
         "  <node id=\"2\" lat=\"91\" lon=\"7\"/>\n  <node id=\"3\" lat=\"45\" lon=\"nan\"/>\n"
         "  <node id=\"4\" lat=\"45,5\" lon=\"7\"/>\n  <node id=\"5\" lat=\"45.0005\" lon=\"7.0005\"/>\n" +
-        WayXml("1", {"1", "2", "3", "4", "5"}, {"building=yes"});
+        WayXml("1", {"1", "5"}, {"building=yes"}) + WayXml("2", {"1", "3", "5"}, {"building=yes"});
     ASSERT_TRUE(Load(map));
-    // Three placed nodes (the fourth to sixth are refused), then the roof of the ring 1, 5, 1.
+    // Four placed nodes (the fourth to sixth are refused), then the roof of the ring 1, 5, 1. The second way names a
+    // refused node and is left out.
     EXPECT_NE(Point(0), Point(1));
     EXPECT_NE(Point(0), Point(2));
     EXPECT_EQ(model.getPointCoordCount(), 4 + 3);
+    ASSERT_EQ(model.countComponents(), 2);
     const std::vector<triangle> all = Triangles(0);
     ASSERT_EQ(all.size(), 4U);
     EXPECT_EQ(all[0].vertex, (std::array<int, 3>{3, 2, 4}));
+}
+
+/// An extract cut out of a larger map holds ways whose nodes lie partly outside it; those ways are left out whole.
+TEST_F(OSMCodeTest, WaysCutOffAtTheEdgeOfTheExtractAreLeftOut) {
+    const std::string map =
+        Nodes({{"a", 0, 0}, {"b", 10, 0}, {"c", 10, 10}, {"d", 0, 10}}) +
+        WayXml("1", {"a", "b", "c", "d"}, {"building=yes"}) + WayXml("2", {"a", "x", "b", "y", "c"}, {"building=yes"}) +
+        WayXml("3", {"c", "d", "z"}, {"building=house"}) + WayXml("4", {"a", "b", "w"}, {"landuse=grass"});
+    {
+        const CapturedOutput output;
+        ASSERT_TRUE(Load(map));
+        EXPECT_NE(output.Text().find("Skipped 2 ways of " + path + " that name nodes the file does not hold\n"),
+                  std::string::npos)
+            << output.Text();
+    }
+    // The whole square, and the last, empty object.
+    ASSERT_EQ(model.countComponents(), 2);
+    EXPECT_EQ(Triangles(0).size(), 8U + 2U);
+    {
+        const CapturedOutput output;
+        const std::vector<BlockData*> blocks = Blocks(map);
+        EXPECT_EQ(blocks.size(), 1U);
+        EXPECT_NE(output.Text().find("Skipped 3 ways of " + path), std::string::npos) << output.Text();
+    }
+    // A whole map says nothing of the kind.
+    const CapturedOutput output;
+    ASSERT_TRUE(
+        Load(Nodes({{"a", 0, 0}, {"b", 10, 0}, {"c", 10, 10}}) + WayXml("1", {"a", "b", "c"}, {"building=yes"})));
+    EXPECT_EQ(output.Text().find("Skipped"), std::string::npos) << output.Text();
+}
+
+/// A bow tie: the outline a, b, c, d of the square's corners crosses itself between b, c and d, a. Its roof would
+/// cover the whole square, twice the outline.
+TEST_F(OSMCodeTest, AnOutlineThatCrossesItselfIsLeftOut) {
+    const std::string nodes = Nodes({{"a", 0, 0},
+                                     {"b", 10, 0},
+                                     {"c", 0, 10},
+                                     {"d", 10, 10},
+                                     {"e", 30, 0},
+                                     {"f", 40, 0},
+                                     {"g", 40, 10},
+                                     {"h", 35, 5},
+                                     {"i", 30, 10}});
+    const CapturedOutput output;
+    ASSERT_TRUE(Load(nodes + WayXml("1", {"a", "b", "c", "d"}, {"building=yes"}) +
+                     WayXml("2", {"e", "f", "g", "h", "i"}, {"building=yes"})));
+    EXPECT_NE(output.Text().find("Skipped 1 building of " + path + " whose outline crosses itself\n"),
+              std::string::npos)
+        << output.Text();
+    // The second building, a square with a notch in its top that reaches in to its middle, is roofed over its own
+    // 100 - 25 square metres.
+    ASSERT_EQ(model.countComponents(), 2);
+    EXPECT_EQ(Triangles(0).size(), 10U + 3U);
+    EXPECT_NEAR(Area(0, 10), 75.0, 0.01);
 }
 
 TEST_F(OSMCodeTest, BlocksStandOnTheTerrain) {
@@ -284,14 +354,14 @@ TEST_F(OSMCodeTest, BlocksStandOnTheTerrain) {
         return Norm({block.corners[3 * corner], block.corners[3 * corner + 1], block.corners[3 * corner + 2]}) -
                6371000;
     };
-    // Row i lies at 45 + (1201 - i) / 1201 degrees, column j at 7 + j / 1201. Latitude 45 is south of the last row,
-    // which is taken; 200 m north is 2.16 samples, so row 1198; 200 m east is 3.06 samples, so column 4.
-    const double garden[] = {100, 104, 106, 100};
+    // Row i lies at 45 + (1200 - i) / 1200 degrees, column j at 7 + j / 1200, and a corner takes the nearest sample.
+    // Latitude 45 is the last row; 200 m north is 2.16 spacings, so row 1198; 200 m east is 3.05, so column 3.
+    const double garden[] = {100, 103, 105, 100};
     for (std::size_t corner = 0; corner < 4; ++corner)
         EXPECT_NEAR(heightOf(*hilly[0], corner), garden[corner], 1e-3) << corner;
-    // The building's corners (100, 104, 106 and 102 m of ground) all stand on the highest.
+    // The building's corners (100, 103, 105 and 102 m of ground) all stand on the highest.
     for (std::size_t corner = 0; corner < 5; ++corner)
-        EXPECT_NEAR(heightOf(*hilly[1], corner), 106, 1e-3) << corner;
+        EXPECT_NEAR(heightOf(*hilly[1], corner), 105, 1e-3) << corner;
 }
 
 TEST_F(OSMCodeTest, RefusesWhatIsNoMap) {

@@ -29,8 +29,9 @@ void SurveyRecorder::BeginScanAt(QPoint positionMm) {
         m_state = ViewState::ScanningPoint;
     else if (m_mode == CaptureMode::Continuous)
         m_state = ViewState::Walking;
+    // Nothing is in the survey until a point is placed (which marks it changed): a scan that finds nothing leaves the
+    // file as it was.
     m_segmentStart = positionMm;
-    m_survey.SetModifiedFlag();
 
     m_collector.StartCollector();
     m_collector.SetCollectorReference(m_survey.gps);

@@ -49,6 +49,18 @@ protected:
 
 } // namespace
 
+TEST_F(Recorder, OnlyAPlacedPointMarksTheSurveyChanged) {
+    survey.SetModifiedFlag(false);
+    for (const CaptureMode mode : {CaptureMode::SinglePoint, CaptureMode::Continuous}) {
+        recorder.SetMode(mode);
+        recorder.BeginScanAt({1000, 1000});
+        recorder.Stop();
+        EXPECT_FALSE(survey.IsModified()) << "a scan that recorded nothing";
+    }
+    RecordSingle({2000, 2000});
+    EXPECT_TRUE(survey.IsModified());
+}
+
 TEST_F(Recorder, SpreadsAWalkBetweenItsClicksAndDiscardsTheRest) {
     StartWalk({1000, 1000});
     EXPECT_FALSE(recorder.PlaceWalkedPoints({5, 5}).placed) << "a click before any scan must not move the start";

@@ -345,8 +345,12 @@ TEST(RunEstimate, LearnsFromARunAndNeverReachesItsEnd) {
     const RunEstimate first(medium, 10, 2, 2);
     EXPECT_EQ(first.TotalMs(), 6856);
     EXPECT_EQ(RunEstimate(medium, 10, 3, 2).TotalMs(), 13712);
+    // A batch of 2.1 s is 0.1 s above the overhead of 2 s, over log10(12) for the walls.
     first.Learn(2100ms);
-    EXPECT_EQ(CConfig::Value("SimRunMultiplier_0_6_6_2").toDouble(), 0.25);
+    EXPECT_NEAR(CConfig::Value("SimRunMultiplier_0_6_6_2").toDouble(), 0.1 / std::log10(12), 1e-9);
+    // A run quicker than the overhead is expected as quick the next time.
+    first.Learn(700ms);
+    EXPECT_NEAR(RunEstimate(medium, 10, 2, 2).TotalMs(), 700, 1);
     RunEstimate(medium, 10, 1, 1).Learn(20s);
     EXPECT_NEAR(CConfig::Value("SimRunMultiplier_0_6_6_2").toDouble(), 18 / std::log10(12), 1e-9);
     RunEstimate(SetSimulationParameters({.simDetail = SimDetail::Low}), 0, 1, 1).Learn(3s);
@@ -366,6 +370,21 @@ TEST(RunEstimate, LearnsFromARunAndNeverReachesItsEnd) {
             EXPECT_LT(shownMs, 14000);
         }
     }
+}
+
+TEST(RunEstimate, FollowsThePaceOfTheRadiosThatCameBack) {
+    CConfig::Clear();
+    // Four radios on two servers, guessed at two batches of 6.856 s each; the first two are back after 1 s.
+    RunEstimate paced(SetSimulationParameters({}), 10, 4, 2);
+    const int range = paced.TotalMs();
+    ASSERT_EQ(range, 13712);
+    EXPECT_EQ(paced.ProgressMs(0, 1000ms), 1000) << "the guess alone";
+    paced.RadioDone(1000ms);
+    paced.RadioDone(1000ms);
+    // Half the radios, and half of the two seconds that the run is now expected to take.
+    EXPECT_EQ(paced.ProgressMs(1000, 1000ms), range / 2);
+    EXPECT_EQ(paced.ProgressMs(range / 2, 1500ms), range * 3 / 4);
+    EXPECT_EQ(paced.ProgressMs(range * 3 / 4, 5s), range - 1) << "never the end before the last radio";
 }
 
 } // namespace

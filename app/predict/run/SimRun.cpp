@@ -66,6 +66,7 @@ void SimRun::StartQueuedRadios() {
 
 void SimRun::OnSimReady(int radioId, const std::vector<double>& powersDbm) {
     m_working.erase(radioId);
+    m_estimate->RadioDone(std::chrono::milliseconds(m_clock.elapsed()));
     StartQueuedRadios();
     const bool wasLast = !IsRunning();
     emit RadioFinished(radioId, powersDbm);

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QScopedValueRollback>
 
 BarrierPanel::BarrierPanel(PlanEditor& editor)
@@ -35,7 +36,10 @@ BarrierPanel::BarrierPanel(PlanEditor& editor)
     connect(&m_customTypes, &CustomBarrierTypes::fileChanged, this, &BarrierPanel::FillCustomNames);
     connect(&m_customTypes, &CustomBarrierTypes::Damaged, this, &BarrierPanel::ReportDamagedTypes);
     connect(&editor, &PlanEditor::DocumentLoaded, this, &BarrierPanel::LoadDocument);
-    connect(&editor, &PlanEditor::SelectionChanged, this, &BarrierPanel::FillBarrierPanel);
+    connect(&editor, &PlanEditor::SelectionChanged, this, [this] {
+        ShowProblem(*m_problem, {});
+        FillBarrierPanel();
+    });
     connect(&editor, &PlanEditor::PropertiesChanged, this, &BarrierPanel::FillBarrierPanel);
     connect(&editor, &PlanEditor::BarrierChanged, this, [this](int id) {
         if (id == m_editor.SelectedBarrierId())
@@ -89,6 +93,9 @@ void BarrierPanel::BuildWidgets() {
                     Named("spinThickness", new CMyDoubleSpinBox,
                           tr("<p>Thickness of the vertical and horizontal material used in this barrier</p>")),
                     Named("checkThicknessPercent", new QCheckBox("%")));
+    // Under the field, so that the reason is seen where the value was typed.
+    m_problem = CreateProblemLabel("labelProblem");
+    form->addRow(m_problem);
     AddDimensionRow(
         *form, m_dimensions[Elevation], tr("Elevation:"),
         Named("spinElevation", new CMyDoubleSpinBox, tr("<p>Height of the empty space underneath the barrier</p>")),
@@ -227,6 +234,10 @@ void BarrierPanel::OnMaterialChanged(bool horizontal) {
 void BarrierPanel::OnDimensionChanged(const Dimension& dimension) {
     if (m_guard)
         return;
+    const QString problem = Problem(dimension);
+    ShowProblem(*m_problem, problem);
+    if (!problem.isEmpty())
+        return;
     // The value that the barrier ends up with is shown once the user has finished typing.
     const QScopedValueRollback typing(m_beingTyped, &dimension);
     if (m_editor.SelectedBarrier()) {
@@ -235,6 +246,22 @@ void BarrierPanel::OnDimensionChanged(const Dimension& dimension) {
             BarrierResize::SetTo(dimension.kind, MetresOf(dimension, dimension.percent->isChecked())));
     }
     SyncCustomBarrierCombo();
+}
+
+QString BarrierPanel::Problem(const Dimension& dimension) const {
+    // Every barrier type here has a body, and the loss through its material follows its thickness.
+    if (dimension.kind == BarrierResizeKind::Thickness && dimension.spin->value() <= 0)
+        return tr("The thickness must be above 0: the loss through a barrier grows with its thickness.");
+    return {};
+}
+
+void BarrierPanel::onBarrierDimEditDone() {
+    const Dimension& thickness = m_dimensions[Thickness];
+    if (!m_editor.SelectedBarrier() && !Problem(thickness).isEmpty()) {
+        const BarrierType type = BarrierType(comboBarrierType->currentData().toInt());
+        ShowDimension(thickness, BarrierTypeDefaults(type).ToBarrier(m_editor.CeilingHeight()).thickness, false);
+    }
+    FillBarrierPanel();
 }
 
 void BarrierPanel::OnPercentChanged(const Dimension& dimension, bool percent) {

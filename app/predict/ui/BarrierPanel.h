@@ -10,6 +10,7 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QFormLayout;
+class QLabel;
 class QPushButton;
 
 /// Shows and edits the selected barrier. With none selected, it holds the settings of the next one to be drawn.
@@ -58,8 +59,11 @@ private:
     void onBarrierHeightChanged() { OnDimensionChanged(m_dimensions[Height]); }
     void onBarrierThicknessChanged() { OnDimensionChanged(m_dimensions[Thickness]); }
     void onBarrierElevationChanged() { OnDimensionChanged(m_dimensions[Elevation]); }
-    /// The box then shows the value that the barrier took, which its wall or its openings may have limited.
-    void onBarrierDimEditDone() { FillBarrierPanel(); }
+    /// The box then shows the value that the barrier took, which its wall or its openings may have limited, and a
+    /// value that was refused gives way to the one in force.
+    void onBarrierDimEditDone();
+    /// Why the value in the box cannot be taken; empty when it can.
+    QString Problem(const Dimension& dimension) const;
     void onHeightPercentChanged(bool percent) { OnPercentChanged(m_dimensions[Height], percent); }
     void onElevPercentChanged(bool percent) { OnPercentChanged(m_dimensions[Elevation], percent); }
     void OnMaterialChanged(bool horizontal);
@@ -77,6 +81,7 @@ private:
     QString m_reportedDamage;
     bool m_feet;
     bool m_guard = false; ///< the panel itself is setting its widgets
+    QLabel* m_problem = nullptr;
     const Dimension* m_beingTyped = nullptr;
 
     QPushButton* btnAddBarrier = nullptr;

@@ -82,6 +82,8 @@ CPredictFrame::CPredictFrame(CZubDoc& document, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitterMain);
 
+    PassUndoKeysToThePlan(*m_barrierPanel);
+    PassUndoKeysToThePlan(*m_heatmapPanel);
     connect(m_barrierPanel, &BarrierPanel::AddBarrierClicked, this, &CPredictFrame::onAddBarrierClicked);
     connect(&m_drawing, &WallDrawing::Toggled, m_barrierPanel, &BarrierPanel::ShowDrawing);
     connect(&m_view->Clipboard(), &PlanClipboard::AboutToPaste, m_input.get(), &PredictInput::Cancel);

@@ -6,12 +6,14 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 
 CPredictRadioEdit::CPredictRadioEdit(const _RadioInfo& radio, QWidget* centreOn, QWidget* parent)
-    : PlacedDialog(centreOn, parent), m_stored(radio), m_form(new QFormLayout) {
+    : PlacedDialog(centreOn, parent), m_stored(radio), m_form(new QFormLayout),
+      m_problem(CreateProblemLabel("labelProblem")) {
     setObjectName("CPredictRadioEdit");
     setWindowTitle(tr("Radio Properties"));
 
@@ -43,13 +45,33 @@ CPredictRadioEdit::CPredictRadioEdit(const _RadioInfo& radio, QWidget* centreOn,
     onPatternChanged(comboPattern->currentIndex());
 
     QDialogButtonBox* buttons = CreateOkCancel(this);
+    m_ok = buttons->button(QDialogButtonBox::Ok);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(m_form);
+    layout->addWidget(m_problem);
     layout->addWidget(buttons);
     connect(comboPattern, qOverload<int>(&QComboBox::currentIndexChanged), this, &CPredictRadioEdit::onPatternChanged);
-    connect(lineName, &QLineEdit::textChanged, this, [buttons](const QString& name) {
-        buttons->button(QDialogButtonBox::Ok)->setEnabled(!name.trimmed().isEmpty());
-    });
+    connect(lineName, &QLineEdit::textChanged, this, &CPredictRadioEdit::CheckValues);
+    connect(spinPower, qOverload<int>(&QSpinBox::valueChanged), this, &CPredictRadioEdit::CheckValues);
+    CheckValues();
+}
+
+QString CPredictRadioEdit::Problem() const {
+    // A radio without power sends nothing, and its prediction would only show the floor empty.
+    if (spinPower->value() <= 0)
+        return tr("The power must be at least 1 mW.");
+    return {};
+}
+
+void CPredictRadioEdit::CheckValues() {
+    const QString problem = Problem();
+    ShowProblem(*m_problem, problem);
+    m_ok->setEnabled(problem.isEmpty() && !lineName->text().trimmed().isEmpty());
+}
+
+void CPredictRadioEdit::accept() {
+    if (m_ok->isEnabled())
+        PlacedDialog::accept();
 }
 
 QSpinBox* CPredictRadioEdit::AddSpinBox(const char* name, const QString& label, int maximum, const QString& suffix,

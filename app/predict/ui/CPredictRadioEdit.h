@@ -5,6 +5,8 @@
 
 class QComboBox;
 class QFormLayout;
+class QLabel;
+class QPushButton;
 class QLineEdit;
 class QSpinBox;
 
@@ -16,6 +18,8 @@ public:
 
     /// The radio as edited. Settings that its pattern does not use keep their stored values.
     _RadioInfo Radio() const;
+    /// Only a radio that can be, with a name.
+    void accept() override;
 
 private:
     /// A setting that only some patterns have. While it is not in use it shows 0, and its value is remembered.
@@ -31,9 +35,14 @@ private:
                          const QString& toolTip);
     void AddPatternFields();
     void onPatternChanged(int index);
+    /// Why the values shown cannot be taken; empty when they can.
+    QString Problem() const;
+    void CheckValues();
 
     _RadioInfo m_stored;
     QFormLayout* m_form;
+    QLabel* m_problem;
+    QPushButton* m_ok = nullptr;
     QLineEdit* lineName;
     QComboBox* comboChannel;
     QSpinBox* spinPower;

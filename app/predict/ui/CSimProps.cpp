@@ -8,13 +8,16 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
 
 CSimProps::CSimProps(const PredictProperties& properties, bool feet, QWidget* anchor, QWidget* parent)
     : PlacedDialog(anchor, parent), m_stored(properties), m_feet(feet),
       comboCeilMat(Named("comboCeilMat", new QComboBox)), comboFloorMat(Named("comboFloorMat", new QComboBox)),
       comboPathLoss(Named("comboPathLoss", new QComboBox)),
       spinPathLossExponent(Named("spinPathLossExponent", new QDoubleSpinBox,
-                                 tr("<p>For Free Space model, typically between 2.2 and 2.6</p>"))) {
+                                 tr("<p>For Free Space model, typically between 2.2 and 2.6</p>"))),
+      m_problem(CreateProblemLabel("labelProblem")) {
     setObjectName("CSimProps");
     setWindowTitle(tr("Simulation Properties"));
     auto* groups = new QVBoxLayout(this);
@@ -51,8 +54,38 @@ CSimProps::CSimProps(const PredictProperties& properties, bool feet, QWidget* an
     samples->addRow(new QLabel(tr("All estimates occur at this distance from the floor")));
 
     groups->addStretch();
-    groups->addWidget(CreateOkCancel(this));
+    groups->addWidget(m_problem);
+    QDialogButtonBox* buttons = CreateOkCancel(this);
+    m_ok = buttons->button(QDialogButtonBox::Ok);
+    groups->addWidget(buttons);
+    for (const LengthField& length : m_lengths)
+        connect(length.spin, qOverload<double>(&QDoubleSpinBox::valueChanged), this, &CSimProps::CheckValues);
+    CheckValues();
     resize(272, 406);
+}
+
+QString CSimProps::Problem() const {
+    const auto shown = [this](const char* name) { return findChild<QDoubleSpinBox*>(name); };
+    const QDoubleSpinBox* ceiling = shown("spinCeilElevation");
+    const QDoubleSpinBox* samples = shown("spinPointHeight");
+    // Walls reach up to the ceiling and readings are taken above the floor: with the ceiling at or below that height
+    // the building would have no room in it, and the prediction would look plausible all the same.
+    if (ceiling->value() <= samples->value()) {
+        return tr("The ceiling (%1) must be higher than the sample point height (%2).")
+            .arg(ceiling->text(), samples->text());
+    }
+    return {};
+}
+
+void CSimProps::accept() {
+    if (Problem().isEmpty())
+        PlacedDialog::accept();
+}
+
+void CSimProps::CheckValues() {
+    const QString problem = Problem();
+    ShowProblem(*m_problem, problem);
+    m_ok->setEnabled(problem.isEmpty());
 }
 
 QFormLayout* CSimProps::AddGroup(const QString& title) {

@@ -6,6 +6,8 @@
 class QComboBox;
 class QDoubleSpinBox;
 class QFormLayout;
+class QLabel;
+class QPushButton;
 
 /// Edits what a prediction assumes about the ceiling, the floor, the path loss and the height of the receivers.
 class CSimProps : public PlacedDialog {
@@ -15,6 +17,8 @@ public:
 
     /// The given properties, with the dialog's values in place.
     PredictProperties Properties() const;
+    /// Only values that can be.
+    void accept() override;
 
 private:
     struct LengthField {
@@ -23,6 +27,9 @@ private:
         double firstShown;
     };
 
+    /// Why the values shown cannot be taken; empty when they can.
+    QString Problem() const;
+    void CheckValues();
     QFormLayout* AddGroup(const QString& title);
     void AddLength(QFormLayout* form, const char* name, const QString& label, double PredictProperties::*member,
                    const QString& toolTip);
@@ -34,4 +41,6 @@ private:
     QComboBox* comboFloorMat;
     QComboBox* comboPathLoss;
     QDoubleSpinBox* spinPathLossExponent;
+    QLabel* m_problem;
+    QPushButton* m_ok = nullptr;
 };

@@ -14,9 +14,13 @@
 #include "tests/support/DialogScript.h"
 #include "tests/support/QtPrinting.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -116,6 +120,63 @@ TEST_F(Panels, ImpossibleBarrierChangesAreRefused) {
     Combo("comboVertMaterial").setCurrentText("Metal");
     EXPECT_EQ(Combo("comboVertMaterial").currentText(), "Glass");
     EXPECT_EQ(stack.count(), 2);
+}
+
+TEST_F(Panels, ABarrierWithoutThicknessIsRefusedWhereItIsTyped) {
+    const QLabel& problem = Child<QLabel>(barrierPanel, "labelProblem");
+    QDoubleSpinBox& thickness = Spin("spinThickness");
+    const int wall = author.Wall({0, 0}, {4, 0});
+    editor.SelectBarrier(wall);
+    const int commands = stack.count();
+    thickness.setValue(0);
+    EXPECT_EQ(author.Barrier(wall).thickness, 0.12);
+    EXPECT_EQ(stack.count(), commands);
+    EXPECT_FALSE(problem.isHidden());
+    EXPECT_TRUE(problem.text().contains("must be above 0")) << qPrintable(problem.text());
+    emit thickness.editingFinished();
+    EXPECT_EQ(thickness.value(), 0.12);
+    thickness.setValue(0.2);
+    EXPECT_TRUE(problem.isHidden());
+    EXPECT_EQ(author.Barrier(wall).thickness, 0.2);
+
+    // The next barrier to be drawn goes back to its type's thickness.
+    editor.SelectBarrier(-1);
+    Combo("comboBarrierType").setCurrentText("Exterior Wall");
+    thickness.setValue(0);
+    emit thickness.editingFinished();
+    EXPECT_EQ(barrierPanel.FillBarrierFromPanel().thickness, 0.3);
+}
+
+TEST_F(Panels, UndoKeysInAFieldUndoThePlanOnceTheFieldHoldsAValue) {
+    QAction undo("Undo");
+    undo.setShortcut(QKeySequence::Undo);
+    undo.setShortcutContext(Qt::ApplicationShortcut);
+    QObject::connect(&undo, &QAction::triggered, &frame, &CPredictFrame::onUndoTriggered);
+    frame.addAction(&undo);
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    const int wall = author.Wall({0, 0}, {4, 0});
+    editor.SelectBarrier(wall);
+    QDoubleSpinBox& height = Spin("spinHeight");
+    height.setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), &height);
+    height.selectAll();
+    QTest::keyClicks(&height, "5");
+    ASSERT_EQ(author.Barrier(wall).height, 0.15);
+    const int edited = stack.index();
+
+    // Undone on the plan's stack, not by a further change that types the old text back.
+    QTest::keyClick(&height, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(stack.index(), edited - 1);
+    EXPECT_EQ(author.Barrier(wall).height, 3.0);
+    EXPECT_EQ(height.text(), "100%");
+    const int afterUndo = stack.index();
+    // Text that is not yet a value has its own typing undone, and the plan stays.
+    height.findChild<QLineEdit*>()->clear();
+    QTest::keyClick(&height, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(author.Barrier(wall).height, 3.0);
+    EXPECT_EQ(stack.index(), afterUndo);
 }
 
 TEST_F(Panels, ACustomTypeIsSavedFromThePanelAndAppliedToABarrier) {
@@ -349,6 +410,23 @@ TEST(RadioProperties, KeepsWhatTheUserDidNotChange) {
     EXPECT_FALSE(Child<QDialogButtonBox>(dialog, "buttonBox").button(QDialogButtonBox::Ok)->isEnabled());
 }
 
+TEST(RadioProperties, RefusesARadioWithoutPower) {
+    _RadioInfo radio;
+    radio.name = "R";
+    CPredictRadioEdit dialog(radio, nullptr, nullptr);
+    const QPushButton* ok = Child<QDialogButtonBox>(dialog, "buttonBox").button(QDialogButtonBox::Ok);
+    const QLabel& problem = Child<QLabel>(dialog, "labelProblem");
+    for (const auto& [powerMw, accepted] : {std::pair(0, false), std::pair(1, true), std::pair(4000, true)}) {
+        Child<QSpinBox>(dialog, "spinPower").setValue(powerMw);
+        EXPECT_EQ(ok->isEnabled(), accepted) << powerMw;
+        EXPECT_EQ(problem.isHidden(), accepted) << powerMw;
+    }
+    Child<QSpinBox>(dialog, "spinPower").setValue(0);
+    EXPECT_TRUE(problem.text().contains("at least 1 mW")) << qPrintable(problem.text());
+    dialog.accept();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+}
+
 TEST(SetHeight, ConvertsBetweenPercentAndFeet) {
     CRadioHeight dialog({}, 1, 100, 3, true, nullptr, nullptr);
     Child<QCheckBox>(dialog, "checkHeightPercent").click();
@@ -373,6 +451,27 @@ TEST(SimulationProperties, StoresMetresAndTableRows) {
     expected.floorMaterial = MaterialRow("wood");
     expected.pathLossModel = PathLossModel::Freespace;
     EXPECT_EQ(dialog.Properties(), expected);
+}
+
+TEST(SimulationProperties, RefusesACeilingAtOrBelowTheSampleHeight) {
+    CSimProps dialog(PredictProperties{}, false, nullptr, nullptr);
+    const QPushButton* ok = Child<QDialogButtonBox>(dialog, "buttonBox").button(QDialogButtonBox::Ok);
+    const QLabel& problem = Child<QLabel>(dialog, "labelProblem");
+    EXPECT_TRUE(ok->isEnabled() && problem.isHidden());
+    // Readings are taken 1 m above the floor by default.
+    for (const auto& [ceilingM, sampleM, accepted] :
+         {std::tuple(0.0, 1.0, false), std::tuple(1.0, 1.0, false), std::tuple(1.001, 1.0, true),
+          std::tuple(3.0, 3.5, false), std::tuple(3.0, 0.0, true)}) {
+        Child<QDoubleSpinBox>(dialog, "spinCeilElevation").setValue(ceilingM);
+        Child<QDoubleSpinBox>(dialog, "spinPointHeight").setValue(sampleM);
+        EXPECT_EQ(ok->isEnabled(), accepted) << ceilingM << " " << sampleM;
+        EXPECT_EQ(problem.isHidden(), accepted) << ceilingM << " " << sampleM;
+    }
+    Child<QDoubleSpinBox>(dialog, "spinCeilElevation").setValue(0);
+    Child<QDoubleSpinBox>(dialog, "spinPointHeight").setValue(1);
+    EXPECT_EQ(problem.text(), "The ceiling (0.000m) must be higher than the sample point height (1.000m).");
+    dialog.accept();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
 }
 
 TEST(ReportPage, ProposesACaption) {

@@ -3,10 +3,13 @@
 #include "app/document/plan/Catalogues.h"
 #include "app/shell/base/CConfig.h"
 
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 
 QDialogButtonBox* CreateOkCancel(QDialog* dialog) {
@@ -15,6 +18,50 @@ QDialogButtonBox* CreateOkCancel(QDialog* dialog) {
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;
+}
+
+QLabel* CreateProblemLabel(const char* name) {
+    auto* label = new QLabel;
+    label->setObjectName(name);
+    label->setStyleSheet("color: #c02020");
+    label->setWordWrap(true);
+    label->hide();
+    return label;
+}
+
+void ShowProblem(QLabel& label, const QString& problem) {
+    label.setText(problem);
+    label.setVisible(!problem.isEmpty());
+}
+
+namespace {
+
+/// A spin box takes Ctrl+Z for its own text, so the menu's shortcut would never see it.
+class UndoKeyRouter : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* spin = qobject_cast<QAbstractSpinBox*>(watched);
+        if (!spin || !(key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) ||
+            !spin->hasAcceptableInput())
+            return false;
+        spin->interpretText();
+        // Not taken here, so the shortcut of Edit > Undo or Redo runs.
+        event->ignore();
+        return true;
+    }
+};
+
+} // namespace
+
+void PassUndoKeysToThePlan(QWidget& panel) {
+    auto* router = new UndoKeyRouter(&panel);
+    for (QAbstractSpinBox* spin : panel.findChildren<QAbstractSpinBox*>())
+        spin->installEventFilter(router);
 }
 
 void FillMaterialBox(QComboBox& box, bool coreOnly, int currentRow) {

@@ -8,11 +8,21 @@ class QAction;
 class QComboBox;
 class QDialog;
 class QDialogButtonBox;
+class QLabel;
 class QMenu;
 class QWidget;
 
 /// OK and Cancel, wired to the dialog.
 QDialogButtonBox* CreateOkCancel(QDialog* dialog);
+
+/// A line in red that says why the value just typed cannot be taken; empty (and taking no room) while all is well.
+QLabel* CreateProblemLabel(const char* name);
+/// Shows `problem`, or hides the label when it is empty.
+void ShowProblem(QLabel& label, const QString& problem);
+
+/// Lets Undo and Redo keys pressed in the fields of `panel` undo changes to the plan, as Edit > Undo does, once the
+/// field's text is a value (and so taken); until then they undo the typing. Fields added later are not covered.
+void PassUndoKeysToThePlan(QWidget& panel);
 
 /// Lists the materials that the user can choose, or only those of furniture, with their table rows as item data. No
 /// item is current if `currentRow` is not among them.

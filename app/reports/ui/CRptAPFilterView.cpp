@@ -59,8 +59,9 @@ void CRptAPFilterView::ShowFilterOf(const ReportItem& item) {
 void CRptAPFilterView::SelChangedAPFilter() {
     if (m_item.IsNull())
         return;
-    m_item.Set("APFilter", m_tree->GetAPFilter());
-    m_shell.document.SetModifiedFlag();
+    const QString filter = m_tree->GetAPFilter();
+    if (m_item.Set("APFilter", filter) != filter)
+        m_shell.document.SetModifiedFlag();
     emit FilterChanged();
 }
 

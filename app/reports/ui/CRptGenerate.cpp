@@ -10,13 +10,12 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QProcess>
 #include <QRadioButton>
-#include <QUrl>
 
 namespace {
 
@@ -42,6 +41,11 @@ const FormatChoice& ChoiceOf(ReportFormat format) {
     return FormatChoices[static_cast<int>(format)];
 }
 
+/// The extensions that a report of some format gets; another extension was the user's choice and stays.
+bool IsReportExtension(const QString& suffix) {
+    return QStringList{"pdf", "html", "htm", "kmz"}.contains(suffix, Qt::CaseInsensitive);
+}
+
 constexpr std::pair<const char*, int> ResolutionPixels[] = {
     {"Low", 700}, {"Medium", 1000}, {"High", 1300}, {"Maximum", 2000}};
 constexpr int PaperNeverChosen = 99;
@@ -64,6 +68,19 @@ QLayout* WithNote(QComboBox* combo, const QString& note = {}) {
 }
 
 } // namespace
+
+QString WithReportExtension(const QString& name, ReportFormat format) {
+    const QString extension = ReportExtension(format);
+    const qsizetype nameStart = std::max(name.lastIndexOf('/'), name.lastIndexOf('\\')) + 1;
+    const qsizetype dot = name.lastIndexOf('.');
+    if (dot < nameStart)
+        return name;
+    const QString suffix = name.mid(dot + 1).trimmed();
+    // ".htm" is as good an HTML name as ".html".
+    if (!IsReportExtension(suffix) || (extension == ".html" && suffix.compare("htm", Qt::CaseInsensitive) == 0))
+        return name;
+    return name.left(dot) + extension;
+}
 
 CRptGenerate::CRptGenerate(CZubDoc& survey, QWidget* parent)
     : QDialog(parent), m_survey(survey), m_fileName(new QLineEdit), m_browse(new QPushButton("...")),
@@ -144,10 +161,15 @@ void CRptGenerate::StoreSettings() const {
 }
 
 void CRptGenerate::OnReportType(ReportFormat format) {
-    // What was typed stays with the format it was typed for, to be there again when that format is picked.
-    if (m_format)
-        ChoiceOf(*m_format).setFileName(m_fileName->text());
-    m_format = format;
+    // A name the user has in the field is theirs: a new format only changes its extension. The format's last name is
+    // offered only when the field has none.
+    const std::optional<ReportFormat> before = std::exchange(m_format, format);
+    if (before && !m_fileName->text().trimmed().isEmpty()) {
+        ChoiceOf(*before).setFileName(m_fileName->text());
+        m_fileName->setText(WithReportExtension(m_fileName->text(), format));
+        UpdateControls();
+        return;
+    }
     // A bare name is shown where it will be written, so that the user knows where to find the report.
     const QString name = ChoiceOf(format).fileName();
     const bool bare = !name.trimmed().isEmpty() && QFileInfo(name.trimmed()).isRelative() && !name.startsWith("~/");
@@ -183,6 +205,8 @@ void CRptGenerate::accept() {
                                   .reduceColors = m_colors->currentText() == "256",
                                   .paper = static_cast<PaperSize>(m_paperSize->currentIndex()),
                                   .landscape = m_orientation->currentIndex() == 1};
+    if (!MakeFolderFor(settings.path))
+        return;
     if (QFileInfo(settings.path).isFile() &&
         ShowMessageBoxAt(this, kNoMessagePoint, settings.path + " already exists.  Do you want to replace it?",
                          QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
@@ -191,6 +215,23 @@ void CRptGenerate::accept() {
         m_beforeGenerating();
     Generate(settings);
     QDialog::accept();
+}
+
+bool CRptGenerate::MakeFolderFor(const QString& path) {
+    const QString folder = QFileInfo(path).absolutePath();
+    if (QFileInfo(folder).isDir())
+        return true;
+    // As a save dialog would, offer to make the folder; either way the dialog stays open until the report can go
+    // somewhere.
+    const QString shown = QDir::toNativeSeparators(folder);
+    if (!AskYesNo(this, QString("The folder %1 does not exist.  Do you want to create it?").arg(shown)))
+        return false;
+    if (QDir().mkpath(folder))
+        return true;
+    ShowWarning(this, QString("The folder %1 could not be created.  Make sure you have write permission to the folder "
+                              "above it, or choose another folder.")
+                          .arg(shown));
+    return false;
 }
 
 void CRptGenerate::Generate(const ReportSettings& settings) {
@@ -208,21 +249,49 @@ void CRptGenerate::Generate(const ReportSettings& settings) {
             ShowWarning(this, generated.Message());
         return;
     }
-    const QUrl report = QUrl::fromLocalFile(settings.path);
+    // The dialog is gone by the time a viewer could say that it failed, so the main window hears of it.
+    QWidget* window = parentWidget() ? parentWidget()->window() : nullptr;
+    const QString shownPath = QDir::toNativeSeparators(settings.path);
+    const QString word = ChoiceOf(settings.format).shortName;
     if (m_viewAfter->isChecked()) {
-        if (!QDesktopServices::openUrl(report)) {
-            ShowWarning(this, QString("An attempt was made to view the generated %1 report, but no program seems to "
-                                      "exist to view this type of file.\n\nThe report was saved as %2.")
-                                  .arg(ChoiceOf(settings.format).shortName, QDir::toNativeSeparators(settings.path)));
-        }
+        ViewReport(window, settings.path, [window, shownPath, word] {
+            ShowWarning(window, QString("An attempt was made to view the generated %1 report, but no program seems to "
+                                        "exist to view this type of file.\n\nThe report was saved as %2.")
+                                    .arg(word, shownPath));
+        });
         return;
     }
     // Without a viewer opening it, the user learns here where the report went.
-    const QString saved = QString("The report was saved as %1.").arg(QDir::toNativeSeparators(settings.path));
+    const QString saved = QString("The report was saved as %1.").arg(shownPath);
     const QMessageBox::StandardButton answer = ShowMessageBoxAt(this, kNoMessagePoint, saved, QMessageBox::Information,
                                                                 QMessageBox::Open | QMessageBox::Ok, QMessageBox::Ok);
-    if (answer == QMessageBox::Open && !QDesktopServices::openUrl(report)) {
-        ShowWarning(this, QString("No program seems to exist to view this type of file. The report was saved as %1.")
-                              .arg(QDir::toNativeSeparators(settings.path)));
+    if (answer == QMessageBox::Open) {
+        ViewReport(window, settings.path, [window, shownPath, word] {
+            ShowWarning(window, QString("No program seems to exist to view %1 files.  The report was "
+                                        "saved as %2.")
+                                    .arg(word, shownPath));
+        });
     }
+}
+
+void ViewReport(QWidget* watcher, const QString& path, const std::function<void()>& noViewer) {
+    // The desktop's opener is run here rather than started detached, because only its exit status tells whether any
+    // program took the file; started detached, a missing viewer is reported on the terminal alone.
+    // Owned by the watcher, so that nothing is said once it is gone.
+    auto* opener = new QProcess(watcher ? static_cast<QObject*>(watcher) : qApp);
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(opener, &QProcess::errorOccurred, opener, [opener, noViewer](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        opener->deleteLater();
+        noViewer();
+    });
+    QObject::connect(opener, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), opener,
+                     [opener, noViewer](int exitCode, QProcess::ExitStatus status) {
+                         opener->deleteLater();
+                         if (status == QProcess::NormalExit && exitCode != 0)
+                             noViewer();
+                     });
+    opener->start("xdg-open", {path});
 }

@@ -11,6 +11,14 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
+/// `name` with the extension of `format` in place of another report format's; a name without an extension, or with one
+/// of the user's own, is kept.
+QString WithReportExtension(const QString& name, ReportFormat format);
+
+/// Shows a written report in the desktop's program for its type. When none takes it, `noViewer` runs later, once the
+/// opener has said so, unless `watcher` (null: the application) is gone by then.
+void ViewReport(QWidget* watcher, const QString& path, const std::function<void()>& noViewer);
+
 /// The "Generate Report" dialog: asks for the file and its format, remembers them, and on OK writes the report.
 class CRptGenerate : public QDialog {
     Q_OBJECT
@@ -31,6 +39,8 @@ private:
     void OnReportType(ReportFormat format);
     void OnBrowse();
     void UpdateControls();
+    /// Makes the report's folder if the user agrees. False, with the dialog left open, when there is none.
+    [[nodiscard]] bool MakeFolderFor(const QString& path);
     void Generate(const ReportSettings& settings);
 
     CZubDoc& m_survey;

@@ -470,7 +470,7 @@ TEST_F(ReportLayout, GenerateDialogStartsFromTheSettings) {
     CConfig::SetRptGenType(3);
     CConfig::SetUnits(Unit::Feet);
     CConfig::SetRptGenImageResolution("Gigantic");
-    CConfig::SetRptGenReportFileHTML("web");
+    CConfig::SetRptGenReportFilePDF("web");
     CRptGenerate dialog(survey, nullptr);
     const QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
     const auto* paper = dialog.findChild<QComboBox*>("paperSize");
@@ -486,24 +486,36 @@ TEST_F(ReportLayout, GenerateDialogStartsFromTheSettings) {
 
     FindButton<QRadioButton>(dialog, "PDF")->click();
     EXPECT_TRUE(ok->isEnabled() && paper->isEnabled());
+    // A bare name is proposed where it will be written.
+    EXPECT_EQ(dialog.findChild<QLineEdit*>()->text(), ResolveReportPath("web", ReportFormat::Pdf, ""));
+    EXPECT_TRUE(QFileInfo(dialog.findChild<QLineEdit*>()->text()).isAbsolute());
     FindButton<QRadioButton>(dialog, "Self")->click();
     EXPECT_FALSE(paper->isEnabled());
-    // A bare name is proposed where it will be written.
-    EXPECT_EQ(dialog.findChild<QLineEdit*>()->text(), ResolveReportPath("web", ReportFormat::SelfContainedHtml, ""));
-    EXPECT_TRUE(QFileInfo(dialog.findChild<QLineEdit*>()->text()).isAbsolute());
 
-    // What the user typed goes with its format, and comes back with it.
-    dialog.findChild<QLineEdit*>()->setText("typed/site");
+    // What the user typed stays when the format changes: only a report extension follows the format.
+    auto* name = dialog.findChild<QLineEdit*>();
+    name->setText("/out/myfloor.html");
     FindButton<QRadioButton>(dialog, "PDF")->click();
-    dialog.findChild<QLineEdit*>()->setText("typed/print");
+    EXPECT_EQ(name->text(), "/out/myfloor.pdf");
     FindButton<QRadioButton>(dialog, "HTML")->click();
-    EXPECT_EQ(dialog.findChild<QLineEdit*>()->text(), ResolveReportPath("typed/site", ReportFormat::Html, ""));
+    EXPECT_EQ(name->text(), "/out/myfloor.html");
+    const std::pair<const char*, const char*> kept[] = {{"typed/site", "typed/site"},
+                                                        {"/out/v1.2", "/out/v1.2"},
+                                                        {"/out/r.PDF", "/out/r.html"},
+                                                        {"/out/r.htm", "/out/r.htm"},
+                                                        {"/out.d/plan.kmz", "/out.d/plan.html"},
+                                                        {"/sites.pdf/r", "/sites.pdf/r"}};
+    for (const auto& [typed, shown] : kept) {
+        FindButton<QRadioButton>(dialog, "PDF")->click();
+        name->setText(typed);
+        FindButton<QRadioButton>(dialog, "Self")->click();
+        EXPECT_EQ(name->text(), shown) << typed;
+    }
+    // An empty field takes the name last used for the format.
+    CConfig::SetRptGenReportFilePDF("/last/print.pdf");
+    name->clear();
     FindButton<QRadioButton>(dialog, "PDF")->click();
-    EXPECT_EQ(dialog.findChild<QLineEdit*>()->text(), ResolveReportPath("typed/print", ReportFormat::Pdf, ""));
-    dialog.findChild<QLineEdit*>()->setText("/elsewhere/print");
-    FindButton<QRadioButton>(dialog, "HTML")->click();
-    FindButton<QRadioButton>(dialog, "PDF")->click();
-    EXPECT_EQ(dialog.findChild<QLineEdit*>()->text(), "/elsewhere/print");
+    EXPECT_EQ(name->text(), "/last/print.pdf");
 }
 
 TEST_F(ReportLayout, ExistingReportSurvivesANoAndACancel) {
@@ -536,6 +548,72 @@ TEST_F(ReportLayout, ExistingReportSurvivesANoAndACancel) {
     user.ExpectMessage("The report was saved as " + old.fileName() + '.');
     dialog.accept();
     EXPECT_GT(QFileInfo(old.fileName()).size(), 1000);
+}
+
+TEST_F(ReportLayout, AMissingFolderKeepsTheDialogOpenUntilItIsMade) {
+    Add("overview");
+    CConfig::SetRptGenType(0);
+    CConfig::SetRptGenView(false);
+    CConfig::SetRptGenReportFilePDF(File("new/folder/r.pdf"));
+    CRptGenerate dialog(survey, nullptr);
+    dialog.show();
+
+    user.ExpectMessage(File("new/folder") + " does not exist.  Do you want to create it?", QMessageBox::No);
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(QFileInfo::exists(File("new")));
+
+    user.ExpectMessage("does not exist", QMessageBox::Yes);
+    user.ExpectMessage("The report was saved as " + File("new/folder/r.pdf"));
+    dialog.accept();
+    EXPECT_GT(QFileInfo(File("new/folder/r.pdf")).size(), 1000);
+    EXPECT_FALSE(dialog.isVisible());
+
+    // A folder that cannot be made is said so, and the dialog stays.
+    QFile blocker(File("plain"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    dialog.findChild<QLineEdit*>()->setText(File("plain/sub/r.pdf"));
+    dialog.show();
+    user.ExpectMessage("does not exist", QMessageBox::Yes);
+    user.ExpectMessage("could not be created");
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST_F(ReportLayout, AReportThatNoProgramCanShowSaysWhereItWent) {
+    Add("overview");
+    CConfig::SetRptGenType(1);
+    CConfig::SetRptGenReportFileHTML(File("seen.html"));
+    // An opener that finds no program, as on a desktop without a browser; and no opener at all.
+    const QString withOpener = File("bin");
+    QDir().mkpath(withOpener);
+    QFile opener(withOpener + "/xdg-open");
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly) && opener.write("#!/bin/sh\nexit 3\n") && opener.flush());
+    opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    opener.close();
+    const QByteArray path = qgetenv("PATH");
+    for (const QString& searched : {withOpener, File("empty")}) {
+        for (const bool viewAfter : {true, false}) {
+            qputenv("PATH", QFile::encodeName(searched));
+            CConfig::SetRptGenView(viewAfter);
+            CRptGenerate dialog(survey, nullptr);
+            dialog.show();
+            bool told = false;
+            if (QFileInfo::exists(File("seen.html")))
+                user.ExpectMessage("already exists", QMessageBox::Yes);
+            if (!viewAfter)
+                user.ExpectMessage("The report was saved as", QMessageBox::Open);
+            user.Expect<QMessageBox>([&](QMessageBox& box) {
+                told = box.text().contains("no program seems to exist", Qt::CaseInsensitive) &&
+                       box.text().contains("The report was saved as " + File("seen.html"));
+                EXPECT_TRUE(told) << box.text().toStdString();
+                box.accept();
+            });
+            dialog.accept();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return told; }, 5000)) << searched.toStdString() << viewAfter;
+        }
+    }
+    qputenv("PATH", path);
 }
 
 TEST_F(ReportLayout, ThePaneShowsABlankPageWhileTheReportIsMade) {

@@ -1,11 +1,14 @@
 #include "app/shell/widgets/HelpWindow.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -63,10 +66,43 @@ bool HelpWindow::Open(const QString& topic) {
     if (!window)
         window = new HelpWindow;
     window->m_browser->setSource(kGuideFolder + page);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    window->BelongTo(QApplication::activeModalWidget());
+    window->Present();
     return true;
+}
+
+void HelpWindow::Present() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void HelpWindow::BelongTo(QWidget* modal) {
+    if (modal == this || modal == parentWidget())
+        return;
+    // A modal dialog blocks every window but its own, so the guide opened from it becomes one of its windows, kept
+    // above it; when the dialog goes, the guide stands alone again, in front, instead of behind the main window.
+    if (QWidget* before = parentWidget())
+        before->removeEventFilter(this);
+    const QRect placed = geometry();
+    const bool wasShown = isVisible();
+    setParent(modal, Qt::Window);
+    if (wasShown)
+        setGeometry(placed);
+    if (modal)
+        modal->installEventFilter(this);
+}
+
+bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Hide) {
+        const bool wasShown = isVisible();
+        // The dialog is closing; one that opened it may still be waiting.
+        QWidget* next = QApplication::activeModalWidget();
+        BelongTo(next != parentWidget() ? next : nullptr);
+        if (wasShown)
+            QTimer::singleShot(0, this, &HelpWindow::Present);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 HelpWindow* HelpWindow::Current() {

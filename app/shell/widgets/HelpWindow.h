@@ -18,8 +18,14 @@ public:
 
     QTextBrowser& Browser() const { return *m_browser; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     HelpWindow();
+    /// Makes the guide a window of `modal` (none: a window of its own), so that the dialog does not block it.
+    void BelongTo(QWidget* modal);
+    void Present();
 
     QTextBrowser* m_browser;
 };

@@ -1,242 +1,335 @@
 #include "engine/import/decoders/ImageFileDecoder.h"
 
-#include <SOIL/SOIL.h>
-#include <zlib.h>
+// Both libraries report a fault by jumping out of themselves to a point that the caller marked with setjmp. The
+// functions below that mark such a point (ReadPngHeader, ReadPngPixels, ReadJpegHeader, ReadJpegPixels) and the
+// functions they call own nothing with a destructor: whatever the reading needs lives in a state record of the caller,
+// one frame above the jump, and is released there.
 
-#include <cstdint>
+#include <png.h>
+// jpeglib.h needs the standard definitions before it; jerror.h needs jpeglib.h.
 #include <cstdio>
+#include <jpeglib.h>
+
+#include <jerror.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
 namespace {
 
 constexpr long maxFileBytes = 256L << 20;
-/// The decoder multiplies width, height and channels in an int; this keeps the product far from its limit.
-constexpr std::uint32_t maxSidePixels = 16384;
+/// Working memory that the JPEG library may take beside the pixels. A progressive image keeps all its coefficients, two
+/// bytes a sample: a photograph of the largest side (colour at half resolution, 1.5 samples a pixel) fits.
+constexpr long maxJpegWorkingBytes = 1L << 30;
+/// A progressive JPEG passes over the whole image once a scan, and a file may hold any number of tiny scans. Encoders
+/// write about ten; far more only makes a small file take minutes.
+constexpr int maxJpegScans = 500;
 
-struct Size {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
+// ---- PNG
+
+struct PngSource {
+    const unsigned char* bytes = nullptr;
+    std::size_t size = 0;
+    std::size_t at = 0;
 };
 
-std::uint32_t BigEndian(const unsigned char* bytes, int count) {
-    std::uint32_t value = 0;
-    for (int i = 0; i < count; ++i)
-        value = value << 8 | bytes[i];
-    return value;
+struct PngState {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    PngSource source;
+    char message[256] = {};
+    png_uint_32 width = 0, height = 0;
+    int channels = 0;
+    std::vector<unsigned char> decoded; ///< Rows as the library gives them: three or four bytes a pixel.
+    std::vector<png_bytep> rows;        ///< For interlaced images, which are read whole.
+
+    ~PngState() { png_destroy_read_struct(&png, &info, nullptr); }
+};
+
+void PngFail(png_structp png, png_const_charp message) {
+    auto* state = static_cast<PngState*>(png_get_error_ptr(png));
+    std::snprintf(state->message, sizeof state->message, "%s", message);
+    png_longjmp(png, 1);
 }
 
-std::uint32_t Crc(const unsigned char* bytes, std::size_t count) {
-    return std::uint32_t(crc32(crc32(0L, Z_NULL, 0), bytes, uInt(count)));
+/// Chunks the library passes over with a warning (a damaged text or colour profile) do not touch the pixels.
+void PngWarn(png_structp, png_const_charp) {}
+
+void PngRead(png_structp png, png_bytep out, std::size_t count) {
+    auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (count > source->size - source->at)
+        png_error(png, "the file ends before its image data does");
+    std::memcpy(out, source->bytes + source->at, count);
+    source->at += count;
 }
 
-/// Bytes a row holds after its filter byte, for the bit depths and colour types the format allows; 0 for others.
-std::size_t PngRowBytes(std::uint32_t width, unsigned depth, unsigned colourType) {
-    unsigned samples = 0;
-    switch (colourType) {
-    case 0:
-        samples = 1, samples *= (depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16);
-        break;
-    case 2:
-        samples = 3 * (depth == 8 || depth == 16);
-        break;
-    case 3:
-        samples = 1 * (depth == 1 || depth == 2 || depth == 4 || depth == 8);
-        break;
-    case 4:
-        samples = 2 * (depth == 8 || depth == 16);
-        break;
-    case 6:
-        samples = 4 * (depth == 8 || depth == 16);
-        break;
-    default:
-        break;
+void PngHeader(PngState& state) {
+    png_set_read_fn(state.png, &state.source, PngRead);
+    // Only the header, the palette, its transparency and the image data make the pixels; every other chunk is passed
+    // over unread. Read, a text chunk is first made room for at the length it claims, which may be gigabytes in a file
+    // of a few bytes.
+    png_set_keep_unknown_chunks(state.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_read_info(state.png, state.info);
+    // Every layout becomes 8-bit RGB, with alpha where the file has any (its own or a palette's transparency).
+    png_set_expand(state.png);
+    png_set_scale_16(state.png);
+    png_set_gray_to_rgb(state.png);
+}
+
+/// The size is checked against the caller's limit before any row is made.
+bool ReadPngHeader(PngState& state) {
+    if (setjmp(png_jmpbuf(state.png)))
+        return false;
+    PngHeader(state);
+    state.width = png_get_image_width(state.png, state.info);
+    state.height = png_get_image_height(state.png, state.info);
+    return true;
+}
+
+void PngPixels(PngState& state) {
+    const int passes = png_set_interlace_handling(state.png);
+    png_read_update_info(state.png, state.info);
+    state.channels = png_get_channels(state.png, state.info);
+    if (state.channels != 3 && state.channels != 4)
+        png_error(state.png, "a pixel layout that does not become RGB");
+    const std::size_t rowBytes = std::size_t(state.width) * std::size_t(state.channels);
+    // The library writes whole rows of its own length into the buffers made here.
+    if (png_get_rowbytes(state.png, state.info) != rowBytes)
+        png_error(state.png, "rows of an unexpected length");
+    if (passes == 1) {
+        // Row by row, so that a file that claims a large image and ends early costs only what it held.
+        state.decoded.reserve(rowBytes * state.height);
+        for (png_uint_32 row = 0; row < state.height; ++row) {
+            state.decoded.resize(state.decoded.size() + rowBytes);
+            png_read_row(state.png, state.decoded.data() + std::size_t(row) * rowBytes, nullptr);
+        }
+        return;
     }
-    return (std::size_t(width) * samples * depth + 7) / 8;
+    state.decoded.resize(rowBytes * state.height);
+    state.rows.resize(state.height);
+    for (png_uint_32 row = 0; row < state.height; ++row)
+        state.rows[row] = state.decoded.data() + std::size_t(row) * rowBytes;
+    png_read_image(state.png, state.rows.data());
 }
 
-/// Whether the stream inflates to exactly `rows` rows of `stride` bytes, each starting with a filter of 0 to 4.
-/// Inflated a piece at a time, so that a header claiming a huge image costs no memory.
-bool InflatesToRows(std::vector<unsigned char>& compressed, std::size_t stride, std::size_t rows) {
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK)
+bool ReadPngPixels(PngState& state) {
+    if (setjmp(png_jmpbuf(state.png)))
         return false;
-    stream.next_in = compressed.data();
-    stream.avail_in = uInt(compressed.size());
-    const std::size_t expected = stride * rows;
-    std::size_t total = 0;
-    unsigned char piece[1 << 16];
-    int result = Z_OK;
-    bool filtersKnown = true;
-    while (result == Z_OK && filtersKnown && total <= expected) {
-        stream.next_out = piece;
-        stream.avail_out = sizeof piece;
-        result = inflate(&stream, Z_NO_FLUSH);
-        const std::size_t produced = sizeof piece - stream.avail_out;
-        for (std::size_t next = (total + stride - 1) / stride * stride; next < total + produced; next += stride)
-            filtersKnown = filtersKnown && piece[next - total] <= 4;
-        total += produced;
-        if (result == Z_BUF_ERROR && produced > 0)
-            result = Z_OK;
+    PngPixels(state);
+    return true;
+}
+
+// ---- JPEG
+
+struct JpegErrors {
+    jpeg_error_mgr manager; ///< First, so that the library's pointer to it is a pointer to the whole.
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+struct JpegState {
+    jpeg_decompress_struct info{};
+    JpegErrors errors{};
+    jpeg_progress_mgr progress{};
+
+    ~JpegState() { jpeg_destroy_decompress(&info); }
+};
+
+[[noreturn]] void JpegFail(j_common_ptr info) {
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    (*info->err->format_message)(info, errors->message);
+    std::longjmp(errors->jump, 1);
+}
+
+/// The library fills data that is missing with grey and carries on; on a plan that grey would be read as ink, so a
+/// file whose image data ends early is refused. Other warnings (stray bytes between markers, say) leave the image
+/// whole.
+void JpegWarn(j_common_ptr info, int level) {
+    if (level >= 0)
+        return;
+    if (info->err->msg_code == JWRN_JPEG_EOF || info->err->msg_code == JWRN_HIT_MARKER)
+        JpegFail(info);
+    ++info->err->num_warnings;
+}
+
+void JpegQuiet(j_common_ptr) {}
+
+void JpegProgress(j_common_ptr info) {
+    auto* decompressor = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompressor->input_scan_number <= maxJpegScans)
+        return;
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    std::snprintf(errors->message, sizeof errors->message, "more than %d scans", maxJpegScans);
+    std::longjmp(errors->jump, 1);
+}
+
+void JpegHeader(JpegState& state, const unsigned char* bytes, std::size_t size) {
+    jpeg_create_decompress(&state.info);
+    state.info.mem->max_memory_to_use = maxJpegWorkingBytes;
+    state.progress.progress_monitor = JpegProgress;
+    state.info.progress = &state.progress;
+    jpeg_mem_src(&state.info, bytes, static_cast<unsigned long>(size));
+    jpeg_read_header(&state.info, TRUE);
+    state.info.out_color_space = JCS_RGB;
+}
+
+bool ReadJpegHeader(JpegState& state, const unsigned char* bytes, std::size_t size) {
+    if (setjmp(state.errors.jump))
+        return false;
+    JpegHeader(state, bytes, size);
+    return true;
+}
+
+void JpegPixels(JpegState& state, std::vector<unsigned char>& rgb) {
+    jpeg_start_decompress(&state.info);
+    if (state.info.output_components != 3)
+        ERREXIT(&state.info, JERR_CONVERSION_NOTIMPL);
+    const std::size_t rowBytes = std::size_t(state.info.output_width) * 3;
+    rgb.reserve(rowBytes * state.info.output_height);
+    while (state.info.output_scanline < state.info.output_height) {
+        rgb.resize(rgb.size() + rowBytes);
+        JSAMPROW row = rgb.data() + rgb.size() - rowBytes;
+        if (jpeg_read_scanlines(&state.info, &row, 1) != 1)
+            ERREXIT(&state.info, JERR_INPUT_EMPTY);
     }
-    inflateEnd(&stream);
-    return result == Z_STREAM_END && filtersKnown && total == expected;
+    // The rest of the file (markers after the image) is not read: it cannot change the pixels.
 }
 
-/// The decoder trusts what it reads, so a PNG is taken apart first: every chunk must fit and carry its checksum, the
-/// header must describe a plain (not interlaced) image, and the image data must inflate to exactly its rows, each
-/// with a known filter. Its size is then the header's.
-bool PngSize(const std::vector<unsigned char>& file, Size& size) {
-    static constexpr unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (file.size() < 33 || std::memcmp(file.data(), signature, sizeof signature) != 0 ||
-        std::memcmp(&file[12], "IHDR", 4) != 0 || BigEndian(&file[8], 4) != 13)
+bool ReadJpegPixels(JpegState& state, std::vector<unsigned char>& rgb) {
+    if (setjmp(state.errors.jump))
         return false;
-    size = {BigEndian(&file[16], 4), BigEndian(&file[20], 4)};
-    const unsigned depth = file[24], colourType = file[25];
-    const std::size_t rowBytes = PngRowBytes(size.width, depth, colourType);
-    if (rowBytes == 0 || file[26] != 0 || file[27] != 0 || file[28] != 0 || size.width == 0 || size.height == 0 ||
-        size.width > maxSidePixels || size.height > maxSidePixels)
-        return false;
+    JpegPixels(state, rgb);
+    return true;
+}
 
-    std::vector<unsigned char> compressed;
-    bool ended = false, palette = false;
-    for (std::size_t at = 8; !ended;) {
-        if (file.size() - at < 12)
-            return false;
-        const std::size_t length = BigEndian(&file[at], 4);
-        if (length > file.size() - at - 12 || Crc(&file[at + 4], length + 4) != BigEndian(&file[at + 8 + length], 4))
-            return false;
-        const unsigned char* type = &file[at + 4];
-        if (std::memcmp(type, "IDAT", 4) == 0)
-            compressed.insert(compressed.end(), type + 4, type + 4 + length);
-        palette = palette || std::memcmp(type, "PLTE", 4) == 0;
-        ended = std::memcmp(type, "IEND", 4) == 0;
-        at += length + 12;
+// ---- Both
+
+std::string SizeProblem(std::uint32_t width, std::uint32_t height, int maxSidePixels) {
+    return "its " + std::to_string(width) + " x " + std::to_string(height) + " pixels are more than the " +
+           std::to_string(maxSidePixels) + " a side that the importer reads";
+}
+
+bool TooLarge(std::uint32_t width, std::uint32_t height, int maxSidePixels) {
+    return width == 0 || height == 0 || width > std::uint32_t(maxSidePixels) || height > std::uint32_t(maxSidePixels);
+}
+
+bool DecodePng(const unsigned char* bytes, std::size_t size, DecodedImage& image, std::string& problem,
+               int maxSidePixels) {
+    PngState state;
+    state.source = {bytes, size, 0};
+    state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, PngFail, PngWarn);
+    if (state.png)
+        state.info = png_create_info_struct(state.png);
+    if (!state.png || !state.info) {
+        problem = "PNG: out of memory";
+        return false;
     }
-    if (colourType == 3 && !palette)
+    if (!ReadPngHeader(state)) {
+        problem = std::string("PNG: ") + state.message;
         return false;
-
-    return InflatesToRows(compressed, rowBytes + 1, size.height);
-}
-
-/// Whether a table's code counts, for lengths 1 to 16, make a prefix code: no length hands out more codes than are
-/// left. The decoder asserts this rather than checking it.
-bool IsPrefixCode(const unsigned char* counts) {
-    std::uint32_t codes = 0;
-    for (int length = 1; length <= 16; ++length) {
-        codes = (codes << 1) + counts[length - 1];
-        if (codes > (1U << length))
-            return false;
+    }
+    if (TooLarge(state.width, state.height, maxSidePixels)) {
+        problem = SizeProblem(state.width, state.height, maxSidePixels);
+        return false;
+    }
+    if (!ReadPngPixels(state)) {
+        problem = std::string("PNG: ") + state.message;
+        return false;
+    }
+    image.width = int(state.width);
+    image.height = int(state.height);
+    if (state.channels == 3) {
+        image.rgb = std::move(state.decoded);
+        return true;
+    }
+    // Laid onto white paper, as a viewer shows a transparent drawing: a transparent pixel is no ink.
+    const std::size_t pixels = std::size_t(state.width) * std::size_t(state.height);
+    image.rgb.resize(pixels * 3);
+    for (std::size_t pixel = 0; pixel < pixels; ++pixel) {
+        const unsigned char* from = &state.decoded[pixel * 4];
+        const unsigned alpha = from[3];
+        for (std::size_t channel = 0; channel < 3; ++channel)
+            image.rgb[pixel * 3 + channel] =
+                static_cast<unsigned char>((from[channel] * alpha + 255U * (255U - alpha) + 127U) / 255U);
     }
     return true;
 }
 
-/// The size of a baseline or extended JPEG, after checking every segment up to the first scan: tables that fit and
-/// make prefix codes, one frame of one or three 8-bit components whose tables exist, and a scan of those components
-/// with Huffman tables that exist. Other frames (progressive, lossless, arithmetic) are refused.
-bool JpegSize(const std::vector<unsigned char>& file, Size& size) {
-    if (file.size() < 4 || file[0] != 0xFF || file[1] != 0xD8)
+bool DecodeJpeg(const unsigned char* bytes, std::size_t size, DecodedImage& image, std::string& problem,
+                int maxSidePixels) {
+    JpegState state;
+    state.info.err = jpeg_std_error(&state.errors.manager);
+    state.errors.manager.error_exit = JpegFail;
+    state.errors.manager.emit_message = JpegWarn;
+    state.errors.manager.output_message = JpegQuiet;
+    if (!ReadJpegHeader(state, bytes, size)) {
+        problem = std::string("JPEG: ") + state.errors.message;
         return false;
-    bool quantisers[4] = {}, huffman[2][4] = {};
-    std::vector<std::pair<unsigned char, unsigned char>> components; // id, quantiser
-    std::size_t at = 2;
-    while (at + 4 <= file.size()) {
-        if (file[at] != 0xFF)
-            return false;
-        const unsigned char marker = file[at + 1];
-        if (marker == 0xFF) { // fill byte
-            ++at;
-            continue;
-        }
-        const std::size_t length = BigEndian(&file[at + 2], 2);
-        if (length < 2 || at + 2 + length > file.size())
-            return false;
-        const unsigned char* data = file.data() + at + 4; // may be the end, for an empty segment
-        const std::size_t bytes = length - 2;
-        if (marker == 0xDB) { // quantisation tables of 64 bytes
-            for (std::size_t from = 0; from < bytes; from += 65) {
-                if (bytes - from < 65 || data[from] >> 4 != 0 || (data[from] & 15) > 3)
-                    return false;
-                quantisers[data[from] & 15] = true;
-            }
-        } else if (marker == 0xC4) { // Huffman tables
-            for (std::size_t from = 0; from < bytes;) {
-                if (bytes - from < 17 || data[from] >> 4 > 1 || (data[from] & 15) > 3 || !IsPrefixCode(&data[from + 1]))
-                    return false;
-                std::size_t symbols = 0;
-                for (int i = 1; i <= 16; ++i)
-                    symbols += data[from + std::size_t(i)];
-                if (symbols > 256 || bytes - from - 17 < symbols)
-                    return false;
-                huffman[data[from] >> 4][data[from] & 15] = true;
-                from += 17 + symbols;
-            }
-        } else if (marker == 0xC0 || marker == 0xC1) { // baseline or extended frame
-            if (!components.empty() || bytes < 6 || data[0] != 8)
-                return false;
-            size = {BigEndian(&data[3], 2), BigEndian(&data[1], 2)};
-            const std::size_t count = data[5];
-            if ((count != 1 && count != 3) || bytes != 6 + 3 * count)
-                return false;
-            for (std::size_t c = 0; c < count; ++c) {
-                const unsigned char sampling = data[7 + 3 * c], quantiser = data[8 + 3 * c];
-                if (sampling >> 4 < 1 || sampling >> 4 > 4 || (sampling & 15) < 1 || (sampling & 15) > 4 ||
-                    quantiser > 3 || !quantisers[quantiser])
-                    return false;
-                components.emplace_back(data[6 + 3 * c], quantiser);
-            }
-        } else if (marker >= 0xC2 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
-            return false;            // frames the decoder does not read
-        } else if (marker == 0xDA) { // the scan: every component of the frame with tables that exist
-            if (components.empty() || bytes < 1 || data[0] != components.size() || bytes != 4 + 2 * components.size())
-                return false;
-            for (std::size_t c = 0; c < components.size(); ++c) {
-                const unsigned char tables = data[2 + 2 * c];
-                if (data[1 + 2 * c] != components[c].first || tables >> 4 > 3 || (tables & 15) > 3 ||
-                    !huffman[0][tables >> 4] || !huffman[1][tables & 15])
-                    return false;
-            }
-            return true;
-        } else if (marker == 0xD9 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
-            return false; // an end or a restart before the scan
-        }
-        at += 2 + length;
     }
-    return false;
-}
-
-bool ReadWhole(const std::string& fileName, std::vector<unsigned char>& bytes) {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName.c_str(), "rb"), std::fclose);
-    if (!file || std::fseek(file.get(), 0, SEEK_END) != 0)
+    if (TooLarge(state.info.image_width, state.info.image_height, maxSidePixels)) {
+        problem = SizeProblem(state.info.image_width, state.info.image_height, maxSidePixels);
         return false;
-    const long length = std::ftell(file.get());
-    if (length <= 0 || length > maxFileBytes || std::fseek(file.get(), 0, SEEK_SET) != 0)
+    }
+    std::vector<unsigned char> rgb;
+    if (!ReadJpegPixels(state, rgb)) {
+        // The library would spill what does not fit in its memory to a file, which this build of it cannot do.
+        problem = state.errors.manager.msg_code == JERR_NO_BACKING_STORE
+                      ? "JPEG: a progressive image too large for the memory the importer gives it"
+                      : std::string("JPEG: ") + state.errors.message;
         return false;
-    bytes.resize(std::size_t(length));
-    return std::fread(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+    }
+    image.width = int(state.info.output_width);
+    image.height = int(state.info.output_height);
+    image.rgb = std::move(rgb);
+    return true;
 }
 
 } // namespace
 
-bool DecodeImageFile(const std::string& fileName, DecodedImage& image) {
+bool DecodeImageBytes(const unsigned char* bytes, std::size_t size, DecodedImage& image, std::string& problem,
+                      int maxSidePixels) {
     image = {};
-    std::vector<unsigned char> file;
-    Size size;
-    if (!ReadWhole(fileName, file) || !(PngSize(file, size) || JpegSize(file, size)))
+    problem.clear();
+    maxSidePixels = std::min(maxSidePixels, maxImageSidePixels);
+    static constexpr unsigned char pngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    bool decoded = false;
+    if (size >= sizeof pngSignature && std::memcmp(bytes, pngSignature, sizeof pngSignature) == 0) {
+        decoded = DecodePng(bytes, size, image, problem, maxSidePixels);
+    } else if (size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
+        decoded = DecodeJpeg(bytes, size, image, problem, maxSidePixels);
+    } else {
+        problem = "it is neither a PNG nor a JPEG file";
+    }
+    if (!decoded)
+        image = {};
+    return decoded;
+}
+
+bool DecodeImageFile(const std::string& fileName, DecodedImage& image, std::string& problem) {
+    image = {};
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName.c_str(), "rb"), std::fclose);
+    if (!file) {
+        problem = "the file cannot be opened";
         return false;
-    if (size.width == 0 || size.height == 0 || size.width > maxSidePixels || size.height > maxSidePixels)
+    }
+    long length = -1;
+    if (std::fseek(file.get(), 0, SEEK_END) == 0)
+        length = std::ftell(file.get());
+    if (length < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) {
+        problem = "the file cannot be read";
         return false;
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    const std::unique_ptr<unsigned char, void (*)(unsigned char*)> pixels(
-        SOIL_load_image_from_memory(file.data(), int(file.size()), &width, &height, &channels, SOIL_LOAD_RGB),
-        SOIL_free_image_data);
-    if (!pixels || width <= 0 || height <= 0 || std::uint32_t(width) != size.width ||
-        std::uint32_t(height) != size.height)
+    }
+    if (length > maxFileBytes) {
+        problem = "the file is larger than 256 MiB";
         return false;
-    image.width = width;
-    image.height = height;
-    image.rgb.assign(pixels.get(), pixels.get() + std::size_t(width) * std::size_t(height) * 3);
-    return true;
+    }
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(length));
+    if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
+        problem = "the file cannot be read";
+        return false;
+    }
+    return DecodeImageBytes(bytes.data(), bytes.size(), image, problem);
 }
