@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <random>
 #include <thread>
 #include <vector>
@@ -19,28 +18,55 @@ namespace {
 constexpr int steps = 100;
 constexpr double cellM = 1e-3;
 constexpr double stepS = 1e-12; // c dt / dx = 0.3, as in the presets
-/// What one cell's step must read or write at the least: E and H in and out, and four material values in.
-constexpr double bytesPerUpdate = 2 * 6 * sizeof(double) + 4 * sizeof(double);
+/// The grid keeps H at the points of even index sum and E at the odd ones, so a whole step of a cell, E and H, is a
+/// step of two points: one update.
+constexpr double pointsPerUpdate = 2;
+/// What a step moves through memory: each half step passes over whole arrays, as the points of one parity lie
+/// between those of the other in every cache line. The H half reads H, E and the permeability and writes H; the E half
+/// reads E, H, the permittivity, conductivity and taper and writes E.
+constexpr double arraysReadPerStep = (3 + 3 + 1) + (3 + 3 + 3);
+constexpr double arraysWrittenPerStep = 3 + 3;
+constexpr double bytesPerUpdate = pointsPerUpdate * (arraysReadPerStep + arraysWrittenPerStep) * sizeof(double);
 
-/// Bytes a second that `threads` threads copy with plain memcpy, each its share of a buffer of `bytes`.
-double CopyRate(std::size_t bytes, int threads) {
-    std::vector<char> from(bytes, 1);
-    std::vector<char> to(bytes, 0);
-    const std::size_t share = bytes / static_cast<std::size_t>(threads);
+/// Bytes a second that `threads` threads move through memory, read and written, in the mix of a half step: each
+/// point of its share reads nine arrays and writes three, over arrays far larger than the caches. A single stream, as
+/// memcpy makes, leaves one core well below what many streams reach.
+double Bandwidth(int threads) {
+    constexpr std::size_t points = std::size_t{2} << 20;
+    constexpr int read = 9;
+    constexpr int written = 3;
+    std::vector<std::vector<double>> arrays(read + written, std::vector<double>(points, 1.0));
+    const std::size_t share = points / static_cast<std::size_t>(threads);
+    const auto pass = [&](std::size_t first, std::size_t end) {
+        const double* __restrict in[read];
+        for (int array = 0; array < read; ++array)
+            in[array] = arrays[static_cast<std::size_t>(array)].data();
+        double* __restrict out0 = arrays[read].data();
+        double* __restrict out1 = arrays[read + 1].data();
+        double* __restrict out2 = arrays[read + 2].data();
+        for (std::size_t c = first; c < end; ++c) {
+            const double a = in[0][c] + in[1][c] + in[2][c];
+            const double b = in[3][c] + in[4][c] + in[5][c];
+            const double d = in[6][c] + in[7][c] + in[8][c];
+            out0[c] = out0[c] + a;
+            out1[c] = out1[c] + b;
+            out2[c] = out2[c] + d;
+        }
+    };
     double best = 1e300;
     for (int round = 0; round < 5; ++round) {
         const auto start = std::chrono::steady_clock::now();
         std::vector<std::thread> team;
         for (int member = 1; member < threads; ++member)
-            team.emplace_back(
-                [&, member] { std::memcpy(to.data() + member * share, from.data() + member * share, share); });
-        std::memcpy(to.data(), from.data(), share);
+            team.emplace_back([&, member] { pass(member * share, (member + 1) * share); });
+        pass(0, share);
         for (std::thread& thread : team)
             thread.join();
         best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    benchmark::DoNotOptimize(to.data());
-    return static_cast<double>(share) * threads / best;
+    benchmark::DoNotOptimize(arrays[read].data());
+    // The written arrays are read first as well.
+    return static_cast<double>(share) * threads * (read + 2 * written) * sizeof(double) / best;
 }
 
 enum Fill { vacuum = 0, concreteWithLayers = 1 };
@@ -80,17 +106,24 @@ void FdtdAdvance(benchmark::State& state) {
         state.SkipWithError("no memory for the grid");
         return;
     }
-    const double cells = 100.0 * 100.0 * nz;
+    const double points = 100.0 * 100.0 * nz;
+    const double updates = points / pointsPerUpdate * steps;
+    double elapsed = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         for (int step = 0; step < steps; ++step)
             volume->grid->AdvanceFDTD(stepS);
         benchmark::ClobberMemory();
+        elapsed += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    const double copyRate = CopyRate(static_cast<std::size_t>(cells * bytesPerUpdate), threads);
+    const double bandwidth = Bandwidth(threads);
+    const double rate = updates * static_cast<double>(state.iterations()) / elapsed;
     state.counters["threads"] = threads;
-    state.counters["updates/s"] = benchmark::Counter(cells * steps, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["copy_bound/s"] = copyRate / bytesPerUpdate;
+    state.counters["updates/s"] = benchmark::Counter(updates, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["bound/s"] = bandwidth / bytesPerUpdate;
     state.counters["bytes/update"] = bytesPerUpdate;
+    state.counters["GB/s"] = bandwidth / 1e9;
+    state.counters["of_bound"] = rate / (bandwidth / bytesPerUpdate);
 }
 
 void Cases(benchmark::internal::Benchmark* benchmark) {

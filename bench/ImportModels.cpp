@@ -10,6 +10,8 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -147,9 +149,18 @@ void WritePlanJpeg(const std::string& path, int width, int height, const std::ve
     jpeg_destroy_compress(&compressor);
 }
 
+/// Lets the process's peak memory start again from what it holds now, with what the heap keeps of the cases before
+/// given back: so each case reports its own peak, not the largest so far.
+void ResetPeakMemory() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 template <class Reader, class Prepare>
 void Import(benchmark::State& state, const std::string& path, std::size_t expected, Prepare prepare) {
     ReserveHeapForCalculations(); // as the server does
+    ResetPeakMemory();
+    state.counters["start_MB"] = PeakMemoryMb();
     for (auto _ : state) {
         Reader reader;
         prepare(reader);
@@ -200,6 +211,8 @@ void ImportModelsImage(benchmark::State& state) {
     const std::string path = folder.File(jpeg ? "plan.jpg" : "plan.png");
     (jpeg ? WritePlanJpeg : WritePlanPng)(path, width, height, rgb);
     InstallImageDecoder(DecodeImageFile);
+    ResetPeakMemory();
+    state.counters["start_MB"] = PeakMemoryMb();
     for (auto _ : state) {
         ImageImp image;
         if (!image.loadFile(path) || image.getWidth() != width || image.getHeight() != height)

@@ -1,3 +1,4 @@
+#include "engine/base/WorkerPool.h"
 #include "engine/evaluation/SimEvaluation.h"
 #include "engine/propagation/BeamQUICK.h"
 #include "engine/propagation/EMRadiation.h"
@@ -56,19 +57,28 @@ double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-/// From sending the system to holding the result.
+/// From sending the system to a new server to holding the result; and the server's peak memory, with what it prepared
+/// ahead and, from a second server that prepares nothing, without it: what the run itself needs.
 void Predict(benchmark::State& state) {
+    const auto system = [&] {
+        return OfficeFloor(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                           static_cast<double>(state.range(2)));
+    };
     for (auto _ : state) {
         Session session;
-        SystemPtr system = OfficeFloor(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                                       static_cast<double>(state.range(2)));
+        SystemPtr sent = system();
         const Clock::time_point start = Clock::now();
-        session.client.SendSystem(system.release());
+        session.client.SendSystem(sent.release());
         if (session.AwaitOutcome() != MSG_RESULTSYSTEM)
             state.SkipWithError("no result");
         state.SetIterationTime(SecondsSince(start));
         state.counters["serverMb"] = session.server.PeakMb();
     }
+    Session unprepared({"-m0"});
+    unprepared.client.SendSystem(system().release());
+    if (unprepared.AwaitOutcome() != MSG_RESULTSYSTEM)
+        state.SkipWithError("no result without prepared memory");
+    state.counters["runMb"] = unprepared.server.PeakMb();
 }
 
 /// From asking a long run to stop, so many milliseconds after sending it, to hearing that it has.
@@ -147,80 +157,100 @@ Casting Traced(SystemPtr system) {
     return casting;
 }
 
-/// The bare cost of casting: the yardstick's fastest of five passes over all the segments on one thread, and the
-/// share of segments that it ends where the tracer did, to a millimetre.
+/// The number of runs that each side is timed over, and its mean taken.
+constexpr int timedRuns = 10;
+
+/// The bare cost of casting on so many threads, as the server's run is timed: the mean over `timedRuns` runs, each
+/// building the yardstick's tree of the triangles and then casting all the segments, as the server builds its tree
+/// in every run; and the share of segments that the yardstick ends where the tracer did, to a millimetre.
 struct CastingCost {
     double seconds = 0;
     double agreeing = 0;
 };
 
-CastingCost Cast(const Casting& casting) {
-    RTCDevice device = rtcNewDevice("threads=1");
-    RTCScene scene = rtcNewScene(device);
-    RTCGeometry mesh = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
+CastingCost Cast(const Casting& casting, int threads) {
+    RTCDevice device = rtcNewDevice(("threads=" + std::to_string(threads)).c_str());
+    // The server's threads are started before its system comes, so the pool's are too.
+    WorkerPool pool(threads);
     const std::size_t cornerCount = casting.corners.size() / 3;
-    auto* corners = static_cast<float*>(
-        rtcSetNewGeometryBuffer(mesh, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float), cornerCount));
-    std::ranges::copy(casting.corners, corners);
-    auto* triangles = static_cast<unsigned*>(rtcSetNewGeometryBuffer(mesh, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3,
-                                                                     3 * sizeof(unsigned), cornerCount / 3));
-    for (unsigned corner = 0; corner < cornerCount; ++corner)
-        triangles[corner] = corner;
-    rtcCommitGeometry(mesh);
-    rtcAttachGeometry(scene, mesh);
-    rtcReleaseGeometry(mesh);
-    rtcCommitScene(scene);
-
-    CastingCost cost{HUGE_VAL, 0};
-    RTCIntersectContext context;
-    rtcInitIntersectContext(&context);
-    for (int pass = 0; pass < 5; ++pass) {
-        std::size_t agreeing = 0;
+    const std::size_t segmentCount = casting.origins.size();
+    std::vector<unsigned char> agrees(segmentCount);
+    CastingCost cost;
+    for (int run = 0; run < timedRuns; ++run) {
         const Clock::time_point start = Clock::now();
-        for (std::size_t segment = 0; segment < casting.origins.size(); ++segment) {
-            const Vec3& origin = casting.origins[segment];
-            const Vec3& direction = casting.directions[segment];
-            RTCRayHit hit{};
-            hit.ray = {static_cast<float>(origin.x),
-                       static_cast<float>(origin.y),
-                       static_cast<float>(origin.z),
-                       1e-4F,
-                       static_cast<float>(direction.x),
-                       static_cast<float>(direction.y),
-                       static_cast<float>(direction.z),
-                       0,
-                       HUGE_VALF,
-                       ~0U,
-                       0,
-                       0};
-            hit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-            rtcIntersect1(scene, &context, &hit);
-            agreeing += std::abs(hit.ray.tfar - casting.lengths[segment]) < 1e-3;
-        }
-        cost.seconds = std::min(cost.seconds, SecondsSince(start));
-        cost.agreeing = static_cast<double>(agreeing) / static_cast<double>(casting.origins.size());
+        RTCScene scene = rtcNewScene(device);
+        RTCGeometry mesh = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
+        auto* corners = static_cast<float*>(rtcSetNewGeometryBuffer(mesh, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3,
+                                                                    3 * sizeof(float), cornerCount));
+        std::ranges::copy(casting.corners, corners);
+        auto* triangles = static_cast<unsigned*>(rtcSetNewGeometryBuffer(
+            mesh, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(unsigned), cornerCount / 3));
+        for (unsigned corner = 0; corner < cornerCount; ++corner)
+            triangles[corner] = corner;
+        rtcCommitGeometry(mesh);
+        rtcAttachGeometry(scene, mesh);
+        rtcReleaseGeometry(mesh);
+        rtcCommitScene(scene);
+        pool.ForShares(segmentCount, pool.SharesForUnevenItems(), [&](std::size_t first, std::size_t end, std::size_t) {
+            RTCIntersectContext context;
+            rtcInitIntersectContext(&context);
+            for (std::size_t segment = first; segment < end; ++segment) {
+                const Vec3& origin = casting.origins[segment];
+                const Vec3& direction = casting.directions[segment];
+                RTCRayHit hit{};
+                hit.ray = {static_cast<float>(origin.x),
+                           static_cast<float>(origin.y),
+                           static_cast<float>(origin.z),
+                           1e-4F,
+                           static_cast<float>(direction.x),
+                           static_cast<float>(direction.y),
+                           static_cast<float>(direction.z),
+                           0,
+                           HUGE_VALF,
+                           ~0U,
+                           0,
+                           0};
+                hit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+                rtcIntersect1(scene, &context, &hit);
+                agrees[segment] = std::abs(hit.ray.tfar - casting.lengths[segment]) < 1e-3;
+            }
+        });
+        rtcReleaseScene(scene);
+        cost.seconds += SecondsSince(start);
     }
-    rtcReleaseScene(scene);
+    cost.seconds /= timedRuns;
+    cost.agreeing = static_cast<double>(std::ranges::count(agrees, 1)) / static_cast<double>(segmentCount);
     rtcReleaseDevice(device);
     return cost;
 }
 
-/// A prediction by a new server on so many threads, against casting the same segments through the same triangles.
+/// A prediction by a new server on so many threads, against casting the same segments through the same triangles on
+/// as many threads, and on one.
 void PredictVsCasting(benchmark::State& state) {
     const auto system = [&] {
         return OfficeFloor(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                            static_cast<double>(state.range(2)));
     };
-    static std::map<std::array<std::int64_t, 3>, std::pair<CastingCost, Casting>> yardsticks;
-    auto& [cost, casting] = yardsticks[{state.range(0), state.range(1), state.range(2)}];
-    if (casting.origins.empty()) {
-        casting = Traced(system());
-        cost = Cast(casting);
+    const int threads = static_cast<int>(state.range(3));
+    struct Yardstick {
+        Casting casting;
+        std::map<int, CastingCost> costs; ///< By the number of threads.
+    };
+    static std::map<std::array<std::int64_t, 3>, Yardstick> yardsticks;
+    Yardstick& yardstick = yardsticks[{state.range(0), state.range(1), state.range(2)}];
+    const Casting& casting = yardstick.casting;
+    if (casting.origins.empty())
+        yardstick.casting = Traced(system());
+    for (const int casters : {1, threads}) {
+        if (!yardstick.costs.contains(casters))
+            yardstick.costs[casters] = Cast(casting, casters);
     }
+    const CastingCost& cost = yardstick.costs[threads];
+    const CastingCost& oneThreadCost = yardstick.costs[1];
 
     double seconds = 0;
     for (auto _ : state) {
-        Session session({"-t" + std::to_string(state.range(3))});
+        Session session({"-t" + std::to_string(threads)});
         SystemPtr sent = system();
         const Clock::time_point start = Clock::now();
         session.client.SendSystem(sent.release());
@@ -231,12 +261,15 @@ void PredictVsCasting(benchmark::State& state) {
         state.SetIterationTime(iteration);
         state.counters["serverMb"] = session.server.PeakMb();
     }
+    const double mean = seconds / static_cast<double>(state.iterations());
     state.counters["segments"] = static_cast<double>(casting.origins.size());
     state.counters["triangles"] = static_cast<double>(casting.corners.size() / 9);
     state.counters["untriangled"] = casting.analyticSurfaces;
     state.counters["agreeing"] = cost.agreeing;
     state.counters["castingMs"] = cost.seconds * 1e3;
-    state.counters["timesCasting"] = seconds / static_cast<double>(state.iterations()) / cost.seconds;
+    state.counters["timesCasting"] = mean / cost.seconds;
+    state.counters["castingOneThreadMs"] = oneThreadCost.seconds * 1e3;
+    state.counters["timesCastingOnOneThread"] = mean / oneThreadCost.seconds;
 }
 
 // 32 x 20 rooms have 1,332 walls.
@@ -261,7 +294,7 @@ BENCHMARK(PredictVsCasting)
     ->ArgsProduct({{10}, {6}, {6, 3}, {1, 8}})
     ->ArgsProduct({{32}, {20}, {6, 3}, {1, 8}})
     ->UseManualTime()
-    ->Iterations(10)
+    ->Iterations(timedRuns)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(PredictStop)
     ->ArgNames({"gapTenths", "afterMs"})

@@ -711,6 +711,24 @@ TEST(KestraneServerProgram, ASecondSystemOnTheConnectionFindsItsMemoryReady) {
     EXPECT_LT(second, 50) << afterFirst << " faults in the first run";
 }
 
+TEST(KestraneServerProgram, MakesAsMuchMemoryReadyAheadAsItIsTold) {
+    if (sanitized)
+        GTEST_SKIP() << "a sanitizer keeps its own heap";
+    const auto peakWhileWaiting = [](const std::string& megabytes) {
+        RunningServer server({"-t2", "-m" + megabytes});
+        // The preparing threads take some 100 ms for 100 MB on a quiet machine, and are done long before this.
+        for (int wait = 0; wait < 40 && server.PeakMb() < std::stod(megabytes); ++wait)
+            std::this_thread::sleep_for(100ms);
+        std::this_thread::sleep_for(300ms);
+        return server.PeakMb();
+    };
+    // An idle server holds some 5 MB of its own.
+    EXPECT_LT(peakWhileWaiting("0"), 20);
+    const double prepared = peakWhileWaiting("96");
+    EXPECT_GT(prepared, 96);
+    EXPECT_LT(prepared, 96 + 20);
+}
+
 TEST_F(KestraneServer, ServesOurOwnClient) {
     peer.reset();
     std::promise<SystemPtr> result;

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <span>
 #include <thread>
 
@@ -25,6 +26,8 @@ struct Options {
     int outputLevel = OUTPUT_ERROR;
     std::chrono::seconds frameTimeout =
         std::chrono::duration_cast<std::chrono::seconds>(LibServer::defaultFrameTimeout);
+    /// Megabytes of memory to have ready ahead of the first calculation; by default what suits the thread count.
+    std::optional<int> preparedMb;
     bool help = false;
 };
 
@@ -43,7 +46,9 @@ constexpr const char* helpText = "----------------------------------------------
                                  "-t<number>  : set the number of threads that each calculation uses, \n"
                                  "              by default as many as the cores this program may use \n"
                                  "-w<seconds> : drop a client whose message has not arrived whole within this time, \n"
-                                 "              30 seconds by default \n";
+                                 "              30 seconds by default \n"
+                                 "-m<number>  : set the megabytes of memory to make ready while waiting for work, \n"
+                                 "              eg -m0 to make none ready ahead \n";
 
 /// Outlives the server, so that a signal may come at any time.
 Interruption leave;
@@ -65,6 +70,8 @@ Options ParseCommandLine(std::span<char*> arguments) {
             options.outputLevel = ParseInt(argument.substr(2));
         } else if (argument.starts_with("-p")) {
             options.port = ParseInt(argument.substr(2));
+        } else if (argument.starts_with("-m") && ParseInt(argument.substr(2)) >= 0) {
+            options.preparedMb = ParseInt(argument.substr(2));
         } else if (argument.starts_with("-t") && ParseInt(argument.substr(2)) > 0) {
             options.threads = std::min(ParseInt(argument.substr(2)), maxThreads);
         } else if (argument.starts_with("-w") && ParseInt(argument.substr(2)) > 0) {
@@ -148,16 +155,20 @@ int main(int argc, char* argv[]) {
     if (options.outputLevel < OUTPUT_ERROR)
         ParvoBase::errorLog_p().Disable();
 
-    // A prediction of the office at a ray gap of 3 degrees takes about as much, and the planner's medium detail less.
-    constexpr std::size_t preparedBytes = std::size_t{128} << 20;
+    // A prediction of the office at a ray gap of 3 degrees takes some 110 MB, and the planner's medium detail less:
+    // what is made ready beyond what a run takes only adds to the server's peak.
+    constexpr std::size_t preparedBytes = std::size_t{96} << 20;
     constexpr int preparingThreads = 4;
     // A server given a single core shares the machine with others, as the planner's servers do when it runs many
     // radios: it touches ahead only until its client's first message comes (see LibServer::ReceiveMessage), so that
     // its calculation has that core to itself, and less, since the planner's runs are smaller and eight servers
     // touching all of it slowed the planner down.
-    constexpr std::size_t singleCoreBytes = preparedBytes / 4;
-    const std::size_t ownBytes = options.threads > 1 ? preparedBytes : singleCoreBytes;
-    PrepareHeapInBackground(ownBytes, std::min(options.threads, preparingThreads));
+    constexpr std::size_t singleCoreBytes = std::size_t{32} << 20;
+    const std::size_t ownBytes = options.preparedMb    ? static_cast<std::size_t>(*options.preparedMb) << 20
+                                 : options.threads > 1 ? preparedBytes
+                                                       : singleCoreBytes;
+    if (ownBytes > 0)
+        PrepareHeapInBackground(ownBytes, std::min(options.threads, preparingThreads));
     // The calculations' threads start while the server waits for its client.
     if (options.threads > 1)
         WorkerPool::Keep(std::make_unique<WorkerPool>(options.threads));

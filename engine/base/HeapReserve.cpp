@@ -1,5 +1,7 @@
 #include "engine/base/HeapReserve.h"
 
+#include "engine/base/WorkerPool.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -59,19 +61,16 @@ std::vector<char*> TouchShare(std::size_t bytes) {
     return blocks;
 }
 
-/// Runs `work` on `threads` threads, this one among them.
+/// Runs `work(thread)` for each of `threads` threads, this one among them, on a pool of that many.
 template <typename Work>
 void OnThreads(int threads, const Work& work) {
-    std::vector<std::thread> helpers;
-    try {
-        for (int helper = 1; helper < threads; ++helper)
-            helpers.emplace_back([&work, helper] { work(helper); });
-    } catch (const std::system_error&) {
-        // Then fewer threads touch less; the calculation faults in the rest.
-    }
-    work(0);
-    for (std::thread& helper : helpers)
-        helper.join();
+    // When the system refuses a thread, fewer threads touch less, and the calculation faults in the rest.
+    WorkerPool pool(threads);
+    const auto count = static_cast<std::size_t>(std::max(threads, 1));
+    pool.ForShares(count, count, [&work](std::size_t first, std::size_t end, std::size_t) {
+        for (std::size_t thread = first; thread < end; ++thread)
+            work(static_cast<int>(thread));
+    });
 }
 
 #ifdef MADV_POPULATE_WRITE

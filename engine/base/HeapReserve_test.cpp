@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::size_t megabyte = std::size_t{1} << 20;
 
-std::size_t ResidentBytes() {
+[[maybe_unused]] std::size_t ResidentBytes() {
     std::size_t pages = 0;
     std::size_t resident = 0;
     std::ifstream("/proc/self/statm") >> pages >> resident;

@@ -2,6 +2,7 @@
 
 #include "engine/propagation/BeamTracing.h"
 
+#include "engine/base/CacheLineApart.h"
 #include "engine/base/StopRequest.h"
 #include "engine/base/WorkerPool.h"
 #include "engine/propagation/BeamQUICK.h"
@@ -144,7 +145,7 @@ private:
 /// TransmitBeamsToInterfaces for interfaces that neither detect nor diffract, in rounds and shares of the same sizes.
 bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, WorkerPool& pool) {
     const std::size_t shareCount = pool.SharesForUnevenItems();
-    std::vector<std::vector<TriangleTree::Hit>> candidates(shareCount);
+    std::vector<CacheLineApart<std::vector<TriangleTree::Hit>>> candidates(shareCount);
     Round round;
     const std::vector<BeamQUICK*>& beams = round.beams;
     const std::vector<Ray*>& rays = round.rays;
@@ -164,7 +165,7 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
             [&](std::size_t first, std::size_t end, std::size_t share) {
                 for (std::size_t position = first; position < end && !StopRequest::Pending(); ++position) {
                     Ray& ray = *rays[position];
-                    const InterfaceIndex::Found nearest = index.Find(ray, candidates[share]);
+                    const InterfaceIndex::Found nearest = index.Find(ray, candidates[share].value);
                     FoundHit& hit = found[position];
                     hit = {nearest.hit.distance, nearest.position};
                     if (nearest.position >= 0) {
@@ -202,7 +203,7 @@ bool TransmitBeamsToInterfaces(std::span<const int> beamIds, InterfaceIndex& ind
         return TakeOverOnThreads(beamIds, index, pool);
 
     const std::size_t shareCount = pool.SharesForUnevenItems();
-    std::vector<std::vector<TriangleTree::Hit>> candidates(shareCount);
+    std::vector<CacheLineApart<std::vector<TriangleTree::Hit>>> candidates(shareCount);
     Round round;
     const std::vector<Ray*>& rays = round.rays;
     std::vector<FoundHit> found;
@@ -227,7 +228,7 @@ bool TransmitBeamsToInterfaces(std::span<const int> beamIds, InterfaceIndex& ind
             [&](std::size_t first, std::size_t end, std::size_t share) {
                 // A ray left out for a stop request is never handed over: the request is seen there too.
                 for (std::size_t position = first; position < end && !StopRequest::Pending(); ++position) {
-                    const InterfaceIndex::Found nearest = index.Find(*rays[position], candidates[share]);
+                    const InterfaceIndex::Found nearest = index.Find(*rays[position], candidates[share].value);
                     found[position] = {nearest.hit.distance, nearest.position};
                 }
             },

@@ -1,5 +1,6 @@
 #include "engine/surfaces/Interface.h"
 
+#include "engine/base/CacheLineApart.h"
 #include "engine/base/StopRequest.h"
 #include "engine/base/WorkerPool.h"
 #include "engine/propagation/BeamPrefetch.h"
@@ -268,7 +269,7 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
     std::vector<std::pair<Interface*, std::size_t>> turns; // each with the end of its waiting beams
     const std::size_t shareCount = pool.SharesForUnevenItems();
     // Each share's rays in one pair of lists, so that the threads need not take memory for each beam.
-    std::vector<ContinuedRays> made(shareCount);
+    std::vector<CacheLineApart<ContinuedRays>> made(shareCount);
     const auto raysBefore = [&waiting] {
         return waiting.empty()
                    ? 0
@@ -278,7 +279,7 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
         // Shares of equal numbers of rays: a wall near the source can collect more than all the others together.
         const auto continueShare = [&](std::size_t first, std::size_t end, std::size_t share) {
             const RayBatch batch;
-            ContinuedRays& rays = made[share];
+            ContinuedRays& rays = made[share].value;
             // A ray is reflected once and transmitted once at most.
             rays.reflected.reserve(end - first);
             rays.transmitted.reserve(end - first);
@@ -298,7 +299,7 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
             pool.ForShares(raysBefore(), shareCount, continueShare);
 
         const auto raysOf = [&made](const WaitingBeam& beam, bool reflected) {
-            const ContinuedRays& lists = made[beam.share];
+            const ContinuedRays& lists = made[beam.share].value;
             const ContinuedPart& part = reflected ? beam.reflected : beam.transmitted;
             return (reflected ? lists.reflected : lists.transmitted).All().subspan(part.from, part.to - part.from);
         };
@@ -323,9 +324,9 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
             }
         } catch (...) {
             // No beam has taken a ray yet.
-            for (ContinuedRays& rays : made) {
-                rays.reflected.clear();
-                rays.transmitted.clear();
+            for (CacheLineApart<ContinuedRays>& rays : made) {
+                rays.value.reflected.clear();
+                rays.value.transmitted.clear();
             }
             throw;
         }
@@ -344,9 +345,9 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
             }
         });
         // Every ray now belongs to a beam.
-        for (ContinuedRays& rays : made) {
-            rays.reflected.Release();
-            rays.transmitted.Release();
+        for (CacheLineApart<ContinuedRays>& rays : made) {
+            rays.value.reflected.Release();
+            rays.value.transmitted.Release();
         }
         waiting.clear();
         turns.clear();

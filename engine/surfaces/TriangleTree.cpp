@@ -211,7 +211,22 @@ int TriangleTree::BuildNode(std::span<Item> items, int depth, std::span<const Tr
            ~(u > 1 + edgeTolerance) & ~(v < -edgeTolerance) & ~(u + v > 1 + edgeTolerance) & (t > meshEpsilon);
 }
 
-void TriangleTree::NearestHits(const Vec3& origin, const Vec3& direction, double window, std::vector<Hit>& hits) const {
+// Built twice, and the processor's own kind chosen when the program starts: the newer instructions name three
+// registers where the older overwrite one of two, which spares a good part of the copies between registers. They do
+// the same operations, rounded alike, and products are never fused into sums, so the hits are the same to the bit.
+// Under a sanitizer the choice would be made by instrumented code before the sanitizer has started, so there is one.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define BUILT_FOR_EACH_KIND
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define BUILT_FOR_EACH_KIND
+#endif
+#endif
+#ifndef BUILT_FOR_EACH_KIND
+#define BUILT_FOR_EACH_KIND [[gnu::target_clones("avx2", "default")]]
+#endif
+BUILT_FOR_EACH_KIND void TriangleTree::NearestHits(const Vec3& origin, const Vec3& direction, double window,
+                                                   std::vector<Hit>& hits) const {
     hits.clear();
     const Vec3 start = ToTreeFrame(origin);
     if (m_nodes.empty() || !IsFinite(start) || !IsFinite(direction) || LargestComponent(start) > farthestOrigin)
@@ -226,13 +241,17 @@ void TriangleTree::NearestHits(const Vec3& origin, const Vec3& direction, double
     // address as it is, where an index by side would be multiplied out again at every node.
     std::size_t entryBounds[3];
     std::size_t exitBounds[3];
+    const double startOn[3] = {start.x, start.y, start.z};
+    const double directionOn[3] = {direction.x, direction.y, direction.z};
+#pragma GCC unroll 3
     for (int axis = 0; axis < 3; ++axis) {
-        const double step = std::copysign(std::max(std::abs(direction[axis]), tinyStep), direction[axis]);
+        const double step = std::copysign(std::max(std::abs(directionOn[axis]), tinyStep), directionOn[axis]);
         const std::size_t entrySide = step < 0;
         entryBounds[axis] = offsetof(Node, bounds) + sizeof(Lanes) * (3 * entrySide + axis);
         exitBounds[axis] = offsetof(Node, bounds) + sizeof(Lanes) * (3 * (1 - entrySide) + axis);
-        entryStart[axis] = Lanes{} + static_cast<float>(start[axis] + std::copysign(slack, step));
-        exitStart[axis] = Lanes{} + static_cast<float>(start[axis] - std::copysign(slack, step));
+        const double towards = std::copysign(slack, step);
+        entryStart[axis] = Lanes{} + static_cast<float>(startOn[axis] + towards);
+        exitStart[axis] = Lanes{} + static_cast<float>(startOn[axis] - towards);
         inverse[axis] = Lanes{} + 1 / static_cast<float>(step);
     }
 
@@ -246,15 +265,11 @@ void TriangleTree::NearestHits(const Vec3& origin, const Vec3& direction, double
     float pendingEntry[stackSize];
     Link pendingLink[stackSize];
     int top = 0;
-    pendingEntry[top] = 0.0F;
-    pendingLink[top++] = {0, 0};
     double reach = Box::infinity;
     float treeReach = std::numeric_limits<float>::max();
-    while (top > 0) {
-        --top;
-        if (pendingEntry[top] > treeReach)
-            continue;
-        const Link next = pendingLink[top];
+    // A child that the ray meets is entered before its box is left, within reach: the nearest of them is gone on with
+    // at once, in the order in which the stack would have given it back.
+    for (Link next = {0, 0};;) {
         if (next.count > 0) {
             const Leaf& leaf = m_leaves[next.index];
             Pair t;
@@ -266,33 +281,57 @@ void TriangleTree::NearestHits(const Vec3& origin, const Vec3& direction, double
                     treeReach = static_cast<float>(reach * m_scale + slack);
                 }
             }
-            continue;
-        }
-
-        const char* node = reinterpret_cast<const char*>(&m_nodes[next.index]);
-        const auto bounds = [node](std::size_t offset) { return *reinterpret_cast<const Lanes*>(node + offset); };
-        Lanes entry = {};
-        Lanes exit = entry + treeReach;
+        } else {
+            const char* node = reinterpret_cast<const char*>(&m_nodes[next.index]);
+            const auto bounds = [node](std::size_t offset) { return *reinterpret_cast<const Lanes*>(node + offset); };
+            Lanes entry = {};
+            Lanes exit = entry + treeReach;
 #pragma GCC unroll 3
-        for (int axis = 0; axis < 3; ++axis) {
-            const Lanes in = (bounds(entryBounds[axis]) - entryStart[axis]) * inverse[axis];
-            const Lanes out = (bounds(exitBounds[axis]) - exitStart[axis]) * inverse[axis];
-            entry = in > entry ? in : entry;
-            exit = out < exit ? out : exit;
-        }
-        // One branch per child that is met costs less than one per child. The nearest ends up on top.
-        const auto& children = reinterpret_cast<const Node*>(node)->children;
-        const int bottom = top;
-        for (unsigned met = LanesSet(entry <= exit); met != 0; met &= met - 1) {
-            const int child = std::countr_zero(met);
-            int slot = top++;
-            for (; slot > bottom && pendingEntry[slot - 1] < entry[child]; --slot) {
-                pendingEntry[slot] = pendingEntry[slot - 1];
-                pendingLink[slot] = pendingLink[slot - 1];
+            for (int axis = 0; axis < 3; ++axis) {
+                const Lanes in = (bounds(entryBounds[axis]) - entryStart[axis]) * inverse[axis];
+                const Lanes out = (bounds(exitBounds[axis]) - exitStart[axis]) * inverse[axis];
+                entry = in > entry ? in : entry;
+                exit = out < exit ? out : exit;
             }
-            pendingEntry[slot] = entry[child];
-            pendingLink[slot] = children[child];
+            const auto& children = reinterpret_cast<const Node*>(node)->children;
+            if (unsigned met = LanesSet(entry <= exit); met != 0) {
+                const int first = std::countr_zero(met);
+                const unsigned others = met & (met - 1);
+                if (others == 0) {
+                    next = children[first];
+                    continue;
+                }
+                if ((others & (others - 1)) == 0) {
+                    // Two, the commonest case: the farther waits, the later one when they tie.
+                    const int second = std::countr_zero(others);
+                    const bool firstNearer = entry[first] < entry[second];
+                    const int farther = firstNearer ? second : first;
+                    pendingEntry[top] = entry[farther];
+                    pendingLink[top++] = children[farther];
+                    next = children[firstNearer ? first : second];
+                    continue;
+                }
+                // One branch per child that is met costs less than one per child. The nearest ends up on top.
+                const int bottom = top;
+                for (; met != 0; met &= met - 1) {
+                    const int child = std::countr_zero(met);
+                    int slot = top++;
+                    for (; slot > bottom && pendingEntry[slot - 1] < entry[child]; --slot) {
+                        pendingEntry[slot] = pendingEntry[slot - 1];
+                        pendingLink[slot] = pendingLink[slot - 1];
+                    }
+                    pendingEntry[slot] = entry[child];
+                    pendingLink[slot] = children[child];
+                }
+                next = pendingLink[--top];
+                continue;
+            }
         }
+        while (top > 0 && pendingEntry[top - 1] > treeReach)
+            --top;
+        if (top == 0)
+            break;
+        next = pendingLink[--top];
     }
 
     if (hits.size() > 1) {
