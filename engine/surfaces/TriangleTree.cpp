@@ -214,15 +214,11 @@ int TriangleTree::BuildNode(std::span<Item> items, int depth, std::span<const Tr
 // Built twice, and the processor's own kind chosen when the program starts: the newer instructions name three
 // registers where the older overwrite one of two, which spares a good part of the copies between registers. They do
 // the same operations, rounded alike, and products are never fused into sums, so the hits are the same to the bit.
-// Under a sanitizer the choice would be made by instrumented code before the sanitizer has started, so there is one.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// Under a sanitizer the choice would be made by instrumented code before the sanitizer has started, and clang makes it
+// only for callers that see the attribute on the declaration too: both build one kind.
+#if defined(__clang__) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define BUILT_FOR_EACH_KIND
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define BUILT_FOR_EACH_KIND
-#endif
-#endif
-#ifndef BUILT_FOR_EACH_KIND
+#else
 #define BUILT_FOR_EACH_KIND [[gnu::target_clones("avx2", "default")]]
 #endif
 BUILT_FOR_EACH_KIND void TriangleTree::NearestHits(const Vec3& origin, const Vec3& direction, double window,
