@@ -532,7 +532,9 @@ TEST_F(SurveyMap, ANameGivenInTheMarkerDialogReachesTheTableAndThePane) {
         dialog.reject();
     });
     ChooseFromContextMenu(Linked, {"Properties..."});
-    EXPECT_EQ(table.GetRowCount(), 2);
+    // The right click chose the marker, which lets the point's rows go a moment later: choose the point again.
+    Click(Point(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table.GetRowCount() == 2; }));
     EXPECT_TRUE(names().contains("<i>Lobby"));
     EXPECT_EQ(tree.APItem(0)->text(0), "AP#1 <i>Lobby");
 }
