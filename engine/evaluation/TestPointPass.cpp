@@ -36,7 +36,7 @@ template <class Caught>
 void CatchRay(const CatchGrid& grid, const BeamQUICK& beam, Ray& ray, Caught caught) {
     ray.setRaySuccess(false);
     ray.successDist = -1;
-    grid.ForEachCatch(ray.origin, ray.direction, ray.GetLength(), [&](const CatchSphere& sphere) {
+    grid.ForEachCatch(ray.origin.Quick(), ray.direction.Quick(), ray.GetLength(), [&](const CatchSphere& sphere) {
         const VectorQUICK centre(sphere.x, sphere.y, sphere.z);
         if (beam.containsPoint(&centre, sphere.radius))
             caught(sphere.index);
