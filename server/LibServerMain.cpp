@@ -155,9 +155,9 @@ int main(int argc, char* argv[]) {
     if (options.outputLevel < OUTPUT_ERROR)
         ParvoBase::errorLog_p().Disable();
 
-    // A prediction of the office at a ray gap of 3 degrees takes some 110 MB, and the planner's medium detail less:
-    // what is made ready beyond what a run takes only adds to the server's peak.
-    constexpr std::size_t preparedBytes = std::size_t{96} << 20;
+    // A prediction of the office at a ray gap of 3 degrees takes some 90 MB of heap, and the planner's medium detail
+    // less: what is made ready beyond what a run takes only adds to the server's peak.
+    constexpr std::size_t preparedBytes = std::size_t{88} << 20;
     constexpr int preparingThreads = 4;
     // A server given a single core shares the machine with others, as the planner's servers do when it runs many
     // radios: it touches ahead only until its client's first message comes (see LibServer::ReceiveMessage), so that

@@ -43,8 +43,9 @@ std::string FileNamePart(std::string_view name) {
 
 void AppendAllRaysLine(std::string& text, const BeamQUICK& beam, const Ray& ray) {
     CsvLine line(text);
-    line << beam.sourceName << ray.origin << ray.direction << ray.AzimuthDegrees() << ray.ElevationRadians();
-    line << startTime << ray.GetPower() << ray.GetStartPhase() << ray.end;
+    line << beam.sourceName << ray.origin.Quick() << ray.direction.Quick() << ray.AzimuthDegrees()
+         << ray.ElevationRadians();
+    line << startTime << ray.GetPower() << ray.GetStartPhase() << ray.end.Quick();
     if (const Ray* first = ray.getOriginalRay())
         line << first->AzimuthDegrees() << first->ElevationRadians() << first->GetPower();
     else

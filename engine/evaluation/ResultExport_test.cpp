@@ -195,12 +195,16 @@ public:
     PlainLines() { m_out.imbue(std::locale::classic()); }
 
     template <class Field>
-    requires(!std::is_base_of_v<VectorQUICK, Field>) PlainLines& operator<<(const Field& field) {
+    requires(!std::is_base_of_v<VectorQUICK, Field> && !std::is_same_v<CoordXYZ, Field> &&
+             !std::is_same_v<DirXYZ, Field>) PlainLines&
+    operator<<(const Field& field) {
         m_out << (m_started ? ", " : "") << field;
         m_started = true;
         return *this;
     }
     PlainLines& operator<<(const VectorQUICK& vector) { return *this << vector.x << vector.y << vector.z; }
+    PlainLines& operator<<(const CoordXYZ& point) { return *this << point.Quick(); }
+    PlainLines& operator<<(const DirXYZ& direction) { return *this << direction.Quick(); }
     void End(const char* end) {
         m_out << end;
         m_started = false;

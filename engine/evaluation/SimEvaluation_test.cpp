@@ -39,7 +39,8 @@ std::vector<Ray*> CatchPlainly(const SimulationResults& results, TestPoint& poin
                 continue;
             for (Ray* ray : *beam->GetRaysVecp()) {
                 const double distance = ray->origin.diff(centre);
-                const double angle = ray->direction.AngleDiff(centre, ray->origin) * std::numbers::pi / 180;
+                const double angle =
+                    ray->direction.Quick().AngleDiff(centre, ray->origin.Quick()) * std::numbers::pi / 180;
                 if (ray->IsForward(centre) && radius + ray->length > distance && distance * std::sin(angle) < radius)
                     caught.push_back(ray);
             }

@@ -9,6 +9,8 @@
 #include "engine/propagation/TestPoint.h"
 #include "engine/surfaces/Volume.h"
 
+#include <algorithm>
+
 namespace {
 
 /// A run of beams to be tested against every test point. Tasks over different beams may run at the same time.
@@ -36,7 +38,7 @@ template <class Caught>
 void CatchRay(const CatchGrid& grid, const BeamQUICK& beam, Ray& ray, Caught caught) {
     ray.setRaySuccess(false);
     ray.successDist = -1;
-    grid.ForEachCatch(ray.origin, ray.direction, ray.GetLength(), [&](const CatchSphere& sphere) {
+    grid.ForEachCatch(ray.origin.Quick(), ray.direction.Quick(), ray.GetLength(), [&](const CatchSphere& sphere) {
         const VectorQUICK centre(sphere.x, sphere.y, sphere.z);
         if (beam.containsPoint(&centre, sphere.radius))
             caught(sphere.index);
@@ -87,11 +89,13 @@ void CatchStrongest(const TestPointTask& task, const std::vector<TestPoint*>& po
 /// stretch is compared for every point, and the stretches' finds are merged in the order of the rays, so the outcome
 /// is that of one thread to the last bit.
 void CatchStrongestShared(const TestPointTask& task, const std::vector<TestPoint*>& points, WorkerPool& pool) {
-    std::vector<std::pair<const BeamQUICK*, Ray*>> rays;
-    for (const BeamQUICK* beam : task.beams) {
-        for (Ray* ray : *beam->GetRaysVecp())
-            rays.emplace_back(beam, ray);
-    }
+    // The rays are counted through the beams rather than listed: a list of them all came on top of the run's peak.
+    // raysBefore[beam] is the number of rays in the beams before it.
+    std::vector<std::size_t> raysBefore;
+    raysBefore.reserve(task.beams.size() + 1);
+    raysBefore.push_back(0);
+    for (const BeamQUICK* beam : task.beams)
+        raysBefore.push_back(raysBefore.back() + beam->GetRaysVecp()->size());
     // A ray asks its volume for the path-loss model, which each volume reads from its parameters once.
     for (const auto& [id, volume] : Volume::volumeMap())
         volume->Optics();
@@ -100,11 +104,15 @@ void CatchStrongestShared(const TestPointTask& task, const std::vector<TestPoint
     for (const TestPoint* point : points)
         first.push_back(point->StartComparing());
     std::vector<std::vector<StrongestRay>> byShare(static_cast<std::size_t>(pool.Size()), first);
-    pool.ForShares(rays.size(), byShare.size(), [&](std::size_t begin, std::size_t end, std::size_t share) {
+    pool.ForShares(raysBefore.back(), byShare.size(), [&](std::size_t begin, std::size_t end, std::size_t share) {
         std::vector<StrongestRay>& strongest = byShare[share];
+        // The beam that holds the ray at `begin`: the last one with no more rays before it than that.
+        auto beam = static_cast<std::size_t>(std::ranges::upper_bound(raysBefore, begin) - raysBefore.begin()) - 1;
         for (std::size_t position = begin; position < end && !task.stopFlag.Get(); ++position) {
-            const auto& [beam, ray] = rays[position];
-            CatchRay(task.grid, *beam, *ray, [&](std::size_t point) { strongest[point].Offer(*ray); });
+            while (position >= raysBefore[beam + 1])
+                ++beam;
+            Ray* ray = (*task.beams[beam]->GetRaysVecp())[position - raysBefore[beam]];
+            CatchRay(task.grid, *task.beams[beam], *ray, [&](std::size_t point) { strongest[point].Offer(*ray); });
         }
     });
     for (std::size_t point = 0; point < points.size(); ++point) {

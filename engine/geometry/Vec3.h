@@ -7,6 +7,8 @@ struct Vec3 {
     constexpr Vec3() = default;
     constexpr Vec3(double xIn, double yIn, double zIn) : x(xIn), y(yIn), z(zIn) {}
     Vec3(const VectorQUICK& vector) : x(vector.x), y(vector.y), z(vector.z) {}
+    Vec3(const CoordXYZ& point) : x(point.x), y(point.y), z(point.z) {}
+    Vec3(const DirXYZ& direction) : x(direction.x), y(direction.y), z(direction.z) {}
     template <typename X>
     Vec3(const MatrixTemplate<X>& column) : x(column[0]), y(column[1]), z(column[2]) {}
 

@@ -193,3 +193,77 @@ public:
     /// The unit vector from a to b.
     void CopyDiff(const VectorQUICK& a, const VectorQUICK& b) { SetValues(b.x - a.x, b.y - a.y, b.z - a.z); }
 };
+
+/// A point of x, y and z alone, for what is kept by the hundred thousand. `Quick` gives it as the three-dimensional
+/// CoordQUICK that it stands for, with which every sum and product comes out the same.
+class CoordXYZ {
+public:
+    CoordXYZ() = default;
+    CoordXYZ(double xIn, double yIn, double zIn) : x(xIn), y(yIn), z(zIn) {}
+
+    CoordQUICK Quick() const { return {x, y, z}; }
+    /// Bit for bit, as assigning a CoordQUICK is; the source is three-dimensional.
+    CoordXYZ& operator=(const CoordQUICK& source) {
+        Copy(source);
+        return *this;
+    }
+    /// Takes x, y and z, as CoordQUICK's Copy does, which leaves it three-dimensional.
+    void Copy(const VectorQUICK& source) {
+        x = source.x;
+        y = source.y;
+        z = source.z;
+    }
+    void SetValues(double xIn, double yIn, double zIn) {
+        x = xIn;
+        y = yIn;
+        z = zIn;
+    }
+    double diff(const CoordXYZ& other) const { return Quick().diff(other.Quick()); }
+    double diff(const VectorQUICK& other) const { return Quick().diff(other); }
+    bool equals(const CoordXYZ& other) const { return Quick().equals(other.Quick()); }
+
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+};
+
+/// A unit direction of x, y and z alone, which like DirQUICK is brought back to unit length when it is set and when
+/// it is copied into a DirQUICK, and is taken bit for bit when it is assigned.
+class DirXYZ {
+public:
+    DirXYZ() = default;
+
+    /// The DirQUICK that it stands for, with the same bits.
+    DirQUICK Quick() const {
+        DirQUICK same(3);
+        same.x = x;
+        same.y = y;
+        same.z = z;
+        return same;
+    }
+    /// Bit for bit, as assigning a DirQUICK is; the source is three-dimensional.
+    DirXYZ& operator=(const DirQUICK& source) {
+        Take(source);
+        return *this;
+    }
+    void SetValues(double xIn, double yIn, double zIn) { Take(DirQUICK(xIn, yIn, zIn)); }
+    void Copy(const VectorQUICK& source) { SetValues(source.x, source.y, source.z); }
+    void CopyDiff(const VectorQUICK& a, const VectorQUICK& b) { SetValues(b.x - a.x, b.y - a.y, b.z - a.z); }
+    /// this . (a - b), as a three-dimensional vector takes it.
+    double DotDiff(const VectorQUICK& a, const VectorQUICK& b) const { return Quick().DotDiff(a, b); }
+    double Dot(const VectorQUICK& other) const { return Quick().Dot(other); }
+    double Angle(const VectorQUICK& other) const { return Quick().Angle(other); }
+    double diff(const DirXYZ& other) const { return Quick().diff(other.Quick()); }
+    bool equals(const DirXYZ& other) const { return Quick().equals(other.Quick()); }
+
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+
+private:
+    void Take(const VectorQUICK& unit) {
+        x = unit.x;
+        y = unit.y;
+        z = unit.z;
+    }
+};

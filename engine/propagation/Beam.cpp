@@ -138,9 +138,9 @@ void Beam::ApplyPattern(RadiationPattern& pattern, double powerDbw, BeamQUICK& b
                 return;
             double gainDb = pattern.GetMaxGainDb();
             if (readable && type == PV_SOURCE_POINT)
-                pattern.getIntensityDB(antennaFromRay.TransformDirection(ray->direction), gainDb);
+                pattern.getIntensityDB(antennaFromRay.TransformDirection(ray->direction.Quick()), gainDb);
             else if (readable)
-                pattern.getIntensityDB(ray->origin, gainDb);
+                pattern.getIntensityDB(ray->origin.Quick(), gainDb);
             ray->sourcePowerDB = powerDbw + gainDb;
             ray->power = FromDecibels(ray->sourcePowerDB);
         }
@@ -150,7 +150,7 @@ void Beam::ApplyPattern(RadiationPattern& pattern, double powerDbw, BeamQUICK& b
         return;
     for (const RayTable* table : {beam.GetRaysp(), beam.GetTestRaysp()}) {
         for (const auto& [key, ray] : *table)
-            ray->direction.Copy(aim.TransformDirection(ray->direction));
+            ray->direction.Copy(aim.TransformDirection(ray->direction.Quick()));
     }
 }
 

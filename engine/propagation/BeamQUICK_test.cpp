@@ -187,8 +187,8 @@ TEST(BeamRange, HoldsAllItsRaysAndCullsOnlyWhatTheyCannotHit) {
     EXPECT_FALSE(beam.updateBeamRange(true));
     const beamRange& cone = beam.ranges().at(0);
     for (const Ray* ray : cone.rays) {
-        EXPECT_LE(cone.axis.Angle(ray->direction), cone.halfAngle + 1e-9);
-        EXPECT_LE(cone.apex.diff(ray->origin), cone.reach + 1e-9);
+        EXPECT_LE(cone.axis.Angle(ray->direction.Quick()), cone.halfAngle + 1e-9);
+        EXPECT_LE(cone.apex.diff(ray->origin.Quick()), cone.reach + 1e-9);
     }
     const auto ahead = Wall({9, 5, 0}, {9, 15, 0});
     const auto behind = Wall({-9, -1, 0}, {-9, 1, 0});

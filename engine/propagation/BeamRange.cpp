@@ -37,20 +37,20 @@ Vec3 Sideways(const Vec3& axis, const Vec3& towards) {
 
 bool beamRange::addRay(Ray* ray) {
     if (rays.empty()) {
-        apex = ray->origin;
-        axis = ray->direction;
+        apex = ray->origin.Quick();
+        axis = ray->direction.Quick();
         reach = halfAngle = 0;
     }
     rays.push_back(ray);
 
     // Each grows by half the excess and moves by the other half, so that it still holds all it held.
-    if (const double angle = axis.Angle(ray->direction); angle > halfAngle) {
+    if (const double angle = axis.Angle(ray->direction.Quick()); angle > halfAngle) {
         const double excess = (angle - halfAngle) / 2;
         const double tilt = DegreesToRadians(excess);
         axis = (std::cos(tilt) * Vec3(axis) + std::sin(tilt) * Sideways(axis, ray->direction)).AsDirection();
         halfAngle += excess;
     }
-    if (const double distance = apex.diff(ray->origin); distance > reach) {
+    if (const double distance = apex.diff(ray->origin.Quick()); distance > reach) {
         const double excess = (distance - reach) / 2;
         apex = (apex + excess / distance * (Vec3(ray->origin) - apex)).AsPoint();
         reach += excess;
@@ -67,11 +67,11 @@ bool BeamQUICK::updateBeamRange(bool binned) {
     if (!cones.empty())
         return false;
     if (binned && !raysVec.empty()) {
-        cones = GridOfCones(raysVec.front()->origin);
+        cones = GridOfCones(raysVec.front()->origin.Quick());
         const std::vector<beamRange> grid = cones; // the axes move as rays are added
         for (Ray* ray : raysVec) {
             const auto nearest = std::ranges::max_element(
-                grid, {}, [ray](const beamRange& cone) { return cone.axis.Dot(ray->direction); });
+                grid, {}, [ray](const beamRange& cone) { return cone.axis.Dot(ray->direction.Quick()); });
             cones[nearest - grid.begin()].addRay(ray);
         }
     } else if (!binned && raysVec.size() >= fewestRaysForACone) {

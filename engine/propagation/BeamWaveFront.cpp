@@ -113,7 +113,7 @@ bool Interpolate(const BeamQUICK& beam, const VectorQUICK& point, double (*shape
 }
 
 std::optional<double> Extrapolate(double value, const CoordQUICK* gradient, const Ray& ray, const VectorQUICK& point) {
-    return gradient ? std::optional(value + gradient->DotDiff(point, ray.end)) : std::nullopt;
+    return gradient ? std::optional(value + gradient->DotDiff(point, ray.end.Quick())) : std::nullopt;
 }
 
 const CoordQUICK* FindGradient(const std::map<int, CoordQUICK>& gradients, int key) {

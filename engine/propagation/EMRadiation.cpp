@@ -35,12 +35,12 @@ std::vector<CoordQUICK> LineEnds(const BeamQUICK& beam, bool onlySuccessful) {
     for (const Ray* ray : *beam.GetRaysVecp()) {
         if (onlySuccessful && !ray->raySuccess)
             continue;
-        ends.push_back(ray->origin);
+        ends.push_back(ray->origin.Quick());
         if (ray->progressPoints) {
             for (const CoordQUICK& point : *ray->progressPoints)
                 ends.insert(ends.end(), 2, point);
         }
-        ends.push_back(onlySuccessful && ray->successDist > 0 ? ray->PointAt(ray->successDist) : ray->end);
+        ends.push_back(onlySuccessful && ray->successDist > 0 ? ray->PointAt(ray->successDist) : ray->end.Quick());
         ParvoBase::statusLog_p() << "add point1 to render data: "
                                  << "add point2 to render data: ";
     }

@@ -40,7 +40,7 @@ HitProfile::Statistics Measure(const std::vector<Ray*>& hits) {
     const auto count = static_cast<double>(hits.size());
     CoordQUICK sum(3);
     for (const Ray* hit : hits)
-        sum += hit->end;
+        sum += hit->end.Quick();
 
     HitProfile::Statistics result{.centroid = {sum.x / count, sum.y / count, sum.z / count}};
     for (const Ray* hit : hits) {
@@ -142,7 +142,7 @@ std::vector<ProfileVertex> HitProfile::Vertices(eParamValue type) const {
     std::vector<ProfileVertex> vertices;
     if (type == PV_PROFILE_POINTS) {
         for (const Ray* hit : hits)
-            vertices.emplace_back(ProfileVertex{hit->end}).position -= m_statistics.centroid;
+            vertices.emplace_back(ProfileVertex{hit->end.Quick()}).position -= m_statistics.centroid;
     } else {
         for (const auto& [a, b, c] : m_surface.flats)
             vertices.insert(vertices.end(), {a, b, b, c, c, a});

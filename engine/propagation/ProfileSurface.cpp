@@ -78,7 +78,7 @@ private:
     void MoveToCentroid() {
         for (const BeamQUICK* beam : m_beams) {
             for (const auto& [key, ray] : *beam->GetRaysp())
-                ray->end -= m_settings.centroid;
+                ray->end = ray->end.Quick() -= m_settings.centroid;
         }
     }
 
@@ -101,7 +101,7 @@ private:
         const double height = MeasurePhases("End phase");
         for (const BeamQUICK* beam : m_beams) {
             for (const auto& [key, ray] : *beam->GetRaysp()) {
-                ProfileVertex vertex{ray->end, PhaseLevel(*ray)};
+                ProfileVertex vertex{ray->end.Quick(), PhaseLevel(*ray)};
                 vertex.position -= m_settings.centroid;
                 vertex.position.z += vertex.level * height;
                 m_surface.phasePoints.push_back(vertex);

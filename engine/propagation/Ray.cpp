@@ -89,7 +89,7 @@ bool Ray::Set(const VectorQUICK& start, const VectorQUICK& finish) {
     const CoordQUICK last(finish.x, finish.y, finish.z); // `finish` may be this ray's own origin
     origin.Copy(start);
     end = last;
-    direction.CopyDiff(origin, end);
+    direction.CopyDiff(origin.Quick(), end.Quick());
     length = origin.diff(end);
     StartSegment();
     return true;
@@ -163,9 +163,9 @@ double Ray::EdgeLossDb(double distance) const {
     if (!isDiffractSource || !prevRay || diffractModel != PV_DIFFRACT_KNIFE_EDGE)
         return 0;
     CoordQUICK straight = PointAt(distance);
-    straight -= prevRay->origin;
-    const double behindEdge = DegreesToRadians(straight.Angle(direction));
-    const double beforeEdge = DegreesToRadians(straight.Angle(prevRay->direction));
+    straight -= prevRay->origin.Quick();
+    const double behindEdge = DegreesToRadians(straight.Angle(direction.Quick()));
+    const double beforeEdge = DegreesToRadians(straight.Angle(prevRay->direction.Quick()));
     return KnifeEdgeLossDb(std::sqrt(2 * straight.GetLength() / wavelength * behindEdge * beforeEdge));
 }
 

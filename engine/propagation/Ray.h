@@ -39,7 +39,7 @@ public:
     bool Set(const MatrixTemplate<double>& start, const MatrixTemplate<double>& heading, double newLength);
     bool SetLength(double newLength) {
         length = newLength;
-        end = PointAt(length);
+        end.Copy(PointAt(length));
         return true;
     }
     double GetLength() const { return length; }
@@ -49,7 +49,7 @@ public:
     }
 
     /// Whether the point lies strictly ahead of the origin.
-    bool IsForward(const VectorQUICK& point) const { return direction.DotDiff(point, origin) > 0; }
+    bool IsForward(const VectorQUICK& point) const { return direction.DotDiff(point, origin.Quick()) > 0; }
     /// From +x towards +y, 0 to 360.
     double AzimuthDegrees() const;
     double ElevationRadians() const;
@@ -156,8 +156,8 @@ public:
     // clang-format on
 
     // What the test points read comes first, so that it shares as few cache lines as possible.
-    CoordQUICK origin{3};
-    DirQUICK direction{3};
+    CoordXYZ origin;
+    DirXYZ direction;
     double length = 0;
     double sourcePowerDB = -1; ///< Transmit power plus the antenna's gain in this ray's direction.
     double powerLossDB = 0;    ///< Of all reflections and transmissions so far.
@@ -176,8 +176,8 @@ public:
     double pathLossExponent = -1;
     double refractiveIndex = 1;
 
-    CoordQUICK end{3};
-    DirQUICK hitNormal{3};
+    CoordXYZ end;
+    DirXYZ hitNormal;
     double startPhase = 0; ///< In wavelengths.
     double power = -1;     ///< In watts; only the ratios of the interfaces change it.
     std::unique_ptr<std::vector<CoordQUICK>> progressPoints;
@@ -200,3 +200,6 @@ private:
     void CopyShared(const Ray& other);
     double EdgeLossDb(double distance) const;
 };
+
+// A run keeps every segment until its end, some hundreds of thousands of them: four cache lines each, not five.
+static_assert(sizeof(Ray) <= 256);

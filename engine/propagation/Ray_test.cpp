@@ -10,6 +10,10 @@
 
 namespace {
 
+std::vector<double> ValuesOf(const VectorQUICK& vector) {
+    return {vector.x, vector.y, vector.z};
+}
+
 constexpr double channel6M = 3e8 / 2.437e9;
 
 double LossDb(eParamValue model, double metres, double exponent = -1) {
@@ -43,6 +47,37 @@ TEST(PathLoss, TheEmpiricalModelsGiveTheirPublishedLosses) {
     };
     for (const auto& [model, metres, lossDb] : cases)
         EXPECT_NEAR(LossDb(model, metres), lossDb, 0.006) << model << " at " << metres;
+}
+
+TEST(Ray, HoldsItsPointsAndDirectionToTheBitOfTheFullVectors) {
+    // The ray keeps x, y and z alone; what it holds and gives must be what the full vectors would have held.
+    const struct {
+        CoordQUICK start;
+        CoordQUICK finish;
+    } cases[] = {
+        {{0, 0, 0}, {3, 4, 12}},
+        {{0.1, -7.3, 1.7}, {1e-3, 2.9, 1.7}},
+        {{5, 5, 5}, {5, 5, 5}}, // no length: the direction stays zero
+        {{1e6, -1e-6, 3}, {-2e5, 7e-3, 2.5}},
+    };
+    for (const auto& [start, finish] : cases) {
+        Ray ray;
+        ray.Set(start, finish);
+        DirQUICK direction(3);
+        direction.CopyDiff(start, finish);
+        EXPECT_EQ(ValuesOf(ray.direction.Quick()), ValuesOf(direction));
+        EXPECT_EQ(ray.length, start.diff(finish));
+        EXPECT_EQ(ray.end.diff(finish), 0);
+        // A copy into a full direction is brought back to unit length, as one full direction copied into another.
+        const DirQUICK copied(ray.direction.Quick());
+        const DirQUICK copiedFull(direction);
+        EXPECT_EQ(ValuesOf(copied), ValuesOf(copiedFull));
+
+        const Ray copy(ray);
+        EXPECT_EQ(ValuesOf(copy.direction.Quick()), ValuesOf(direction));
+        ray.SetLength(2.5);
+        EXPECT_EQ(ValuesOf(ray.end.Quick()), ValuesOf(ray.PointAt(2.5)));
+    }
 }
 
 TEST(Ray, FollowsTheModelOfItsVolumeOverTheUnfoldedPath) {

@@ -97,10 +97,10 @@ void TestPoint::AppendLine(std::string& text, const Ray& ray, const CoordQUICK& 
 
     CsvLine line(text);
     line << SourceName(first) << GetName();
-    line << ray.end << ray.direction << ray.AzimuthDegrees() << ray.ElevationRadians();
+    line << ray.end.Quick() << ray.direction.Quick() << ray.AzimuthDegrees() << ray.ElevationRadians();
     line << ray.traceCount << LineOfSight(ray) << powerDb << rxTargetPower;
     line << first.origin.diff(centre) << ray.sourcePowerDB - powerDb;
-    line << first.origin << first.direction << first.AzimuthDegrees() << first.ElevationRadians();
+    line << first.origin.Quick() << first.direction.Quick() << first.AzimuthDegrees() << first.ElevationRadians();
     line << startTime << first.GetPower() << first.startPhase << pathM << pathM / speedOfLight;
     line.End(" \n");
 }
@@ -183,6 +183,6 @@ void TestPoint::AppendSumLine(std::string& text, std::vector<std::pair<int, doub
     CsvLine line(text);
     line << SourceName(first) << GetName() << centre << LineOfSight(ray) << sumDb << rxTargetPower;
     line << first.origin.diff(centre) << ray.sourcePowerDB - sumDb << beamCount;
-    line << first.origin << startTime << first.GetPower() << first.startPhase;
+    line << first.origin.Quick() << startTime << first.GetPower() << first.startPhase;
     line.End(", \n");
 }

@@ -52,10 +52,11 @@ TEST(TestPoint, CatchesWhatTheAnglesSayItShould) {
         Ray ray;
         ray.Set(anywhere(), anywhere());
         const CoordQUICK centre = anywhere();
-        const double distance = centre.diff(ray.origin);
-        const double offLine = distance * std::sin(DegreesToRadians(ray.direction.AngleDiff(centre, ray.origin)));
+        const double distance = centre.diff(ray.origin.Quick());
+        const double offLine =
+            distance * std::sin(DegreesToRadians(ray.direction.Quick().AngleDiff(centre, ray.origin.Quick())));
         const bool expected = ray.IsForward(centre) && 1.5 + ray.length > distance && offLine < 1.5;
-        ASSERT_EQ(TestPoint::Catches(ray.origin, ray.direction, ray.length, centre, 1.5), expected);
+        ASSERT_EQ(TestPoint::Catches(ray.origin.Quick(), ray.direction.Quick(), ray.length, centre, 1.5), expected);
         caught += expected;
     }
     EXPECT_GT(caught, 1000);
@@ -63,7 +64,7 @@ TEST(TestPoint, CatchesWhatTheAnglesSayItShould) {
     Ray ray;
     ray.Set(CoordQUICK(0, 0, 0), CoordQUICK(4, 0, 0));
     for (const CoordQUICK& onTheBoundary : {CoordQUICK(5, 0, 0), {2, 1, 0}, {0, 0.5, 0}, {0, 0, 0}})
-        EXPECT_FALSE(TestPoint::Catches(ray.origin, ray.direction, ray.length, onTheBoundary, 1));
+        EXPECT_FALSE(TestPoint::Catches(ray.origin.Quick(), ray.direction.Quick(), ray.length, onTheBoundary, 1));
 }
 
 TEST_F(Catching, CountsOnlyRaysWithAPowerThatReachPastTheCentre) {

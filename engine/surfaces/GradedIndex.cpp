@@ -100,7 +100,9 @@ bool Volume::stepTransmit(const RayTable* rays, bool testRays) {
         ray->direction = direction.AsDirection();
         if (!hit.interface || ray->TraceAgePastLimit())
             continue;
-        hit.interface->TestHitDistance(position, direction, &ray->hitNormal);
+        DirQUICK normal = ray->hitNormal.Quick();
+        hit.interface->TestHitDistance(position, direction, &normal);
+        ray->hitNormal = normal;
         if (testRays)
             hit.interface->ReceiveTestRay(ray);
         else

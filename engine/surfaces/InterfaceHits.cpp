@@ -102,7 +102,10 @@ double Interface::TestRayHit(Ray* ray, double limit) {
         return noHit;
     if (PrepareMesh()) {
         ray->tested = true;
-        return MeshDistance(ray->origin, ray->direction, &ray->hitNormal, limit);
+        DirQUICK normal = ray->hitNormal.Quick();
+        const double t = MeshDistance(ray->origin, ray->direction, &normal, limit);
+        ray->hitNormal = normal;
+        return t;
     }
     switch (Settings().type) {
     case PV_TYPE_APERTURE_FUNCTION: {
@@ -216,7 +219,9 @@ double Interface::TestRad(BeamQUICK* beam, double fallback) {
     PrepareMesh();
     double nearest = noHit;
     for (const auto& [key, ray] : *beam->GetTestRaysp()) {
-        const double t = MeshDistance(ray->origin, ray->direction, &ray->hitNormal, noLimit);
+        DirQUICK normal = ray->hitNormal.Quick();
+        const double t = MeshDistance(ray->origin, ray->direction, &normal, noLimit);
+        ray->hitNormal = normal;
         ray->tested = ray->tested || t != noHit;
         nearest = NearestOf(nearest, t);
     }

@@ -19,7 +19,7 @@ bool Ask(Interface& interface, Ray& ray, InterfaceHit& best) {
         return false;
     best.interface = &interface;
     best.distance = distance;
-    best.normal = ray.hitNormal;
+    best.normal = ray.hitNormal.Quick();
     return true;
 }
 

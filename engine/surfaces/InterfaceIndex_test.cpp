@@ -82,7 +82,7 @@ TEST_F(IndexTest, NoRayLeavesAClosedRoomInAMillionDirections) {
     int leaks = 0;
     for (int i = 0; i < 1'000'000; ++i) {
         if (i % 1000 == 0)
-            ray->origin = {Uniform(-3, 3), Uniform(-3, 3), Uniform(0.1, 2.9)};
+            ray->origin = CoordXYZ{Uniform(-3, 3), Uniform(-3, 3), Uniform(0.1, 2.9)};
         ray->direction = RandomDirection(m_random).AsDirection();
         const InterfaceHit hit = index.Nearest(*ray);
         const CoordQUICK end = ray->PointAt(hit.distance);
