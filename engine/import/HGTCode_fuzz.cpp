@@ -110,12 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t fileBytes = data[0] & 8 ? bytes.size() - 1 : bytes.size();
 
     // The reader reads the tile's place from the name, so each tile gets a folder of this process's own.
-    static const std::string folder = [] {
-        std::string made = "/tmp/halvern-fuzz-" + std::to_string(getpid());
-        mkdir(made.c_str(), 0700);
-        return made;
-    }();
-    const std::string path = folder + "/" + tile.name;
+    static const fuzz::ScratchPath folder("");
+    [[maybe_unused]] static const int made = mkdir(folder.path.c_str(), 0700);
+    const std::string path = folder.path + "/" + tile.name;
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(fileBytes));
 

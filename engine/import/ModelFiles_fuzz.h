@@ -11,15 +11,28 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <string>
 
 namespace fuzz {
 
-/// One file per process, so that several fuzzers can run at once, with the ending that the reader expects.
+/// A file or folder of the process's own under /tmp, so that several fuzzers can run at once; it goes when the
+/// process ends.
+class ScratchPath {
+public:
+    explicit ScratchPath(const char* ending) : path("/tmp/halvern-fuzz-" + std::to_string(getpid()) + ending) {}
+    ~ScratchPath() { std::remove(path.c_str()); }
+    ScratchPath(const ScratchPath&) = delete;
+    ScratchPath& operator=(const ScratchPath&) = delete;
+
+    const std::string path;
+};
+
+/// With the ending that the reader expects.
 inline const std::string& InputPath(const char* ending) {
-    static const std::string path = "/tmp/halvern-fuzz-" + std::to_string(getpid()) + ending;
-    return path;
+    static const ScratchPath scratch(ending);
+    return scratch.path;
 }
 
 inline const std::string& WriteInput(const std::uint8_t* data, std::size_t size, const char* ending) {
