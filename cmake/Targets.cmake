@@ -1,7 +1,7 @@
 include(GoogleTest)
 
 # A library takes every source file of its folders, except the "_test.cpp" files, which go to the test program,
-# the "Main.cpp" files, which start programs, and the "_fuzz.cpp" files, which are fuzz targets.
+# the "Main.cpp" files, which start programs, and the "_fuzz.cpp" and "_fuzz.h" files, which make fuzz targets.
 # TIER is what the code may use: plain (no Qt), qt (Qt without widgets) or widgets.
 
 function(halvern_glob out)
@@ -17,7 +17,7 @@ function(halvern_glob out)
     if(ARG_TESTS)
         list(FILTER files INCLUDE REGEX "_test\\.(cpp|h)$")
     else()
-        list(FILTER files EXCLUDE REGEX "(_test\\.(cpp|h)|Main\\.cpp|_fuzz\\.cpp)$")
+        list(FILTER files EXCLUDE REGEX "(_test\\.(cpp|h)|Main\\.cpp|_fuzz\\.(cpp|h))$")
     endif()
     set(${out} ${files} PARENT_SCOPE)
 endfunction()
