@@ -21,7 +21,10 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImageReader>
+#include <QtEndian>
 
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 
@@ -30,10 +33,17 @@ namespace {
 constexpr int fuzzSidePixels = 2048;
 constexpr int largestTarget = 64;
 
+/// A PNG's size is read from its header here: Qt's reader first makes room for every chunk before the image data, at
+/// the length that the chunk claims, which would spend the fuzzer's time in Qt.
 bool IsTooLarge(QByteArray& encoded) {
-    QBuffer buffer(&encoded);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
+    QSize size;
+    if (encoded.startsWith("\x89PNG") && encoded.size() >= 24) {
+        const auto side = [&encoded](int at) { return qFromBigEndian<quint32>(encoded.constData() + at); };
+        size = QSize(int(std::min<quint32>(side(16), INT_MAX)), int(std::min<quint32>(side(20), INT_MAX)));
+    } else {
+        QBuffer buffer(&encoded);
+        size = QImageReader(&buffer).size();
+    }
     return size.width() > fuzzSidePixels || size.height() > fuzzSidePixels;
 }
 
