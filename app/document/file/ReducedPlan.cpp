@@ -10,6 +10,7 @@
 
 // The decoders report errors by a long jump, so the functions that set the jump hold nothing that needs destroying;
 // the C++ side of the work happens in a RowReducer, between calls of the decoder.
+#include <jerror.h>
 #include <jpeglib.h>
 #include <png.h>
 
@@ -132,6 +133,9 @@ bool RunPng(png_structp png, png_infop info, PngJob& job) {
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_user_limits(png, 0x7fffffff, 0x7fffffff);
+    // Only the header, the palette, its transparency and the image data make pixels. Any other chunk would first be
+    // made room for at the length that it claims, which may be gigabytes in a file of fifty bytes.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(png, info);
     png_set_expand(png);
     png_set_strip_16(png);
@@ -194,6 +198,13 @@ struct JpegFailure {
     auto* failure = reinterpret_cast<JpegFailure*>(jpeg->err);
     jpeg->err->format_message(jpeg, failure->fault);
     std::longjmp(failure->jump, 1);
+}
+
+/// The library makes up the rows that a file lacks, in grey, which on a plan would pass for ink: a file whose data ends
+/// early is refused. Other warnings (stray bytes between markers, say) leave the image whole, and none is printed.
+void JpegWarned(j_common_ptr jpeg, int level) {
+    if (level < 0 && (jpeg->err->msg_code == JWRN_JPEG_EOF || jpeg->err->msg_code == JWRN_HIT_MARKER))
+        JpegFailed(jpeg);
 }
 
 struct JpegJob {
@@ -261,6 +272,7 @@ QImage DecodeJpeg(const QByteArray& encoded, QSize size, QString& fault) {
     JpegFailure failure;
     jpeg.err = jpeg_std_error(&failure.manager);
     failure.manager.error_exit = JpegFailed;
+    failure.manager.emit_message = JpegWarned;
     const bool decoded = RunJpeg(jpeg, failure, job);
     jpeg_destroy_decompress(&jpeg);
     if (!decoded) {

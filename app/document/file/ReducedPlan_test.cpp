@@ -1,10 +1,13 @@
 #include "app/document/file/ReducedPlan.h"
 
+#include "tests/support/TestEnvironment.h"
+
 #include <QBuffer>
 
 #include <gtest/gtest.h>
 
 #include <png.h>
+#include <zlib.h>
 
 #include <vector>
 
@@ -93,11 +96,39 @@ TEST(ReducedPlan, KeepsColourAndTransparencyAndReadsJpegs) {
 TEST(ReducedPlan, DamagedOrOtherImagesGiveAReason) {
     const QByteArray png = Encoded(GreyBlocks(), "png");
     const QByteArray jpeg = Encoded(GreyBlocks(), "jpg");
-    for (const QByteArray& bytes : {png.left(png.size() / 2), jpeg.left(40), Encoded(GreyBlocks(), "bmp")}) {
+    // The JPEG library makes up the rows of a file whose data ends early; the made-up grey would pass for ink.
+    QImage ramp(64, 64, QImage::Format_Grayscale8);
+    for (int y = 0; y < ramp.height(); ++y)
+        for (int x = 0; x < ramp.width(); ++x)
+            ramp.scanLine(y)[x] = static_cast<uchar>((x * 37 + y * 11) % 256);
+    const QByteArray rampJpeg = Encoded(ramp, "jpg");
+    for (const QByteArray& bytes : {png.left(png.size() / 2), jpeg.left(40), rampJpeg.left(rampJpeg.size() * 3 / 4),
+                                    Encoded(GreyBlocks(), "bmp")}) {
         QString fault;
         EXPECT_TRUE(DecodeReducedPlan(bytes, QSize(3, 2), fault).isNull());
         EXPECT_FALSE(fault.isEmpty());
     }
+}
+
+/// A text chunk that claims 1.8 GB, in a file of fifty bytes, must cost nothing: only the chunks that make pixels are
+/// read.
+TEST(ReducedPlan, PassesOverChunksThatMakeNoPixels) {
+    const QByteArray png = Encoded(GreyBlocks(), "png");
+    const QByteArray claimsMuch = png.left(33) + QByteArray::fromHex("6d6d6d6d") + "tEXtmmmm";
+    QString fault;
+    EXPECT_TRUE(DecodeReducedPlan(claimsMuch, QSize(3, 2), fault).isNull());
+    EXPECT_FALSE(fault.isEmpty());
+    EXPECT_LT(PeakMemoryMb(), 1000);
+
+    // A text chunk that is whole changes nothing.
+    const QByteArray text = QByteArray("Title") + '\0' + "plan";
+    QByteArray chunk = QByteArray::fromHex("0000000a") + "tEXt" + text;
+    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(chunk.constData() + 4), 14));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        chunk += char(crc >> shift);
+    const QImage reduced = DecodeReducedPlan(png.left(33) + chunk + png.mid(33), QSize(3, 2), fault);
+    ASSERT_FALSE(reduced.isNull()) << fault.toStdString();
+    EXPECT_EQ(reduced.constScanLine(1)[2], 61);
 }
 
 } // namespace

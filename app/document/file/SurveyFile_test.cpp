@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTextCodec>
 #include <QtEndian>
 
 #include <gmock/gmock.h>
@@ -23,6 +24,7 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <numeric>
 
 #include <zlib.h>
@@ -310,6 +312,39 @@ TEST_F(SurveyFile, AnElementWithMoreAttributesThanAnyOfOursIsRefusedUnread) {
     QString warning;
     ASSERT_TRUE(document.Load(path, &warning));
     EXPECT_TRUE(warning.contains("report definition")) << warning.toStdString();
+}
+
+// The reader takes UTF-16 by the layout of the first "<", and any encoding that the declaration names. There a quote
+// need not be the byte of an ASCII quote, nor a byte of ">" end a tag: the count must see the text as the reader does.
+TEST(CrowdedElement, IsFoundInEveryEncodingThatTheReaderTakes) {
+    // In UTF-16, U+3E00, a letter that may begin a name, is the bytes 00 3E: a ">" to a count of bytes.
+    const auto element = [](int count, const QString& oddName) {
+        QString ap = "<ap";
+        for (int i = 0; i < count; ++i)
+            ap += (i == kMostAttributes / 2 ? oddName : " a") + QString::number(i) + "=''";
+        return "<r>" + ap + "/></r>";
+    };
+    const auto ebcdic = [](const QString& xml) {
+        return "<?xml version=\"1.0\" encoding=\"IBM037\"?>" + QTextCodec::codecForName("IBM037")->fromUnicode(xml);
+    };
+    const auto utf16 = [](const QString& xml) {
+        return QByteArray(reinterpret_cast<const char*>(xml.utf16()), 2 * xml.size());
+    };
+    const struct {
+        std::function<QByteArray(const QString&)> encode;
+        QString oddName;
+    } cases[] = {{ebcdic, " a"}, {utf16, " a"}, {utf16, QString(" ") + QChar(0x3e00)}};
+    for (const auto& c : cases) {
+        for (const int count : {10, 3 * kMostAttributes}) {
+            const QByteArray xml = c.encode(element(count, c.oddName));
+            QXmlStreamReader reader(xml);
+            while (!reader.atEnd() && !(reader.readNext() == QXmlStreamReader::StartElement && reader.name() == "ap")) {
+            }
+            ASSERT_EQ(reader.attributes().size(), count) << reader.errorString().toStdString();
+            EXPECT_EQ(FindCrowdedElement(xml).isEmpty(), count <= kMostAttributes)
+                << xml.left(80).toHex().toStdString();
+        }
+    }
 }
 
 TEST_F(SurveyFile, HostileArchivesAndOtherFormatsAreRefused) {

@@ -1,6 +1,8 @@
 #include "app/document/file/XmlFields.h"
 
 #include <QObject>
+#include <QRegularExpression>
+#include <QTextCodec>
 
 #include <algorithm>
 #include <cmath>
@@ -84,10 +86,39 @@ private:
     qint64 m_line = 1;
 };
 
+constexpr int kUtf8Mib = 106;
+
+/// The codecs other than UTF-8 that Qt's reader may take to these bytes: UTF-16 or UTF-32, by a byte-order mark or by
+/// the layout of the first "<", and whatever the declaration names. In them a byte of ">" or of a quote may belong to
+/// any character, so that a count of bytes would miss attributes.
+std::vector<QTextCodec*> OtherReadings(const QByteArray& xml) {
+    std::vector<QTextCodec*> codecs;
+    const auto add = [&codecs](QTextCodec* codec) {
+        if (codec && codec->mibEnum() != kUtf8Mib && std::ranges::find(codecs, codec) == codecs.end())
+            codecs.push_back(codec);
+    };
+    // UTF-16 and UTF-32 in either byte order, and with a byte-order mark (1015 and 1017).
+    const QByteArray start = xml.left(4);
+    if (start.contains('\0') || start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF"))
+        for (const int mib : {1013, 1014, 1015, 1017, 1018, 1019})
+            add(QTextCodec::codecForMib(mib));
+    static const QRegularExpression declared(R"(^\s*<\?xml[^>]*\bencoding\s*=\s*["']([A-Za-z][A-Za-z0-9._-]*)["'])");
+    std::vector<QTextCodec*> readings = codecs;
+    readings.push_back(QTextCodec::codecForMib(kUtf8Mib));
+    for (QTextCodec* codec : readings)
+        if (const QRegularExpressionMatch match = declared.match(codec->toUnicode(xml.left(256))); match.hasMatch())
+            add(QTextCodec::codecForName(match.captured(1).toLatin1()));
+    return codecs;
+}
+
 } // namespace
 
 QString FindCrowdedElement(const QByteArray& xml) {
-    return MarkupScan<char>(xml.constData(), xml.constData() + xml.size()).FindCrowdedElement();
+    QString fault = MarkupScan<char>(xml.constData(), xml.constData() + xml.size()).FindCrowdedElement();
+    for (QTextCodec* codec : OtherReadings(xml))
+        if (fault.isEmpty())
+            fault = FindCrowdedElement(codec->toUnicode(xml));
+    return fault;
 }
 
 QString FindCrowdedElement(const QString& xml) {
