@@ -128,39 +128,45 @@ void PdfWriteScale(PdfPages& pages, const PageLegend& legend, double top, double
     });
 }
 
-/// A key: a swatch for each named colour, in rows as wide as the picture.
-double PdfKeyHeight(const PageLegend& legend, double width) {
+/// A key: a swatch for each named colour, in rows as wide as the picture. Gives where each entry starts, across from
+/// the key's left edge and in rows down from its top.
+std::vector<std::pair<double, int>> PdfKeyPlaces(const PageLegend& legend, double width) {
     const PdfTextStyle style(SmallSize);
+    std::vector<std::pair<double, int>> places;
     double x = 0;
-    int rows = 1;
+    int row = 0;
     for (const QString& name : legend.names) {
         const double entry = style.lineHeight * 1.5 + style.Width(name) + style.lineHeight;
         if (x > 0 && x + entry > width) {
-            ++rows;
+            ++row;
             x = 0;
         }
+        places.emplace_back(x, row);
         x += entry;
     }
-    return rows * style.lineHeight + 4;
+    return places;
+}
+
+double PdfKeyHeight(const PageLegend& legend, double width) {
+    const std::vector<std::pair<double, int>> places = PdfKeyPlaces(legend, width);
+    const int rows = places.empty() ? 1 : places.back().second + 1;
+    return rows * PdfTextStyle(SmallSize).lineHeight + 4;
 }
 
 void PdfWriteKey(PdfPages& pages, const PageLegend& legend, double top, double width) {
     const PdfTextStyle style(SmallSize);
     const double left = pages.Left() + (pages.Width() - width) / 2;
     const double swatch = style.lineHeight * 0.8;
-    double x = 0;
-    double y = top;
+    const std::vector<std::pair<double, int>> places = PdfKeyPlaces(legend, width);
     std::vector<std::pair<QRectF, QColor>> swatches;
-    for (int i = 0; i < std::ssize(legend.names); ++i) {
-        const double entry = style.lineHeight * 1.5 + style.Width(legend.names[i]) + style.lineHeight;
-        if (x > 0 && x + entry > width) {
+    double y = top;
+    for (int i = 0; i < std::ssize(places); ++i) {
+        const auto [x, row] = places[i];
+        if (i > 0 && row > places[i - 1].second)
             y += style.lineHeight;
-            x = 0;
-        }
         const QRectF box(left + x, y + (style.lineHeight - swatch) / 2, swatch, swatch);
         swatches.emplace_back(box, legend.colors[i]);
         pages.AddLine(legend.names[i], style, box.right() + style.lineHeight / 2, y, 0, Qt::AlignLeft);
-        x += entry;
     }
     pages.Add([swatches](QPainter& painter) {
         painter.setPen(QPen(Qt::black, 0.25));
