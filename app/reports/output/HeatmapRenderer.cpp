@@ -149,7 +149,7 @@ std::optional<ValueRange> HeatmapRenderer::ValueAt(QPoint pagePoint) const {
     if (!m_chart.Shows(position.x(), position.y()))
         return std::nullopt;
     const BandRange range = m_chart.RangeAt(position.x(), position.y());
-    return ValueRange{range.low, range.high, HeatmapValueUnit(m_request.kind, m_request.difference)};
+    return ValueRange{range.low, range.high, ValueUnit()};
 }
 
 // A threshold outside the range that the user set widens the levels, but the values are clipped to that range. Printing
@@ -162,7 +162,7 @@ PageLegend HeatmapRenderer::OutputLegend() const {
     PageLegend legend;
     legend.minimum = levels.LevelStart(first);
     legend.maximum = levels.LevelStart(last + 1);
-    legend.unit = HeatmapValueUnit(m_request.kind, m_request.difference);
+    legend.unit = ValueUnit();
     for (int level = first; level <= last; ++level)
         legend.colors.emplace_back(ToQRgb(levels.levelColors[level]));
     return legend;
