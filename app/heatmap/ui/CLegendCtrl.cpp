@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kPageStep = 5;
 constexpr int kCustomColorCount = 16;
-constexpr int kTickLength = 3;
 
 /// The markers are as wide as their numbers, which stand across them, are high.
 QFont LegendFont() {
@@ -68,7 +67,7 @@ std::optional<ColorRef> ChooseLegendColor(QWidget* parent, ColorRef current) {
 CLegendCtrl::CLegendCtrl(QWidget* parent) : QWidget(parent), m_markerSize(QFontMetrics(LegendFont()).height() | 1) {
     setFont(LegendFont());
     setFocusPolicy(Qt::StrongFocus);
-    setFixedHeight(StripHeight() + QFontMetrics(LegendFont()).height() + kTickLength);
+    setFixedHeight(StripHeight() + QFontMetrics(LegendFont()).height() + kLegendTickLength);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -103,7 +102,7 @@ std::vector<LegendNumber> CLegendCtrl::Numbers() const {
     if (Ranges().empty())
         return {};
     return LayoutLegendNumbers(
-        QFontMetrics(font()), width(), StripHeight() + kTickLength, GetRange().low, GetRange().high,
+        QFontMetrics(font()), width(), StripHeight() + kLegendTickLength, GetRange().low, GetRange().high,
         [this](double value) { return XOf(value); }, m_unit);
 }
 

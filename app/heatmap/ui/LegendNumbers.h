@@ -9,6 +9,9 @@
 class QFontMetrics;
 class QPainter;
 
+/// How far the tick of a number reaches down from the strip to the row of numbers.
+constexpr int kLegendTickLength = 3;
+
 /// A number under a legend's colour strip, or its unit.
 struct LegendNumber {
     QRect box;

@@ -6,7 +6,7 @@ LegendStrip::LegendStrip(QWidget* parent) : QWidget(parent) {
     QFont small = font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     setFont(small);
-    setFixedHeight(kStripHeight + kTickLength + QFontMetrics(small).height());
+    setFixedHeight(kStripHeight + kLegendTickLength + QFontMetrics(small).height());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -25,7 +25,7 @@ std::vector<LegendNumber> LegendStrip::Numbers() const {
     if (m_levels.LevelCount() == 0)
         return {};
     return LayoutLegendNumbers(
-        QFontMetrics(font()), width(), kStripHeight + kTickLength, m_levels.rangeLow, m_levels.rangeHigh,
+        QFontMetrics(font()), width(), kStripHeight + kLegendTickLength, m_levels.rangeLow, m_levels.rangeHigh,
         [this](double value) { return XOf(value); }, m_unit);
 }
 

@@ -19,7 +19,6 @@ protected:
 
 private:
     static constexpr int kStripHeight = 10;
-    static constexpr int kTickLength = 3;
 
     double XOf(double value) const;
 
