@@ -38,12 +38,16 @@ QFont LabelFont(const QPainter& painter, LabelStyle style) {
     return font;
 }
 
+/// A label wraps at about sixteen letters, so that a long name makes it taller rather than wide across the plan.
+QSize TextBoxSize(const QFontMetrics& metrics, const QString& text) {
+    const QRect wrapArea(0, 0, metrics.horizontalAdvance("Xxxxxxxxxxxxxxxx"), 0);
+    return metrics.boundingRect(wrapArea, kTextFlags, text).size();
+}
+
 } // namespace
 
 QSize LabelBoxSize(const QPainter& painter, LabelStyle style, const QString& text) {
-    const QFontMetrics metrics(LabelFont(painter, style), painter.device());
-    const QRect wrapArea(0, 0, metrics.horizontalAdvance("Xxxxxxxxxxxxxxxx"), 0);
-    return metrics.boundingRect(wrapArea, kTextFlags, text).size();
+    return TextBoxSize(QFontMetrics(LabelFont(painter, style), painter.device()), text);
 }
 
 LabelMode ParseLabelMode(const QString& text) {
@@ -113,7 +117,6 @@ void DrawAPMarkerLabels(QPainter& painter, LabelStyle style, const CMapCoords& c
     const LabelLook look = LookOf(style);
     const QFont font = LabelFont(painter, style);
     const QFontMetrics metrics(font, painter.device());
-    const QRect wrapArea(0, 0, metrics.horizontalAdvance("Xxxxxxxxxxxxxxxx"), 0);
 
     const QRect page = QRect({0, 0}, pictureSize).adjusted(-1, -1, 2, 2);
     const QRect icon(-kAPMarkerHalfSize, -kAPMarkerHalfSize, kAPPictureSize, kAPPictureSize);
@@ -131,7 +134,7 @@ void DrawAPMarkerLabels(QPainter& painter, LabelStyle style, const CMapCoords& c
         if (!page.contains(anchor))
             continue;
         texts << LabelText(survey, location, mode);
-        const QSize text = metrics.boundingRect(wrapArea, kTextFlags, texts.back()).size();
+        const QSize text = TextBoxSize(metrics, texts.back());
         // The marker's picture keeps its size in pixels while the text grows with the resolution, so a label above
         // it rises by as much as its lower half needs to stay clear of the picture.
         const int rise = style == LabelStyle::Dark
