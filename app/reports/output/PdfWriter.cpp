@@ -96,11 +96,8 @@ private:
 void PdfWriteScale(PdfPages& pages, const PageLegend& legend, double top, double width) {
     const PdfTextStyle style(SmallSize);
     const int bands = static_cast<int>(legend.colors.size());
-    const auto widest = [&](int decimals) {
-        return std::max(style.Width(QString::number(legend.minimum, 'f', decimals)),
-                        style.Width(QString::number(legend.maximum, 'f', decimals)));
-    };
-    const double labelRoom = 1.25 * widest(1);
+    const double labelRoom = 1.25 * std::max(style.Width(QString::number(legend.minimum, 'f', 1)),
+                                             style.Width(QString::number(legend.maximum, 'f', 1)));
     const double unitWidth = legend.unit.isEmpty() ? 0 : style.Width(legend.unit) + 2;
     const double barLeft = pages.Left() + (pages.Width() - width + labelRoom) / 2;
     const QRectF bar(barLeft, top + style.lineHeight + 2, width - labelRoom - unitWidth, 6);
