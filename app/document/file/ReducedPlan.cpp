@@ -90,22 +90,39 @@ private:
     int m_rowsInTarget = 0;
 };
 
+/// What either decoder works from and into. It lives in the frame that calls the function setting the jump, so a long
+/// jump never passes over it.
+struct RowsJob {
+    RowsJob(const QByteArray& from, QSize to) : encoded(from), target(to) {}
+
+    /// The reducer for the rows that the decoder will give, made between two calls of the decoder.
+    bool StartRows(int width, int height, int channels, std::size_t rowBytes) {
+        if (rowBytes > kWidestRowBytes || height < 1)
+            return false;
+        row.assign(rowBytes, 0);
+        reducer = RowReducer(width, height, target, channels);
+        return reducer.IsValid();
+    }
+
+    const QByteArray& encoded;
+    QSize target;
+    RowReducer reducer{1, 1, QSize(1, 1), 1};
+    std::vector<unsigned char> row;
+};
+
 // ---- PNG
 
-struct PngJob {
-    const QByteArray* encoded = nullptr;
+struct PngJob : RowsJob {
+    using RowsJob::RowsJob;
     std::size_t at = 0;
-    QSize target;
-    RowReducer* reducer = nullptr;
-    std::vector<unsigned char>* row = nullptr;
     char fault[200] = {};
 };
 
 void ReadPngBytes(png_structp png, png_bytep out, png_size_t count) {
     auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
-    if (count > std::size_t(job->encoded->size()) - job->at)
+    if (count > std::size_t(job->encoded.size()) - job->at)
         png_error(png, "the image is cut short");
-    std::memcpy(out, job->encoded->constData() + job->at, count);
+    std::memcpy(out, job->encoded.constData() + job->at, count);
     job->at += count;
 }
 
@@ -116,17 +133,6 @@ void ReadPngBytes(png_structp png, png_bytep out, png_size_t count) {
 }
 
 void PngWarned(png_structp, png_const_charp) {}
-
-/// The reducer for the rows that the decoder will give, made between two calls of the decoder.
-bool StartPngRows(PngJob& job, int width, int height, int channels, std::size_t rowBytes) {
-    if (rowBytes > kWidestRowBytes || height < 1) {
-        std::snprintf(job.fault, sizeof job.fault, "its rows are too long");
-        return false;
-    }
-    job.row->assign(rowBytes, 0);
-    *job.reducer = RowReducer(width, height, job.target, channels);
-    return job.reducer->IsValid();
-}
 
 /// Reads the rows into the reducer. An interlaced image gives its last pass only, which holds every other row whole.
 bool RunPng(png_structp png, png_infop info, PngJob& job) {
@@ -150,13 +156,15 @@ bool RunPng(png_structp png, png_infop info, PngJob& job) {
     const int width = int(png_get_image_width(png, info));
     const int height = int(png_get_image_height(png, info));
     const int channels = png_get_channels(png, info);
-    if (!StartPngRows(job, width, interlaced ? height / 2 : height, channels, png_get_rowbytes(png, info)))
+    if (!job.StartRows(width, interlaced ? height / 2 : height, channels, png_get_rowbytes(png, info))) {
+        std::snprintf(job.fault, sizeof job.fault, "its rows are too long");
         return false;
+    }
     for (int pass = 0; pass < passes; ++pass) {
         for (int y = 0; y < height; ++y) {
-            png_read_row(png, job.row->data(), nullptr);
+            png_read_row(png, job.row.data(), nullptr);
             if (!interlaced || (pass == passes - 1 && y % 2 == 1 && y / 2 < height / 2))
-                job.reducer->Add(job.row->data());
+                job.reducer.Add(job.row.data());
         }
     }
     png_read_end(png, nullptr);
@@ -164,13 +172,7 @@ bool RunPng(png_structp png, png_infop info, PngJob& job) {
 }
 
 QImage DecodePng(const QByteArray& encoded, QSize size, QString& fault) {
-    PngJob job;
-    job.encoded = &encoded;
-    job.target = size;
-    RowReducer reducer(1, 1, QSize(1, 1), 1);
-    std::vector<unsigned char> row;
-    job.reducer = &reducer;
-    job.row = &row;
+    PngJob job(encoded, size);
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job, PngFailed, PngWarned);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     bool decoded = false;
@@ -183,7 +185,7 @@ QImage DecodePng(const QByteArray& encoded, QSize size, QString& fault) {
         fault = job.fault[0] ? QString::fromUtf8(job.fault) : QObject::tr("it is no PNG image");
         return {};
     }
-    return reducer.Finish();
+    return job.reducer.Finish();
 }
 
 // ---- JPEG
@@ -207,29 +209,18 @@ void JpegWarned(j_common_ptr jpeg, int level) {
         JpegFailed(jpeg);
 }
 
-struct JpegJob {
-    const QByteArray* encoded = nullptr;
-    QSize target;
-    RowReducer* reducer = nullptr;
-    std::vector<unsigned char>* row = nullptr;
+struct JpegJob : RowsJob {
+    using RowsJob::RowsJob;
     bool unsupported = false;
 };
-
-bool StartJpegRows(JpegJob& job, int width, int height, int channels) {
-    if (std::size_t(width) * std::size_t(channels) > kWidestRowBytes || height < 1)
-        return false;
-    job.row->assign(std::size_t(width) * std::size_t(channels), 0);
-    *job.reducer = RowReducer(width, height, job.target, channels);
-    return job.reducer->IsValid();
-}
 
 bool RunJpeg(jpeg_decompress_struct& jpeg, JpegFailure& failure, JpegJob& job) {
     if (setjmp(failure.jump))
         return false;
     jpeg_create_decompress(&jpeg);
     jpeg.mem->max_memory_to_use = kMostJpegMemoryBytes;
-    jpeg_mem_src(&jpeg, reinterpret_cast<const unsigned char*>(job.encoded->constData()),
-                 static_cast<unsigned long>(job.encoded->size()));
+    jpeg_mem_src(&jpeg, reinterpret_cast<const unsigned char*>(job.encoded.constData()),
+                 static_cast<unsigned long>(job.encoded.size()));
     jpeg_read_header(&jpeg, TRUE);
     if (jpeg.jpeg_color_space == JCS_CMYK || jpeg.jpeg_color_space == JCS_YCCK) {
         job.unsupported = true;
@@ -249,25 +240,21 @@ bool RunJpeg(jpeg_decompress_struct& jpeg, JpegFailure& failure, JpegJob& job) {
         }
     }
     jpeg_start_decompress(&jpeg);
-    if (!StartJpegRows(job, int(jpeg.output_width), int(jpeg.output_height), jpeg.output_components))
+    const int width = int(jpeg.output_width);
+    const int channels = jpeg.output_components;
+    if (!job.StartRows(width, int(jpeg.output_height), channels, std::size_t(width) * std::size_t(channels)))
         return false;
     while (jpeg.output_scanline < jpeg.output_height) {
-        JSAMPROW row = job.row->data();
+        JSAMPROW row = job.row.data();
         jpeg_read_scanlines(&jpeg, &row, 1);
-        job.reducer->Add(job.row->data());
+        job.reducer.Add(job.row.data());
     }
     jpeg_finish_decompress(&jpeg);
     return true;
 }
 
 QImage DecodeJpeg(const QByteArray& encoded, QSize size, QString& fault) {
-    JpegJob job;
-    job.encoded = &encoded;
-    job.target = size;
-    RowReducer reducer(1, 1, QSize(1, 1), 1);
-    std::vector<unsigned char> row;
-    job.reducer = &reducer;
-    job.row = &row;
+    JpegJob job(encoded, size);
     jpeg_decompress_struct jpeg{};
     JpegFailure failure;
     jpeg.err = jpeg_std_error(&failure.manager);
@@ -281,7 +268,7 @@ QImage DecodeJpeg(const QByteArray& encoded, QSize size, QString& fault) {
                     : (failure.fault[0] ? QString::fromUtf8(failure.fault) : QObject::tr("it is cut short"));
         return {};
     }
-    return reducer.Finish();
+    return job.reducer.Finish();
 }
 
 } // namespace

@@ -16,10 +16,10 @@
 // source, and a JPEG with hardly any data still gives all its rows, so one input could take seconds. The program reads
 // such plans the same way, only more slowly.
 
+#include "app/document/file/QuietApplication_fuzz.h"
 #include "app/document/file/ReducedPlan.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QImageReader>
 #include <QtEndian>
 
@@ -50,10 +50,7 @@ bool IsTooLarge(QByteArray& encoded) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    // Qt reads a JPEG's size through a plugin, which is found through the application.
-    static const QCoreApplication application(*argc, *argv);
-    // Qt's complaints about each damaged image would bury the fuzzer's own report.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    StartQuietApplication(argc, argv);
     return 0;
 }
 

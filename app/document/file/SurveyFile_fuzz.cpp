@@ -21,10 +21,10 @@
 #include <optional>
 
 #include "app/document/CZubDoc.h"
+#include "app/document/file/QuietApplication_fuzz.h"
 #include "app/document/file/SurveyFile.h"
 #include "app/document/file/Zip.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -73,10 +73,7 @@ QByteArray PackedEntries(const QByteArray& input) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    // Image formats other than PNG come from Qt's plugins, which are found through the application.
-    static const QCoreApplication application(*argc, *argv);
-    // Qt's complaints about each damaged image would bury the fuzzer's own report.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    StartQuietApplication(argc, argv);
     return 0;
 }
 
