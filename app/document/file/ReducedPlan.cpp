@@ -95,13 +95,14 @@ private:
 struct RowsJob {
     RowsJob(const QByteArray& from, QSize to) : encoded(from), target(to) {}
 
-    /// The reducer for the rows that the decoder will give, made between two calls of the decoder.
-    bool StartRows(int width, int height, int channels, std::size_t rowBytes) {
+    /// The reducer for the rows that the decoder will give, made between two calls of the decoder. Null, or why the
+    /// rows cannot be taken.
+    const char* StartRows(int width, int height, int channels, std::size_t rowBytes) {
         if (rowBytes > kWidestRowBytes || height < 1)
-            return false;
+            return "its rows are too long";
         row.assign(rowBytes, 0);
         reducer = RowReducer(width, height, target, channels);
-        return reducer.IsValid();
+        return reducer.IsValid() ? nullptr : "there is not enough memory for the reduced plan";
     }
 
     const QByteArray& encoded;
@@ -156,8 +157,9 @@ bool RunPng(png_structp png, png_infop info, PngJob& job) {
     const int width = int(png_get_image_width(png, info));
     const int height = int(png_get_image_height(png, info));
     const int channels = png_get_channels(png, info);
-    if (!job.StartRows(width, interlaced ? height / 2 : height, channels, png_get_rowbytes(png, info))) {
-        std::snprintf(job.fault, sizeof job.fault, "its rows are too long");
+    if (const char* problem =
+            job.StartRows(width, interlaced ? height / 2 : height, channels, png_get_rowbytes(png, info))) {
+        std::snprintf(job.fault, sizeof job.fault, "%s", problem);
         return false;
     }
     for (int pass = 0; pass < passes; ++pass) {
@@ -242,8 +244,11 @@ bool RunJpeg(jpeg_decompress_struct& jpeg, JpegFailure& failure, JpegJob& job) {
     jpeg_start_decompress(&jpeg);
     const int width = int(jpeg.output_width);
     const int channels = jpeg.output_components;
-    if (!job.StartRows(width, int(jpeg.output_height), channels, std::size_t(width) * std::size_t(channels)))
+    if (const char* problem =
+            job.StartRows(width, int(jpeg.output_height), channels, std::size_t(width) * std::size_t(channels))) {
+        std::snprintf(failure.fault, sizeof failure.fault, "%s", problem);
         return false;
+    }
     while (jpeg.output_scanline < jpeg.output_height) {
         JSAMPROW row = job.row.data();
         jpeg_read_scanlines(&jpeg, &row, 1);
