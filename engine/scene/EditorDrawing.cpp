@@ -40,6 +40,18 @@ void Rebuild(T& structure) {
     structure.QuickSetToChildren(true);
 }
 
+/// Adds a corner to the structure being drawn, starting one on the first click; a right click ends it.
+template <class T>
+void ExtendChain(OpticElement& element, T*& current, std::vector<T*>& list, const Coordinates& point, int kind) {
+    if (!current)
+        current = &StartStructure(element, list, true);
+    T& structure = *current;
+    structure.AddPoint(point);
+    Rebuild(structure);
+    if (element.mousePressed && kind == GUI_TRANSITION_CLICKRIGHT)
+        current = nullptr;
+}
+
 std::string FreeWayLineName(const OpticElement& element) {
     for (int number = 1;; ++number) {
         std::string candidate = "WayLine_" + std::to_string(number);
@@ -62,23 +74,11 @@ void ElementEditor::DrawWall(const Coordinates& point, int kind) {
 }
 
 void ElementEditor::DrawTunnel(const Coordinates& point, int kind) {
-    if (!m_element.currentTunnel)
-        m_element.currentTunnel = &StartStructure(m_element, m_element.tunnels, true);
-    Tunnel& tunnel = *m_element.currentTunnel;
-    tunnel.AddPoint(point);
-    Rebuild(tunnel);
-    if (m_element.mousePressed && kind == GUI_TRANSITION_CLICKRIGHT)
-        m_element.currentTunnel = nullptr;
+    ExtendChain(m_element, m_element.currentTunnel, m_element.tunnels, point, kind);
 }
 
 void ElementEditor::DrawOutline(const Coordinates& point, int kind) {
-    if (!m_element.currentCityPart)
-        m_element.currentCityPart = &StartStructure(m_element, m_element.cityParts, true);
-    CityPart& block = *m_element.currentCityPart;
-    block.AddPoint(point);
-    Rebuild(block);
-    if (m_element.mousePressed && kind == GUI_TRANSITION_CLICKRIGHT)
-        m_element.currentCityPart = nullptr;
+    ExtendChain(m_element, m_element.currentCityPart, m_element.cityParts, point, kind);
 }
 
 void ElementEditor::AutoWall(const Coordinates& point) {

@@ -143,10 +143,9 @@ void ElementEditor::WallTool(const Coordinates& point) {
         m_element.RemoveChild(wall, true);
         break;
     case EDITMODE_CHANGE_BARRIER:
-        PassParameters(m_element, *wall,
-                       {PN_MED, PN_BARBSE, PN_BARHGT, PN_THICKNESS, PN_BARREFMDL, PN_BARREFSPAR, PN_BARREFALPAR,
-                        PN_BARTRNMDL, PN_BARLOSMDL, PN_BARDIFMDL, PN_BARDIFANGDEP, PN_BARDIFEXP, PN_RAYGAP, PN_DIFFANG,
-                        PN_SHOW, PN_WHOWAS, PN_COLOR, PN_BRGHT});
+        PassParameters(m_element, *wall, {PN_MED, PN_BARBSE, PN_BARHGT, PN_THICKNESS});
+        PassParameters(m_element, *wall, wallModels);
+        PassParameters(m_element, *wall, looks);
         OpticElement::passLossValues(m_element.wallResponses.get(), &wall->responses());
         wall->SetUpdateQuickSet(true, false);
         wall->setQuickSet(true);

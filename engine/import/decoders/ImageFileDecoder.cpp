@@ -1,5 +1,7 @@
 #include "engine/import/decoders/ImageFileDecoder.h"
 
+#include "engine/base/PlainFile.h"
+
 // Both libraries report a fault by jumping out of themselves to a point that the caller marked with setjmp. The
 // functions below that mark such a point (ReadPngHeader, ReadPngPixels, ReadJpegHeader, ReadJpegPixels) and the
 // functions they call own nothing with a destructor: whatever the reading needs lives in a state record of the caller,
@@ -17,10 +19,10 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
-constexpr long maxFileBytes = 256L << 20;
 /// Working memory that the JPEG library may take beside the pixels. A progressive image keeps all its coefficients, two
 /// bytes a sample: a photograph of the largest side (colour at half resolution, 1.5 samples a pixel) fits.
 constexpr long maxJpegWorkingBytes = 1L << 30;
@@ -322,8 +324,8 @@ bool DecodeImageFile(const std::string& fileName, DecodedImage& image, std::stri
         problem = "the file cannot be read";
         return false;
     }
-    if (length > maxFileBytes) {
-        problem = "the file is larger than 256 MiB";
+    if (static_cast<std::size_t>(length) > maxReadFileBytes) {
+        problem = "the file is larger than " + std::to_string(maxReadFileBytes >> 20) + " MiB";
         return false;
     }
     std::vector<unsigned char> bytes(static_cast<std::size_t>(length));
