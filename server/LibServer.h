@@ -60,6 +60,8 @@ public:
     /// gives what its heap has free back to the system, and prepares `bytes` of the heap again for the next
     /// calculation: a large system or frame would otherwise keep its memory until the process ends.
     void SetHeapKept(std::size_t bytes) { m_heapKept = bytes; }
+    /// The most threads that make the heap ready, at start as after a large request.
+    static constexpr int preparingThreads = 4;
     /// Twice what an ordinary prediction holds: the office at 3 degrees takes some 135 MB.
     static constexpr std::size_t heldAfterLargeRequest = std::size_t{256} << 20;
     /// After a failure nothing more is sent, and the client is dropped once what it had sent has been handled.
