@@ -62,7 +62,7 @@ public:
     void SetHeapKept(std::size_t bytes) { m_heapKept = bytes; }
     /// The most threads that make the heap ready, at start as after a large request.
     static constexpr int preparingThreads = 4;
-    /// Twice what an ordinary prediction holds: the office at 3 degrees takes some 135 MB.
+    /// Over twice what an ordinary prediction holds: the server's peak for the office at 3 degrees is under 100 MB.
     static constexpr std::size_t heldAfterLargeRequest = std::size_t{256} << 20;
     /// After a failure nothing more is sent, and the client is dropped once what it had sent has been handled.
     bool SendReply(std::string_view text);
