@@ -172,7 +172,6 @@ void LibServer::GiveBackMemory() {
     if (IsProcessing() || ResidentBytes() <= heldAfterLargeRequest)
         return;
     constexpr std::size_t megabyte = 1 << 20;
-    constexpr int preparingThreads = 4;
     const std::size_t before = ResidentBytes();
     malloc_trim(0);
     PrepareHeap(m_heapKept, std::min(m_threadCount, preparingThreads));

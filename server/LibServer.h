@@ -60,7 +60,9 @@ public:
     /// gives what its heap has free back to the system, and prepares `bytes` of the heap again for the next
     /// calculation: a large system or frame would otherwise keep its memory until the process ends.
     void SetHeapKept(std::size_t bytes) { m_heapKept = bytes; }
-    /// Twice what an ordinary prediction holds: the office at 3 degrees takes some 135 MB.
+    /// The most threads that make the heap ready, at start as after a large request.
+    static constexpr int preparingThreads = 4;
+    /// Over twice what an ordinary prediction holds: the server's peak for the office at 3 degrees is under 100 MB.
     static constexpr std::size_t heldAfterLargeRequest = std::size_t{256} << 20;
     /// After a failure nothing more is sent, and the client is dropped once what it had sent has been handled.
     bool SendReply(std::string_view text);

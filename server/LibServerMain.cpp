@@ -158,7 +158,6 @@ int main(int argc, char* argv[]) {
     // A prediction of the office at a ray gap of 3 degrees takes some 90 MB of heap, and the planner's medium detail
     // less: what is made ready beyond what a run takes only adds to the server's peak.
     constexpr std::size_t preparedBytes = std::size_t{88} << 20;
-    constexpr int preparingThreads = 4;
     // A server given a single core shares the machine with others, as the planner's servers do when it runs many
     // radios: it touches ahead only until its client's first message comes (see LibServer::ReceiveMessage), so that
     // its calculation has that core to itself, and less, since the planner's runs are smaller and eight servers
@@ -168,7 +167,7 @@ int main(int argc, char* argv[]) {
                                  : options.threads > 1 ? preparedBytes
                                                        : singleCoreBytes;
     if (ownBytes > 0)
-        PrepareHeapInBackground(ownBytes, std::min(options.threads, preparingThreads));
+        PrepareHeapInBackground(ownBytes, std::min(options.threads, LibServer::preparingThreads));
     // The calculations' threads start while the server waits for its client.
     if (options.threads > 1)
         WorkerPool::Keep(std::make_unique<WorkerPool>(options.threads));

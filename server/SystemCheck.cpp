@@ -163,10 +163,7 @@ std::size_t& SceneMemoryLimit() {
 } // namespace
 
 std::size_t WallSegments(const e_Barrier_& wall) {
-    std::size_t corners = 0;
-    for (const e_Vector_* corner = wall.points; corner; corner = corner->next)
-        ++corners;
-    return std::max<std::size_t>(corners, 2) - 1;
+    return std::max<std::size_t>(Count(wall.points), 2) - 1;
 }
 
 std::size_t WallSegments(const e_System_& system) {

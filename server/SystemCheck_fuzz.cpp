@@ -9,12 +9,11 @@
 //
 // It shares the seeds and the dictionary of the message reader's target, whose systems are those the planner sends.
 
-#include "protocol/ClientServerMessage.h"
+#include "server/ReceivedSystem_fuzz.h"
 #include "server/SystemCheck.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Log::setLevel(OUTPUT_NONE);
@@ -22,10 +21,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    ClientServerMessage message;
-    if (!message.FromString(std::string_view(reinterpret_cast<const char*>(data), size)))
-        return 0;
-    const SystemPtr system = message.TakeSystem();
+    const SystemPtr system = ReceivedSystem(data, size);
     if (!system)
         return 0;
     const std::optional<std::string> uncalculable = FindUncalculableValue(*system);

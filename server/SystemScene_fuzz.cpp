@@ -12,14 +12,13 @@
 #include "engine/evaluation/SimEvaluation.h"
 #include "engine/scene/OpticElement.h"
 #include "engine/structures/SimulationResources.h"
-#include "protocol/ClientServerMessage.h"
+#include "server/ReceivedSystem_fuzz.h"
 #include "server/SystemCheck.h"
 #include "server/SystemScene.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <string_view>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Log::setLevel(OUTPUT_NONE);
@@ -30,10 +29,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    ClientServerMessage message;
-    if (!message.FromString(std::string_view(reinterpret_cast<const char*>(data), size)))
-        return 0;
-    const SystemPtr system = message.TakeSystem();
+    const SystemPtr system = ReceivedSystem(data, size);
     if (!system || FindUncalculableValue(*system) || FindOversizedScene(*system))
         return 0;
     SimEvaluation evaluation;

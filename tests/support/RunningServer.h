@@ -55,15 +55,7 @@ public:
     void Signal(int number) const { kill(m_id, number); }
     double PeakMb() const { return PeakMemoryMb(std::to_string(m_id)); }
     /// What the process holds now.
-    double ResidentMb() const {
-        std::ifstream status("/proc/" + std::to_string(m_id) + "/status");
-        for (std::string word; status >> word;) {
-            double kilobytes = 0;
-            if (word == "VmRSS:" && status >> kilobytes)
-                return kilobytes / 1024;
-        }
-        return 0;
-    }
+    double ResidentMb() const { return ResidentMemoryMb(std::to_string(m_id)); }
     /// How often the process has had the kernel give it a page so far.
     long MinorFaults() const {
         std::ifstream stat("/proc/" + std::to_string(m_id) + "/stat");

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -69,12 +70,25 @@ fs::path ProgramFolder() {
     return fs::read_symlink("/proc/self/exe").parent_path();
 }
 
-double PeakMemoryMb(const std::string& processId) {
+namespace {
+
+/// A field of the process's status that the kernel gives in kilobytes.
+double StatusMb(const std::string& processId, std::string_view field) {
     std::ifstream status("/proc/" + processId + "/status");
     for (std::string word; status >> word;) {
         double kilobytes = 0;
-        if (word == "VmHWM:" && status >> kilobytes)
+        if (word == field && status >> kilobytes)
             return kilobytes / 1024;
     }
     return 0;
+}
+
+} // namespace
+
+double PeakMemoryMb(const std::string& processId) {
+    return StatusMb(processId, "VmHWM:");
+}
+
+double ResidentMemoryMb(const std::string& processId) {
+    return StatusMb(processId, "VmRSS:");
 }

@@ -47,3 +47,5 @@ std::filesystem::path ProgramFolder();
 
 /// The most memory that a process has held so far; this process by default.
 double PeakMemoryMb(const std::string& processId = "self");
+/// What a process holds in memory now; this process by default.
+double ResidentMemoryMb(const std::string& processId = "self");
