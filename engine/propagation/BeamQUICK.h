@@ -122,11 +122,13 @@ public:
     /// gets the tri-rays.
     void HandOver(Ray* ray, Interface* interface, bool& triRaysSent);
     /// Does what TransmitToInterfaces does with the hits found, for rays whose lengths, hit interfaces and wish to go
-    /// on are set already, but for adding the rays to the beams that collect them: each ray's beam is noted, with
-    /// room made for it, and TakeOver adds them. So beams can be taken over on several threads. Not for interfaces
-    /// that detect or diffract.
-    bool PlanHandOver(InterfaceIndex& index, std::span<const FoundHit> found, std::span<BeamQUICK*> takers);
-    void TakeOver(std::span<BeamQUICK* const> takers);
+    /// on are set already, and whose wanted hits are grouped by interface in the order in which the rays first reach
+    /// them (`positions` in the index, with `sizes` rays each): starts the beams that collect them, one for each
+    /// group, with room for their rays, and TakeOver adds the rays, each to the beam of its group (-1 for none). So
+    /// beams can be taken over on several threads. Not for interfaces that detect or diffract.
+    void OpenTakers(InterfaceIndex& index, std::span<const int> positions, std::span<const std::size_t> sizes,
+                    std::span<BeamQUICK*> takers);
+    void TakeOver(std::span<const int> groups, std::span<BeamQUICK* const> takers);
     /// The beam's own list of candidates.
     std::vector<Interface*>& interfaces();
 

@@ -55,47 +55,23 @@ bool BeamQUICK::TransmitToInterfaces(InterfaceIndex& index, std::span<const Foun
     return anyHit;
 }
 
-bool BeamQUICK::PlanHandOver(InterfaceIndex& index, std::span<const FoundHit> found, std::span<BeamQUICK*> takers) {
-    // How many rays each reached interface takes, by its position in the index. A call that failed part way may have
-    // left counts behind.
-    thread_local std::vector<std::size_t> takenAt;
-    thread_local std::vector<int> taking;
-    for (const int position : taking)
-        takenAt[static_cast<std::size_t>(position)] = 0;
-    taking.clear();
-    takenAt.resize(index.Interfaces().size());
-    bool anyHit = false;
-    bool triRaysSent = false;
-    for (std::size_t position = 0; position < found.size(); ++position) {
-        takers[position] = nullptr;
-        const FoundHit& hit = found[position];
-        if (hit.position < 0)
-            continue;
-        index.NoteReached(hit.position);
-        anyHit = true;
-        if (!hit.wanted)
-            continue;
-        Interface* interface = index.Interfaces()[static_cast<std::size_t>(hit.position)];
-        takers[position] = &interface->CollectingFor(*this);
-        if (takenAt[static_cast<std::size_t>(hit.position)]++ == 0)
-            taking.push_back(hit.position);
-        if (hasTriRays && !triRaysSent) {
+void BeamQUICK::OpenTakers(InterfaceIndex& index, std::span<const int> positions, std::span<const std::size_t> sizes,
+                           std::span<BeamQUICK*> takers) {
+    for (std::size_t group = 0; group < positions.size(); ++group) {
+        index.NoteReached(positions[group]);
+        Interface* interface = index.Interfaces()[static_cast<std::size_t>(positions[group])];
+        takers[group] = &interface->CollectingFor(*this);
+        if (group == 0 && hasTriRays)
             interface->ReceiveTriRays(triRays);
-            triRaysSent = true;
-        }
     }
-    for (const int position : taking) {
-        index.Interfaces()[static_cast<std::size_t>(position)]->currentBeam->Reserve(
-            std::exchange(takenAt[static_cast<std::size_t>(position)], 0));
-    }
-    taking.clear();
-    return anyHit;
+    for (std::size_t group = 0; group < positions.size(); ++group)
+        takers[group]->Reserve(sizes[group]);
 }
 
-void BeamQUICK::TakeOver(std::span<BeamQUICK* const> takers) {
-    for (std::size_t position = 0; position < takers.size(); ++position) {
-        if (takers[position])
-            takers[position]->AddRay(rays[position].second);
+void BeamQUICK::TakeOver(std::span<const int> groups, std::span<BeamQUICK* const> takers) {
+    for (std::size_t position = 0; position < groups.size(); ++position) {
+        if (groups[position] >= 0)
+            takers[static_cast<std::size_t>(groups[position])]->AddRay(rays[position].second);
     }
     CheckRayLimits();
 }
@@ -134,6 +110,11 @@ public:
     std::size_t FirstRay(std::size_t beam) const { return firstRays[beam]; }
     std::size_t EndRay(std::size_t beam) const { return firstRays[beam + 1]; }
     std::size_t RayCount(std::size_t beam) const { return EndRay(beam) - FirstRay(beam); }
+    /// The first beam whose rays begin at or after this position.
+    std::size_t FirstBeamFrom(std::size_t ray) const {
+        return static_cast<std::size_t>(std::ranges::lower_bound(firstRays.begin(), firstRays.end() - 1, ray) -
+                                        firstRays.begin());
+    }
 
     std::vector<BeamQUICK*> beams;
     std::vector<Ray*> rays;
@@ -142,23 +123,97 @@ private:
     std::vector<std::size_t> firstRays; ///< Of each beam, and the end of the last.
 };
 
+/// What becomes of a round's rays at the interfaces, beam by beam: the wanted hits of a beam grouped by interface in
+/// the order in which its rays first reach them. A beam's groups lie at the place of its first ray, as a beam has no
+/// more groups than rays.
+class Groups {
+public:
+    void Reset(const Round& round, std::size_t interfaceCount) {
+        const std::size_t rayCount = round.rays.size();
+        m_ofRay.assign(rayCount, -1);
+        m_positions.resize(rayCount);
+        m_sizes.resize(rayCount);
+        m_takers.resize(rayCount);
+        m_counts.assign(round.beams.size(), notGrouped);
+        m_hits.assign(round.beams.size(), false);
+        m_interfaceCount = interfaceCount;
+    }
+
+    /// Groups the hits of one beam, whose rays are searched. `scratch` is the caller's own, and stays all -1.
+    void Group(const Round& round, std::size_t beam, std::span<const FoundHit> found, std::vector<int>& scratch) {
+        scratch.resize(m_interfaceCount, -1);
+        const std::size_t first = round.FirstRay(beam);
+        int count = 0;
+        bool hit = false;
+        for (std::size_t position = first; position < round.EndRay(beam); ++position) {
+            const FoundHit& reached = found[position];
+            if (reached.position < 0)
+                continue;
+            hit = true;
+            if (!reached.wanted)
+                continue;
+            int& group = scratch[static_cast<std::size_t>(reached.position)];
+            if (group < 0) {
+                group = count++;
+                m_positions[first + static_cast<std::size_t>(group)] = reached.position;
+                m_sizes[first + static_cast<std::size_t>(group)] = 0;
+            }
+            m_ofRay[position] = group;
+            ++m_sizes[first + static_cast<std::size_t>(group)];
+        }
+        for (const int position : std::span(m_positions).subspan(first, static_cast<std::size_t>(count)))
+            scratch[static_cast<std::size_t>(position)] = -1;
+        m_hits[beam] = hit;
+        m_counts[beam] = count;
+    }
+    bool IsGrouped(std::size_t beam) const { return m_counts[beam] != notGrouped; }
+    bool AnyHit(std::size_t beam) const { return m_hits[beam]; }
+
+    std::span<const int> Positions(const Round& round, std::size_t beam) const {
+        return std::span(m_positions).subspan(round.FirstRay(beam), static_cast<std::size_t>(m_counts[beam]));
+    }
+    std::span<const std::size_t> Sizes(const Round& round, std::size_t beam) const {
+        return std::span(m_sizes).subspan(round.FirstRay(beam), static_cast<std::size_t>(m_counts[beam]));
+    }
+    std::span<BeamQUICK*> Takers(const Round& round, std::size_t beam) {
+        return std::span(m_takers).subspan(round.FirstRay(beam), static_cast<std::size_t>(m_counts[beam]));
+    }
+    std::span<const int> OfRays(const Round& round, std::size_t beam) const {
+        return std::span(m_ofRay).subspan(round.FirstRay(beam), round.RayCount(beam));
+    }
+
+private:
+    static constexpr int notGrouped = -1;
+
+    std::vector<int> m_ofRay; ///< The group of each ray in its beam's groups, -1 for none.
+    std::vector<int> m_positions;
+    std::vector<std::size_t> m_sizes;
+    std::vector<BeamQUICK*> m_takers;
+    std::vector<int> m_counts; ///< Of each beam.
+    std::vector<char> m_hits;  ///< Whether any ray of the beam hit.
+    std::size_t m_interfaceCount = 0;
+};
+
 /// TransmitBeamsToInterfaces for interfaces that neither detect nor diffract, in rounds and shares of the same sizes.
 bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, WorkerPool& pool) {
     const std::size_t shareCount = pool.SharesForUnevenItems();
     std::vector<CacheLineApart<std::vector<TriangleTree::Hit>>> candidates(shareCount);
+    std::vector<CacheLineApart<std::vector<int>>> scratch(shareCount);
+    std::vector<int> ownScratch;
     Round round;
     const std::vector<BeamQUICK*>& beams = round.beams;
     const std::vector<Ray*>& rays = round.rays;
     std::vector<FoundHit> found;
-    std::vector<BeamQUICK*> takers;
+    Groups groups;
     const SpentRays* const spent = SpentRays::Current();
     bool anyHit = false;
     for (std::size_t next = 0; next < beamIds.size() && !StopRequest::Pending();) {
         next = round.Gather(beamIds, next);
         found.assign(rays.size(), {});
-        takers.assign(rays.size(), nullptr);
-        // Each ray is ended where it hits, by the thread that searched it; this thread names the collecting beams in
-        // the order of the beams, as soon as a beam's rays are searched.
+        groups.Reset(round, index.Interfaces().size());
+        // Each ray is ended where it hits, by the thread that searched it, which also groups the hits of the beams
+        // that lie wholly in its share; this thread groups the others, and starts the collecting beams in the order
+        // of the beams, as soon as a beam's rays are searched.
         std::size_t planned = 0;
         pool.ForSharesInOrder(
             rays.size(), shareCount,
@@ -174,21 +229,26 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
                         hit.wanted = !SpentRays::UnwantedAfter(ray, spent);
                     }
                 }
+                for (std::size_t beam = round.FirstBeamFrom(first);
+                     beam < beams.size() && round.FirstRay(beam) < end && round.EndRay(beam) <= end; ++beam) {
+                    if (round.RayCount(beam) > 0)
+                        groups.Group(round, beam, found, scratch[share].value);
+                }
             },
             [&](std::size_t searched) {
                 for (; planned < beams.size() && round.EndRay(planned) <= searched && !StopRequest::Pending();
                      ++planned) {
-                    const std::size_t first = round.FirstRay(planned);
-                    const std::size_t count = round.RayCount(planned);
+                    if (!groups.IsGrouped(planned))
+                        groups.Group(round, planned, found, ownScratch);
                     index.ResetReached();
-                    anyHit = beams[planned]->PlanHandOver(index, std::span(found).subspan(first, count),
-                                                          std::span(takers).subspan(first, count)) ||
-                             anyHit;
+                    beams[planned]->OpenTakers(index, groups.Positions(round, planned), groups.Sizes(round, planned),
+                                               groups.Takers(round, planned));
+                    anyHit = groups.AnyHit(planned) || anyHit;
                 }
             });
         pool.ForShares(planned, shareCount, [&](std::size_t first, std::size_t end, std::size_t) {
             for (std::size_t beam = first; beam < end; ++beam)
-                beams[beam]->TakeOver(std::span(takers).subspan(round.FirstRay(beam), round.RayCount(beam)));
+                beams[beam]->TakeOver(groups.OfRays(round, beam), groups.Takers(round, beam));
         });
     }
     return anyHit;
