@@ -17,14 +17,14 @@ int BeamTable::Add(BeamQUICK* beam) {
         m_pages[number] = std::make_unique<Page>();
     m_pages[number]->beams[id % pageSize] = beam;
     ++m_pages[number]->count;
-    ++m_count;
+    m_count.store(m_count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     return id;
 }
 
 void BeamTable::Remove(int id) {
     std::unique_ptr<Page>& page = m_pages[id / pageSize];
     page->beams[id % pageSize] = nullptr;
-    --m_count;
+    m_count.store(m_count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
     if (--page->count == 0)
         page.reset();
 }

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <vector>
 
 class BeamQUICK;
 
 /// Every beam of the process by its id. Ids count up from 0, so a look-up is two array accesses; the pages of ids that
-/// are no longer in use are released. Not locked.
+/// are no longer in use are released. Not locked: one thread makes and deletes beams, but others may ask for the count
+/// meanwhile.
 class BeamTable {
 public:
     int Add(BeamQUICK* beam);
@@ -16,7 +18,7 @@ public:
         const std::size_t number = static_cast<std::size_t>(id) / pageSize;
         return number < m_pages.size() && m_pages[number] ? m_pages[number]->beams[id % pageSize] : nullptr;
     }
-    int Count() const { return m_count; }
+    int Count() const { return m_count.load(std::memory_order_relaxed); }
 
 private:
     static constexpr int pageSize = 4096;
@@ -27,5 +29,5 @@ private:
 
     std::vector<std::unique_ptr<Page>> m_pages;
     int nextId = 0;
-    int m_count = 0;
+    std::atomic<int> m_count = 0;
 };

@@ -40,7 +40,9 @@ Ray::Ray(const Ray& other) : raySuccess(other.raySuccess), beamId(other.beamId) 
 }
 
 Ray::~Ray() {
-    if (BeamQUICK* beam = GETBEAM(beamId))
+    // A ray that no beam has held looks up nothing, so that the threads that make rays may delete those they drop
+    // while beams are being made.
+    if (BeamQUICK* beam = beamId < 0 ? nullptr : GETBEAM(beamId))
         beam->ForgetRay(this);
 }
 

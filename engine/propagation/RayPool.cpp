@@ -125,8 +125,13 @@ RayBatch::~RayBatch() {
 }
 
 void* RayBatch::Take() {
-    if (m_stock.empty())
+    if (m_stock.empty()) {
+        // Asked only here: the count of beams changes as the calculation's thread makes beams beside the threads that
+        // make rays, and reading it for every ray took its cache line from that thread again and again.
+        if (BytesInUse() >= MemoryLimit())
+            throw TooManyRays();
         Refill();
+    }
     void* memory = m_stock.back();
     m_stock.pop_back();
     ++m_made;
@@ -157,10 +162,10 @@ std::size_t SetRayMemoryLimit(std::size_t bytes) {
 }
 
 void* Ray::operator new(std::size_t) {
-    if (BytesInUse() >= MemoryLimit())
-        throw TooManyRays();
     if (RayBatch* batch = RayBatch::Current())
         return batch->Take();
+    if (BytesInUse() >= MemoryLimit())
+        throw TooManyRays();
     void* memory = Pool().Take();
     CountInUse(1);
     return memory;

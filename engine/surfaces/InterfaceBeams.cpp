@@ -295,20 +295,27 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
                 beam->transmitted.to = rays.transmitted.size();
             }
         };
-        if (!waiting.empty())
-            pool.ForShares(raysBefore(), shareCount, continueShare);
-
         const auto raysOf = [&made](const WaitingBeam& beam, bool reflected) {
             const ContinuedRays& lists = made[beam.share].value;
             const ContinuedPart& part = reflected ? beam.reflected : beam.transmitted;
             return (reflected ? lists.reflected : lists.transmitted).All().subspan(part.from, part.to - part.from);
         };
-        // The beams take their ids in the order of the interfaces' own loop, and then their rays on the threads.
-        try {
-            std::size_t next = 0;
-            for (const auto& [interface, end] : turns) {
-                if (StopRequest::Pending())
-                    break;
+        // The beams take their ids in the order of the interfaces' own loop, as soon as the rays of an interface's
+        // beams are made, while the threads go on with the later ones; then the beams take their rays on the threads.
+        // Opening a beam touches only the beam, its volume's lists and the table of beams, which making rays never
+        // reads.
+        std::size_t next = 0;
+        std::size_t turn = 0;
+        bool stopped = false;
+        const auto openMade = [&](std::size_t madeUpTo) {
+            for (; turn < turns.size() && !stopped; ++turn) {
+                const auto& [interface, end] = turns[turn];
+                if (end > next && waiting[end - 1].firstRay >= madeUpTo)
+                    return;
+                if (StopRequest::Pending()) {
+                    stopped = true;
+                    return;
+                }
                 for (; next < end; ++next) {
                     WaitingBeam& beam = waiting[next];
                     for (const bool reflected : {true, false}) {
@@ -321,6 +328,19 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
                     }
                 }
                 moved = interface->TransmitDiffracted() || moved;
+            }
+        };
+        // Sending diffracted rays on makes rays outside the threads' batches, and new objects of the scene.
+        const bool diffracted = std::ranges::any_of(
+            turns, [](const std::pair<Interface*, std::size_t>& turn) { return !turn.first->diffractSources.empty(); });
+        try {
+            if (waiting.empty()) {
+                openMade(0);
+            } else if (diffracted) {
+                pool.ForShares(raysBefore(), shareCount, continueShare);
+                openMade(raysBefore());
+            } else {
+                pool.ForSharesInOrder(raysBefore(), shareCount, continueShare, openMade);
             }
         } catch (...) {
             // No beam has taken a ray yet.
