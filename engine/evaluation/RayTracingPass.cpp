@@ -82,13 +82,16 @@ bool SimEvaluation::ClearEvaluated() {
     // The test points refer to the rays that are about to go.
     for (TestPoint* point : TestPoint::testPointList())
         point->ClearRays();
+    // The beams that the interfaces collect only list rays that the records' beams own. Gone first, they leave no
+    // list for each deleted ray to be struck off, which had taken a good part of clearing a run.
     for (SimulationDocument* document : documents) {
-        document->RemoveChildrenType("SimulationResults", true);
         for (SimulationData* scene : document->dataGroups)
             scene->ClearReceivedRadiation();
     }
     if (Volume* openSpace = Volume::Default())
         openSpace->ClearReceivedRadiation();
+    for (SimulationDocument* document : documents)
+        document->RemoveChildrenType("SimulationResults", true);
     radiations.clear();
     return true;
 }
