@@ -87,26 +87,26 @@ namespace {
 /// Enough rays to keep every thread busy, and few enough that a stop request is soon seen.
 constexpr std::size_t raysPerRound = 65536;
 
-/// Whole beams, until they hold raysPerRound rays, with all their rays in one list.
+/// Whole beams, until they hold raysPerRound rays, with their rays numbered through from the first beam's first.
 class Round {
 public:
     /// Takes the beams from `next` on, and tells where the next round begins.
     std::size_t Gather(std::span<const int> beamIds, std::size_t next) {
         beams.clear();
         firstRays.clear();
-        rays.clear();
-        for (; next < beamIds.size() && rays.size() < raysPerRound; ++next) {
+        std::size_t rayCount = 0;
+        for (; next < beamIds.size() && rayCount < raysPerRound; ++next) {
             if (BeamQUICK* beam = GETBEAM(beamIds[next])) {
                 beams.push_back(beam);
-                firstRays.push_back(rays.size());
-                for (const auto& [key, ray] : *beam->GetRaysp())
-                    rays.push_back(ray);
+                firstRays.push_back(rayCount);
+                rayCount += static_cast<std::size_t>(beam->GetRaysCount());
             }
         }
-        firstRays.push_back(rays.size());
+        firstRays.push_back(rayCount);
         return next;
     }
-    /// Where the rays of a beam lie in the list.
+    std::size_t RayCount() const { return firstRays.back(); }
+    /// Where the rays of a beam lie in the numbering.
     std::size_t FirstRay(std::size_t beam) const { return firstRays[beam]; }
     std::size_t EndRay(std::size_t beam) const { return firstRays[beam + 1]; }
     std::size_t RayCount(std::size_t beam) const { return EndRay(beam) - FirstRay(beam); }
@@ -115,9 +115,25 @@ public:
         return static_cast<std::size_t>(std::ranges::lower_bound(firstRays.begin(), firstRays.end() - 1, ray) -
                                         firstRays.begin());
     }
+    /// Calls `visit(position, ray)` for the rays from `first` to `end` in their order, for as long as it returns
+    /// true. The rays are read in their beams' tables, which nothing changes while a round is searched; copying them
+    /// out into one list had been this thread's work alone.
+    template <class Visit>
+    void VisitRays(std::size_t first, std::size_t end, Visit visit) const {
+        // The last beam that begins at or before `first`: the beams before a beam that holds it are empty.
+        auto beam = static_cast<std::size_t>(std::ranges::upper_bound(firstRays.begin(), firstRays.end() - 1, first) -
+                                             firstRays.begin());
+        for (beam = beam > 0 ? beam - 1 : 0; beam < beams.size() && FirstRay(beam) < end; ++beam) {
+            const RayTable& table = *beams[beam]->GetRaysp();
+            for (std::size_t position = std::max(first, FirstRay(beam)); position < std::min(end, EndRay(beam));
+                 ++position) {
+                if (!visit(position, *table[position - FirstRay(beam)].second))
+                    return;
+            }
+        }
+    }
 
     std::vector<BeamQUICK*> beams;
-    std::vector<Ray*> rays;
 
 private:
     std::vector<std::size_t> firstRays; ///< Of each beam, and the end of the last.
@@ -129,7 +145,7 @@ private:
 class Groups {
 public:
     void Reset(const Round& round, std::size_t interfaceCount) {
-        const std::size_t rayCount = round.rays.size();
+        const std::size_t rayCount = round.RayCount();
         m_ofRay.assign(rayCount, -1);
         m_positions.resize(rayCount);
         m_sizes.resize(rayCount);
@@ -202,24 +218,24 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
     std::vector<int> ownScratch;
     Round round;
     const std::vector<BeamQUICK*>& beams = round.beams;
-    const std::vector<Ray*>& rays = round.rays;
     std::vector<FoundHit> found;
     Groups groups;
     const SpentRays* const spent = SpentRays::Current();
     bool anyHit = false;
     for (std::size_t next = 0; next < beamIds.size() && !StopRequest::Pending();) {
         next = round.Gather(beamIds, next);
-        found.assign(rays.size(), {});
+        found.assign(round.RayCount(), {});
         groups.Reset(round, index.Interfaces().size());
         // Each ray is ended where it hits, by the thread that searched it, which also groups the hits of the beams
         // that lie wholly in its share; this thread groups the others, and starts the collecting beams in the order
         // of the beams, as soon as a beam's rays are searched.
         std::size_t planned = 0;
         pool.ForSharesInOrder(
-            rays.size(), shareCount,
+            round.RayCount(), shareCount,
             [&](std::size_t first, std::size_t end, std::size_t share) {
-                for (std::size_t position = first; position < end && !StopRequest::Pending(); ++position) {
-                    Ray& ray = *rays[position];
+                round.VisitRays(first, end, [&](std::size_t position, Ray& ray) {
+                    if (StopRequest::Pending())
+                        return false;
                     const InterfaceIndex::Found nearest = index.Find(ray, candidates[share].value);
                     FoundHit& hit = found[position];
                     hit = {nearest.hit.distance, nearest.position};
@@ -228,7 +244,8 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
                         ray.hitInterfaceId = nearest.hit.interface->GetSimObjectID();
                         hit.wanted = !SpentRays::UnwantedAfter(ray, spent);
                     }
-                }
+                    return true;
+                });
                 for (std::size_t beam = round.FirstBeamFrom(first);
                      beam < beams.size() && round.FirstRay(beam) < end && round.EndRay(beam) <= end; ++beam) {
                     if (round.RayCount(beam) > 0)
@@ -265,12 +282,11 @@ bool TransmitBeamsToInterfaces(std::span<const int> beamIds, InterfaceIndex& ind
     const std::size_t shareCount = pool.SharesForUnevenItems();
     std::vector<CacheLineApart<std::vector<TriangleTree::Hit>>> candidates(shareCount);
     Round round;
-    const std::vector<Ray*>& rays = round.rays;
     std::vector<FoundHit> found;
     bool anyHit = false;
     for (std::size_t next = 0; next < beamIds.size() && !StopRequest::Pending();) {
         next = round.Gather(beamIds, next);
-        found.assign(rays.size(), {});
+        found.assign(round.RayCount(), {});
         // Handing a beam over reads only its own rays' hits and touches neither the index's tree nor the other rays,
         // so this thread hands the beams over, in their order, as soon as their rays are searched.
         std::size_t handed = 0;
@@ -284,13 +300,16 @@ bool TransmitBeamsToInterfaces(std::span<const int> beamIds, InterfaceIndex& ind
             }
         };
         pool.ForSharesInOrder(
-            rays.size(), shareCount,
+            round.RayCount(), shareCount,
             [&](std::size_t first, std::size_t end, std::size_t share) {
                 // A ray left out for a stop request is never handed over: the request is seen there too.
-                for (std::size_t position = first; position < end && !StopRequest::Pending(); ++position) {
-                    const InterfaceIndex::Found nearest = index.Find(*rays[position], candidates[share].value);
+                round.VisitRays(first, end, [&](std::size_t position, Ray& ray) {
+                    if (StopRequest::Pending())
+                        return false;
+                    const InterfaceIndex::Found nearest = index.Find(ray, candidates[share].value);
                     found[position] = {nearest.hit.distance, nearest.position};
-                }
+                    return true;
+                });
             },
             handOver);
     }
