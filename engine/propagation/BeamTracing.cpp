@@ -5,6 +5,7 @@
 #include "engine/base/CacheLineApart.h"
 #include "engine/base/StopRequest.h"
 #include "engine/base/WorkerPool.h"
+#include "engine/propagation/BeamPrefetch.h"
 #include "engine/propagation/BeamQUICK.h"
 #include "engine/propagation/SpentRays.h"
 #include "engine/surfaces/Interface.h"
@@ -96,6 +97,12 @@ public:
         firstRays.clear();
         std::size_t rayCount = 0;
         for (; next < beamIds.size() && rayCount < raysPerRound; ++next) {
+            // Each beam lies elsewhere, most of them where another thread last wrote them.
+            constexpr std::size_t beamsAhead = 8;
+            if (next + beamsAhead < beamIds.size()) {
+                if (const BeamQUICK* later = GETBEAM(beamIds[next + beamsAhead]))
+                    PrefetchBytes(later, sizeof(BeamQUICK));
+            }
             if (BeamQUICK* beam = GETBEAM(beamIds[next])) {
                 beams.push_back(beam);
                 firstRays.push_back(rayCount);

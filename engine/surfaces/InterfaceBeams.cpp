@@ -230,6 +230,12 @@ bool Interface::ContinuesAlone() {
         return false;
     }
     for (std::size_t waiting = m_beamsSent; waiting < beamIds.size(); ++waiting) {
+        // The beams were last written by the threads that filled them, and are read again right after this.
+        constexpr std::size_t beamsAhead = 4;
+        if (waiting + beamsAhead < beamIds.size()) {
+            if (const BeamQUICK* later = GETBEAM(beamIds[waiting + beamsAhead]))
+                PrefetchBytes(later, sizeof(BeamQUICK));
+        }
         const BeamQUICK* collected = GETBEAM(beamIds[waiting]);
         if (!collected)
             continue;
@@ -317,6 +323,12 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
                     return;
                 }
                 for (; next < end; ++next) {
+                    // The threads have just written what they made of these beams.
+                    constexpr std::size_t beamsAhead = 4;
+                    if (next + beamsAhead < end) {
+                        PrefetchBytes(&waiting[next + beamsAhead], sizeof(WaitingBeam));
+                        PrefetchBytes(waiting[next + beamsAhead].collected, sizeof(BeamQUICK));
+                    }
                     WaitingBeam& beam = waiting[next];
                     for (const bool reflected : {true, false}) {
                         ContinuedPart& part = reflected ? beam.reflected : beam.transmitted;
