@@ -8,7 +8,7 @@
 
 namespace {
 
-BeamTable& globalBeams() {
+[[gnu::always_inline]] inline BeamTable& globalBeams() {
     static BeamTable* const table = new BeamTable; // outlives objects of static lifetime
     return *table;
 }

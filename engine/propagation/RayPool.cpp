@@ -21,7 +21,8 @@ void CountInUse(long change) {
                     std::memory_order_relaxed);
 }
 
-std::size_t& MemoryLimit() {
+// Both are asked before every ray that is made outside a batch.
+[[gnu::always_inline]] inline std::size_t& MemoryLimit() {
     constexpr std::size_t largest = std::size_t{4} << 30;
     static std::size_t limit =
         std::min(largest, static_cast<std::size_t>(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE) / 4);
@@ -29,7 +30,7 @@ std::size_t& MemoryLimit() {
 }
 
 /// Far from the source nearly every ray has two beams to itself: the one that it travels in and the one collecting it.
-std::size_t BytesInUse() {
+[[gnu::always_inline]] inline std::size_t BytesInUse() {
     constexpr std::size_t listsOfRay = 48;
     constexpr std::size_t listsOfBeam = 96;
     return raysInUse.load(std::memory_order_relaxed) * (sizeof(Ray) + listsOfRay) +
