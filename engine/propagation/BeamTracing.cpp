@@ -147,9 +147,8 @@ private:
 constexpr std::size_t raysAhead = 2;
 
 void Prefetch(const Ray& ray) {
-    constexpr std::size_t lineBytes = 64;
     const char* bytes = reinterpret_cast<const char*>(&ray);
-    for (std::size_t offset = 0; offset < sizeof(Ray); offset += lineBytes)
+    for (std::size_t offset = 0; offset < sizeof(Ray); offset += cacheLineBytes)
         __builtin_prefetch(bytes + offset, 1);
 }
 
