@@ -142,6 +142,27 @@ private:
     std::vector<std::size_t> firstRays; ///< Of each beam, and the end of the last.
 };
 
+/// The rays to be searched were mostly made on other threads, so each of their cache lines has to come from another
+/// core's cache. Asking for a ray's lines a few rays before it is searched lets those transfers overlap the search.
+constexpr std::size_t raysAhead = 2;
+
+void Prefetch(const Ray& ray) {
+    const char* bytes = reinterpret_cast<const char*>(&ray);
+    for (std::size_t offset = 0; offset < sizeof(Ray); offset += cacheLineBytes)
+        __builtin_prefetch(bytes + offset, 1);
+}
+
+/// What a thread that searches reads for every ray, taken once from the calculation's thread. Read through the
+/// captured references, each read would go to the calculation's stack, whose cache line that thread keeps writing
+/// while it hands the searched beams over, and wait for the line to come back.
+struct Shared {
+    std::span<Ray* const> rays;
+    std::span<FoundHit> found;
+    const InterfaceIndex& index;
+    std::vector<TriangleTree::Hit>& candidates;
+    const SpentRays* spent;
+};
+
 /// TransmitBeamsToInterfaces for interfaces that neither detect nor diffract, in rounds and shares of the same sizes.
 bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, WorkerPool& pool) {
     const std::size_t shareCount = pool.SharesForUnevenItems();
@@ -163,15 +184,18 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
         pool.ForSharesInOrder(
             rays.size(), shareCount,
             [&](std::size_t first, std::size_t end, std::size_t share) {
+                const Shared here = {rays, found, index, candidates[share].value, spent};
                 for (std::size_t position = first; position < end && !StopRequest::Pending(); ++position) {
-                    Ray& ray = *rays[position];
-                    const InterfaceIndex::Found nearest = index.Find(ray, candidates[share].value);
-                    FoundHit& hit = found[position];
+                    if (position + raysAhead < end)
+                        Prefetch(*here.rays[position + raysAhead]);
+                    Ray& ray = *here.rays[position];
+                    const InterfaceIndex::Found nearest = here.index.Find(ray, here.candidates);
+                    FoundHit& hit = here.found[position];
                     hit = {nearest.hit.distance, nearest.position};
                     if (nearest.position >= 0) {
                         ray.SetLength(nearest.hit.distance);
                         ray.hitInterfaceId = nearest.hit.interface->GetSimObjectID();
-                        hit.wanted = !SpentRays::UnwantedAfter(ray, spent);
+                        hit.wanted = !SpentRays::UnwantedAfter(ray, here.spent);
                     }
                 }
             },
@@ -226,10 +250,13 @@ bool TransmitBeamsToInterfaces(std::span<const int> beamIds, InterfaceIndex& ind
         pool.ForSharesInOrder(
             rays.size(), shareCount,
             [&](std::size_t first, std::size_t end, std::size_t share) {
+                const Shared here = {rays, found, index, candidates[share].value, nullptr};
                 // A ray left out for a stop request is never handed over: the request is seen there too.
                 for (std::size_t position = first; position < end && !StopRequest::Pending(); ++position) {
-                    const InterfaceIndex::Found nearest = index.Find(*rays[position], candidates[share].value);
-                    found[position] = {nearest.hit.distance, nearest.position};
+                    if (position + raysAhead < end)
+                        Prefetch(*here.rays[position + raysAhead]);
+                    const InterfaceIndex::Found nearest = here.index.Find(*here.rays[position], here.candidates);
+                    here.found[position] = {nearest.hit.distance, nearest.position};
                 }
             },
             handOver);
