@@ -1,3 +1,4 @@
+#include "engine/base/CacheLineApart.h"
 #include "engine/base/WorkerPool.h"
 #include "engine/evaluation/SimEvaluation.h"
 #include "engine/propagation/BeamQUICK.h"
@@ -5,6 +6,7 @@
 #include "engine/scene/OpticElement.h"
 #include "engine/structures/SimulationResources.h"
 #include "engine/surfaces/Interface.h"
+#include "engine/surfaces/TriangleTree.h"
 #include "engine/surfaces/Volume.h"
 #include "protocol/LibClient.h"
 #include "server/SystemScene.h"
@@ -100,7 +102,8 @@ void PredictStop(benchmark::State& state) {
 /// The segments that a server traces for a system, and the triangles that they meet, found by running the same
 /// calculation in this process: a segment is traced unless it is past the trace limit.
 struct Casting {
-    std::vector<float> corners; ///< x, y and z of each corner of each triangle
+    std::vector<float> corners;      ///< x, y and z of each corner of each triangle
+    std::vector<Triangle> triangles; ///< The same, as the tracer holds them.
     std::vector<Vec3> origins;
     std::vector<Vec3> directions;
     std::vector<double> lengths; ///< Where the tracer ended each segment.
@@ -140,6 +143,7 @@ Casting Traced(SystemPtr system) {
                 for (const MeshElement& element : group.Elements()) {
                     if (element.repeatsFace || element.IsDegenerate())
                         continue;
+                    casting.triangles.push_back(element);
                     for (const Vec3& corner : {element.getPoint1(), element.getPoint2(), element.getPoint3()}) {
                         for (const double value : {corner.x, corner.y, corner.z})
                             casting.corners.push_back(static_cast<float>(value));
@@ -224,6 +228,52 @@ CastingCost Cast(const Casting& casting, int threads) {
     return cost;
 }
 
+/// The tracer's own nearest-hit search over the same segments and triangles as the yardstick, timed the same way: the
+/// mean of `timedRuns` runs, each building its tree, on a pool of so many threads. Only the search, so that it can be
+/// held against the yardstick apart from the rest of a prediction.
+void SearchVsCasting(benchmark::State& state) {
+    static std::map<std::array<std::int64_t, 3>, Casting> castings;
+    Casting& casting = castings[{state.range(0), state.range(1), state.range(2)}];
+    if (casting.origins.empty())
+        casting = Traced(OfficeFloor(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                                     static_cast<double>(state.range(2))));
+    const int threads = static_cast<int>(state.range(3));
+    const CastingCost cost = Cast(casting, threads);
+    WorkerPool pool(threads);
+    const std::size_t shareCount = pool.SharesForUnevenItems();
+    const std::size_t segmentCount = casting.origins.size();
+    std::vector<CacheLineApart<std::vector<TriangleTree::Hit>>> candidates(shareCount);
+    std::vector<unsigned char> agrees(segmentCount);
+    // The room for near ties that the tracer asks for.
+    constexpr double window = 1000 * surfaceEpsilon;
+    double seconds = 0;
+    for (auto _ : state) {
+        double runs = 0;
+        for (int run = 0; run < timedRuns; ++run) {
+            const Clock::time_point start = Clock::now();
+            const TriangleTree tree(casting.triangles);
+            pool.ForShares(segmentCount, shareCount, [&](std::size_t first, std::size_t end, std::size_t share) {
+                std::vector<TriangleTree::Hit>& hits = candidates[share].value;
+                for (std::size_t segment = first; segment < end; ++segment) {
+                    tree.NearestHits(casting.origins[segment], casting.directions[segment], window, hits);
+                    double nearest = HUGE_VAL;
+                    for (const TriangleTree::Hit& hit : hits)
+                        nearest = std::min(nearest, hit.distance);
+                    agrees[segment] = std::abs(nearest - casting.lengths[segment]) < 1e-3;
+                }
+            });
+            runs += SecondsSince(start);
+        }
+        state.SetIterationTime(runs / timedRuns);
+        seconds += runs / timedRuns;
+    }
+    const double mean = seconds / static_cast<double>(state.iterations());
+    state.counters["segments"] = static_cast<double>(segmentCount);
+    state.counters["agreeing"] = static_cast<double>(std::ranges::count(agrees, 1)) / static_cast<double>(segmentCount);
+    state.counters["castingMs"] = cost.seconds * 1e3;
+    state.counters["timesCasting"] = mean / cost.seconds;
+}
+
 /// A prediction by a new server on so many threads, against casting the same segments through the same triangles on
 /// as many threads, and on one.
 void PredictVsCasting(benchmark::State& state) {
@@ -295,6 +345,13 @@ BENCHMARK(PredictVsCasting)
     ->ArgsProduct({{32}, {20}, {6, 3}, {1, 8}})
     ->UseManualTime()
     ->Iterations(timedRuns)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(SearchVsCasting)
+    ->ArgNames({"columns", "rows", "gap", "threads"})
+    ->ArgsProduct({{10}, {6}, {6, 3}, {1, 8}})
+    ->ArgsProduct({{32}, {20}, {3}, {1, 8}})
+    ->UseManualTime()
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(PredictStop)
     ->ArgNames({"gapTenths", "afterMs"})

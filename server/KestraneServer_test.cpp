@@ -729,6 +729,22 @@ TEST(KestraneServerProgram, MakesAsMuchMemoryReadyAheadAsItIsTold) {
     EXPECT_LT(prepared, 96 + 20);
 }
 
+TEST(KestraneServerProgram, MakesReadyWhatItsRunTakes) {
+    if (sanitized)
+        GTEST_SKIP() << "a sanitizer keeps its own heap";
+    const auto peakOf = [](std::vector<std::string> arguments, double rayGap) {
+        RunningServer server(std::move(arguments));
+        Peer peer(server);
+        peer.Predict(OfficeFloor(10, 6, rayGap));
+        return server.PeakMb();
+    };
+    // The office at 6 degrees takes some 40 MB; made ready for the office at 3 degrees, the server held 94 MB.
+    const double taken = peakOf({"-t2", "-m0"}, 6);
+    EXPECT_LT(peakOf({"-t2"}, 6), taken + 12);
+    // A larger run has all that a server makes ready, and takes no more than without it.
+    EXPECT_LT(peakOf({"-t2"}, 3), peakOf({"-t2", "-m0"}, 3) + 6);
+}
+
 TEST_F(KestraneServer, ServesOurOwnClient) {
     peer.reset();
     std::promise<SystemPtr> result;

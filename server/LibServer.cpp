@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 
@@ -42,6 +43,39 @@ void LogSocketFailure(eOutputLevel level, const char* line) {
 }
 
 } // namespace
+
+std::size_t RunHeapBytes(const e_System_& system) {
+    // As measured for offices of 12 to 12,000 walls at ray gaps of 0.5 to 15 degrees and trace limits of 3 to 8 (the
+    // server's peak without memory made ready ahead): the heap of the program and a small building some 12 MB, each
+    // wall 12 kB, and the rays of each radio in proportion to how many it sends, which grows nearly twice for each
+    // surface more that a ray may meet. In space a radio sends rays over the sphere, in the square of the inverse of
+    // the gap; in the plane over a circle.
+    constexpr double megabyte = 1 << 20;
+    constexpr double programBytes = 14 * megabyte;
+    constexpr double wallBytes = 12 * 1024;
+    constexpr double spaceBytesTimesSquareDegrees = 800 * megabyte;
+    constexpr double planeBytesTimesDegrees = 14 * megabyte;
+    constexpr double growthPerSurface = 1.9;
+    constexpr int measuredTraceLimit = 6;
+
+    double walls = 0;
+    for (const e_Barrier_* wall = system.barriers; wall; wall = wall->next) {
+        for (const e_Vector_* corner = wall->points; corner && corner->next; corner = corner->next)
+            ++walls;
+    }
+    double radios = 0;
+    for (const e_AccessPoint_* radio = system.accessPoints; radio; radio = radio->next)
+        ++radios;
+    // A gap that cannot be traced is refused later; here it only must not make the sum meaningless.
+    const double gap = std::isfinite(system.rayGap) && system.rayGap > 0.01 ? system.rayGap : 0.01;
+    const double bytesOfRadio =
+        system.only2d ? planeBytesTimesDegrees / gap : spaceBytesTimesSquareDegrees / (gap * gap);
+    const double growth = std::pow(growthPerSurface, std::clamp(system.traceLimit, 0, 40) - measuredTraceLimit);
+    const double bytes = programBytes + walls * wallBytes + radios * bytesOfRadio * growth;
+    // Beyond any heap that the server could make ready.
+    constexpr double most = double(std::size_t{1} << 40);
+    return static_cast<std::size_t>(std::min(bytes, most));
+}
 
 LibServer::LibServer(const Interruption& interruption, int threadCount)
     : m_interruption(interruption), m_threadCount(threadCount) {}

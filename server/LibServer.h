@@ -30,6 +30,11 @@ private:
 
 /// The server end of the protocol: one client at a time, and one calculation. The serve loop calls CheckState,
 /// CheckProcessing and ReceiveMessage on every turn, all on one thread.
+/// What a prediction of `system` takes of the heap, from the program and the building to the rays that it keeps, on
+/// the high side: so much is made ready once the system has come, and no more, so that a small run does not carry the
+/// memory of a large one.
+std::size_t RunHeapBytes(const e_System_& system);
+
 class LibServer {
 public:
     /// Each calculation runs on `threadCount` threads.
@@ -59,6 +64,7 @@ public:
     /// Once a request has been answered and no calculation runs, a process that holds more than heldAfterLargeRequest
     /// gives what its heap has free back to the system, and prepares `bytes` of the heap again for the next
     /// calculation: a large system or frame would otherwise keep its memory until the process ends.
+    /// It is also the most that a system's run has made ready ahead once the system has come (see RunHeapBytes).
     void SetHeapKept(std::size_t bytes) { m_heapKept = bytes; }
     /// The most threads that make the heap ready, at start as after a large request.
     static constexpr int preparingThreads = 4;

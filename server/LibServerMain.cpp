@@ -156,8 +156,11 @@ int main(int argc, char* argv[]) {
         ParvoBase::errorLog_p().Disable();
 
     // A prediction of the office at a ray gap of 3 degrees takes some 90 MB of heap, and the planner's medium detail
-    // less: what is made ready beyond what a run takes only adds to the server's peak.
+    // less: what is made ready beyond what a run takes only adds to the server's peak. So a server makes ready while
+    // it waits only what the smallest run takes, and the rest, up to this, once its system has come and it knows what
+    // that run takes (see RunHeapBytes), while it builds the scene.
     constexpr std::size_t preparedBytes = std::size_t{88} << 20;
+    constexpr std::size_t waitingBytes = std::size_t{24} << 20;
     // A server given a single core shares the machine with others, as the planner's servers do when it runs many
     // radios: it touches ahead only until its client's first message comes (see LibServer::ReceiveMessage), so that
     // its calculation has that core to itself, and less, since the planner's runs are smaller and eight servers
@@ -166,8 +169,11 @@ int main(int argc, char* argv[]) {
     const std::size_t ownBytes = options.preparedMb    ? static_cast<std::size_t>(*options.preparedMb) << 20
                                  : options.threads > 1 ? preparedBytes
                                                        : singleCoreBytes;
-    if (ownBytes > 0)
-        PrepareHeapInBackground(ownBytes, std::min(options.threads, LibServer::preparingThreads));
+    // What the server was told to make ready, it makes ready at once, and so does a server of one core.
+    const std::size_t aheadBytes =
+        options.preparedMb || options.threads == 1 ? ownBytes : std::min(ownBytes, waitingBytes);
+    if (aheadBytes > 0)
+        PrepareHeapInBackground(aheadBytes, std::min(options.threads, LibServer::preparingThreads));
     // The calculations' threads start while the server waits for its client.
     if (options.threads > 1)
         WorkerPool::Keep(std::make_unique<WorkerPool>(options.threads));

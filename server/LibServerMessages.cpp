@@ -1,3 +1,4 @@
+#include "engine/base/HeapReserve.h"
 #include "engine/base/NumberText.h"
 #include "server/LibInterface.h"
 #include "server/LibServer.h"
@@ -71,6 +72,10 @@ void LibServer::ProcessControl(ClientServerMessage& message) {
         Trace("ProcessMessage", "got system");
         // A message without a system goes the same way, and is answered as a failure.
         pendingSystem = message.TakeSystem();
+        // Made ready while the scene is built; a server of one thread has stopped making memory ready already.
+        if (pendingSystem)
+            PrepareHeapInBackground(std::min(m_heapKept, RunHeapBytes(*pendingSystem)),
+                                    std::min(m_threadCount, preparingThreads));
         StartProcessing(threaded);
         break;
     case MSG_STOPPROCESSING:

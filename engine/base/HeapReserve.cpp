@@ -78,20 +78,20 @@ void OnThreads(int threads, const Work& work) {
 /// One huge page at a time, so that a calculation that begins waits for one at most.
 constexpr std::size_t populatedStep = std::size_t{2} << 20;
 
-/// Has the kernel give memory to the first `bytes` of the reserved stretch, lowest first, as the heap will use them.
-/// Nothing is written, so the heap may hand out and fill those pages meanwhile, and what it has already filled is
+/// Has the kernel give memory to the reserved stretch from `from` bytes up to `to`, lowest first, as the heap will use
+/// them. Nothing is written, so the heap may hand out and fill those pages meanwhile, and what it has already filled is
 /// passed over. Returns false where the kernel cannot do this.
-bool Populate(std::size_t bytes, int threads) {
+bool Populate(std::size_t from, std::size_t to, int threads) {
     // Steps begin on huge-page boundaries, each faulting in one.
     const auto start = reinterpret_cast<std::uintptr_t>(reserveStart);
-    const std::uintptr_t end = start + std::min(bytes, reserveBytes);
-    std::atomic<std::uintptr_t> next = start / populatedStep * populatedStep;
+    const std::uintptr_t end = start + std::min(to, reserveBytes);
+    std::atomic<std::uintptr_t> next = (start + from) / populatedStep * populatedStep;
     std::atomic<bool> unsupported = false;
     OnThreads(threads, [&](int) {
         for (std::uintptr_t step = next.fetch_add(populatedStep); step < end && !enough && !unsupported;
              step = next.fetch_add(populatedStep)) {
-            const std::uintptr_t from = std::max(step, start);
-            if (madvise(reinterpret_cast<void*>(from), std::min(step + populatedStep, end) - from,
+            const std::uintptr_t first = std::max(step, start);
+            if (madvise(reinterpret_cast<void*>(first), std::min(step + populatedStep, end) - first,
                         MADV_POPULATE_WRITE) != 0) {
                 // An older kernel does not know the request; out of memory, the calculation will find out itself.
                 unsupported = unsupported || errno == EINVAL;
@@ -109,7 +109,7 @@ bool KernelPopulates() {
 
 #else
 
-bool Populate(std::size_t, int) {
+bool Populate(std::size_t, std::size_t, int) {
     return false;
 }
 
@@ -120,7 +120,7 @@ bool KernelPopulates() {
 #endif
 
 void Prepare(std::size_t bytes, int threads) {
-    if (Populate(bytes, threads))
+    if (Populate(0, bytes, threads))
         return;
     // Else blocks taken from the heap are touched, and only given back at the end: the heap hands out fresh pages
     // above them meanwhile.
@@ -131,6 +131,50 @@ void Prepare(std::size_t bytes, int threads) {
     for (const std::vector<char*>& ofThread : blocks) {
         for (char* block : ofThread)
             std::free(block);
+    }
+}
+
+/// What the background preparation has been asked for so far, and what it has done, both counted from the start of
+/// the stretch; guarded by PreparingLock().
+std::size_t askedBytes = 0;
+std::size_t preparedBytes = 0;
+int preparingThreadCount = 1;
+/// Whether the preparing thread is still at work.
+bool preparing = false;
+
+/// The preparing thread's work: where the kernel fills memory in, it goes on for as long as more is asked before it
+/// is done; else it touches what it was first asked for.
+void PrepareInBackground() {
+    if (!kernelPopulates) {
+        std::size_t bytes = 0;
+        int threads = 1;
+        {
+            const std::lock_guard lock(PreparingLock());
+            bytes = askedBytes;
+            threads = preparingThreadCount;
+        }
+        Prepare(bytes, threads);
+        const std::lock_guard lock(PreparingLock());
+        preparing = false;
+        return;
+    }
+    for (;;) {
+        std::size_t from = 0;
+        std::size_t to = 0;
+        int threads = 1;
+        {
+            const std::lock_guard lock(PreparingLock());
+            if (preparedBytes >= askedBytes || enough) {
+                preparing = false;
+                return;
+            }
+            from = preparedBytes;
+            to = askedBytes;
+            threads = preparingThreadCount;
+        }
+        Populate(from, to, threads);
+        const std::lock_guard lock(PreparingLock());
+        preparedBytes = std::max(preparedBytes, to);
     }
 }
 
@@ -173,11 +217,26 @@ void PrepareHeap(std::size_t bytes, int threads) {
 void PrepareHeapInBackground(std::size_t bytes, int threads) {
     static bool asked = false;
     const std::lock_guard lock(PreparingLock());
-    if (!reserved || std::exchange(asked, true))
+    if (!reserved || enough)
         return;
-    kernelPopulates = KernelPopulates();
+    if (std::exchange(asked, true)) {
+        // More for a run that turned out larger: only the kernel can fill it in below what the heap already uses.
+        if (!kernelPopulates || bytes <= askedBytes)
+            return;
+        askedBytes = bytes;
+        // A thread that is still at work takes the rest on itself; one that is done is followed by another.
+        if (preparing)
+            return;
+        if (Preparing().joinable())
+            Preparing().join();
+    } else {
+        kernelPopulates = KernelPopulates();
+        askedBytes = bytes;
+        preparingThreadCount = std::max(threads, 1);
+    }
     try {
-        Preparing() = std::thread(Prepare, bytes, std::max(threads, 1));
+        Preparing() = std::thread(PrepareInBackground);
+        preparing = true;
     } catch (const std::system_error&) {
         // Then the calculations fault their memory in themselves.
     }

@@ -17,7 +17,8 @@ void PrepareHeap(std::size_t bytes, int threads);
 /// Has up to `bytes` of that stretch given memory in the background, on `threads` threads, while the program waits
 /// for work: the kernel clears a fresh page at its first touch, which costs a prediction a good part of its time. The
 /// memory stays with the heap for the calculations to come. Returns at once; does nothing where nothing was reserved,
-/// or when it has been asked before.
+/// or once a calculation has begun. Asked again for more, it goes on up to that, where the kernel fills the memory in:
+/// a program may make ready a little while it waits, and the rest once it knows what its work will take.
 void PrepareHeapInBackground(std::size_t bytes, int threads);
 
 /// Stops the preparation. Where the heap's blocks were touched, waits the moment it takes to give what is ready back

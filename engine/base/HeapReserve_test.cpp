@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <thread>
 #include <vector>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -49,5 +52,38 @@ TEST(HeapReserve, GivesMemoryWithoutChangingWhatTheHeapHolds) {
             changed += blocks[block][word] != block * words + word + 1;
     }
     EXPECT_EQ(changed, 0U);
+#endif
+}
+
+// A program makes a little ready while it waits, and the rest once it knows what its work takes: the second request
+// must go on where the first left off.
+TEST(HeapReserve, AskedAgainForMoreGoesOn) {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) ||                            \
+    !defined(MADV_POPULATE_WRITE)
+    GTEST_SKIP() << "the heap is reserved only with glibc's allocator, and filled in only by a kernel that can";
+#else
+    ReserveHeapForCalculations();
+    if (void* probe = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        probe == MAP_FAILED || madvise(probe, 4096, MADV_POPULATE_WRITE) != 0) {
+        GTEST_SKIP() << "the kernel cannot fill memory in on request";
+    } else {
+        munmap(probe, 4096);
+    }
+    const auto waitFor = [](std::size_t bytes) {
+        for (int wait = 0; wait < 200 && ResidentBytes() < bytes; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return ResidentBytes();
+    };
+    // Another test of this program may have made the first 96 MB ready already; the stretch begins with the heap.
+    PrepareHeapInBackground(64 * megabyte, 2);
+    waitFor(64 * megabyte);
+    PrepareHeapInBackground(256 * megabyte, 2);
+    EXPECT_GE(waitFor(256 * megabyte), 240 * megabyte);
+    // Once a calculation begins, nothing more is made ready.
+    EndHeapPreparation();
+    const std::size_t ended = waitFor(0);
+    PrepareHeapInBackground(400 * megabyte, 2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LT(ResidentBytes(), ended + 8 * megabyte);
 #endif
 }

@@ -60,7 +60,7 @@ void CatchGrid::ChooseCells() {
         const double extent = bounds.high - bounds.low;
         const double cells = extent / cellSize;
         const int count = cells > 1 ? static_cast<int>(std::min(cells, sphereCount)) : 1;
-        return Axis{bounds.low, count / extent, count};
+        return Axis{bounds.low, count / extent, count, count - 1.0};
     };
     // A ray pays for each row that it crosses, but not for each column. So rows are no thinner than the spheres are
     // apart or wide, while narrow columns keep the run of candidates in each row short.

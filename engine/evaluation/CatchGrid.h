@@ -94,12 +94,13 @@ private:
         /// Values beyond the grid, and NaN, fall into an outermost cell.
         int CellOf(double value) const {
             const double cell = (value - start) * cellsPerMetre;
-            return cell > 0 ? static_cast<int>(std::min<double>(cell, count - 1)) : 0;
+            return cell > 0 ? static_cast<int>(std::min(cell, lastCell)) : 0;
         }
 
         double start = 0;
         double cellsPerMetre = 0;
         int count = 1;
+        double lastCell = 0; ///< count - 1, converted once.
     };
 
     /// The spheres of the cells that these x touch. The cells of a row lie one after the other.

@@ -88,6 +88,16 @@ namespace {
 /// Enough rays to keep every thread busy, and few enough that a stop request is soon seen.
 constexpr std::size_t raysPerRound = 65536;
 
+/// The rays to be searched were mostly made on other threads, so each of their cache lines has to come from another
+/// core's cache. Asking for a ray's lines a few rays before it is searched lets those transfers overlap the search.
+constexpr std::size_t raysAhead = 2;
+
+void Prefetch(const Ray& ray) {
+    const char* bytes = reinterpret_cast<const char*>(&ray);
+    for (std::size_t offset = 0; offset < sizeof(Ray); offset += cacheLineBytes)
+        __builtin_prefetch(bytes + offset, 1);
+}
+
 /// Whole beams, until they hold raysPerRound rays, with their rays numbered through from the first beam's first.
 class Round {
 public:
@@ -122,29 +132,45 @@ public:
         return static_cast<std::size_t>(std::ranges::lower_bound(firstRays.begin(), firstRays.end() - 1, ray) -
                                         firstRays.begin());
     }
-    /// Calls `visit(position, ray)` for the rays from `first` to `end` in their order, for as long as it returns
-    /// true. The rays are read in their beams' tables, which nothing changes while a round is searched; copying them
-    /// out into one list had been this thread's work alone.
-    template <class Visit>
-    void VisitRays(std::size_t first, std::size_t end, Visit visit) const {
-        // The last beam that begins at or before `first`: the beams before a beam that holds it are empty.
-        auto beam = static_cast<std::size_t>(std::ranges::upper_bound(firstRays.begin(), firstRays.end() - 1, first) -
-                                             firstRays.begin());
-        for (beam = beam > 0 ? beam - 1 : 0; beam < beams.size() && FirstRay(beam) < end; ++beam) {
-            const RayTable& table = *beams[beam]->GetRaysp();
-            for (std::size_t position = std::max(first, FirstRay(beam)); position < std::min(end, EndRay(beam));
-                 ++position) {
-                if (!visit(position, *table[position - FirstRay(beam)].second))
-                    return;
-            }
-        }
-    }
+    /// What the threads that search read of the round.
+    struct Rays;
+    Rays RaysOf() const;
 
     std::vector<BeamQUICK*> beams;
 
 private:
     std::vector<std::size_t> firstRays; ///< Of each beam, and the end of the last.
 };
+
+/// The rays of a round in their beams' tables, which nothing changes while a round is searched; copying them out into
+/// one list had been the calculation's thread's work alone.
+struct Round::Rays {
+    /// Calls `visit(position, ray)` for the rays from `first` to `end` in their order, for as long as it returns true.
+    template <class Visitor>
+    void Visit(std::size_t first, std::size_t end, Visitor visit) const {
+        // The last beam that begins at or before `first`: the beams before a beam that holds it are empty.
+        auto beam = static_cast<std::size_t>(std::ranges::upper_bound(firstRays.first(beams.size()), first) -
+                                             firstRays.begin());
+        for (beam = beam > 0 ? beam - 1 : 0; beam < beams.size() && firstRays[beam] < end; ++beam) {
+            const RayTable& table = *beams[beam]->GetRaysp();
+            const std::size_t firstOfBeam = firstRays[beam];
+            const std::size_t endHere = std::min(end, firstRays[beam + 1]);
+            for (std::size_t position = std::max(first, firstOfBeam); position < endHere; ++position) {
+                if (position + raysAhead < endHere)
+                    Prefetch(*table[position + raysAhead - firstOfBeam].second);
+                if (!visit(position, *table[position - firstOfBeam].second))
+                    return;
+            }
+        }
+    }
+
+    std::span<BeamQUICK* const> beams;
+    std::span<const std::size_t> firstRays;
+};
+
+Round::Rays Round::RaysOf() const {
+    return {beams, firstRays};
+}
 
 /// What becomes of a round's rays at the interfaces, beam by beam: the wanted hits of a beam grouped by interface in
 /// the order in which its rays first reach them. A beam's groups lie at the place of its first ray, as a beam has no
@@ -217,6 +243,17 @@ private:
     std::size_t m_interfaceCount = 0;
 };
 
+/// What a thread that searches reads for every ray, taken once from the calculation's thread. Read through the
+/// captured references, each read would go to the calculation's stack, whose cache line that thread keeps writing
+/// while it hands the searched beams over, and wait for the line to come back.
+struct Shared {
+    Round::Rays rays;
+    std::span<FoundHit> found;
+    const InterfaceIndex& index;
+    std::vector<TriangleTree::Hit>& candidates;
+    const SpentRays* spent;
+};
+
 /// TransmitBeamsToInterfaces for interfaces that neither detect nor diffract, in rounds and shares of the same sizes.
 bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, WorkerPool& pool) {
     const std::size_t shareCount = pool.SharesForUnevenItems();
@@ -240,16 +277,17 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
         pool.ForSharesInOrder(
             round.RayCount(), shareCount,
             [&](std::size_t first, std::size_t end, std::size_t share) {
-                round.VisitRays(first, end, [&](std::size_t position, Ray& ray) {
+                const Shared here = {round.RaysOf(), found, index, candidates[share].value, spent};
+                here.rays.Visit(first, end, [&here](std::size_t position, Ray& ray) {
                     if (StopRequest::Pending())
                         return false;
-                    const InterfaceIndex::Found nearest = index.Find(ray, candidates[share].value);
-                    FoundHit& hit = found[position];
+                    const InterfaceIndex::Found nearest = here.index.Find(ray, here.candidates);
+                    FoundHit& hit = here.found[position];
                     hit = {nearest.hit.distance, nearest.position};
                     if (nearest.position >= 0) {
                         ray.SetLength(nearest.hit.distance);
                         ray.hitInterfaceId = nearest.hit.interface->GetSimObjectID();
-                        hit.wanted = !SpentRays::UnwantedAfter(ray, spent);
+                        hit.wanted = !SpentRays::UnwantedAfter(ray, here.spent);
                     }
                     return true;
                 });
@@ -309,12 +347,13 @@ bool TransmitBeamsToInterfaces(std::span<const int> beamIds, InterfaceIndex& ind
         pool.ForSharesInOrder(
             round.RayCount(), shareCount,
             [&](std::size_t first, std::size_t end, std::size_t share) {
+                const Shared here = {round.RaysOf(), found, index, candidates[share].value, nullptr};
                 // A ray left out for a stop request is never handed over: the request is seen there too.
-                round.VisitRays(first, end, [&](std::size_t position, Ray& ray) {
+                here.rays.Visit(first, end, [&here](std::size_t position, Ray& ray) {
                     if (StopRequest::Pending())
                         return false;
-                    const InterfaceIndex::Found nearest = index.Find(ray, candidates[share].value);
-                    found[position] = {nearest.hit.distance, nearest.position};
+                    const InterfaceIndex::Found nearest = here.index.Find(ray, here.candidates);
+                    here.found[position] = {nearest.hit.distance, nearest.position};
                     return true;
                 });
             },

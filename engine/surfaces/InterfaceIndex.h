@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/CacheLineApart.h"
 #include "engine/surfaces/TriangleTree.h"
 
 #include <cstdint>
@@ -87,7 +88,8 @@ private:
     std::vector<int> m_analytic;
     bool m_hasMeshes = false;
 
-    std::vector<TriangleTree::Hit> m_hits;
+    // Written by the calculation's thread while others search, so on lines apart from all that Find reads.
+    alignas(cacheLineBytes) std::vector<TriangleTree::Hit> m_hits;
     std::vector<int> m_reached;
     std::vector<char> m_isReached;
 };

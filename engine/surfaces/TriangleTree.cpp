@@ -8,7 +8,7 @@ namespace {
 
 /// The two halves of a rectangle share one box, so there is no use in parting them. A leaf holds two side by side.
 constexpr std::size_t leafSize = 2;
-constexpr int binCount = 16;
+constexpr int binCount = maxCutBins;
 /// Below this depth nodes are split in the middle, which bounds the depth whatever the scene.
 constexpr int costGuidedDepth = 20;
 constexpr int maxDepth = costGuidedDepth + 32;
@@ -79,8 +79,39 @@ TriangleTree::TriangleTree(std::span<const Triangle> triangles) {
     BuildNode(items, 0, triangles);
 }
 
-/// Reorders the items into two groups and returns the size of the first. A ray meets a box about as often as its area
-/// says, so the best cut is the one with the least sum of area times count.
+BinnedCut CheapestCut(std::span<const Box> boxes, std::span<const std::size_t> counts, double toBeat) {
+    // Only a cut right after a bin that holds items parts them differently from the cut before it; the cuts up to the
+    // next such bin part them alike, at the same cost, and the first of them is the one that counts. An empty box
+    // adds nothing to a box. So only the bins that hold items are gone through, which in the many small groups near
+    // the leaves are a few of the sixteen.
+    std::array<int, binCount> filled;
+    int filledCount = 0;
+    std::size_t total = 0;
+    for (int bin = 0; bin < std::ssize(counts); ++bin) {
+        if (counts[bin] > 0)
+            filled[filledCount++] = bin;
+        total += counts[bin];
+    }
+    std::array<Box, binCount + 1> fromFilled; // The box of filled[i] and all after it.
+    for (int i = filledCount - 1; i >= 0; --i) {
+        fromFilled[i] = fromFilled[i + 1];
+        fromFilled[i].Add(boxes[filled[i]]);
+    }
+    BinnedCut best = {toBeat, -1};
+    Box below;
+    std::size_t countBelow = 0;
+    for (int i = 0; i + 1 < filledCount; ++i) {
+        below.Add(boxes[filled[i]]);
+        countBelow += counts[filled[i]];
+        const double cost = below.HalfArea() * static_cast<double>(countBelow) +
+                            fromFilled[i + 1].HalfArea() * static_cast<double>(total - countBelow);
+        if (cost < best.cost)
+            best = {cost, filled[i] + 1};
+    }
+    return best;
+}
+
+/// Reorders the items into two groups and returns the size of the first: by the cheapest cut of any key.
 std::size_t TriangleTree::Split(std::span<Item> items, int depth) {
     constexpr int keyCount = 4;
     std::array<double, keyCount> low = items.front().keys;
@@ -107,23 +138,10 @@ std::size_t TriangleTree::Split(std::span<Item> items, int depth) {
             boxes[bin].Add(item.box);
             ++counts[bin];
         }
-        std::array<Box, binCount + 1> fromBin;
-        for (int bin = binCount - 1; bin >= 0; --bin) {
-            fromBin[bin] = fromBin[bin + 1];
-            fromBin[bin].Add(boxes[bin]);
-        }
-        Box below;
-        std::size_t countBelow = 0;
-        for (int bin = 1; bin < binCount; ++bin) {
-            below.Add(boxes[bin - 1]);
-            countBelow += counts[bin - 1];
-            const double cost = below.HalfArea() * static_cast<double>(countBelow) +
-                                fromBin[bin].HalfArea() * static_cast<double>(items.size() - countBelow);
-            if (countBelow > 0 && countBelow < items.size() && cost < bestCost) {
-                bestCost = cost;
-                bestKey = key;
-                bestBin = bin;
-            }
+        if (const BinnedCut cut = CheapestCut(boxes, counts, bestCost); cut.bin >= 0) {
+            bestCost = cut.cost;
+            bestKey = key;
+            bestBin = cut.bin;
         }
     }
     if (bestKey < 0)

@@ -6,6 +6,19 @@
 #include <span>
 #include <vector>
 
+/// Where to part items sorted into bins, given the box and the count of each bin: the cut before `bin` has all bins
+/// below it on one side. A ray meets a box about as often as its area says, so a cut costs the sum of area times count
+/// of its two sides.
+struct BinnedCut {
+    double cost;
+    int bin; ///< -1 when no cut parts the items into two non-empty groups below the cost that it was asked to beat.
+};
+/// The most bins that CheapestCut takes.
+constexpr int maxCutBins = 16;
+/// The first of the cheapest cuts that costs less than `toBeat`, found without going through the empty bins. As many
+/// boxes as counts, at most maxCutBins.
+BinnedCut CheapestCut(std::span<const Box> boxes, std::span<const std::size_t> counts, double toBeat);
+
 /// A bounding-volume hierarchy over triangles. It only decides which of them are worth testing: the hits are those of
 /// Triangle::distance, to the last bit.
 class TriangleTree {

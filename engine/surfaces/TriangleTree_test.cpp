@@ -140,3 +140,49 @@ TEST_F(TriangleTreeTest, ReportsEveryHitUpToTheReachAndNoneBeyond) {
 }
 
 } // namespace
+
+TEST_F(TriangleTreeTest, CutsBinnedItemsWhereTryingEveryCutWould) {
+    // Every cut between two bins in turn, the first of the cheapest kept, as the tree's builder once went through them.
+    const auto cheapestCutPlain = [](std::span<const Box> boxes, std::span<const std::size_t> counts, double toBeat) {
+        std::size_t total = 0;
+        for (const std::size_t count : counts)
+            total += count;
+        BinnedCut best = {toBeat, -1};
+        for (std::size_t cut = 1; cut < counts.size(); ++cut) {
+            Box below;
+            Box above;
+            std::size_t countBelow = 0;
+            for (std::size_t bin = 0; bin < counts.size(); ++bin) {
+                (bin < cut ? below : above).Add(boxes[bin]);
+                countBelow += bin < cut ? counts[bin] : 0;
+            }
+            const double cost = below.HalfArea() * static_cast<double>(countBelow) +
+                                above.HalfArea() * static_cast<double>(total - countBelow);
+            if (countBelow > 0 && countBelow < total && cost < best.cost)
+                best = {cost, static_cast<int>(cut)};
+        }
+        return best;
+    };
+    int cuts = 0;
+    for (int trial = 0; trial < 3000; ++trial) {
+        // From one bin in use to all of them; on a coarse grid of corners, so that boxes and costs often tie.
+        const int binCount = 1 + trial % maxCutBins;
+        const double used = Uniform(0, 1);
+        std::vector<Box> boxes(binCount);
+        std::vector<std::size_t> counts(binCount);
+        for (int bin = 0; bin < binCount; ++bin) {
+            if (Uniform(0, 1) > used)
+                continue;
+            counts[bin] = 1 + static_cast<std::size_t>(Uniform(0, 4));
+            for (std::size_t corner = 0; corner < 2 * counts[bin]; ++corner)
+                boxes[bin].Add(Vec3(std::round(Uniform(0, 4)), std::round(Uniform(0, 4)), std::round(Uniform(0, 1))));
+        }
+        const double toBeat = trial % 3 == 0 ? Uniform(0, 60) : Box::infinity;
+        const BinnedCut expected = cheapestCutPlain(boxes, counts, toBeat);
+        const BinnedCut found = CheapestCut(boxes, counts, toBeat);
+        ASSERT_EQ(found.bin, expected.bin) << "trial " << trial;
+        ASSERT_EQ(found.cost, expected.cost) << "trial " << trial;
+        cuts += found.bin >= 0;
+    }
+    EXPECT_GT(cuts, 1000);
+}
