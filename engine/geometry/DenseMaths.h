@@ -20,9 +20,31 @@ private:
     std::vector<double> m_large;
 };
 
+/// As MultiplyMatrices, for a shape known when compiling, which the compiler can unroll. Each sum is taken in the
+/// same order, so the products are the same to the bit.
+template <int rows, int inner, int columns>
+void MultiplyFixedMatrices(const double* left, const double* right, double* product) {
+    for (int row = 0; row < rows; ++row) {
+        // A row's sums grow side by side, each term for term as in the plain order.
+        std::array<double, columns> sums{};
+        for (int k = 0; k < inner; ++k) {
+            const double factor = left[row * inner + k];
+            for (int column = 0; column < columns; ++column)
+                sums[column] += factor * right[k * columns + column];
+        }
+        for (int column = 0; column < columns; ++column)
+            product[row * columns + column] = sums[column];
+    }
+}
+
 /// product := left (rows x inner) times right (inner x columns). The product must not overlap an operand.
 inline void MultiplyMatrices(const double* left, const double* right, int rows, int inner, int columns,
                              double* product) {
+    // Transformations are 4 x 4, and the points and directions they move 4 x 1.
+    if (rows == 4 && inner == 4 && columns == 4)
+        return MultiplyFixedMatrices<4, 4, 4>(left, right, product);
+    if (rows == 4 && inner == 4 && columns == 1)
+        return MultiplyFixedMatrices<4, 4, 1>(left, right, product);
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             double sum = 0.0;

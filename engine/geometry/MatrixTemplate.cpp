@@ -130,9 +130,11 @@ template <typename X>
 bool MatrixTemplate<X>::UpdateChanges() const {
     if (!changed)
         return true;
-    CalcLength();
-    if (normaliseOnChange)
+    // The length is measured afresh wherever it is read, so only a direction that keeps itself whole needs it now.
+    if (normaliseOnChange) {
+        CalcLength();
         DivideByLength();
+    }
     changed = false;
     return true;
 }

@@ -12,7 +12,8 @@ class Parameter;
 
 /// A component's parameters, ordered by name and then by arrival. Finding a name takes constant time, and the table
 /// takes room only for the names that it holds: a bit per name says which those are, and the number of bits below a
-/// name's own is its place among them.
+/// name's own is its place among them. Each word of bits keeps the count of the words below it, as a search asks for
+/// that count far more often than a name arrives.
 class ParameterTable {
 public:
     void Insert(eParamName name, Parameter* parameter);
@@ -28,6 +29,7 @@ private:
     std::size_t NamesBelow(unsigned name) const;
 
     std::array<std::uint64_t, words> m_present = {};
-    std::vector<std::uint32_t> m_ends; ///< Per name present, where its run in m_parameters ends.
+    std::array<std::uint16_t, words> m_namesBelowWord = {}; ///< Bits set in the words before each.
+    std::vector<std::uint32_t> m_ends;                      ///< Per name present, where its run in m_parameters ends.
     std::vector<Parameter*> m_parameters;
 };
