@@ -3,6 +3,7 @@
 #include "engine/geometry/Coordinates.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <unordered_map>
@@ -139,7 +140,8 @@ void Component::LendAgainIfUnchanged(Parameter* parameter) {
 
 void Component::InheritParameters(Component& from, std::span<const eParamName> names) {
     Heritage& heritage = MakeHeritage();
-    heritage.lent.reserve(heritage.lent.size() + names.size());
+    const std::size_t firstNew = heritage.lent.size();
+    heritage.lent.reserve(firstNew + names.size());
     for (const eParamName name : names) {
         if (from.Named(name).empty())
             continue;
@@ -147,16 +149,27 @@ void Component::InheritParameters(Component& from, std::span<const eParamName> n
             lent->value = from.Lend(name);
             continue;
         }
-        if (Parameter* own = OwnParameter(name)) {
-            own->Copy(from.Named(name).front());
+        // As OwnParameter, which has nothing inherited of this name to make its own.
+        HandOut(name);
+        if (const auto own = parList.Find(name); !own.empty()) {
+            own.front()->Copy(from.Named(name).front());
             paramsUpToDate = false;
             continue;
         }
-        heritage.lent.push_back({name, ReserveId(), from.Lend(name)});
+        heritage.lent.push_back({name, noId, from.Lend(name)});
         // As adding a quick-set copy would.
         isQuickSet = true;
         updateQuickSet = true;
         paramsUpToDate = false;
+    }
+    // Nothing above takes an id, so the new values take theirs together, in the order that they came.
+    std::array<int, 32> ids{};
+    for (std::size_t next = firstNew; next < heritage.lent.size();) {
+        const std::size_t count = std::min(ids.size(), heritage.lent.size() - next);
+        ReserveIds(std::span(ids.data(), count));
+        for (std::size_t i = 0; i < count; ++i)
+            heritage.lent[next + i].reservedId = ids[i];
+        next += count;
     }
 }
 
