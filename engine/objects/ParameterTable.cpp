@@ -1,12 +1,25 @@
 #include "engine/objects/ParameterTable.h"
 
 #include <algorithm>
-#include <bit>
+
+namespace {
+
+/// std::popcount calls the runtime library where the target has no instruction for it, which costs more here.
+constexpr unsigned BitsSet(std::uint64_t bits) {
+    bits -= (bits >> 1) & 0x5555555555555555U;
+    bits = (bits & 0x3333333333333333U) + ((bits >> 2) & 0x3333333333333333U);
+    bits = (bits + (bits >> 4)) & 0x0f0f0f0f0f0f0f0fU;
+    return static_cast<unsigned>((bits * 0x0101010101010101U) >> 56);
+}
+
+static_assert(BitsSet(0) == 0 && BitsSet(~std::uint64_t{0}) == 64 && BitsSet(0x8000000000000001U) == 2);
+
+} // namespace
 
 std::size_t ParameterTable::NamesBelow(unsigned name) const {
     const std::uint64_t lowerBits = (std::uint64_t{1} << (name % wordBits)) - 1;
     const unsigned word = name / wordBits;
-    return m_namesBelowWord[word] + static_cast<std::size_t>(std::popcount(m_present[word] & lowerBits));
+    return m_namesBelowWord[word] + BitsSet(m_present[word] & lowerBits);
 }
 
 std::span<Parameter* const> ParameterTable::Find(eParamName name) const {
