@@ -2,6 +2,7 @@
 
 #include <tinyxml2.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -38,14 +39,15 @@ private:
 
 class Reader {
 public:
-    Reader(e_System_* owner, XMLElement* element) : m_owner(owner), m_element(element) {}
+    Reader(e_System_* owner, XMLElement* element)
+        : m_owner(owner), m_element(element), m_next(element->FirstAttribute()) {}
 
     template <typename Value>
     void Attribute(const char* name, Value& value) const {
-        ReadAttribute(m_element, name, value);
+        ReadValue(Text(name), value);
     }
     void Attribute(const char* name, eMedium& medium) const {
-        if (int id = 0; ReadAttribute(m_element, name, id)) {
+        if (int id = 0; ReadValue(Text(name), id)) {
             medium = eMedium(id);
         }
     }
@@ -64,8 +66,29 @@ public:
     }
 
 private:
+    /// The value of the attribute, or null. The fields are read in the order that they are written, so the search
+    /// starts after the attribute found last and comes round to it; the parser lets no name occur twice.
+    const char* Text(const char* name) const {
+        const tinyxml2::XMLAttribute* const start = m_next;
+        for (const tinyxml2::XMLAttribute* attribute = start; attribute; attribute = attribute->Next()) {
+            if (std::strcmp(attribute->Name(), name) == 0) {
+                m_next = attribute->Next();
+                return attribute->Value();
+            }
+        }
+        for (const tinyxml2::XMLAttribute* attribute = m_element->FirstAttribute(); attribute != start;
+             attribute = attribute->Next()) {
+            if (std::strcmp(attribute->Name(), name) == 0) {
+                m_next = attribute->Next();
+                return attribute->Value();
+            }
+        }
+        return nullptr;
+    }
+
     e_System_* m_owner;
     XMLElement* m_element;
+    mutable const tinyxml2::XMLAttribute* m_next;
 };
 
 void VectorFields(auto& vector, const auto& xml) {
