@@ -348,6 +348,39 @@ Parameter* Component::FindOrMakeParameter(eParamName parameterName, int index) {
     return added;
 }
 
+Parameter* Component::LentToSet(eParamName parameterName) {
+    if (!m_heritage || m_heritage->Find(parameterName) != m_heritage->lent.end())
+        return nullptr;
+    const auto lending = m_heritage->FindLending(parameterName);
+    if (lending == m_heritage->lending.end())
+        return nullptr;
+    Parameter* parameter = lending->second->current;
+    const auto own = parList.Find(parameterName);
+    if (own.empty() || own.front() != parameter || lending->second->frozen)
+        return nullptr;
+    // Handing out would make this value the one to lend again, and lending again would forget it.
+    m_heritage->handedOut = nullptr;
+    return parameter;
+}
+
+Parameter* Component::SetLent(Parameter* parameter, const Parameter::Earlier& earlier) {
+    const eParamName name = parameter->getName();
+    const auto lending = m_heritage->FindLending(name);
+    std::shared_ptr<LentValue> value = lending->second;
+    m_heritage->lending.erase(lending);
+    if (parameter->EqualsCopyOf(earlier) && parList.Find(name).front() == parameter) {
+        // Lent again, last, as LendAgainIfUnchanged does.
+        m_heritage->lending.emplace_back(name, std::move(value));
+        return parameter;
+    }
+    auto frozen = std::make_unique<Parameter>(*parameter);
+    frozen->ReturnTo(earlier);
+    value->frozen = std::move(frozen);
+    value->current = value->frozen.get();
+    value->Prepare();
+    return parameter;
+}
+
 Parameter* Component::Describe(Parameter* parameter, eParamName parameterName, eParamUnits units,
                                eParamMultiplier multiplier, int index) {
     parameter->setParName(parameterName);
