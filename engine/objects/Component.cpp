@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -55,11 +56,33 @@ struct Component::Heritage {
     };
     using Lending = std::pair<eParamName, std::shared_ptr<LentValue>>;
 
-    std::vector<Lent>::iterator Find(eParamName name) { return std::ranges::find(lent, name, &Lent::name); }
+    /// Most searches are for a name that the component does not inherit, which a bit per name modulo 64 mostly tells.
+    static std::uint64_t Bit(eParamName name) { return std::uint64_t{1} << (static_cast<unsigned>(name) % 64); }
+
+    std::vector<Lent>::iterator Find(eParamName name) {
+        if ((lentBits & Bit(name)) == 0)
+            return lent.end();
+        return std::ranges::find(lent, name, &Lent::name);
+    }
+    void Add(Lent entry) {
+        lentBits |= Bit(entry.name);
+        lent.push_back(std::move(entry));
+    }
+    void Erase(std::vector<Lent>::iterator entry) {
+        lent.erase(entry);
+        lentBits = 0;
+        for (const Lent& kept : lent)
+            lentBits |= Bit(kept.name);
+    }
+    void Clear() {
+        lent.clear();
+        lentBits = 0;
+    }
     std::vector<Lending>::iterator FindLending(eParamName name) {
         return std::ranges::find(lending, name, &Lending::first);
     }
 
+    std::uint64_t lentBits = 0;   ///< The bits of the names in lent.
     std::vector<Lent> lent;       ///< One per name, and only while the component has no parameter of that name.
     std::vector<Lending> lending; ///< Its own parameters that others read, by name.
     /// The value handed out last, which may be lent again if the change turns out to leave it as it was.
@@ -79,7 +102,7 @@ Component::Component(const Component& other) : ParvoBase(), SimObject(other) {
     // The copy reads the same values, and has no ids to keep.
     if (other.m_heritage && !other.m_heritage->lent.empty()) {
         for (const Heritage::Lent& lent : other.m_heritage->lent)
-            MakeHeritage().lent.push_back({lent.name, noId, lent.value});
+            MakeHeritage().Add({lent.name, noId, lent.value});
     }
 }
 
@@ -101,7 +124,7 @@ void Component::Forget(eParamName parameterName) {
     if (!m_heritage)
         return;
     if (const auto lent = m_heritage->Find(parameterName); lent != m_heritage->lent.end())
-        m_heritage->lent.erase(lent);
+        m_heritage->Erase(lent);
 }
 
 std::shared_ptr<Component::LentValue> Component::Lend(eParamName parameterName) {
@@ -156,14 +179,14 @@ void Component::InheritParameters(Component& from, std::span<const eParamName> n
             paramsUpToDate = false;
             continue;
         }
-        heritage.lent.push_back({name, noId, from.Lend(name)});
+        heritage.Add({name, noId, from.Lend(name)});
         // As adding a quick-set copy would.
         isQuickSet = true;
         updateQuickSet = true;
         paramsUpToDate = false;
     }
     // Nothing above takes an id, so the new values take theirs together, in the order that they came.
-    std::array<int, 32> ids{};
+    std::array<int, 32> ids;
     for (std::size_t next = firstNew; next < heritage.lent.size();) {
         const std::size_t count = std::min(ids.size(), heritage.lent.size() - next);
         ReserveIds(std::span(ids.data(), count));
@@ -193,7 +216,7 @@ void Component::Materialize(eParamName parameterName) {
         return;
     const int reservedId = lent->reservedId;
     const std::shared_ptr<LentValue> value = std::move(lent->value);
-    m_heritage->lent.erase(lent);
+    m_heritage->Erase(lent);
     // As PassParameter would have made it.
     Parameter* copy = AddParameter(std::make_unique<Parameter>(*value->current));
     if (reservedId == noId)
@@ -475,7 +498,7 @@ bool Component::snapPoint(Coordinates* point, int axis, double gap) {
 bool Component::Empty() {
     SimObject::Empty();
     if (m_heritage)
-        m_heritage->lent.clear();
+        m_heritage->Clear();
     renderDataCache.reset();
     backupList.clear();
     return true;

@@ -2,33 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-/// std::popcount calls the runtime library where the target has no instruction for it, which costs more here.
-constexpr unsigned BitsSet(std::uint64_t bits) {
-    bits -= (bits >> 1) & 0x5555555555555555U;
-    bits = (bits & 0x3333333333333333U) + ((bits >> 2) & 0x3333333333333333U);
-    bits = (bits + (bits >> 4)) & 0x0f0f0f0f0f0f0f0fU;
-    return static_cast<unsigned>((bits * 0x0101010101010101U) >> 56);
-}
-
-static_assert(BitsSet(0) == 0 && BitsSet(~std::uint64_t{0}) == 64 && BitsSet(0x8000000000000001U) == 2);
-
-} // namespace
-
-std::size_t ParameterTable::NamesBelow(unsigned name) const {
-    const std::uint64_t lowerBits = (std::uint64_t{1} << (name % wordBits)) - 1;
-    const unsigned word = name / wordBits;
-    return m_namesBelowWord[word] + BitsSet(m_present[word] & lowerBits);
-}
-
-std::span<Parameter* const> ParameterTable::Find(eParamName name) const {
-    if (name < 0 || name > lastParamName || !Has(name))
-        return {};
-    const std::size_t run = NamesBelow(name);
-    return {m_parameters.data() + (run == 0 ? 0 : m_ends[run - 1]), m_parameters.data() + m_ends[run]};
-}
-
 void ParameterTable::Insert(eParamName name, Parameter* parameter) {
     if (name < 0 || name > lastParamName)
         name = PN_UNK;
