@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -20,8 +21,8 @@ private:
     std::vector<double> m_large;
 };
 
-/// As MultiplyMatrices, for a shape known when compiling, which the compiler can unroll. Each sum is taken in the
-/// same order, so the products are the same to the bit.
+/// As MultiplyMatrices, for a shape known when compiling, which the compiler can unroll. Each sum adds the same terms
+/// in the same order, so the products are the same to the bit, but for the NaN that one of two NaNs would give.
 template <int rows, int inner, int columns>
 void MultiplyFixedMatrices(const double* left, const double* right, double* product) {
     for (int row = 0; row < rows; ++row) {
@@ -40,11 +41,21 @@ void MultiplyFixedMatrices(const double* left, const double* right, double* prod
 /// product := left (rows x inner) times right (inner x columns). The product must not overlap an operand.
 inline void MultiplyMatrices(const double* left, const double* right, int rows, int inner, int columns,
                              double* product) {
-    // Transformations are 4 x 4, and the points and directions they move 4 x 1.
-    if (rows == 4 && inner == 4 && columns == 4)
-        return MultiplyFixedMatrices<4, 4, 4>(left, right, product);
-    if (rows == 4 && inner == 4 && columns == 1)
-        return MultiplyFixedMatrices<4, 4, 1>(left, right, product);
+    // Transformations are 4 x 4, and the points and directions they move 4 x 1. A sum may take its terms in either
+    // order there, which changes nothing but which of two NaNs it gives. An operation without a NaN operand only ever
+    // makes the one same NaN, and a NaN operand leaves a NaN in the product, so a product without any NaN is the
+    // plain one to the bit; only one with a NaN (or with infinities that cancel in the check) is made again plainly.
+    if (rows == 4 && inner == 4 && (columns == 4 || columns == 1)) {
+        if (columns == 4)
+            MultiplyFixedMatrices<4, 4, 4>(left, right, product);
+        else
+            MultiplyFixedMatrices<4, 4, 1>(left, right, product);
+        double total = 0.0;
+        for (int i = 0; i < 4 * columns; ++i)
+            total += product[i];
+        if (!std::isnan(total))
+            return;
+    }
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             double sum = 0.0;
