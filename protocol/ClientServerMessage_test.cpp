@@ -83,6 +83,24 @@ TEST(Message, IsWrittenAsADocumentOfItWouldPrint) {
     }
 }
 
+TEST(Message, ManyNumbersThatRepeatAndCollideAreWrittenAsADocumentWouldPrintThem) {
+    // Thousands of values, each met again among others, so that the kept texts of the printer are found, missed and
+    // replaced, and values that differ only in their sign or their last bit.
+    SystemPtr system(NewSystem());
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> some(0, 300);
+    for (int i = 0; i < 3000; ++i) {
+        const double value = i % 7 == 0 ? std::nextafter(1.0 / (1 + some(random)), 2.0) : 1.0 / (1 + some(random));
+        *NewSamplePoint(system.get()) = {{value, -value, i % 2 ? 0.0 : -0.0}, value * 3, value, -value, 0, i, 0};
+    }
+    const e_System_* held = system.get();
+    ClientServerMessage message(MSGTYPE_CONTROL, MSG_SYSTEM);
+    message.SetMsg(system.release());
+    std::string text;
+    ASSERT_TRUE(message.ToString(text));
+    EXPECT_EQ(text, DocumentTextOf(MSGTYPE_CONTROL, MSG_SYSTEM, "", {}, held));
+}
+
 TEST(Message, ListsAndOptionsSurviveMarkupInTheirTexts) {
     const std::vector<std::string> items{"a \"b\" & <c>", "", " padded "};
     ClientServerMessage message;
