@@ -91,7 +91,8 @@ TEST(Message, ManyNumbersThatRepeatAndCollideAreWrittenAsADocumentWouldPrintThem
     std::uniform_int_distribution<int> some(0, 300);
     for (int i = 0; i < 3000; ++i) {
         const double value = i % 7 == 0 ? std::nextafter(1.0 / (1 + some(random)), 2.0) : 1.0 / (1 + some(random));
-        *NewSamplePoint(system.get()) = {{value, -value, i % 2 ? 0.0 : -0.0}, value * 3, value, -value, 0, i, 0};
+        *NewSamplePoint(system.get()) = {
+            {value, -value, i % 2 ? 0.0 : -0.0}, value * 3, value, -value, value / 7, 0.0, i};
     }
     const e_System_* held = system.get();
     ClientServerMessage message(MSGTYPE_CONTROL, MSG_SYSTEM);
