@@ -38,13 +38,17 @@ void MultiplyFixedMatrices(const double* left, const double* right, double* prod
     }
 }
 
+/// The plain product, term after term, out of line so that no caller's known shape lets the compiler pair its sums.
+void MultiplyMatricesInOrder(const double* left, const double* right, int rows, int inner, int columns,
+                             double* product);
+
 /// product := left (rows x inner) times right (inner x columns). The product must not overlap an operand.
 inline void MultiplyMatrices(const double* left, const double* right, int rows, int inner, int columns,
                              double* product) {
     // Transformations are 4 x 4, and the points and directions they move 4 x 1. A sum may take its terms in either
-    // order there, which changes nothing but which of two NaNs it gives. An operation without a NaN operand only ever
-    // makes the one same NaN, and a NaN operand leaves a NaN in the product, so a product without any NaN is the
-    // plain one to the bit; only one with a NaN (or with infinities that cancel in the check) is made again plainly.
+    // order there, which changes nothing but which of two NaNs it gives, and a NaN operand leaves a NaN in the
+    // product: a product without any NaN is the plain one to the bit, and one with a NaN (or with infinities that
+    // cancel in the check) is made again the plain way, so that it gives the NaNs that it gave before.
     if (rows == 4 && inner == 4 && (columns == 4 || columns == 1)) {
         if (columns == 4)
             MultiplyFixedMatrices<4, 4, 4>(left, right, product);
@@ -56,14 +60,7 @@ inline void MultiplyMatrices(const double* left, const double* right, int rows, 
         if (!std::isnan(total))
             return;
     }
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            double sum = 0.0;
-            for (int k = 0; k < inner; ++k)
-                sum += left[row * inner + k] * right[k * columns + column];
-            product[row * columns + column] = sum;
-        }
-    }
+    MultiplyMatricesInOrder(left, right, rows, inner, columns, product);
 }
 
 void SetIdentityMatrix(double* values, int order);

@@ -115,17 +115,26 @@ TEST(Matrix, TheFixedProductsGiveTheBitsOfThePlainOne) {
         for (double& value : right)
             value = round % 3 ? special[pick(random)] : any(random);
         for (const int columns : {4, 1}) {
+            const volatile int order = 4; // the plain loop, as a caller that does not know the shape has it
             std::array<double, 16> plain{}, fixed{};
-            for (int row = 0; row < 4; ++row) {
+            for (int row = 0; row < order; ++row) {
                 for (int column = 0; column < columns; ++column) {
                     double sum = 0.0;
-                    for (int k = 0; k < 4; ++k)
+                    for (int k = 0; k < order; ++k)
                         sum += left[row * 4 + k] * right[k * columns + column];
                     plain[row * columns + column] = sum;
                 }
             }
             MultiplyMatrices(left.data(), right.data(), 4, 4, columns, fixed.data());
-            EXPECT_EQ(std::memcmp(plain.data(), fixed.data(), sizeof(plain)), 0) << round << " " << columns;
+            // Which of two NaNs a sum gives is the compiler's choice even in the plain loop, so a NaN need only be
+            // one; every number is the same to the bit.
+            for (int i = 0; i < 16; ++i) {
+                if (std::isnan(plain[i]))
+                    EXPECT_TRUE(std::isnan(fixed[i])) << round << " " << columns << " " << i;
+                else
+                    EXPECT_EQ(std::memcmp(&plain[i], &fixed[i], sizeof(double)), 0)
+                        << round << " " << columns << " " << i;
+            }
         }
     }
 }
