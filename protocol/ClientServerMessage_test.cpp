@@ -83,6 +83,25 @@ TEST(Message, IsWrittenAsADocumentOfItWouldPrint) {
     }
 }
 
+TEST(Message, ManyNumbersThatRepeatAndCollideAreWrittenAsADocumentWouldPrintThem) {
+    // Thousands of values, each met again among others, so that the kept texts of the printer are found, missed and
+    // replaced, and values that differ only in their sign or their last bit.
+    SystemPtr system(NewSystem());
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> some(0, 300);
+    for (int i = 0; i < 3000; ++i) {
+        const double value = i % 7 == 0 ? std::nextafter(1.0 / (1 + some(random)), 2.0) : 1.0 / (1 + some(random));
+        *NewSamplePoint(system.get()) = {
+            {value, -value, i % 2 ? 0.0 : -0.0}, value * 3, value, -value, value / 7, 0.0, i};
+    }
+    const e_System_* held = system.get();
+    ClientServerMessage message(MSGTYPE_CONTROL, MSG_SYSTEM);
+    message.SetMsg(system.release());
+    std::string text;
+    ASSERT_TRUE(message.ToString(text));
+    EXPECT_EQ(text, DocumentTextOf(MSGTYPE_CONTROL, MSG_SYSTEM, "", {}, held));
+}
+
 TEST(Message, ListsAndOptionsSurviveMarkupInTheirTexts) {
     const std::vector<std::string> items{"a \"b\" & <c>", "", " padded "};
     ClientServerMessage message;
@@ -191,6 +210,34 @@ TEST(SystemXml, MissingAndUnreadableValuesKeepTheirDefaults) {
     ASSERT_TRUE(system->samplePoints->next);
     EXPECT_EQ(system->samplePoints->next->size, 3);
     EXPECT_EQ(system->samplePoints->next->location.next->x, 2);
+}
+
+TEST(SystemXml, AttributesInAnyOrderReadAsInTheOrderWritten) {
+    // Written order, reversed, shuffled with strangers between, and with some missing.
+    for (
+        const char* barrier : {
+            R"(<Barrier_ height_lower="0.5" height_upper="2.5" thickness="0.2" medium="3" vertical="0" thinBarrier="1"/>)",
+            R"(<Barrier_ thinBarrier="1" vertical="0" medium="3" thickness="0.2" height_upper="2.5" height_lower="0.5"/>)",
+            R"(<Barrier_ medium="3" a="1" height_upper="2.5" thinBarrier="1" b="" height_lower="0.5" vertical="0" )"
+            R"(thickness="0.2"/>)",
+            R"(<Barrier_ thickness="0.2" medium="3" height_lower="0.5" thinBarrier="1" vertical="0" height_upper="2.5"/>)",
+        }) {
+        const SystemPtr system = ReadSystem(std::string("<System_>") + barrier + "</System_>");
+        ASSERT_TRUE(system->barriers) << barrier;
+        const e_Barrier_& read = *system->barriers;
+        EXPECT_EQ(read.height_lower, 0.5) << barrier;
+        EXPECT_EQ(read.height_upper, 2.5) << barrier;
+        EXPECT_EQ(read.thickness, 0.2) << barrier;
+        EXPECT_EQ(read.medium, eMedium(3)) << barrier;
+        EXPECT_FALSE(read.vertical) << barrier;
+        EXPECT_TRUE(read.thinBarrier) << barrier;
+    }
+    const SystemPtr partial = ReadSystem(R"(<System_><Barrier_ thinBarrier="1" thickness="0.3"/></System_>)");
+    const SystemPtr defaults = ReadSystem(R"(<System_><Barrier_/></System_>)");
+    EXPECT_EQ(partial->barriers->thickness, 0.3);
+    EXPECT_TRUE(partial->barriers->thinBarrier);
+    EXPECT_EQ(partial->barriers->height_upper, defaults->barriers->height_upper);
+    EXPECT_EQ(partial->barriers->vertical, defaults->barriers->vertical);
 }
 
 TEST(SystemXml, AbsurdNumbersStayAbsurdSoThatTheServerCanRefuseThem) {

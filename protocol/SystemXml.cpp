@@ -2,6 +2,10 @@
 
 #include <tinyxml2.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -38,14 +42,15 @@ private:
 
 class Reader {
 public:
-    Reader(e_System_* owner, XMLElement* element) : m_owner(owner), m_element(element) {}
+    Reader(e_System_* owner, XMLElement* element)
+        : m_owner(owner), m_element(element), m_next(element->FirstAttribute()) {}
 
     template <typename Value>
     void Attribute(const char* name, Value& value) const {
-        ReadAttribute(m_element, name, value);
+        ReadValue(Text(name), value);
     }
     void Attribute(const char* name, eMedium& medium) const {
-        if (int id = 0; ReadAttribute(m_element, name, id)) {
+        if (int id = 0; ReadValue(Text(name), id)) {
             medium = eMedium(id);
         }
     }
@@ -64,8 +69,29 @@ public:
     }
 
 private:
+    /// The value of the attribute, or null. The fields are read in the order that they are written, so the search
+    /// starts after the attribute found last and comes round to it; the parser lets no name occur twice.
+    const char* Text(const char* name) const {
+        const tinyxml2::XMLAttribute* const start = m_next;
+        for (const tinyxml2::XMLAttribute* attribute = start; attribute; attribute = attribute->Next()) {
+            if (std::strcmp(attribute->Name(), name) == 0) {
+                m_next = attribute->Next();
+                return attribute->Value();
+            }
+        }
+        for (const tinyxml2::XMLAttribute* attribute = m_element->FirstAttribute(); attribute != start;
+             attribute = attribute->Next()) {
+            if (std::strcmp(attribute->Name(), name) == 0) {
+                m_next = attribute->Next();
+                return attribute->Value();
+            }
+        }
+        return nullptr;
+    }
+
     e_System_* m_owner;
     XMLElement* m_element;
+    mutable const tinyxml2::XMLAttribute* m_next;
 };
 
 void VectorFields(auto& vector, const auto& xml) {
@@ -179,6 +205,26 @@ void RecordFields(const e_Furniture_& record, const auto& xml) {
 template <typename Record>
 void Print(const Record& record, tinyxml2::XMLPrinter& printer, const char* name);
 
+/// The text of the value, as ValueText gives it. Formatting a number to 17 digits costs more than all else in printing
+/// a system, and a building repeats its heights, thicknesses and corners many times over, so the texts of the values
+/// met last are kept, one for each of 256 places that the value's bits choose. The text is good until the next call.
+const char* NumberText(double value) {
+    struct Kept {
+        std::uint64_t bits = 0;
+        bool filled = false;
+        ValueText text{0};
+    };
+    thread_local std::array<Kept, 256> kept;
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    Kept& place = kept[(bits * 0x9e3779b97f4a7c15U) >> 56];
+    if (!place.filled || place.bits != bits) {
+        place.bits = bits;
+        place.filled = true;
+        place.text = ValueText(value);
+    }
+    return place.text.c_str();
+}
+
 /// Prints what a Writer puts into a document, as the document would be printed, without making the document. An
 /// element's attributes must come before its children, so the fields of a record are gone through twice: once for the
 /// attributes and once for the children.
@@ -204,7 +250,7 @@ public:
 
 private:
     // The same overloads as WriteAttribute, so that every field takes the same one.
-    void Push(const char* name, double value) const { m_printer.PushAttribute(name, ValueText(value).c_str()); }
+    void Push(const char* name, double value) const { m_printer.PushAttribute(name, NumberText(value)); }
     void Push(const char* name, int value) const { m_printer.PushAttribute(name, ValueText(value).c_str()); }
     void Push(const char* name, bool value) const { m_printer.PushAttribute(name, BooleanText(value)); }
     void Push(const char* name, const std::string& value) const { m_printer.PushAttribute(name, value.c_str()); }

@@ -9,6 +9,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 using tinyxml2::XMLElement;
@@ -18,8 +19,7 @@ namespace {
 constexpr const char* entryName = "listValue";
 
 /// from_chars takes neither the leading blanks nor the plus sign that other writers may use.
-std::string_view NumberText(const XMLElement* element, const char* name) {
-    const char* attribute = element->Attribute(name);
+std::string_view NumberText(const char* attribute) {
     std::string_view text = attribute ? attribute : "";
     text.remove_prefix(std::min(text.find_first_not_of(" \t\n\v\f\r"), text.size()));
     if (text.starts_with('+') && !text.starts_with("+-")) {
@@ -66,8 +66,8 @@ void WriteAttribute(XMLElement* element, const char* name, const std::string& va
     element->SetAttribute(name, value.c_str());
 }
 
-bool ReadAttribute(const XMLElement* element, const char* name, double& value) {
-    const std::string_view text = NumberText(element, name);
+bool ReadValue(const char* attribute, double& value) {
+    const std::string_view text = NumberText(attribute);
     const std::errc error = std::from_chars(text.data(), text.data() + text.size(), value).ec;
     if (error == std::errc::result_out_of_range) {
         value = ReadBeyondRange(text.data());
@@ -75,8 +75,8 @@ bool ReadAttribute(const XMLElement* element, const char* name, double& value) {
     return error != std::errc::invalid_argument;
 }
 
-bool ReadAttribute(const XMLElement* element, const char* name, int& value) {
-    const std::string_view text = NumberText(element, name);
+bool ReadValue(const char* attribute, int& value) {
+    const std::string_view text = NumberText(attribute);
     const std::errc error = std::from_chars(text.data(), text.data() + text.size(), value).ec;
     if (error == std::errc::result_out_of_range) {
         // Keeping the default would pass an absurd value off as a sound one.
@@ -85,25 +85,40 @@ bool ReadAttribute(const XMLElement* element, const char* name, int& value) {
     return error != std::errc::invalid_argument;
 }
 
-bool ReadAttribute(const XMLElement* element, const char* name, bool& value) {
-    if (int number = 0; ReadAttribute(element, name, number)) {
+bool ReadValue(const char* attribute, bool& value) {
+    if (int number = 0; ReadValue(attribute, number)) {
         value = number != 0;
         return true;
     }
-    const bool isTrue = element->Attribute(name, "true") != nullptr;
-    if (!isTrue && !element->Attribute(name, "false")) {
+    const bool isTrue = attribute && std::strcmp(attribute, "true") == 0;
+    if (!isTrue && !(attribute && std::strcmp(attribute, "false") == 0)) {
         return false;
     }
     value = isTrue;
     return true;
 }
 
-bool ReadAttribute(const XMLElement* element, const char* name, std::string& value) {
-    const char* text = element->Attribute(name);
-    if (text) {
-        value = text;
+bool ReadValue(const char* attribute, std::string& value) {
+    if (attribute) {
+        value = attribute;
     }
-    return text != nullptr;
+    return attribute != nullptr;
+}
+
+bool ReadAttribute(const XMLElement* element, const char* name, double& value) {
+    return ReadValue(element->Attribute(name), value);
+}
+
+bool ReadAttribute(const XMLElement* element, const char* name, int& value) {
+    return ReadValue(element->Attribute(name), value);
+}
+
+bool ReadAttribute(const XMLElement* element, const char* name, bool& value) {
+    return ReadValue(element->Attribute(name), value);
+}
+
+bool ReadAttribute(const XMLElement* element, const char* name, std::string& value) {
+    return ReadValue(element->Attribute(name), value);
 }
 
 XMLElement* GetNewElement(XMLElement* parent, const char* name) {

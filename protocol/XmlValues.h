@@ -38,6 +38,11 @@ bool ReadAttribute(const tinyxml2::XMLElement* element, const char* name, int& v
 /// Accepts "true", "false" or an integer.
 bool ReadAttribute(const tinyxml2::XMLElement* element, const char* name, bool& value);
 bool ReadAttribute(const tinyxml2::XMLElement* element, const char* name, std::string& value);
+/// The same readings of an attribute's text that has been found already; null stands for a missing attribute.
+bool ReadValue(const char* text, double& value);
+bool ReadValue(const char* text, int& value);
+bool ReadValue(const char* text, bool& value);
+bool ReadValue(const char* text, std::string& value);
 
 /// Appends a child; null gives it the empty name.
 tinyxml2::XMLElement* GetNewElement(tinyxml2::XMLElement* parent, const char* name);

@@ -108,6 +108,11 @@ private:
         Set(PN_ORIENTATION, wall.vertical ? PV_ORIENTATION_VERTICAL : PV_ORIENTATION_HORIZONTAL);
         Set(PN_BARLOSMDL, wall.thinBarrier ? PV_LOSS_CONDUCT_THICKNESS : PV_LOSS_CONDUCT_PERMITTIVITY);
         APIEvent event(APIEVENT_NEWBARRIER);
+        // A point is an object of the scene, which costs as much to move as to make.
+        std::size_t cornerCount = 0;
+        for (const e_Vector_* corner = wall.points; corner; corner = corner->next)
+            ++cornerCount;
+        event.points.reserve(cornerCount);
         for (const e_Vector_* corner = wall.points; corner; corner = corner->next)
             event.points.emplace_back(corner->x, corner->y, corner->z);
         m_network.ReceiveAPIEvent(&event);

@@ -33,6 +33,18 @@ void EliminateRow(double* target, const double* source, int count, double factor
 
 } // namespace
 
+void MultiplyMatricesInOrder(const double* left, const double* right, int rows, int inner, int columns,
+                             double* product) {
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            double sum = 0.0;
+            for (int k = 0; k < inner; ++k)
+                sum += left[row * inner + k] * right[k * columns + column];
+            product[row * columns + column] = sum;
+        }
+    }
+}
+
 void SetIdentityMatrix(double* values, int order) {
     std::fill_n(values, order * order, 0.0);
     for (int i = 0; i < order; ++i)

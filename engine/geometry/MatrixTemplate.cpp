@@ -36,13 +36,12 @@ MatrixTemplate<X>& MatrixTemplate<X>::operator=(const MatrixTemplate& source) {
 
 template <typename X>
 void MatrixTemplate<X>::SetDim(int rows, int columns) {
-    if (rows == dim1 && columns == dim2 && !data.empty())
+    if (rows == dim1 && columns == dim2 && !m_values.empty())
         return;
     dim1 = std::max(rows, 1);
     dim2 = std::max(columns, 1);
     const std::size_t count = static_cast<std::size_t>(dim1) * dim2;
-    data.assign(count, 0);
-    dataTrans.assign(count, 0);
+    m_values.assign(2 * count, 0);
     changed = true;
 }
 
@@ -73,8 +72,7 @@ bool MatrixTemplate<X>::SetIdentity() {
 
 template <typename X>
 bool MatrixTemplate<X>::SetZero() {
-    std::ranges::fill(data, X(0));
-    std::ranges::fill(dataTrans, X(0));
+    std::ranges::fill(m_values, X(0));
     changed = true;
     return true;
 }
@@ -130,9 +128,11 @@ template <typename X>
 bool MatrixTemplate<X>::UpdateChanges() const {
     if (!changed)
         return true;
-    CalcLength();
-    if (normaliseOnChange)
+    // The length is measured afresh wherever it is read, so only a direction that keeps itself whole needs it now.
+    if (normaliseOnChange) {
+        CalcLength();
         DivideByLength();
+    }
     changed = false;
     return true;
 }

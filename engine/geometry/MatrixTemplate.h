@@ -8,9 +8,9 @@
 /// A dense row-major matrix that is also a component; as n x 1 it is the engine's general vector.
 ///
 /// It holds two buffers of one shape: the raw values, in the owner's own frame, and the transformed values, in the
-/// frame above. Every operation works on the buffer that Transformed() selected. After a change the next read
-/// recomputes the length and renormalises a direction, unless it passes `noUpdate`; so even reading is for one thread
-/// at a time. Only `double` is instantiated.
+/// frame above, which share one allocation. Every operation works on the buffer that Transformed() selected. After a
+/// change the next read renormalises a direction, unless it passes `noUpdate`; so even reading is for one thread at a
+/// time. Only `double` is instantiated.
 template <typename X>
 class MatrixTemplate : public Component {
 public:
@@ -55,7 +55,7 @@ public:
     /// The value that Get points at.
     X operator[](int index) const { return *Get(index); }
     /// The raw values, whichever buffer is selected.
-    const X* RawData() const { return transformed ? data.data() : Values(false); }
+    const X* RawData() const { return transformed ? m_values.data() : Values(false); }
 
     bool quickSet(int index, X value) {
         Values(true)[index] = value;
@@ -145,7 +145,7 @@ private:
     X* Values(bool noUpdate) const {
         if (changed && !noUpdate)
             UpdateChanges();
-        return transformed ? dataTrans.data() : data.data();
+        return transformed ? m_values.data() + Count() : m_values.data();
     }
     X* Cell(int index, bool noUpdate) const {
         return index >= 0 && index < Count() ? Values(noUpdate) + index : &spareValue;
@@ -163,8 +163,8 @@ private:
     mutable bool changed = true;
     int dim1 = 0;
     int dim2 = 0;
-    mutable std::vector<X> data;
-    mutable std::vector<X> dataTrans;
+    /// The raw values and then the transformed ones, in one block.
+    mutable std::vector<X> m_values;
     mutable X length = 0;
     mutable X spareValue = -1;
 };

@@ -1,7 +1,13 @@
 #include "engine/geometry/Coordinates.h"
+#include "engine/geometry/DenseMaths.h"
 #include "engine/geometry/Direction.h"
 #include "engine/geometry/Vectors_test.h"
 #include "tests/support/TestEnvironment.h"
+
+#include <array>
+#include <cstring>
+#include <limits>
+#include <random>
 
 namespace {
 
@@ -82,6 +88,55 @@ TEST(Matrix, MultipliesFromEitherSide) {
     EXPECT_TRUE(Holds(matrix ^= swap, {0, 1, 1, 2}));
     EXPECT_TRUE(Holds(matrix *= matrix, {1, 2, 2, 5}));
     EXPECT_TRUE(Holds(Matrix(2, 3) * Matrix(2, 2), {1, 0, 0, 1}));
+}
+
+TEST(Matrix, TheFixedProductsGiveTheBitsOfThePlainOne) {
+    // Signed zeros, infinities, NaNs of either sign and values whose sums round differently in another order are
+    // where a product that added its terms otherwise would differ.
+    const double special[] = {0.0,
+                              -0.0,
+                              1.0,
+                              -1.0,
+                              1e308,
+                              -1e308,
+                              1e-308,
+                              0.1,
+                              1.0 / 3,
+                              3e15 + 1,
+                              std::numeric_limits<double>::infinity(),
+                              std::nan("")};
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> pick(0, std::size(special) - 1);
+    std::uniform_real_distribution<double> any(-1e3, 1e3);
+    for (int round = 0; round < 500; ++round) {
+        std::array<double, 16> left{}, right{};
+        for (double& value : left)
+            value = round % 2 ? special[pick(random)] : any(random);
+        for (double& value : right)
+            value = round % 3 ? special[pick(random)] : any(random);
+        for (const int columns : {4, 1}) {
+            const volatile int order = 4; // the plain loop, as a caller that does not know the shape has it
+            std::array<double, 16> plain{}, fixed{};
+            for (int row = 0; row < order; ++row) {
+                for (int column = 0; column < columns; ++column) {
+                    double sum = 0.0;
+                    for (int k = 0; k < order; ++k)
+                        sum += left[row * 4 + k] * right[k * columns + column];
+                    plain[row * columns + column] = sum;
+                }
+            }
+            MultiplyMatrices(left.data(), right.data(), 4, 4, columns, fixed.data());
+            // Which of two NaNs a sum gives is the compiler's choice even in the plain loop, so a NaN need only be
+            // one; every number is the same to the bit.
+            for (int i = 0; i < 16; ++i) {
+                if (std::isnan(plain[i]))
+                    EXPECT_TRUE(std::isnan(fixed[i])) << round << " " << columns << " " << i;
+                else
+                    EXPECT_EQ(std::memcmp(&plain[i], &fixed[i], sizeof(double)), 0)
+                        << round << " " << columns << " " << i;
+            }
+        }
+    }
 }
 
 TEST(Matrix, KeepsItsShapeRules) {

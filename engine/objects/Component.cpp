@@ -3,7 +3,9 @@
 #include "engine/geometry/Coordinates.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -54,11 +56,33 @@ struct Component::Heritage {
     };
     using Lending = std::pair<eParamName, std::shared_ptr<LentValue>>;
 
-    std::vector<Lent>::iterator Find(eParamName name) { return std::ranges::find(lent, name, &Lent::name); }
+    /// Most searches are for a name that the component does not inherit, which a bit per name modulo 64 mostly tells.
+    static std::uint64_t Bit(eParamName name) { return std::uint64_t{1} << (static_cast<unsigned>(name) % 64); }
+
+    std::vector<Lent>::iterator Find(eParamName name) {
+        if ((lentBits & Bit(name)) == 0)
+            return lent.end();
+        return std::ranges::find(lent, name, &Lent::name);
+    }
+    void Add(Lent entry) {
+        lentBits |= Bit(entry.name);
+        lent.push_back(std::move(entry));
+    }
+    void Erase(std::vector<Lent>::iterator entry) {
+        lent.erase(entry);
+        lentBits = 0;
+        for (const Lent& kept : lent)
+            lentBits |= Bit(kept.name);
+    }
+    void Clear() {
+        lent.clear();
+        lentBits = 0;
+    }
     std::vector<Lending>::iterator FindLending(eParamName name) {
         return std::ranges::find(lending, name, &Lending::first);
     }
 
+    std::uint64_t lentBits = 0;   ///< The bits of the names in lent.
     std::vector<Lent> lent;       ///< One per name, and only while the component has no parameter of that name.
     std::vector<Lending> lending; ///< Its own parameters that others read, by name.
     /// The value handed out last, which may be lent again if the change turns out to leave it as it was.
@@ -78,7 +102,7 @@ Component::Component(const Component& other) : ParvoBase(), SimObject(other) {
     // The copy reads the same values, and has no ids to keep.
     if (other.m_heritage && !other.m_heritage->lent.empty()) {
         for (const Heritage::Lent& lent : other.m_heritage->lent)
-            MakeHeritage().lent.push_back({lent.name, noId, lent.value});
+            MakeHeritage().Add({lent.name, noId, lent.value});
     }
 }
 
@@ -100,7 +124,7 @@ void Component::Forget(eParamName parameterName) {
     if (!m_heritage)
         return;
     if (const auto lent = m_heritage->Find(parameterName); lent != m_heritage->lent.end())
-        m_heritage->lent.erase(lent);
+        m_heritage->Erase(lent);
 }
 
 std::shared_ptr<Component::LentValue> Component::Lend(eParamName parameterName) {
@@ -139,7 +163,8 @@ void Component::LendAgainIfUnchanged(Parameter* parameter) {
 
 void Component::InheritParameters(Component& from, std::span<const eParamName> names) {
     Heritage& heritage = MakeHeritage();
-    heritage.lent.reserve(heritage.lent.size() + names.size());
+    const std::size_t firstNew = heritage.lent.size();
+    heritage.lent.reserve(firstNew + names.size());
     for (const eParamName name : names) {
         if (from.Named(name).empty())
             continue;
@@ -147,16 +172,27 @@ void Component::InheritParameters(Component& from, std::span<const eParamName> n
             lent->value = from.Lend(name);
             continue;
         }
-        if (Parameter* own = OwnParameter(name)) {
-            own->Copy(from.Named(name).front());
+        // As OwnParameter, which has nothing inherited of this name to make its own.
+        HandOut(name);
+        if (const auto own = parList.Find(name); !own.empty()) {
+            own.front()->Copy(from.Named(name).front());
             paramsUpToDate = false;
             continue;
         }
-        heritage.lent.push_back({name, ReserveId(), from.Lend(name)});
+        heritage.Add({name, noId, from.Lend(name)});
         // As adding a quick-set copy would.
         isQuickSet = true;
         updateQuickSet = true;
         paramsUpToDate = false;
+    }
+    // Nothing above takes an id, so the new values take theirs together, in the order that they came.
+    std::array<int, 32> ids;
+    for (std::size_t next = firstNew; next < heritage.lent.size();) {
+        const std::size_t count = std::min(ids.size(), heritage.lent.size() - next);
+        ReserveIds(std::span(ids.data(), count));
+        for (std::size_t i = 0; i < count; ++i)
+            heritage.lent[next + i].reservedId = ids[i];
+        next += count;
     }
 }
 
@@ -180,7 +216,7 @@ void Component::Materialize(eParamName parameterName) {
         return;
     const int reservedId = lent->reservedId;
     const std::shared_ptr<LentValue> value = std::move(lent->value);
-    m_heritage->lent.erase(lent);
+    m_heritage->Erase(lent);
     // As PassParameter would have made it.
     Parameter* copy = AddParameter(std::make_unique<Parameter>(*value->current));
     if (reservedId == noId)
@@ -335,6 +371,39 @@ Parameter* Component::FindOrMakeParameter(eParamName parameterName, int index) {
     return added;
 }
 
+Parameter* Component::LentToSet(eParamName parameterName) {
+    if (!m_heritage || m_heritage->Find(parameterName) != m_heritage->lent.end())
+        return nullptr;
+    const auto lending = m_heritage->FindLending(parameterName);
+    if (lending == m_heritage->lending.end())
+        return nullptr;
+    Parameter* parameter = lending->second->current;
+    const auto own = parList.Find(parameterName);
+    if (own.empty() || own.front() != parameter || lending->second->frozen)
+        return nullptr;
+    // Handing out would make this value the one to lend again, and lending again would forget it.
+    m_heritage->handedOut = nullptr;
+    return parameter;
+}
+
+Parameter* Component::SetLent(Parameter* parameter, const Parameter::Earlier& earlier) {
+    const eParamName name = parameter->getName();
+    const auto lending = m_heritage->FindLending(name);
+    std::shared_ptr<LentValue> value = lending->second;
+    m_heritage->lending.erase(lending);
+    if (parameter->EqualsCopyOf(earlier) && parList.Find(name).front() == parameter) {
+        // Lent again, last, as LendAgainIfUnchanged does.
+        m_heritage->lending.emplace_back(name, std::move(value));
+        return parameter;
+    }
+    auto frozen = std::make_unique<Parameter>(*parameter);
+    frozen->ReturnTo(earlier);
+    value->frozen = std::move(frozen);
+    value->current = value->frozen.get();
+    value->Prepare();
+    return parameter;
+}
+
 Parameter* Component::Describe(Parameter* parameter, eParamName parameterName, eParamUnits units,
                                eParamMultiplier multiplier, int index) {
     parameter->setParName(parameterName);
@@ -429,7 +498,7 @@ bool Component::snapPoint(Coordinates* point, int axis, double gap) {
 bool Component::Empty() {
     SimObject::Empty();
     if (m_heritage)
-        m_heritage->lent.clear();
+        m_heritage->Clear();
     renderDataCache.reset();
     backupList.clear();
     return true;

@@ -96,6 +96,13 @@ public:
     template <class T>
     Parameter* SetParameterValue(eParamName parameterName, T value, eParamUnits units = PU_NON,
                                  eParamMultiplier multiplier = PM_NONE, int index = noIndex) {
+        if (Parameter* lent = index == noIndex ? LentToSet(parameterName) : nullptr) {
+            // Others read it: what they read is copied only if the setting changes it.
+            const Parameter::Earlier earlier = lent->Remember();
+            lent->setValue(value);
+            Describe(lent, parameterName, units, multiplier, index);
+            return SetLent(lent, earlier);
+        }
         Parameter* parameter = FindOrMakeParameter(parameterName, index);
         parameter->setValue(value);
         return Describe(parameter, parameterName, units, multiplier, index);
@@ -195,6 +202,11 @@ private:
     void LendAgainIfUnchanged(Parameter* parameter);
     void Materialize(eParamName parameterName);
     Parameter* FindOrMakeParameter(eParamName parameterName, int index);
+    /// The parameter that others read under this name, when it is the one that a setting would change; null
+    /// otherwise. Setting it then is as handing it out and lending it again where it is unchanged, which copies it
+    /// for those others only when it does change.
+    Parameter* LentToSet(eParamName parameterName);
+    Parameter* SetLent(Parameter* parameter, const Parameter::Earlier& earlier);
     Parameter* Describe(Parameter* parameter, eParamName parameterName, eParamUnits units, eParamMultiplier multiplier,
                         int index);
     Parameter* ParameterToChange(eParamName parameterName);

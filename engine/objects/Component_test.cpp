@@ -137,6 +137,43 @@ TEST(Component, AnInheritedValueStaysWhatItWasWhenItsLenderChangesOrGoes) {
     EXPECT_EQ(third.GetParameterValueOr(PN_MED, std::string()), "Wood");
 }
 
+TEST(Component, SettingALentValueCopiesItForItsHeirsOnlyWhenItChanges) {
+    constexpr eParamName names[] = {PN_BARHGT, PN_MED};
+    Component lender, heir;
+    lender.SetParameterValue(PN_BARHGT, 3.0, PU_M, PM_ONE);
+    lender.SetParameterValue(PN_MED, "Brick");
+    heir.InheritParameters(lender, names);
+    const Parameter* height = lender.GetParameterp(PN_BARHGT);
+
+    // The same value, units and multiplier again: the heir still reads the lender's own parameter.
+    for (int round = 0; round < 2; ++round) {
+        lender.SetParameterValue(PN_BARHGT, 3.0, PU_M, PM_ONE);
+        lender.SetParameterValue(PN_MED, "Brick");
+        EXPECT_EQ(heir.GetParameterp(PN_BARHGT), height);
+        EXPECT_EQ(heir.GetParameterp(PN_MED), lender.GetParameterp(PN_MED));
+    }
+
+    // Another multiplier is a change too; the heir keeps all that it read, and a later heir reads the new value.
+    lender.SetParameterValue(PN_BARHGT, 3.0, PU_M, PM_MILLI);
+    const Parameter* kept = heir.GetParameterp(PN_BARHGT);
+    ASSERT_NE(kept, height);
+    EXPECT_EQ(kept->getMult(), PM_ONE);
+    EXPECT_EQ(kept->getUnits(), PU_M);
+    EXPECT_EQ(heir.GetParameterValueOr(PN_BARHGT, 0.0), 3.0);
+    lender.SetParameterValue(PN_MED, "Glass");
+    EXPECT_EQ(heir.GetParameterValueOr(PN_MED, std::string()), "Brick");
+    Component later;
+    later.InheritParameters(lender, names);
+    EXPECT_EQ(later.GetParameterp(PN_BARHGT), height);
+    EXPECT_EQ(later.GetParameterValueOr(PN_MED, std::string()), "Glass");
+
+    // Once handed out, the parameter is lent afresh, and set again as before.
+    lender.SetParameterValue(PN_BARHGT, 2.0, PU_M, PM_ONE);
+    EXPECT_DOUBLE_EQ(later.GetParameterValueOr(PN_BARHGT, 0.0), 0.003);
+    EXPECT_EQ(lender.GetParameterValueOr(PN_BARHGT, 0.0), 2.0);
+    EXPECT_EQ(heir.GetParameterValueOr(PN_BARHGT, 0.0), 3.0);
+}
+
 TEST(Component, AnInheritedValueTakesTheIdOfTheCopyThatItSparedAndIsSavedAsOne) {
     constexpr eParamName names[] = {PN_MED, PN_BARHGT};
     Component lender, copying, inheriting;

@@ -1,22 +1,6 @@
 #include "engine/objects/ParameterTable.h"
 
 #include <algorithm>
-#include <bit>
-
-std::size_t ParameterTable::NamesBelow(unsigned name) const {
-    const std::uint64_t lowerBits = (std::uint64_t{1} << (name % wordBits)) - 1;
-    int count = std::popcount(m_present[name / wordBits] & lowerBits);
-    for (unsigned word = 0; word < name / wordBits; ++word)
-        count += std::popcount(m_present[word]);
-    return static_cast<std::size_t>(count);
-}
-
-std::span<Parameter* const> ParameterTable::Find(eParamName name) const {
-    if (name < 0 || name > lastParamName || !Has(name))
-        return {};
-    const std::size_t run = NamesBelow(name);
-    return {m_parameters.data() + (run == 0 ? 0 : m_ends[run - 1]), m_parameters.data() + m_ends[run]};
-}
 
 void ParameterTable::Insert(eParamName name, Parameter* parameter) {
     if (name < 0 || name > lastParamName)
@@ -24,6 +8,8 @@ void ParameterTable::Insert(eParamName name, Parameter* parameter) {
     const auto run = static_cast<std::ptrdiff_t>(NamesBelow(name));
     if (!Has(name)) {
         m_present[name / wordBits] |= std::uint64_t{1} << (name % wordBits);
+        for (unsigned word = name / wordBits + 1; word < words; ++word)
+            ++m_namesBelowWord[word];
         m_ends.insert(m_ends.begin() + run, run == 0 ? 0 : m_ends[run - 1]);
     }
     m_parameters.insert(m_parameters.begin() + m_ends[run], parameter);

@@ -12,12 +12,18 @@ class Parameter;
 
 /// A component's parameters, ordered by name and then by arrival. Finding a name takes constant time, and the table
 /// takes room only for the names that it holds: a bit per name says which those are, and the number of bits below a
-/// name's own is its place among them.
+/// name's own is its place among them. Each word of bits keeps the count of the words below it, as a search asks for
+/// that count far more often than a name arrives.
 class ParameterTable {
 public:
     void Insert(eParamName name, Parameter* parameter);
     void RemoveIf(const std::function<bool(Parameter*)>& matches);
-    std::span<Parameter* const> Find(eParamName name) const;
+    std::span<Parameter* const> Find(eParamName name) const {
+        if (name < 0 || name > lastParamName || !Has(name))
+            return {};
+        const std::size_t run = NamesBelow(name);
+        return {m_parameters.data() + (run == 0 ? 0 : m_ends[run - 1]), m_parameters.data() + m_ends[run]};
+    }
     std::span<Parameter* const> All() const { return m_parameters; }
 
 private:
@@ -25,9 +31,21 @@ private:
     static constexpr int words = lastParamName / wordBits + 1;
 
     bool Has(unsigned name) const { return (m_present[name / wordBits] >> (name % wordBits) & 1) != 0; }
-    std::size_t NamesBelow(unsigned name) const;
+    /// std::popcount calls the runtime library where the target has no instruction for it, which costs more here.
+    static constexpr unsigned BitsSet(std::uint64_t bits) {
+        bits -= (bits >> 1) & 0x5555555555555555U;
+        bits = (bits & 0x3333333333333333U) + ((bits >> 2) & 0x3333333333333333U);
+        bits = (bits + (bits >> 4)) & 0x0f0f0f0f0f0f0f0fU;
+        return static_cast<unsigned>((bits * 0x0101010101010101U) >> 56);
+    }
+    std::size_t NamesBelow(unsigned name) const {
+        const std::uint64_t lowerBits = (std::uint64_t{1} << (name % wordBits)) - 1;
+        const unsigned word = name / wordBits;
+        return m_namesBelowWord[word] + BitsSet(m_present[word] & lowerBits);
+    }
 
     std::array<std::uint64_t, words> m_present = {};
-    std::vector<std::uint32_t> m_ends; ///< Per name present, where its run in m_parameters ends.
+    std::array<std::uint16_t, words> m_namesBelowWord = {}; ///< Bits set in the words before each.
+    std::vector<std::uint32_t> m_ends;                      ///< Per name present, where its run in m_parameters ends.
     std::vector<Parameter*> m_parameters;
 };

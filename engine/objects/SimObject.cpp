@@ -116,6 +116,15 @@ int SimObject::ReserveId() {
     return TheRegistry().IssueId();
 }
 
+void SimObject::ReserveIds(std::span<int> ids) {
+    if (ids.empty())
+        return;
+    Registry& registry = TheRegistry();
+    const std::lock_guard lock(registry.simObjLock);
+    for (int& id : ids)
+        id = registry.IssueId();
+}
+
 bool SimObject::ClearStaticSpace() {
     resources().Clear();
     const std::lock_guard lock(TheRegistry().simObjLock);

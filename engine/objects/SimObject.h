@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,8 @@ public:
     static SimObject* GetObjectGlobally(int id);
     /// An id that no object has, and that Initialize will not issue.
     static int ReserveId();
+    /// As many calls of ReserveId in a row, under one lock.
+    static void ReserveIds(std::span<int> ids);
 
     /// The catalogue of materials, antennas and access points.
     static SimulationResources& resources();

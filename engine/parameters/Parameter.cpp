@@ -25,6 +25,35 @@ bool Parameter::setParName(eParamName newName) {
     return ProcessParamName();
 }
 
+namespace {
+
+/// What the defaults of a name make of a descriptor.
+void ApplyDefaults(sParamDesc& desc, const ParamDefaults& defaults) {
+    desc.paramType = defaults.type;
+    if (defaults.range.IsSet()) {
+        desc.minValue = defaults.range.first;
+        desc.maxValue = defaults.range.last;
+    }
+}
+
+} // namespace
+
+bool Parameter::EqualsCopyOf(const Earlier& earlier) const {
+    if (GetChildCount() != 0 || options || index != earlier.index || !earlier.slots.StoresSameAs(m_slots))
+        return false;
+    sParamDesc copied = earlier.desc;
+    ApplyDefaults(copied, DefaultsOf(paramName));
+    // A copy's flags come from the defaults of the name, as this parameter's did when the name was set.
+    return copied == desc && showOptions == DefaultsOf(paramName).showOptions;
+}
+
+void Parameter::ReturnTo(const Earlier& earlier) {
+    m_slots = earlier.slots;
+    desc = earlier.desc;
+    index = earlier.index;
+    ProcessParamName();
+}
+
 bool Parameter::ProcessParamName() {
     const ParamDefaults defaults = DefaultsOf(paramName);
     desc.paramType = defaults.type;

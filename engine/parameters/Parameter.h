@@ -73,6 +73,19 @@ public:
     /// Compares the name, the stored value, the descriptor, the index and the options.
     bool CheckEq(SimObject* object) override;
 
+    /// What setting a value, its name, index, units and multiplier may change of a parameter that keeps its name.
+    struct Earlier {
+        ParamSlots slots;
+        sParamDesc desc;
+        int index;
+    };
+    Earlier Remember() const { return {m_slots, desc, index}; }
+    /// Whether a copy of the parameter as it was when `earlier` was taken would pass CheckEq against it now. A copy
+    /// has no children and no options, and takes the defaults of its name anew.
+    bool EqualsCopyOf(const Earlier& earlier) const;
+    /// Turns a copy of the parameter as it is now into the copy that it would have been when `earlier` was taken.
+    void ReturnTo(const Earlier& earlier);
+
     /// The parameter's own choices, which take the place of those in paramStringOptions.
     bool AddOption(std::string option);
     bool ClearOptions();

@@ -50,18 +50,21 @@ Barrier& OpticElement::StartBarrier(bool withOrientation) {
     Barrier& wall = *barriers.emplace_back(AddChild(std::move(made)));
     wall.Initialize();
     currentBarrier = &wall;
-    // A building has thousands of walls with the same values, so they read them from here until one changes.
-    static constexpr eParamName wallTemplate[] = {
-        PN_MED,       PN_BARBSE,    PN_BARHGT,    PN_THICKNESS,    PN_BARREFMDL, PN_BARREFSPAR, PN_BARREFALPAR,
-        PN_BARTRNMDL, PN_BARLOSMDL, PN_BARDIFMDL, PN_BARDIFANGDEP, PN_BARDIFEXP, PN_RAYGAP,     PN_DIFFANG};
-    wall.InheritParameters(*this, wallTemplate);
-    // A wall drawn by hand stands as the element's walls do, whatever orientation the last wall from outside had.
-    if (withOrientation) {
-        static constexpr eParamName orientation[] = {PN_ORIENTATION};
-        wall.InheritParameters(*this, orientation);
-    }
-    static constexpr eParamName looks[] = {PN_SHOW, PN_WHOWAS, PN_COLOR, PN_BRGHT};
-    wall.InheritParameters(*this, looks);
+    // A building has thousands of walls with the same values, so they read them from here until one changes: the
+    // template, the orientation (a wall drawn by hand stands as the element's walls do, whatever orientation the last
+    // wall from outside had) and the looks, in one call so that the list grows once.
+    static constexpr eParamName withOrientationNames[] = {
+        PN_MED,         PN_BARBSE,    PN_BARHGT,    PN_THICKNESS,    PN_BARREFMDL, PN_BARREFSPAR, PN_BARREFALPAR,
+        PN_BARTRNMDL,   PN_BARLOSMDL, PN_BARDIFMDL, PN_BARDIFANGDEP, PN_BARDIFEXP, PN_RAYGAP,     PN_DIFFANG,
+        PN_ORIENTATION, PN_SHOW,      PN_WHOWAS,    PN_COLOR,        PN_BRGHT};
+    static constexpr eParamName withoutOrientationNames[] = {
+        PN_MED,         PN_BARBSE,    PN_BARHGT,    PN_THICKNESS, PN_BARREFMDL,    PN_BARREFSPAR,
+        PN_BARREFALPAR, PN_BARTRNMDL, PN_BARLOSMDL, PN_BARDIFMDL, PN_BARDIFANGDEP, PN_BARDIFEXP,
+        PN_RAYGAP,      PN_DIFFANG,   PN_SHOW,      PN_WHOWAS,    PN_COLOR,        PN_BRGHT};
+    if (withOrientation)
+        wall.InheritParameters(*this, withOrientationNames);
+    else
+        wall.InheritParameters(*this, withoutOrientationNames);
     passLossValues(wallResponses.get(), &wall.responses(), &pieceValues);
     return wall;
 }
