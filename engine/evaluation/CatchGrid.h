@@ -5,18 +5,20 @@
 #include <algorithm>
 #include <functional>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 /// The ball about a test point within which it catches rays.
 struct CatchSphere {
-    bool Catches(const VectorQUICK& origin, const VectorQUICK& direction, double length) const {
+    bool Catches(const VectorQUICK& origin, const VectorQUICK& direction, double length,
+                 double* squaredDistance = nullptr) const {
         // Most candidates pass too far from the centre seen from above. The vertical part of the offset from the line,
         // computed as the whole test computes it, is no larger than the whole even after rounding: so it turns those
         // away first, and never a sphere that the whole test would take.
         const double offLineZ = direction.x * (y - origin.y) - direction.y * (x - origin.x);
         if (!(offLineZ * offLineZ < radius * radius))
             return false;
-        return TestPoint::Catches(origin, direction, length, {x, y, z}, radius);
+        return TestPoint::Catches(origin, direction, length, {x, y, z}, radius, squaredDistance);
     }
 
     double x = 0;
@@ -39,7 +41,8 @@ public:
     /// Whether the point lies within any sphere.
     bool Covers(const Vec3& point) const;
 
-    /// Calls `caught(sphere)` once for each sphere that catches the ray.
+    /// Calls `caught(sphere)` once for each sphere that catches the ray, or `caught(sphere, squared distance from the
+    /// origin to the centre)` where the callee takes that.
     template <class Caught>
     void ForEachCatch(const VectorQUICK& origin, const VectorQUICK& direction, double length, Caught caught) const {
         // The stretch of the ray on which it can come nearest to a centre that catches it.
@@ -55,8 +58,13 @@ public:
             if (!nearRow.Clip(origin.y, direction.y, m_rowBounds[row]))
                 continue;
             for (const CatchSphere& sphere : InRow(row, nearRow.Swept(origin.x, direction.x, m_reach))) {
-                if (sphere.Catches(origin, direction, length))
+                if constexpr (std::is_invocable_v<Caught&, const CatchSphere&, double>) {
+                    double squaredDistance = 0;
+                    if (sphere.Catches(origin, direction, length, &squaredDistance))
+                        caught(sphere, squaredDistance);
+                } else if (sphere.Catches(origin, direction, length)) {
                     caught(sphere);
+                }
             }
         }
     }
