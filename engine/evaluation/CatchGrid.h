@@ -5,18 +5,20 @@
 #include <algorithm>
 #include <functional>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 /// The ball about a test point within which it catches rays.
 struct CatchSphere {
-    bool Catches(const VectorQUICK& origin, const VectorQUICK& direction, double length) const {
+    bool Catches(const VectorQUICK& origin, const VectorQUICK& direction, double length,
+                 double* squaredDistance = nullptr) const {
         // Most candidates pass too far from the centre seen from above. The vertical part of the offset from the line,
         // computed as the whole test computes it, is no larger than the whole even after rounding: so it turns those
         // away first, and never a sphere that the whole test would take.
         const double offLineZ = direction.x * (y - origin.y) - direction.y * (x - origin.x);
         if (!(offLineZ * offLineZ < radius * radius))
             return false;
-        return TestPoint::Catches(origin, direction, length, {x, y, z}, radius);
+        return TestPoint::Catches(origin, direction, length, {x, y, z}, radius, squaredDistance);
     }
 
     double x = 0;
@@ -39,36 +41,47 @@ public:
     /// Whether the point lies within any sphere.
     bool Covers(const Vec3& point) const;
 
-    /// Calls `caught(sphere)` once for each sphere that catches the ray.
+    /// Calls `caught(sphere)` once for each sphere that catches the ray, or `caught(sphere, squared distance from the
+    /// origin to the centre)` where the callee takes that.
     template <class Caught>
     void ForEachCatch(const VectorQUICK& origin, const VectorQUICK& direction, double length, Caught caught) const {
         // The stretch of the ray on which it can come nearest to a centre that catches it.
+        // The y step is divided by once, for all the rows too. The clipped stretches may then differ from those of
+        // dividing by the last bit, far less than the margin of rounding in the reach.
         Interval along = {0, length + m_reach};
-        if (m_spheres.empty() || !along.Clip(origin.z, direction.z, m_zBounds) ||
-            !along.Clip(origin.x, direction.x, m_xBounds) || !along.Clip(origin.y, direction.y, m_yBounds))
+        const double perY = 1 / direction.y;
+        if (m_spheres.empty() || !along.Clip(origin.z, direction.z, 1 / direction.z, m_zBounds) ||
+            !along.Clip(origin.x, direction.x, 1 / direction.x, m_xBounds) ||
+            !along.Clip(origin.y, direction.y, perY, m_yBounds))
             return;
 
         const Interval ys = along.Swept(origin.y, direction.y, m_reach);
         const int lastRow = m_rows.CellOf(ys.high);
         for (int row = m_rows.CellOf(ys.low); row <= lastRow; ++row) {
             Interval nearRow = along;
-            if (!nearRow.Clip(origin.y, direction.y, m_rowBounds[row]))
+            if (!nearRow.Clip(origin.y, direction.y, perY, m_rowBounds[row]))
                 continue;
             for (const CatchSphere& sphere : InRow(row, nearRow.Swept(origin.x, direction.x, m_reach))) {
-                if (sphere.Catches(origin, direction, length))
+                if constexpr (std::is_invocable_v<Caught&, const CatchSphere&, double>) {
+                    double squaredDistance = 0;
+                    if (sphere.Catches(origin, direction, length, &squaredDistance))
+                        caught(sphere, squaredDistance);
+                } else if (sphere.Catches(origin, direction, length)) {
                     caught(sphere);
+                }
             }
         }
     }
 
 private:
     struct Interval {
-        /// Keeps the t for which start + t x step lies within the bounds; false when none is left.
-        bool Clip(double start, double step, const Interval& bounds) {
+        /// Keeps the t for which start + t x step lies within the bounds; false when none is left. `perStep` is
+        /// 1 / step.
+        bool Clip(double start, double step, double perStep, const Interval& bounds) {
             if (step == 0)
                 return start >= bounds.low && start <= bounds.high;
-            const double atLow = (bounds.low - start) / step;
-            const double atHigh = (bounds.high - start) / step;
+            const double atLow = (bounds.low - start) * perStep;
+            const double atHigh = (bounds.high - start) * perStep;
             low = std::max(low, step > 0 ? atLow : atHigh);
             high = std::min(high, step > 0 ? atHigh : atLow);
             return low <= high;

@@ -301,6 +301,49 @@ TEST(CatchGrid, DecidesAsTheTestPointDoesToTheLastBitOfTheRadius) {
     EXPECT_GT(missed, 4000);
 }
 
+TEST(CatchGrid, CatchesWhatTestingEverySphereCatches) {
+    // A lattice of spheres, some of them in rows and columns that a ray runs along, and rays that are level, along an
+    // axis, or all but so: steps of zero, of a hair and below the smallest normal number, where stepping through the
+    // grid by the inverse of a step could lose a sphere that dividing by it would keep.
+    std::vector<CatchSphere> spheres;
+    for (int column = 0; column < 12; ++column) {
+        for (int row = 0; row < 9; ++row)
+            spheres.push_back(
+                {0.5 * column, 0.5 * row, (column + row) % 3 * 0.25, 0.2 + 0.02 * (row % 4), spheres.size()});
+    }
+    const CatchGrid grid(spheres);
+    std::mt19937 random(11);
+    std::uniform_real_distribution unit(0.0, 1.0);
+    const double hairs[] = {0, 1e-310, 1e-300, 1e-17, 1e-9, 0.3};
+    int caught = 0;
+    for (int trial = 0; trial < 6000; ++trial) {
+        // Origins on the lattice's lines now and then, so that rays run along a row or a column of centres.
+        const auto coordinate = [&](double most) {
+            return trial % 4 == 0 ? 0.5 * std::floor(unit(random) * most * 2) : unit(random) * (most + 2) - 1;
+        };
+        const CoordQUICK origin(coordinate(5.5), coordinate(4), trial % 5 == 0 ? 0.25 : unit(random) - 0.25);
+        const double across = hairs[trial % 6] * (unit(random) < 0.5 ? -1 : 1);
+        const double climb = hairs[(trial / 6) % 6] * (unit(random) < 0.5 ? -1 : 1);
+        const double along = unit(random) < 0.5 ? -1 : 1;
+        Vec3 heading = trial % 2 ? Vec3{along, across, climb} : Vec3{across, along, climb};
+        heading = Normalized(heading);
+        const DirQUICK direction(heading.x, heading.y, heading.z);
+        const double length = 1 + 6 * unit(random);
+
+        std::vector<std::size_t> expected;
+        for (const CatchSphere& sphere : spheres) {
+            if (sphere.Catches(origin, direction, length))
+                expected.push_back(sphere.index);
+        }
+        std::vector<std::size_t> found;
+        grid.ForEachCatch(origin, direction, length, [&](const CatchSphere& sphere) { found.push_back(sphere.index); });
+        std::ranges::sort(found);
+        ASSERT_EQ(found, expected) << trial;
+        caught += static_cast<int>(found.size());
+    }
+    EXPECT_GT(caught, 6000);
+}
+
 TEST(CommTask, TravelsAsAFixedHeaderAndItsContent) {
     CommTask task;
     EXPECT_FALSE(task.SetServer(std::string(128, 'a'), 1));

@@ -33,28 +33,47 @@ std::vector<BeamQUICK*> TracedBeams(const SimulationDocument& document) {
     return beams;
 }
 
-/// Calls `caught(number of the point)` for each point that catches the ray.
+/// Calls `caught(number of the point, squared distance from the ray's origin to it)` for each point that catches the
+/// ray.
 template <class Caught>
 void CatchRay(const CatchGrid& grid, const BeamQUICK& beam, Ray& ray, Caught caught) {
     ray.setRaySuccess(false);
     ray.successDist = -1;
-    grid.ForEachCatch(ray.origin.Quick(), ray.direction.Quick(), ray.GetLength(), [&](const CatchSphere& sphere) {
-        const VectorQUICK centre(sphere.x, sphere.y, sphere.z);
-        if (beam.containsPoint(&centre, sphere.radius))
-            caught(sphere.index);
+    grid.ForEachCatch(ray.origin.Quick(), ray.direction.Quick(), ray.GetLength(),
+                      [&](const CatchSphere& sphere, double squaredDistance) {
+                          const VectorQUICK centre(sphere.x, sphere.y, sphere.z);
+                          if (beam.containsPoint(&centre, sphere.radius))
+                              caught(sphere.index, squaredDistance);
+                      });
+}
+
+/// Offers the ray to the strongest of every point that catches it. The points ahead of the ray and the distances to
+/// them are those that the catch found, and the ray fetches its volume's optics once for all of them.
+void OfferToCatchers(const CatchGrid& grid, const BeamQUICK& beam, Ray& ray, std::vector<StrongestRay>& strongest) {
+    bool fetched = false;
+    CatchRay(grid, beam, ray, [&](std::size_t point, double squaredDistance) {
+        strongest[point].OfferCaught(ray, squaredDistance, fetched);
     });
+}
+
+/// Calls `forRay(beam, ray)` for every ray in order, until told to stop.
+template <class ForRay>
+void EachRay(const TestPointTask& task, ForRay forRay) {
+    for (BeamQUICK* beam : task.beams) {
+        for (Ray* ray : *beam->GetRaysVecp()) {
+            if (task.stopFlag.Get())
+                return;
+            forRay(*beam, *ray);
+        }
+    }
 }
 
 /// Calls `caught(number of the point, ray)`, for each point in the order of the rays.
 template <class Caught>
 void RaysToTestPoints(const TestPointTask& task, Caught caught) {
-    for (BeamQUICK* beam : task.beams) {
-        for (Ray* ray : *beam->GetRaysVecp()) {
-            if (task.stopFlag.Get())
-                return;
-            CatchRay(task.grid, *beam, *ray, [&](std::size_t point) { caught(point, ray); });
-        }
-    }
+    EachRay(task, [&](const BeamQUICK& beam, Ray& ray) {
+        CatchRay(task.grid, beam, ray, [&](std::size_t point, double) { caught(point, &ray); });
+    });
 }
 
 /// Each share of the beams notes its catches, and they are handed over in the order of the shares, which is that of
@@ -78,7 +97,7 @@ void CatchStrongest(const TestPointTask& task, const std::vector<TestPoint*>& po
     std::vector<StrongestRay> strongest;
     for (const TestPoint* point : points)
         strongest.push_back(point->StartComparing());
-    RaysToTestPoints(task, [&strongest](std::size_t point, Ray* ray) { strongest[point].Offer(*ray); });
+    EachRay(task, [&](const BeamQUICK& beam, Ray& ray) { OfferToCatchers(task.grid, beam, ray, strongest); });
     for (std::size_t point = 0; point < points.size(); ++point) {
         if (Ray* ray = strongest[point].Found())
             points[point]->AddRay(ray);
@@ -112,7 +131,7 @@ void CatchStrongestShared(const TestPointTask& task, const std::vector<TestPoint
             while (position >= raysBefore[beam + 1])
                 ++beam;
             Ray* ray = (*task.beams[beam]->GetRaysVecp())[position - raysBefore[beam]];
-            CatchRay(task.grid, *task.beams[beam], *ray, [&](std::size_t point) { strongest[point].Offer(*ray); });
+            OfferToCatchers(task.grid, *task.beams[beam], *ray, strongest);
         }
     });
     for (std::size_t point = 0; point < points.size(); ++point) {

@@ -4,6 +4,7 @@
 #include "engine/parameters/ParamValue.h"
 #include "engine/propagation/PathLoss.h"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -164,7 +165,6 @@ public:
     double startPhaseDist = 0; ///< Optical path from the source to the origin.
     double wavelength = -1;
     double successDist = -1; ///< Where along the ray a test point or a continuation lies.
-    Ray* prevRay = nullptr;  ///< The segment that this one continues.
     int volumeId = -1;       ///< A SimObjectID, as are the interface ids.
     bool raySuccess = false; ///< This ray, or one that continues it, reached a test point.
     bool isDiffractSource = false;
@@ -175,6 +175,9 @@ public:
     eParamValue propagationModel = PV_NONE;
     double pathLossExponent = -1;
     double refractiveIndex = 1;
+    // The catch reads no further than this, which is the second cache line.
+
+    Ray* prevRay = nullptr; ///< The segment that this one continues.
 
     CoordXYZ end;
     DirXYZ hitNormal;
@@ -203,3 +206,4 @@ private:
 
 // A run keeps every segment until its end, some hundreds of thousands of them: four cache lines each, not five.
 static_assert(sizeof(Ray) <= 256);
+static_assert(offsetof(Ray, refractiveIndex) < 128);

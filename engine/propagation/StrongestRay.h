@@ -17,6 +17,21 @@ public:
         Compare(ray, distance);
     }
 
+    /// Offer for a ray that passes near enough to the point and heads towards it (as a test point's catch decides),
+    /// given the square of the distance from its origin to the point as the origin's `diff` squares it. `fetched`
+    /// tells whether the ray has taken its volume's optics since they could last have changed, and is set once it has:
+    /// a ray that several points catch needs them only once.
+    void OfferCaught(Ray& ray, double squaredDistance, bool& fetched) {
+        const double distance = std::sqrt(squaredDistance);
+        if (!(ray.length > distance))
+            return;
+        if (!fetched) {
+            ray.checkVolume();
+            fetched = true;
+        }
+        Compare(ray, distance);
+    }
+
     /// Takes the other's find if it is stronger. When the other was offered rays that all come after those offered to
     /// this one, this then holds what one offered all of them in that order would hold.
     void Merge(const StrongestRay& later) {

@@ -26,14 +26,21 @@ public:
     static const std::vector<TestPoint*>& testPointList() { return LiveList<TestPoint>::Items(); }
 
     /// Whether a point with this centre and radius catches a ray: it heads towards the centre, passes within the
-    /// radius, and ends less than the radius short of it. Nothing is asked about walls in between.
+    /// radius, and ends less than the radius short of it. Nothing is asked about walls in between. When it catches
+    /// the ray, `squaredDistance` (if given) gets the square of the distance from the origin to the centre, to the bit
+    /// as the origin's own `diff` squares it.
     static bool Catches(const VectorQUICK& origin, const VectorQUICK& direction, double length, const Vec3& centre,
-                        double radius) {
+                        double radius, double* squaredDistance = nullptr) {
         const Vec3 toCentre = centre - origin;
         const Vec3 offLine = Cross(direction, toCentre);
         const double reach = radius + length;
-        return Dot(offLine, offLine) < radius * radius && Dot(direction, toCentre) > 0 && radius > 0 &&
-               Dot(toCentre, toCentre) < reach * reach;
+        const double squared = Dot(toCentre, toCentre);
+        if (!(Dot(offLine, offLine) < radius * radius && Dot(direction, toCentre) > 0 && radius > 0 &&
+              squared < reach * reach))
+            return false;
+        if (squaredDistance)
+            *squaredDistance = squared;
+        return true;
     }
 
     /// Takes the centre from the placement and reads the parameters, after any of them has changed.

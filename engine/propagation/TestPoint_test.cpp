@@ -103,6 +103,46 @@ TEST_F(Catching, FindsTheSameMaximumAsAskingEveryRay) {
     }
 }
 
+TEST_F(Catching, OffersOfCaughtRaysFindWhatPlainOffersFind) {
+    // Rays from all around that pass the point at all distances and end before or beyond it; those that the point
+    // catches are offered both ways, with the distance that the catch found.
+    std::mt19937 random(5);
+    std::uniform_real_distribution unit(0.0, 1.0);
+    const CoordQUICK centre(10, 0, 0);
+    int caught = 0;
+    for (int trial = 0; trial < 200; ++trial) {
+        StrongestRay plain = point.StartComparing();
+        StrongestRay caughtOnly = point.StartComparing();
+        for (int count = 0; count < 40; ++count) {
+            const CoordQUICK from(20 * unit(random), 4 * unit(random) - 2, 2 * unit(random) - 1);
+            const CoordQUICK towards(10 + 2 * unit(random) - 1, unit(random) - 0.5, unit(random) - 0.5);
+            CoordQUICK heading = towards;
+            heading -= from;
+            heading.Normalize();
+            Ray* ray = Catch(from, from);
+            ray->Set(from, heading, from.diff(towards) * (0.8 + 0.4 * unit(random)));
+            ray->SetWavelength(count % 5 ? 0.125 : 0.06);
+            ray->sourcePowerDB = -unit(random);
+            ray->propagationModel = static_cast<eParamValue>(PV_PATHLOSS_FREE_SPACE + (trial + count / 10) % 9);
+            ray->pathLossExponent = trial % 2 ? 3 : -1;
+            ray->startPhaseDist = trial % 3 ? 10 * unit(random) : 0;
+            ray->powerLossDB = -0.05 * std::floor(4 * unit(random));
+            double squaredDistance = -1;
+            if (!TestPoint::Catches(ray->origin.Quick(), ray->direction.Quick(), ray->length,
+                                    {centre.x, centre.y, centre.z}, 0.5, &squaredDistance))
+                continue;
+            ASSERT_EQ(std::sqrt(squaredDistance), ray->origin.diff(centre));
+            plain.Offer(*ray);
+            bool fetched = false;
+            caughtOnly.OfferCaught(*ray, squaredDistance, fetched);
+            ASSERT_EQ(caughtOnly.Found(), plain.Found()) << trial << " " << count;
+            ASSERT_EQ(caughtOnly.PowerDbw(), plain.PowerDbw()) << trial << " " << count;
+            ++caught;
+        }
+    }
+    EXPECT_GT(caught, 1000);
+}
+
 TEST_F(Catching, MarksTheWholePathAlsoThroughTheCopyBehindAnEdge) {
     Ray first;
     Ray passing;
