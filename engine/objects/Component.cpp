@@ -1,14 +1,11 @@
 #include "engine/objects/Component.h"
+#include "engine/objects/ComponentHeritage.h"
 
 #include "engine/geometry/Coordinates.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstdint>
 #include <set>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -25,69 +22,6 @@ int ExtremeIndex(std::span<Parameter* const> parameters, Better better) {
 }
 
 } // namespace
-
-/// A parameter as the components that inherit it see it: the lender's own, until that is about to change or go, and
-/// from then on a copy of what it was. So a write costs one copy, however many read the value.
-struct Component::LentValue {
-    explicit LentValue(Parameter* parameter) : current(parameter) { Prepare(); }
-
-    void Freeze() {
-        frozen = std::make_unique<Parameter>(*current);
-        current = frozen.get();
-        Prepare();
-    }
-
-    /// Converts the value to all its forms now, while one thread has it: reading it then writes nothing, however
-    /// many components on however many threads read it.
-    void Prepare() const {
-        current->passThroughStoreTypes();
-        current->getValue();
-    }
-
-    Parameter* current;
-    std::unique_ptr<Parameter> frozen;
-};
-
-struct Component::Heritage {
-    struct Lent {
-        eParamName name;
-        int reservedId; ///< Taken by its copy; noId where the component has no id either.
-        std::shared_ptr<LentValue> value;
-    };
-    using Lending = std::pair<eParamName, std::shared_ptr<LentValue>>;
-
-    /// Most searches are for a name that the component does not inherit, which a bit per name modulo 64 mostly tells.
-    static std::uint64_t Bit(eParamName name) { return std::uint64_t{1} << (static_cast<unsigned>(name) % 64); }
-
-    std::vector<Lent>::iterator Find(eParamName name) {
-        if ((lentBits & Bit(name)) == 0)
-            return lent.end();
-        return std::ranges::find(lent, name, &Lent::name);
-    }
-    void Add(Lent entry) {
-        lentBits |= Bit(entry.name);
-        lent.push_back(std::move(entry));
-    }
-    void Erase(std::vector<Lent>::iterator entry) {
-        lent.erase(entry);
-        lentBits = 0;
-        for (const Lent& kept : lent)
-            lentBits |= Bit(kept.name);
-    }
-    void Clear() {
-        lent.clear();
-        lentBits = 0;
-    }
-    std::vector<Lending>::iterator FindLending(eParamName name) {
-        return std::ranges::find(lending, name, &Lending::first);
-    }
-
-    std::uint64_t lentBits = 0;   ///< The bits of the names in lent.
-    std::vector<Lent> lent;       ///< One per name, and only while the component has no parameter of that name.
-    std::vector<Lending> lending; ///< Its own parameters that others read, by name.
-    /// The value handed out last, which may be lent again if the change turns out to leave it as it was.
-    std::shared_ptr<LentValue> handedOut;
-};
 
 Component::Component() {
     objTypeStr = "Component";
@@ -112,119 +46,6 @@ Component::~Component() {
         for (const auto& [name, value] : m_heritage->lending)
             value->Freeze();
     }
-}
-
-Component::Heritage& Component::MakeHeritage() {
-    if (!m_heritage)
-        m_heritage = std::make_unique<Heritage>();
-    return *m_heritage;
-}
-
-void Component::Forget(eParamName parameterName) {
-    if (!m_heritage)
-        return;
-    if (const auto lent = m_heritage->Find(parameterName); lent != m_heritage->lent.end())
-        m_heritage->Erase(lent);
-}
-
-std::shared_ptr<Component::LentValue> Component::Lend(eParamName parameterName) {
-    const auto own = parList.Find(parameterName);
-    if (own.empty())
-        return m_heritage->Find(parameterName)->value; // what it inherits, it passes on as it is
-    Heritage& heritage = MakeHeritage();
-    if (const auto lending = heritage.FindLending(parameterName); lending != heritage.lending.end())
-        return lending->second;
-    return heritage.lending.emplace_back(parameterName, std::make_shared<LentValue>(own.front())).second;
-}
-
-void Component::HandOut(eParamName parameterName) {
-    if (!m_heritage)
-        return;
-    if (const auto lending = m_heritage->FindLending(parameterName); lending != m_heritage->lending.end()) {
-        lending->second->Freeze();
-        m_heritage->handedOut = lending->second;
-        m_heritage->lending.erase(lending);
-    }
-}
-
-void Component::LendAgainIfUnchanged(Parameter* parameter) {
-    if (!m_heritage || !m_heritage->handedOut)
-        return;
-    const std::shared_ptr<LentValue> value = std::exchange(m_heritage->handedOut, nullptr);
-    const eParamName name = parameter->getName();
-    // A building sets each wall's values on its template, most often to what they were already.
-    if (value->frozen && value->frozen->getName() == name && parList.Find(name).front() == parameter &&
-        m_heritage->FindLending(name) == m_heritage->lending.end() && value->frozen->CheckEq(parameter)) {
-        value->current = parameter;
-        value->frozen.reset();
-        m_heritage->lending.emplace_back(name, value);
-    }
-}
-
-void Component::InheritParameters(Component& from, std::span<const eParamName> names) {
-    Heritage& heritage = MakeHeritage();
-    const std::size_t firstNew = heritage.lent.size();
-    heritage.lent.reserve(firstNew + names.size());
-    for (const eParamName name : names) {
-        if (from.Named(name).empty())
-            continue;
-        if (const auto lent = heritage.Find(name); lent != heritage.lent.end()) {
-            lent->value = from.Lend(name);
-            continue;
-        }
-        // As OwnParameter, which has nothing inherited of this name to make its own.
-        HandOut(name);
-        if (const auto own = parList.Find(name); !own.empty()) {
-            own.front()->Copy(from.Named(name).front());
-            paramsUpToDate = false;
-            continue;
-        }
-        heritage.Add({name, noId, from.Lend(name)});
-        // As adding a quick-set copy would.
-        isQuickSet = true;
-        updateQuickSet = true;
-        paramsUpToDate = false;
-    }
-    // Nothing above takes an id, so the new values take theirs together, in the order that they came.
-    std::array<int, 32> ids;
-    for (std::size_t next = firstNew; next < heritage.lent.size();) {
-        const std::size_t count = std::min(ids.size(), heritage.lent.size() - next);
-        ReserveIds(std::span(ids.data(), count));
-        for (std::size_t i = 0; i < count; ++i)
-            heritage.lent[next + i].reservedId = ids[i];
-        next += count;
-    }
-}
-
-int Component::InheritedCount() const {
-    return m_heritage ? static_cast<int>(m_heritage->lent.size()) : 0;
-}
-
-std::span<Parameter* const> Component::Named(eParamName parameterName) const {
-    const auto own = parList.Find(parameterName);
-    if (!own.empty() || !m_heritage)
-        return own;
-    const auto lent = m_heritage->Find(parameterName);
-    return lent == m_heritage->lent.end() ? own : std::span<Parameter* const>(&lent->value->current, 1);
-}
-
-void Component::Materialize(eParamName parameterName) {
-    if (!m_heritage)
-        return;
-    const auto lent = m_heritage->Find(parameterName);
-    if (lent == m_heritage->lent.end())
-        return;
-    const int reservedId = lent->reservedId;
-    const std::shared_ptr<LentValue> value = std::move(lent->value);
-    m_heritage->Erase(lent);
-    // As PassParameter would have made it.
-    Parameter* copy = AddParameter(std::make_unique<Parameter>(*value->current));
-    if (reservedId == noId)
-        copy->Initialize();
-    else
-        copy->InitializeReserved(reservedId);
-    AddQuickParameter(copy);
-    copy->ProcessParamName();
 }
 
 Parameter* Component::OwnParameter(eParamName parameterName) {
@@ -369,39 +190,6 @@ Parameter* Component::FindOrMakeParameter(eParamName parameterName, int index) {
     Parameter* added = AddParameter(std::move(made));
     added->Initialize();
     return added;
-}
-
-Parameter* Component::LentToSet(eParamName parameterName) {
-    if (!m_heritage || m_heritage->Find(parameterName) != m_heritage->lent.end())
-        return nullptr;
-    const auto lending = m_heritage->FindLending(parameterName);
-    if (lending == m_heritage->lending.end())
-        return nullptr;
-    Parameter* parameter = lending->second->current;
-    const auto own = parList.Find(parameterName);
-    if (own.empty() || own.front() != parameter || lending->second->frozen)
-        return nullptr;
-    // Handing out would make this value the one to lend again, and lending again would forget it.
-    m_heritage->handedOut = nullptr;
-    return parameter;
-}
-
-Parameter* Component::SetLent(Parameter* parameter, const Parameter::Earlier& earlier) {
-    const eParamName name = parameter->getName();
-    const auto lending = m_heritage->FindLending(name);
-    std::shared_ptr<LentValue> value = lending->second;
-    m_heritage->lending.erase(lending);
-    if (parameter->EqualsCopyOf(earlier) && parList.Find(name).front() == parameter) {
-        // Lent again, last, as LendAgainIfUnchanged does.
-        m_heritage->lending.emplace_back(name, std::move(value));
-        return parameter;
-    }
-    auto frozen = std::make_unique<Parameter>(*parameter);
-    frozen->ReturnTo(earlier);
-    value->frozen = std::move(frozen);
-    value->current = value->frozen.get();
-    value->Prepare();
-    return parameter;
 }
 
 Parameter* Component::Describe(Parameter* parameter, eParamName parameterName, eParamUnits units,

@@ -1,0 +1,155 @@
+// Inheriting and lending values: a component reads what it inherits from where it was set until either side would
+// change it, and only then makes a copy of its own.
+
+#include "engine/objects/ComponentHeritage.h"
+#include "engine/objects/Component.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+Component::Heritage& Component::MakeHeritage() {
+    if (!m_heritage)
+        m_heritage = std::make_unique<Heritage>();
+    return *m_heritage;
+}
+
+void Component::Forget(eParamName parameterName) {
+    if (!m_heritage)
+        return;
+    if (const auto lent = m_heritage->Find(parameterName); lent != m_heritage->lent.end())
+        m_heritage->Erase(lent);
+}
+
+std::shared_ptr<Component::LentValue> Component::Lend(eParamName parameterName) {
+    const auto own = parList.Find(parameterName);
+    if (own.empty())
+        return m_heritage->Find(parameterName)->value; // what it inherits, it passes on as it is
+    Heritage& heritage = MakeHeritage();
+    if (const auto lending = heritage.FindLending(parameterName); lending != heritage.lending.end())
+        return lending->second;
+    return heritage.lending.emplace_back(parameterName, std::make_shared<LentValue>(own.front())).second;
+}
+
+void Component::HandOut(eParamName parameterName) {
+    if (!m_heritage)
+        return;
+    if (const auto lending = m_heritage->FindLending(parameterName); lending != m_heritage->lending.end()) {
+        lending->second->Freeze();
+        m_heritage->handedOut = lending->second;
+        m_heritage->lending.erase(lending);
+    }
+}
+
+void Component::LendAgainIfUnchanged(Parameter* parameter) {
+    if (!m_heritage || !m_heritage->handedOut)
+        return;
+    const std::shared_ptr<LentValue> value = std::exchange(m_heritage->handedOut, nullptr);
+    const eParamName name = parameter->getName();
+    // A building sets each wall's values on its template, most often to what they were already.
+    if (value->frozen && value->frozen->getName() == name && parList.Find(name).front() == parameter &&
+        m_heritage->FindLending(name) == m_heritage->lending.end() && value->frozen->CheckEq(parameter)) {
+        value->current = parameter;
+        value->frozen.reset();
+        m_heritage->lending.emplace_back(name, value);
+    }
+}
+
+void Component::InheritParameters(Component& from, std::span<const eParamName> names) {
+    Heritage& heritage = MakeHeritage();
+    const std::size_t firstNew = heritage.lent.size();
+    heritage.lent.reserve(firstNew + names.size());
+    for (const eParamName name : names) {
+        if (from.Named(name).empty())
+            continue;
+        if (const auto lent = heritage.Find(name); lent != heritage.lent.end()) {
+            lent->value = from.Lend(name);
+            continue;
+        }
+        // As OwnParameter, which has nothing inherited of this name to make its own.
+        HandOut(name);
+        if (const auto own = parList.Find(name); !own.empty()) {
+            own.front()->Copy(from.Named(name).front());
+            paramsUpToDate = false;
+            continue;
+        }
+        heritage.Add({name, noId, from.Lend(name)});
+        // As adding a quick-set copy would.
+        isQuickSet = true;
+        updateQuickSet = true;
+        paramsUpToDate = false;
+    }
+    // Nothing above takes an id, so the new values take theirs together, in the order that they came.
+    std::array<int, 32> ids;
+    for (std::size_t next = firstNew; next < heritage.lent.size();) {
+        const std::size_t count = std::min(ids.size(), heritage.lent.size() - next);
+        ReserveIds(std::span(ids.data(), count));
+        for (std::size_t i = 0; i < count; ++i)
+            heritage.lent[next + i].reservedId = ids[i];
+        next += count;
+    }
+}
+
+int Component::InheritedCount() const {
+    return m_heritage ? static_cast<int>(m_heritage->lent.size()) : 0;
+}
+
+std::span<Parameter* const> Component::Named(eParamName parameterName) const {
+    const auto own = parList.Find(parameterName);
+    if (!own.empty() || !m_heritage)
+        return own;
+    const auto lent = m_heritage->Find(parameterName);
+    return lent == m_heritage->lent.end() ? own : std::span<Parameter* const>(&lent->value->current, 1);
+}
+
+void Component::Materialize(eParamName parameterName) {
+    if (!m_heritage)
+        return;
+    const auto lent = m_heritage->Find(parameterName);
+    if (lent == m_heritage->lent.end())
+        return;
+    const int reservedId = lent->reservedId;
+    const std::shared_ptr<LentValue> value = std::move(lent->value);
+    m_heritage->Erase(lent);
+    // As PassParameter would have made it.
+    Parameter* copy = AddParameter(std::make_unique<Parameter>(*value->current));
+    if (reservedId == noId)
+        copy->Initialize();
+    else
+        copy->InitializeReserved(reservedId);
+    AddQuickParameter(copy);
+    copy->ProcessParamName();
+}
+
+Parameter* Component::LentToSet(eParamName parameterName) {
+    if (!m_heritage || m_heritage->Find(parameterName) != m_heritage->lent.end())
+        return nullptr;
+    const auto lending = m_heritage->FindLending(parameterName);
+    if (lending == m_heritage->lending.end())
+        return nullptr;
+    Parameter* parameter = lending->second->current;
+    const auto own = parList.Find(parameterName);
+    if (own.empty() || own.front() != parameter || lending->second->frozen)
+        return nullptr;
+    // Handing out would make this value the one to lend again, and lending again would forget it.
+    m_heritage->handedOut = nullptr;
+    return parameter;
+}
+
+Parameter* Component::SetLent(Parameter* parameter, const Parameter::Earlier& earlier) {
+    const eParamName name = parameter->getName();
+    const auto lending = m_heritage->FindLending(name);
+    std::shared_ptr<LentValue> value = lending->second;
+    m_heritage->lending.erase(lending);
+    if (parameter->EqualsCopyOf(earlier) && parList.Find(name).front() == parameter) {
+        // Lent again, last, as LendAgainIfUnchanged does.
+        m_heritage->lending.emplace_back(name, std::move(value));
+        return parameter;
+    }
+    auto frozen = std::make_unique<Parameter>(*parameter);
+    frozen->ReturnTo(earlier);
+    value->frozen = std::move(frozen);
+    value->current = value->frozen.get();
+    value->Prepare();
+    return parameter;
+}
