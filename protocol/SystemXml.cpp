@@ -73,14 +73,14 @@ private:
     /// starts after the attribute found last and comes round to it; the parser lets no name occur twice.
     const char* Text(const char* name) const {
         const tinyxml2::XMLAttribute* const start = m_next;
-        for (const tinyxml2::XMLAttribute* attribute = start; attribute; attribute = attribute->Next()) {
-            if (std::strcmp(attribute->Name(), name) == 0) {
-                m_next = attribute->Next();
-                return attribute->Value();
-            }
-        }
-        for (const tinyxml2::XMLAttribute* attribute = m_element->FirstAttribute(); attribute != start;
-             attribute = attribute->Next()) {
+        if (const char* value = Find(name, start, nullptr))
+            return value;
+        return Find(name, m_element->FirstAttribute(), start);
+    }
+
+    /// The value of the attribute of that name from `first` up to `end`, which is then the one after it.
+    const char* Find(const char* name, const tinyxml2::XMLAttribute* first, const tinyxml2::XMLAttribute* end) const {
+        for (const tinyxml2::XMLAttribute* attribute = first; attribute != end; attribute = attribute->Next()) {
             if (std::strcmp(attribute->Name(), name) == 0) {
                 m_next = attribute->Next();
                 return attribute->Value();
@@ -214,9 +214,12 @@ const char* NumberText(double value) {
         bool filled = false;
         ValueText text{0};
     };
-    thread_local std::array<Kept, 256> kept;
+    // The top bits of the value's bits times 2^64 over the golden ratio spread neighbouring values over the places.
+    constexpr int placeBits = 8;
+    constexpr std::uint64_t spreading = 0x9e3779b97f4a7c15U;
+    thread_local std::array<Kept, std::size_t{1} << placeBits> kept;
     const auto bits = std::bit_cast<std::uint64_t>(value);
-    Kept& place = kept[(bits * 0x9e3779b97f4a7c15U) >> 56];
+    Kept& place = kept[(bits * spreading) >> (64 - placeBits)];
     if (!place.filled || place.bits != bits) {
         place.bits = bits;
         place.filled = true;
