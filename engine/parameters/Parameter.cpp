@@ -56,16 +56,12 @@ void Parameter::ReturnTo(const Earlier& earlier) {
 
 bool Parameter::ProcessParamName() {
     const ParamDefaults defaults = DefaultsOf(paramName);
-    desc.paramType = defaults.type;
+    ApplyDefaults(desc, defaults);
     optionsType = defaults.options;
     group = defaults.group;
     showOptions = defaults.showOptions;
     includeZero = defaults.includeZero.value_or(includeZero);
     reSimOnChange = NeedsNewSimulation(defaults.reSim);
-    if (defaults.range.IsSet()) {
-        desc.minValue = defaults.range.first;
-        desc.maxValue = defaults.range.last;
-    }
     if (defaults.hiddenInDataTree)
         showInDataTree = false;
     return true;
