@@ -164,6 +164,9 @@ Casting Traced(SystemPtr system) {
 /// The number of runs that each side is timed over, and its mean taken.
 constexpr int timedRuns = 10;
 
+/// How near the yardstick's end of a segment must be to the tracer's for the two to agree.
+constexpr double agreeingWithin = 1e-3;
+
 /// The bare cost of casting on so many threads, as the server's run is timed: the mean over `timedRuns` runs, each
 /// building the yardstick's tree of the triangles and then casting all the segments, as the server builds its tree
 /// in every run; and the share of segments that the yardstick ends where the tracer did, to a millimetre.
@@ -216,7 +219,7 @@ CastingCost Cast(const Casting& casting, int threads) {
                            0};
                 hit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
                 rtcIntersect1(scene, &context, &hit);
-                agrees[segment] = std::abs(hit.ray.tfar - casting.lengths[segment]) < 1e-3;
+                agrees[segment] = std::abs(hit.ray.tfar - casting.lengths[segment]) < agreeingWithin;
             }
         });
         rtcReleaseScene(scene);
@@ -259,7 +262,7 @@ void SearchVsCasting(benchmark::State& state) {
                     double nearest = HUGE_VAL;
                     for (const TriangleTree::Hit& hit : hits)
                         nearest = std::min(nearest, hit.distance);
-                    agrees[segment] = std::abs(nearest - casting.lengths[segment]) < 1e-3;
+                    agrees[segment] = std::abs(nearest - casting.lengths[segment]) < agreeingWithin;
                 }
             });
             runs += SecondsSince(start);

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "engine/base/CacheLineApart.h"
 #include "engine/propagation/BeamQUICK.h"
 
 #include <span>
 
+/// Asks for every cache line of the bytes, `forWriting` where they are about to be written.
+template <bool forWriting = false>
 inline void PrefetchBytes(const void* start, std::size_t size) {
-    constexpr std::size_t cacheLine = 64;
-    for (std::size_t offset = 0; offset < size; offset += cacheLine)
-        __builtin_prefetch(static_cast<const char*>(start) + offset);
+    for (std::size_t offset = 0; offset < size; offset += cacheLineBytes)
+        __builtin_prefetch(static_cast<const char*>(start) + offset, forWriting ? 1 : 0);
 }
 
 /// A turn walks more rays than the caches hold, in beams of a few that lie all over memory. Called before each beam

@@ -92,12 +92,6 @@ constexpr std::size_t raysPerRound = 65536;
 /// core's cache. Asking for a ray's lines a few rays before it is searched lets those transfers overlap the search.
 constexpr std::size_t raysAhead = 2;
 
-void Prefetch(const Ray& ray) {
-    const char* bytes = reinterpret_cast<const char*>(&ray);
-    for (std::size_t offset = 0; offset < sizeof(Ray); offset += cacheLineBytes)
-        __builtin_prefetch(bytes + offset, 1);
-}
-
 /// Whole beams, until they hold raysPerRound rays, with their rays numbered through from the first beam's first.
 class Round {
 public:
@@ -157,7 +151,7 @@ struct Round::Rays {
             const std::size_t endHere = std::min(end, firstRays[beam + 1]);
             for (std::size_t position = std::max(first, firstOfBeam); position < endHere; ++position) {
                 if (position + raysAhead < endHere)
-                    Prefetch(*table[position + raysAhead - firstOfBeam].second);
+                    PrefetchBytes<true>(table[position + raysAhead - firstOfBeam].second, sizeof(Ray));
                 if (!visit(position, *table[position - firstOfBeam].second))
                     return;
             }

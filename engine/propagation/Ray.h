@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/CacheLineApart.h"
 #include "engine/geometry/VectorQUICK.h"
 #include "engine/parameters/ParamValue.h"
 #include "engine/propagation/PathLoss.h"
@@ -206,4 +207,4 @@ private:
 
 // A run keeps every segment until its end, some hundreds of thousands of them: four cache lines each, not five.
 static_assert(sizeof(Ray) <= 256);
-static_assert(offsetof(Ray, refractiveIndex) < 128);
+static_assert(offsetof(Ray, refractiveIndex) < 2 * cacheLineBytes);

@@ -83,7 +83,7 @@ BinnedCut CheapestCut(std::span<const Box> boxes, std::span<const std::size_t> c
     // Only a cut right after a bin that holds items parts them differently from the cut before it; the cuts up to the
     // next such bin part them alike, at the same cost, and the first of them is the one that counts. An empty box
     // adds nothing to a box. So only the bins that hold items are gone through, which in the many small groups near
-    // the leaves are a few of the sixteen.
+    // the leaves are a few of them all.
     std::array<int, binCount> filled;
     int filledCount = 0;
     std::size_t total = 0;
