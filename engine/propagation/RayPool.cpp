@@ -1,5 +1,6 @@
 // A run makes and deletes hundreds of thousands of rays, so they come from large blocks.
 
+#include "engine/base/CacheLineApart.h"
 #include "engine/propagation/BeamQUICK.h"
 #include "engine/propagation/RayMemory.h"
 
@@ -66,7 +67,7 @@ public:
     }
 
 private:
-    struct alignas(64) Slot {
+    struct alignas(cacheLineBytes) Slot {
         std::byte ray[sizeof(Ray)];
     };
     /// A free slot keeps the address of the next in its last bytes. A run deletes its rays all at once at the end,

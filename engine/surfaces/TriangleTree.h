@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/CacheLineApart.h"
 #include "engine/surfaces/Box.h"
 #include "engine/surfaces/MeshElement.h"
 
@@ -45,7 +46,7 @@ private:
         int count;
     };
     /// The boxes of up to four children, side by side so that a ray is tested against all of them at once.
-    struct alignas(64) Node {
+    struct alignas(cacheLineBytes) Node {
         Lanes bounds[2][3]; ///< Low and high; by axis. In the tree's own frame.
         Link children[width];
     };
