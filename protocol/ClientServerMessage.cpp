@@ -1,5 +1,6 @@
 #include "protocol/ClientServerMessage.h"
 
+#include "protocol/PlainXml.h"
 #include "protocol/SystemXml.h"
 #include "protocol/XmlReferences.h"
 
@@ -180,17 +181,43 @@ bool ClientServerMessage::ToString(std::string& text) const {
     return true;
 }
 
-void ClientServerMessage::ReadHead(const XMLElement* root) {
-    if (int number = 0; ReadAttribute(root, "type", number)) {
+template <typename Element>
+void ClientServerMessage::ReadHead(Element* root) {
+    if (int number = 0; ReadValue(root->Attribute("type"), number)) {
         type = eMsgType(number);
     }
-    if (int number = 0; ReadAttribute(root, "msg", number)) {
+    if (int number = 0; ReadValue(root->Attribute("msg"), number)) {
         msg = eMsg(number);
     }
-    ReadAttribute(root, "string", msgString);
+    ReadValue(root->Attribute("string"), msgString);
+}
+
+template <typename Element>
+void ClientServerMessage::Read(Element* root) {
+    ReadHead(root);
+    if (Element* list = root->FirstChildElement(listName)) {
+        for (Element* item = list->FirstChildElement(itemName); item; item = GetSibling(item, itemName)) {
+            if (const char* value = item->Attribute("val")) {
+                msgStringList.emplace_back(value);
+            }
+        }
+    }
+    if (Element* system = root->FirstChildElement(systemName)) {
+        msgSystem.reset(NewSystem());
+        ObjFromXML(nullptr, msgSystem.get(), system);
+    }
 }
 
 bool ClientServerMessage::FromString(std::string_view text) {
+    // What our own writers send is plain, and reads as the parser would read it without a document being made.
+    if (PlainDocument plain; plain.Parse(text)) {
+        Read(plain.RootElement());
+        return true;
+    }
+    return FromDocument(text);
+}
+
+bool ClientServerMessage::FromDocument(std::string_view text) {
     tinyxml2::XMLDocument document;
     XMLElement* root = ParseRoot(document, text);
     if (!root) {
@@ -212,17 +239,6 @@ bool ClientServerMessage::FromString(std::string_view text) {
                                << (shallow ? "; only its type, code and string are read\n" : "; nothing is read\n");
         return false;
     }
-    ReadHead(root);
-    if (XMLElement* list = root->FirstChildElement(listName)) {
-        for (XMLElement* item = list->FirstChildElement(itemName); item; item = GetSibling(item, itemName)) {
-            if (const char* value = item->Attribute("val")) {
-                msgStringList.emplace_back(value);
-            }
-        }
-    }
-    if (XMLElement* system = root->FirstChildElement(systemName)) {
-        msgSystem.reset(NewSystem());
-        ObjFromXML(nullptr, msgSystem.get(), system);
-    }
+    Read(root);
     return true;
 }

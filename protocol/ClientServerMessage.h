@@ -64,12 +64,18 @@ public:
     /// when the text is not XML. A text nested too deeply to be read whole gives false too, but its type, code and
     /// string are taken, so that a system the server cannot read is still answered.
     bool FromString(std::string_view text);
+    /// The same through TinyXML-2's document, whatever the text: FromString reads what is plain without one.
+    bool FromDocument(std::string_view text);
 
     /// The port of the connection on which a client received the message. Never sent.
     int serverPort = -1;
 
 private:
-    void ReadHead(const tinyxml2::XMLElement* root);
+    // Of a TinyXML-2 element or a plain one.
+    template <typename Element>
+    void ReadHead(Element* root);
+    template <typename Element>
+    void Read(Element* root);
 
     eMsgType type = MSGTYPE_NONE;
     eMsg msg = MSG_NONE;

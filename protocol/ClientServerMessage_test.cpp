@@ -1,6 +1,8 @@
+#include "protocol/PlainXml.h"
 #include "protocol/Samples_test.h"
 #include "protocol/SystemWrapper.h"
 #include "protocol/SystemXml.h"
+#include "protocol/XmlReferences.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <tinyxml2.h>
@@ -337,6 +339,104 @@ TEST(Mutation, ReadersSurviveAndWhatTheyAcceptIsStable) {
         ASSERT_EQ(TextOf(again), written) << text;
     }
     EXPECT_GT(accepted, 1000);
+    Log::Reset();
+}
+
+/// What both readers of a message made of the text: whether it read, and the message written again.
+std::pair<bool, std::string> ReadBothWays(const std::string& text, bool plainly) {
+    ClientServerMessage message;
+    const bool read = plainly ? message.FromString(text) : message.FromDocument(text);
+    std::vector<std::string> items;
+    message.GetMsg(items);
+    std::string string;
+    message.GetMsg(string);
+    SystemPtr system = message.TakeSystem();
+    return {read, MessageText(message.Type(), message.Code(), system.release()) + "|" + string + "|" +
+                      std::to_string(items.size()) + (items.empty() ? "" : items.front() + items.back())};
+}
+
+TEST(PlainXml, TakesOnlyWhatTheParserReadsTheSameWay) {
+    Log::setLevel(OUTPUT_NONE);
+    const std::string quoted = R"(<m type="1" msg='3' string = "a > b" ><System_ xMin='-1' yMin="2"></System_ ></m>)";
+    const struct {
+        std::string text;
+        bool plain;
+    } cases[] = {
+        {sampleSystemMessage, true},
+        {quoted, true},
+        {"\n\t <m type=\"5\"/> \r\n", true},
+        {"<m><stringList><string val=\"1\"/><x><string val=\"no\"/></x><string val=\"2\"/></stringList></m>", true},
+        {"<m><stringList/><stringList><string val=\"late\"/></stringList></m>", true},
+        {"<m><System_><SP_/><Barrier_><Vector_ x=\"1\"/></Barrier_><SP_ size=\"3\"/></System_><System_/></m>", true},
+        {"<m a=\"1\"b=\"2\"/>", true},
+        // Plain in form, but the parser refuses them.
+        {"<m a=\"1\" a=\"2\"/>", false},
+        {"<m><a></b></m>", false},
+        {"<m><a></ab></a></m>", false},
+        {"<m>", false},
+        {"<m/><n/>", false},
+        {"", false},
+        {"</m>", false},
+        // Not plain: the parser decides.
+        {"<m string=\"&amp;\"/>", false},
+        {"<m string=\"&bogus;\"/>", false},
+        {"<m string=\"a\rb\"/>", false},
+        {"<m string=\"a<b\"/>", false},
+        {"<m>text</m>", false},
+        {"<m><!-- note --></m>", false},
+        {"<?xml version=\"1.0\"?><m type=\"1\"/>", false},
+        {"\xEF\xBB\xBF<m type=\"1\"/>", false},
+        {"<m\xC3\xA9 type=\"1\"/>", false},
+        {"<m type=\"1\"/ >", false},
+        {"<m type=1/>", false},
+        {"<m\vtype=\"1\"/>", false},
+        {std::string("<m type=\"1\"/>\0<n/>", 18), false},
+        {std::string(40, '<') + "a", false},
+    };
+    for (const auto& [text, plain] : cases) {
+        EXPECT_EQ(PlainDocument().Parse(text), plain) << text;
+        EXPECT_EQ(ReadBothWays(text, true), ReadBothWays(text, false)) << text;
+    }
+
+    // As deep as the plain reader goes, and one deeper.
+    std::string open = "<m>";
+    std::string close = "</m>";
+    for (int level = 1; level < PlainDocument::maxDepth; ++level) {
+        open += "<a>";
+        close = "</a>" + close;
+    }
+    EXPECT_TRUE(PlainDocument().Parse(open + close));
+    const std::string deeper = open + "<b/>" + close;
+    EXPECT_FALSE(PlainDocument().Parse(deeper));
+    EXPECT_EQ(ReadBothWays(deeper, true), ReadBothWays(deeper, false));
+
+    std::string crowded = "<m";
+    for (std::size_t i = 0; i <= maxAttributesPerElement; ++i)
+        crowded += " a" + std::to_string(i) + "=\"\"";
+    EXPECT_FALSE(PlainDocument().Parse(crowded + "/>"));
+    EXPECT_EQ(ReadBothWays(crowded + "/>", true), ReadBothWays(crowded + "/>", false));
+    Log::Reset();
+}
+
+TEST(Mutation, WhatIsReadPlainlyIsWhatTheParserReads) {
+    Log::setLevel(OUTPUT_NONE);
+    const std::string seeds[] = {
+        sampleSystemMessage,
+        MessageText(MSGTYPE_GETREPLY, MSG_APNAMES, std::vector<std::string>{"one", "two", "three"}),
+        R"(<m type='2' msg = "11" string="x"><stringList><string val="v"/><string/></stringList><System_/></m>)"};
+    const std::string fragments[] = {
+        " ",      "'",    "\"",      "=", "\r", "\t", "/", "</System_>", "</Barrier_ >", " x=\"1\"", "<SP_ size=\"1\">",
+        "</SP_>", "<a/>", "\xC3\xA9"};
+    std::mt19937 random(20260101);
+    int plain = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string text = Mutated(seeds[round % std::size(seeds)], random);
+        if (random() % 2 && !text.empty())
+            text.insert(random() % text.size(), fragments[random() % std::size(fragments)]);
+        plain += PlainDocument().Parse(text);
+        ASSERT_EQ(ReadBothWays(text, true), ReadBothWays(text, false)) << text;
+    }
+    EXPECT_GT(plain, 500);
     Log::Reset();
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
 #include <utility>
 
 using tinyxml2::XMLElement;
@@ -40,9 +41,13 @@ private:
     XMLElement* m_element;
 };
 
+/// Reads a TinyXML-2 element or a plain one (Element is then const PlainElement), which have the same calls.
+template <typename Element>
 class Reader {
+    using Attribute_ = std::remove_cvref_t<decltype(*std::declval<Element&>().FirstAttribute())>;
+
 public:
-    Reader(e_System_* owner, XMLElement* element)
+    Reader(e_System_* owner, Element* element)
         : m_owner(owner), m_element(element), m_next(element->FirstAttribute()) {}
 
     template <typename Value>
@@ -55,7 +60,7 @@ public:
         }
     }
     void Embedded(const char* name, e_Vector_& vector) const {
-        if (XMLElement* child = m_element->FirstChildElement(name)) {
+        if (Element* child = m_element->FirstChildElement(name)) {
             DeleteList(std::exchange(vector.next, nullptr));
             ListFromXML(m_owner, &vector, name, child);
         }
@@ -63,7 +68,7 @@ public:
     template <typename Record>
     void List(const char* name, Record*& head) const {
         DeleteList(std::exchange(head, nullptr));
-        if (XMLElement* child = m_element->FirstChildElement(name)) {
+        if (Element* child = m_element->FirstChildElement(name)) {
             ListFromXML(m_owner, NewPiece(&head, nullptr), name, child);
         }
     }
@@ -72,15 +77,15 @@ private:
     /// The value of the attribute, or null. The fields are read in the order that they are written, so the search
     /// starts after the attribute found last and comes round to it; the parser lets no name occur twice.
     const char* Text(const char* name) const {
-        const tinyxml2::XMLAttribute* const start = m_next;
+        const Attribute_* const start = m_next;
         if (const char* value = Find(name, start, nullptr))
             return value;
         return Find(name, m_element->FirstAttribute(), start);
     }
 
     /// The value of the attribute of that name from `first` up to `end`, which is then the one after it.
-    const char* Find(const char* name, const tinyxml2::XMLAttribute* first, const tinyxml2::XMLAttribute* end) const {
-        for (const tinyxml2::XMLAttribute* attribute = first; attribute != end; attribute = attribute->Next()) {
+    const char* Find(const char* name, const Attribute_* first, const Attribute_* end) const {
+        for (const Attribute_* attribute = first; attribute != end; attribute = attribute->Next()) {
             if (std::strcmp(attribute->Name(), name) == 0) {
                 m_next = attribute->Next();
                 return attribute->Value();
@@ -90,8 +95,8 @@ private:
     }
 
     e_System_* m_owner;
-    XMLElement* m_element;
-    mutable const tinyxml2::XMLAttribute* m_next;
+    Element* m_element;
+    mutable const Attribute_* m_next;
 };
 
 void VectorFields(auto& vector, const auto& xml) {
@@ -319,36 +324,101 @@ void PrintSystem(const e_System_& system, tinyxml2::XMLPrinter& printer, const c
         [](auto& record, const auto& xml) { TracingFields(record, xml); });
 }
 
+namespace {
+
+// Each reader serves both kinds of element.
+template <typename Element>
+void ReadRecord(e_System_* owner, e_Vector_& vector, Element* element) {
+    SetVec(&vector, 0, 0, 0);
+    VectorFields(vector, Reader(owner, element));
+}
+
+template <typename Element>
+void ReadRecord(e_System_* owner, e_Barrier_& barrier, Element* element) {
+    barrier.thickness = 0;
+    BarrierFields(barrier, Reader(owner, element));
+}
+
+template <typename Element>
+void ReadRecord(e_System_* owner, e_AccessPoint_& accessPoint, Element* element) {
+    AccessPointFields(accessPoint, Reader(owner, element));
+}
+
+template <typename Element>
+void ReadRecord(e_System_* owner, e_SamplePoint_& sample, Element* element) {
+    SamplePointFields(sample, Reader(owner, element));
+}
+
+template <typename Element>
+void ReadRecord(e_System_* owner, e_Furniture_& furniture, Element* element) {
+    FurnitureFields(furniture, Reader(owner, element));
+}
+
+template <typename Element>
+void ReadSystem(e_System_& system, Element* element) {
+    LayoutFields(system, Reader(&system, element));
+    TracingFields(system, Reader(&system, element));
+}
+
+} // namespace
+
 bool ObjFromXML(e_System_* owner, e_Vector_* vector, XMLElement* element, const char*) {
-    SetVec(vector, 0, 0, 0);
-    VectorFields(*vector, Reader(owner, element));
+    ReadRecord(owner, *vector, element);
     return true;
 }
 
 bool ObjFromXML(e_System_* owner, e_Barrier_* barrier, XMLElement* element, const char*) {
-    barrier->thickness = 0;
-    BarrierFields(*barrier, Reader(owner, element));
+    ReadRecord(owner, *barrier, element);
     return true;
 }
 
 bool ObjFromXML(e_System_* owner, e_AccessPoint_* accessPoint, XMLElement* element, const char*) {
-    AccessPointFields(*accessPoint, Reader(owner, element));
+    ReadRecord(owner, *accessPoint, element);
     return true;
 }
 
 bool ObjFromXML(e_System_* owner, e_SamplePoint_* sample, XMLElement* element, const char*) {
-    SamplePointFields(*sample, Reader(owner, element));
+    ReadRecord(owner, *sample, element);
     return true;
 }
 
 bool ObjFromXML(e_System_* owner, e_Furniture_* furniture, XMLElement* element, const char*) {
-    FurnitureFields(*furniture, Reader(owner, element));
+    ReadRecord(owner, *furniture, element);
     return true;
 }
 
 bool ObjFromXML(e_System_*, e_System_* system, XMLElement* element) {
-    LayoutFromXML(*system, element);
-    TracingFields(*system, Reader(system, element));
+    ReadSystem(*system, element);
+    return true;
+}
+
+bool ObjFromXML(e_System_* owner, e_Vector_* vector, const PlainElement* element, const char*) {
+    ReadRecord(owner, *vector, element);
+    return true;
+}
+
+bool ObjFromXML(e_System_* owner, e_Barrier_* barrier, const PlainElement* element, const char*) {
+    ReadRecord(owner, *barrier, element);
+    return true;
+}
+
+bool ObjFromXML(e_System_* owner, e_AccessPoint_* accessPoint, const PlainElement* element, const char*) {
+    ReadRecord(owner, *accessPoint, element);
+    return true;
+}
+
+bool ObjFromXML(e_System_* owner, e_SamplePoint_* sample, const PlainElement* element, const char*) {
+    ReadRecord(owner, *sample, element);
+    return true;
+}
+
+bool ObjFromXML(e_System_* owner, e_Furniture_* furniture, const PlainElement* element, const char*) {
+    ReadRecord(owner, *furniture, element);
+    return true;
+}
+
+bool ObjFromXML(e_System_*, e_System_* system, const PlainElement* element) {
+    ReadSystem(*system, element);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/PlainXml.h"
 #include "protocol/SystemRecords.h"
 #include "protocol/XmlValues.h"
 
@@ -27,6 +28,18 @@ void PrintSystem(const e_System_& system, tinyxml2::XMLPrinter& printer, const c
 /// Replaces the system's four lists.
 bool ObjFromXML(e_System_* unused, e_System_* system, tinyxml2::XMLElement* element);
 
+/// The same readers of a plain element, which give what the others give for the element that TinyXML-2 makes of it.
+bool ObjFromXML(e_System_* owner, e_Vector_* vector, const PlainElement* element, const char* unused = nullptr);
+bool ObjFromXML(e_System_* owner, e_Barrier_* barrier, const PlainElement* element, const char* unused = nullptr);
+bool ObjFromXML(e_System_* owner, e_AccessPoint_* accessPoint, const PlainElement* element,
+                const char* unused = nullptr);
+bool ObjFromXML(e_System_* owner, e_SamplePoint_* sample, const PlainElement* element, const char* unused = nullptr);
+bool ObjFromXML(e_System_* owner, e_Furniture_* furniture, const PlainElement* element, const char* unused = nullptr);
+bool ObjFromXML(e_System_* unused, e_System_* system, const PlainElement* element);
+inline const PlainElement* GetSibling(const PlainElement* element, const char* name) {
+    return element->NextSiblingElement(name);
+}
+
 /// False when the file can't be loaded or has no root element.
 [[nodiscard]] bool SystemFromFile(e_System_* system, const char* path);
 
@@ -48,8 +61,8 @@ void linkedListToXML(const Record* head, tinyxml2::XMLElement* parent) {
 }
 
 /// Reads `element` into `first`, and each following sibling called `name` into a new record at the end of its chain.
-template <typename Record>
-void ListFromXML(e_System_* owner, Record* first, const char* name, tinyxml2::XMLElement* element) {
+template <typename Record, typename Element>
+void ListFromXML(e_System_* owner, Record* first, const char* name, Element* element) {
     ObjFromXML(owner, first, element);
     ListAppender<Record> list(first->next);
     while ((element = GetSibling(element, name))) {

@@ -1,0 +1,186 @@
+#include "protocol/PlainXml.h"
+
+#include "protocol/XmlReferences.h"
+
+#include <array>
+
+namespace {
+
+enum CharacterClass : std::uint8_t {
+    nameStart = 1,
+    nameChar = 2,
+    space = 4,
+    /// Ends the scan of a value: either quote, and what a plain value may not hold (a reference to translate, a
+    /// carriage return to turn into a line feed, markup, the end of the text).
+    valueStop = 8,
+};
+
+/// Only ASCII: TinyXML-2 takes every byte above 127 for a name character, which a plain text never needs.
+constexpr std::array<std::uint8_t, 256> characterClasses = [] {
+    std::array<std::uint8_t, 256> classes{};
+    for (int c = 'a'; c <= 'z'; ++c)
+        classes[c] = classes[c - 'a' + 'A'] = nameStart | nameChar;
+    classes[':'] = classes['_'] = nameStart | nameChar;
+    for (int c = '0'; c <= '9'; ++c)
+        classes[c] = nameChar;
+    classes['.'] = classes['-'] = nameChar;
+    for (const char c : {' ', '\t', '\n', '\r'})
+        classes[static_cast<unsigned char>(c)] = space;
+    for (const char c : {'"', '\'', '&', '\r', '<', '\0'})
+        classes[static_cast<unsigned char>(c)] |= valueStop;
+    return classes;
+}();
+
+bool Is(char c, CharacterClass kind) {
+    return (characterClasses[static_cast<unsigned char>(c)] & kind) != 0;
+}
+
+char* SkipSpace(char* p) {
+    while (Is(*p, space))
+        ++p;
+    return p;
+}
+
+char* SkipName(char* p) {
+    while (Is(*p, nameChar))
+        ++p;
+    return p;
+}
+
+/// The closing quote of the value that starts at `p`, or null when the value is not plain.
+char* ValueEnd(char* p, char quote) {
+    for (;; ++p) {
+        while (!Is(*p, valueStop))
+            ++p;
+        if (*p == quote)
+            return p;
+        if (*p != '"' && *p != '\'')
+            return nullptr;
+    }
+}
+
+/// memchr goes through many bytes at a time, which a loop over them does not.
+std::size_t Count(std::string_view text, char c) {
+    std::size_t count = 0;
+    const char* const end = text.data() + text.size();
+    for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, c, end - p))); ++p)
+        ++count;
+    return count;
+}
+
+} // namespace
+
+bool PlainDocument::Parse(std::string_view text) {
+    m_text.assign(text);
+    m_elements.clear();
+    m_attributes.clear();
+    // Each element takes a "<" and each attribute an "=", so that neither list moves while it is filled and the
+    // links between their entries hold.
+    m_elements.reserve(Count(text, '<'));
+    m_attributes.reserve(Count(text, '='));
+    if (Read())
+        return true;
+    m_elements.clear();
+    m_attributes.clear();
+    return false;
+}
+
+bool PlainDocument::Read() {
+    // The copy ends in a NUL, which every scan below stops at: no test of the end is needed but the last.
+    char* p = m_text.data();
+    const char* const end = p + m_text.size();
+    std::array<PlainElement*, maxDepth> open{};
+    std::array<PlainElement*, maxDepth + 1> lastChild{}; ///< Of the element open one level up, at each depth.
+    int depth = 0;
+
+    p = SkipSpace(p);
+    if (*p != '<')
+        return false;
+    for (;;) {
+        ++p; // past the "<"
+        if (*p == '/') {
+            if (depth == 0)
+                return false;
+            const char* name = open[depth - 1]->m_name;
+            const std::size_t length = std::strlen(name);
+            ++p;
+            if (std::strncmp(p, name, length) != 0 || Is(p[length], nameChar))
+                return false;
+            p = SkipSpace(p + length);
+            if (*p != '>')
+                return false;
+            ++p;
+            --depth;
+        } else {
+            if (!Is(*p, nameStart) || depth == maxDepth)
+                return false;
+            PlainElement& element = m_elements.emplace_back();
+            element.m_name = p;
+            if (depth > 0) {
+                PlainElement*& last = lastChild[depth];
+                (last ? last->m_nextSibling : open[depth - 1]->m_firstChild) = &element;
+                last = &element;
+            }
+            // The character that ends a name or a value is kept in `c` while a NUL takes its place.
+            p = SkipName(p);
+            char c = *p;
+            *p = '\0';
+            if (!Is(c, space) && c != '>' && c != '/')
+                return false;
+            const std::size_t first = m_attributes.size();
+            for (;;) {
+                while (Is(c, space))
+                    c = *++p;
+                if (c == '>' || c == '/')
+                    break;
+                if (!Is(c, nameStart) || m_attributes.size() - first == maxAttributesPerElement)
+                    return false;
+                PlainAttribute& attribute = m_attributes.emplace_back();
+                attribute.m_name = p;
+                p = SkipName(p);
+                c = *p;
+                *p = '\0';
+                while (Is(c, space))
+                    c = *++p;
+                if (c != '=')
+                    return false;
+                c = *++p;
+                while (Is(c, space))
+                    c = *++p;
+                if (c != '"' && c != '\'')
+                    return false;
+                attribute.m_value = ++p;
+                p = ValueEnd(p, c);
+                if (!p)
+                    return false;
+                *p = '\0';
+                // The parser refuses an element that names an attribute twice.
+                for (std::size_t earlier = first; earlier + 1 < m_attributes.size(); ++earlier) {
+                    if (std::strcmp(m_attributes[earlier].m_name, attribute.m_name) == 0)
+                        return false;
+                }
+                c = *++p;
+            }
+            if (m_attributes.size() > first) {
+                element.m_attributes = &m_attributes[first];
+                m_attributes.back().m_last = true;
+            }
+            if (c == '/') {
+                if (p[1] != '>')
+                    return false;
+                p += 2;
+            } else {
+                ++p;
+                open[depth] = &element;
+                lastChild[++depth] = nullptr;
+            }
+        }
+        if (depth == 0)
+            break;
+        // Between elements only white space: text, comments and the like are not plain.
+        p = SkipSpace(p);
+        if (*p != '<' || p[1] == '!' || p[1] == '?')
+            return false;
+    }
+    return SkipSpace(p) == end;
+}

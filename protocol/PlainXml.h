@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A reader of the markup that our own writers produce: nested elements with attributes, white space between them,
+// and nothing else. Such a text reads as TinyXML-2 reads it, several times faster, as no text is translated and no
+// node is made. Whatever else a text holds (a reference, a comment, a declaration, text between the elements, a
+// carriage return in a value, a byte above 127 in a name, an element deeper or more crowded than ours) makes the
+// reader decline it, and the caller hands the text to TinyXML-2, which alone decides on a text that is not plain.
+// The element and attribute calls have TinyXML-2's names, so that one reader of the records serves both.
+
+class PlainAttribute {
+public:
+    const char* Name() const { return m_name; }
+    const char* Value() const { return m_value; }
+    const PlainAttribute* Next() const { return m_last ? nullptr : this + 1; }
+
+private:
+    friend class PlainDocument;
+    const char* m_name = nullptr;
+    const char* m_value = nullptr;
+    bool m_last = false;
+};
+
+class PlainElement {
+public:
+    const char* Name() const { return m_name; }
+    const PlainAttribute* FirstAttribute() const { return m_attributes; }
+    /// The value of the attribute of that name, or null.
+    const char* Attribute(const char* name) const {
+        for (const PlainAttribute* attribute = m_attributes; attribute; attribute = attribute->Next()) {
+            if (std::strcmp(attribute->Name(), name) == 0)
+                return attribute->Value();
+        }
+        return nullptr;
+    }
+    /// The first child element of that name, or null.
+    const PlainElement* FirstChildElement(const char* name) const { return Named(m_firstChild, name); }
+    /// The next element of that name after this one under the same parent, or null.
+    const PlainElement* NextSiblingElement(const char* name) const { return Named(m_nextSibling, name); }
+
+private:
+    friend class PlainDocument;
+    static const PlainElement* Named(const PlainElement* element, const char* name) {
+        while (element && std::strcmp(element->m_name, name) != 0)
+            element = element->m_nextSibling;
+        return element;
+    }
+
+    const char* m_name = nullptr;
+    const PlainAttribute* m_attributes = nullptr; ///< Null when there are none.
+    const PlainElement* m_firstChild = nullptr;
+    const PlainElement* m_nextSibling = nullptr;
+};
+
+class PlainDocument {
+public:
+    /// Deeper than any message of ours and far below TinyXML-2's limit, so that a text too deep for it never reads.
+    static constexpr int maxDepth = 32;
+
+    /// Reads the text, replacing what was read before. False when the text is not plain, and the root is then null.
+    [[nodiscard]] bool Parse(std::string_view text);
+    const PlainElement* RootElement() const { return m_elements.empty() ? nullptr : m_elements.data(); }
+
+private:
+    bool Read();
+
+    std::string m_text; ///< A copy of the text, with a NUL after each name and value.
+    std::vector<PlainElement> m_elements;
+    std::vector<PlainAttribute> m_attributes;
+};
