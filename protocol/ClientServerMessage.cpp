@@ -6,6 +6,8 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
+
 using tinyxml2::XMLElement;
 
 namespace {
@@ -158,8 +160,23 @@ bool ClientServerMessage::PrintStrings(eOutputLevel level, const char* title) co
 
 bool ClientServerMessage::ToString(std::string& text) const {
     // Written straight away rather than made into a document and printed, which gives the same text: a system of a
-    // thousand walls took several times as long to make into a document as to print.
+    // thousand walls took several times as long to make into a document as to print. Where no text needs escaping,
+    // as in every message that carries a system, it is written without TinyXML-2's printer, which looks at each
+    // character of each value.
+    if (PlainValue(msgString) &&
+        std::ranges::all_of(msgStringList, [](const std::string& item) { return PlainValue(item); })) {
+        PlainPrinter printer(text);
+        Write(printer);
+        return true;
+    }
     tinyxml2::XMLPrinter printer;
+    Write(printer);
+    text = printer.CStr();
+    return true;
+}
+
+template <typename Printer>
+void ClientServerMessage::Write(Printer& printer) const {
     printer.OpenElement("libKestraneMessage");
     printer.PushAttribute("type", ValueText(static_cast<int>(type)).c_str());
     printer.PushAttribute("msg", ValueText(static_cast<int>(msg)).c_str());
@@ -177,8 +194,6 @@ bool ClientServerMessage::ToString(std::string& text) const {
         PrintSystem(*msgSystem, printer, systemName);
     }
     printer.CloseElement();
-    text = printer.CStr();
-    return true;
 }
 
 template <typename Element>

@@ -71,6 +71,9 @@ public:
     int serverPort = -1;
 
 private:
+    // With TinyXML-2's printer or a plain one.
+    template <typename Printer>
+    void Write(Printer& printer) const;
     // Of a TinyXML-2 element or a plain one.
     template <typename Element>
     void ReadHead(Element* root);

@@ -83,6 +83,15 @@ TEST(Message, IsWrittenAsADocumentOfItWouldPrint) {
                 << string << " " << items.size() << " " << (held ? held->barriers != nullptr : false);
         }
     }
+    // Whatever a text holds, it is escaped as the printer escapes it: a text with nothing to escape is written
+    // without the printer.
+    for (int byte = 1; byte < 256; ++byte) {
+        const std::string string = "a" + std::string(1, static_cast<char>(byte)) + "b";
+        ClientServerMessage message(MSGTYPE_GETREPLY, MSG_APNAMES);
+        message.SetMsg(string);
+        message.SetMsg(std::vector<std::string>{string});
+        EXPECT_EQ(TextOf(message), DocumentTextOf(MSGTYPE_GETREPLY, MSG_APNAMES, string, {string}, nullptr)) << byte;
+    }
 }
 
 TEST(Message, ManyNumbersThatRepeatAndCollideAreWrittenAsADocumentWouldPrintThem) {

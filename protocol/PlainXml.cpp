@@ -184,3 +184,38 @@ bool PlainDocument::Read() {
     }
     return SkipSpace(p) == end;
 }
+
+void PlainPrinter::Line() {
+    constexpr std::size_t indent = 4;
+    char* p = Room(1 + indent * m_open.size());
+    *p = '\n';
+    std::memset(p + 1, ' ', indent * m_open.size());
+}
+
+void PlainPrinter::OpenElement(const char* name) {
+    if (m_justOpened)
+        *Room(1) = '>';
+    // Each element but the first starts a line.
+    if (m_used > 0)
+        Line();
+    *Room(1) = '<';
+    Append(name);
+    m_open.push_back(name);
+    m_justOpened = true;
+}
+
+void PlainPrinter::CloseElement() {
+    const char* name = m_open.back();
+    m_open.pop_back();
+    if (m_justOpened) {
+        Append("/>");
+    } else {
+        Line();
+        Append("</");
+        Append(name);
+        *Room(1) = '>';
+    }
+    if (m_open.empty())
+        *Room(1) = '\n';
+    m_justOpened = false;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -73,3 +74,58 @@ private:
     std::vector<PlainElement> m_elements;
     std::vector<PlainAttribute> m_attributes;
 };
+
+/// Prints elements and attributes as TinyXML-2's printer prints them in its indented layout, straight into a text.
+/// It does not escape: every value must be free of the characters that the printer would escape (PlainValue).
+class PlainPrinter {
+public:
+    explicit PlainPrinter(std::string& text) : m_text(text) { m_text.clear(); }
+    /// The text ends at what was printed.
+    ~PlainPrinter() { m_text.resize(m_used); }
+    PlainPrinter(const PlainPrinter&) = delete;
+    PlainPrinter& operator=(const PlainPrinter&) = delete;
+
+    void OpenElement(const char* name);
+    void PushAttribute(const char* name, const char* value) {
+        const std::size_t nameLength = std::strlen(name);
+        const std::size_t valueLength = std::strlen(value);
+        char* p = Room(nameLength + valueLength + 4);
+        *p++ = ' ';
+        p = Copy(p, name, nameLength);
+        *p++ = '=';
+        *p++ = '"';
+        p = Copy(p, value, valueLength);
+        *p = '"';
+    }
+    void CloseElement();
+
+private:
+    /// Where the next `length` characters go; the text grows by doubling, and its size is what it holds only once
+    /// the printer is gone.
+    char* Room(std::size_t length) {
+        if (m_used + length > m_text.size())
+            m_text.resize(std::max(2 * m_text.size(), m_used + length + 256));
+        char* at = m_text.data() + m_used;
+        m_used += length;
+        return at;
+    }
+    static char* Copy(char* to, const char* from, std::size_t length) {
+        std::memcpy(to, from, length);
+        return to + length;
+    }
+    void Line(); ///< Starts a line indented by the depth of the open elements.
+    void Append(const char* text) {
+        const std::size_t length = std::strlen(text);
+        Copy(Room(length), text, length);
+    }
+
+    std::string& m_text;
+    std::size_t m_used = 0;
+    std::vector<const char*> m_open; ///< The names of the open elements, outermost first.
+    bool m_justOpened = false;       ///< The last start tag still waits for its ">" or "/>".
+};
+
+/// Whether the printer would write the value as it is, escaping nothing.
+[[nodiscard]] inline bool PlainValue(std::string_view value) {
+    return value.find_first_of("\"&'<>") == std::string_view::npos;
+}

@@ -207,8 +207,8 @@ void RecordFields(const e_Furniture_& record, const auto& xml) {
     FurnitureFields(record, xml);
 }
 
-template <typename Record>
-void Print(const Record& record, tinyxml2::XMLPrinter& printer, const char* name);
+template <typename Record, typename Printer>
+void Print(const Record& record, Printer& printer, const char* name);
 
 /// The text of the value, as ValueText gives it. Formatting a number to 17 digits costs more than all else in printing
 /// a system, and a building repeats its heights, thicknesses and corners many times over, so the texts of the values
@@ -233,14 +233,16 @@ const char* NumberText(double value) {
     return place.text.c_str();
 }
 
+enum class Pass { Attributes, Children };
+
 /// Prints what a Writer puts into a document, as the document would be printed, without making the document. An
 /// element's attributes must come before its children, so the fields of a record are gone through twice: once for the
-/// attributes and once for the children.
+/// attributes and once for the children. The printer is TinyXML-2's or a PlainPrinter, which a record's numbers and
+/// flags suit.
+template <typename Printer>
 class PrintingWriter {
 public:
-    enum class Pass { Attributes, Children };
-
-    PrintingWriter(tinyxml2::XMLPrinter& printer, Pass pass) : m_printer(printer), m_pass(pass) {}
+    PrintingWriter(Printer& printer, Pass pass) : m_printer(printer), m_pass(pass) {}
 
     template <typename Value>
     void Attribute(const char* name, Value value) const {
@@ -263,21 +265,21 @@ private:
     void Push(const char* name, bool value) const { m_printer.PushAttribute(name, BooleanText(value)); }
     void Push(const char* name, const std::string& value) const { m_printer.PushAttribute(name, value.c_str()); }
 
-    tinyxml2::XMLPrinter& m_printer;
+    Printer& m_printer;
     Pass m_pass;
 };
 
 /// One element called `name`, with what each of `fields` gives it.
-template <typename Record, typename... Fields>
-void PrintElement(const Record& record, tinyxml2::XMLPrinter& printer, const char* name, Fields... fields) {
+template <typename Record, typename Printer, typename... Fields>
+void PrintElement(const Record& record, Printer& printer, const char* name, Fields... fields) {
     printer.OpenElement(name);
-    (fields(record, PrintingWriter(printer, PrintingWriter::Pass::Attributes)), ...);
-    (fields(record, PrintingWriter(printer, PrintingWriter::Pass::Children)), ...);
+    (fields(record, PrintingWriter(printer, Pass::Attributes)), ...);
+    (fields(record, PrintingWriter(printer, Pass::Children)), ...);
     printer.CloseElement();
 }
 
-template <typename Record>
-void Print(const Record& record, tinyxml2::XMLPrinter& printer, const char* name) {
+template <typename Record, typename Printer>
+void Print(const Record& record, Printer& printer, const char* name) {
     PrintElement(record, printer, name ? name : KindName(record),
                  [](const Record& fieldsOf, const auto& xml) { RecordFields(fieldsOf, xml); });
 }
@@ -318,10 +320,23 @@ bool ObjToXML(const e_System_* system, XMLElement* element, const char*) {
     return true;
 }
 
-void PrintSystem(const e_System_& system, tinyxml2::XMLPrinter& printer, const char* name) {
+namespace {
+
+template <typename Printer>
+void PrintAnySystem(const e_System_& system, Printer& printer, const char* name) {
     PrintElement(
         system, printer, name, [](auto& record, const auto& xml) { LayoutFields(record, xml); },
         [](auto& record, const auto& xml) { TracingFields(record, xml); });
+}
+
+} // namespace
+
+void PrintSystem(const e_System_& system, tinyxml2::XMLPrinter& printer, const char* name) {
+    PrintAnySystem(system, printer, name);
+}
+
+void PrintSystem(const e_System_& system, PlainPrinter& printer, const char* name) {
+    PrintAnySystem(system, printer, name);
 }
 
 namespace {

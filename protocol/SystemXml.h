@@ -24,6 +24,8 @@ bool ObjFromXML(e_System_* owner, e_SamplePoint_* sample, tinyxml2::XMLElement* 
 bool ObjFromXML(e_System_* owner, e_Furniture_* furniture, tinyxml2::XMLElement* element, const char* unused = nullptr);
 /// Prints the element that ObjToXML would fill, called `name`, as a document holding it would be printed.
 void PrintSystem(const e_System_& system, tinyxml2::XMLPrinter& printer, const char* name);
+/// The same text: a record holds no text that the printer would escape.
+void PrintSystem(const e_System_& system, PlainPrinter& printer, const char* name);
 
 /// Replaces the system's four lists.
 bool ObjFromXML(e_System_* unused, e_System_* system, tinyxml2::XMLElement* element);
