@@ -8,6 +8,7 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -26,6 +27,39 @@ std::string_view NumberText(const char* attribute) {
         text.remove_prefix(1);
     }
     return text;
+}
+
+/// The value of a short decimal such as "-12.5", which most numbers of a system are, or false for any other text.
+/// With at most fifteen digits, both the digits as a whole number and the power of ten are doubles exactly, so their
+/// quotient is the double nearest to the decimal, which is what from_chars gives.
+bool ReadShortDecimal(const char* text, double& value) {
+    constexpr int maxDigits = 15;
+    constexpr std::array<double, maxDigits + 1> powersOfTen = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = *text == '-';
+    const char* p = text + (negative ? 1 : 0);
+    std::int64_t digits = 0;
+    int count = 0;
+    int fractionDigits = 0;
+    bool point = false;
+    for (;; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            if (++count > maxDigits)
+                return false;
+            digits = digits * 10 + (*p - '0');
+            fractionDigits += point ? 1 : 0;
+        } else if (*p == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    // An exponent, or no digit at all, is from_chars's to read.
+    if (count == 0 || *p == 'e' || *p == 'E')
+        return false;
+    const double magnitude = static_cast<double>(digits) / powersOfTen[fractionDigits];
+    value = negative ? -magnitude : magnitude;
+    return true;
 }
 
 /// from_chars doesn't say whether a number was too large or too small; this gives infinity or zero.
@@ -67,6 +101,8 @@ void WriteAttribute(XMLElement* element, const char* name, const std::string& va
 }
 
 bool ReadValue(const char* attribute, double& value) {
+    if (attribute && ReadShortDecimal(attribute, value))
+        return true;
     const std::string_view text = NumberText(attribute);
     const std::errc error = std::from_chars(text.data(), text.data() + text.size(), value).ec;
     if (error == std::errc::result_out_of_range) {
