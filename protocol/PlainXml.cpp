@@ -156,7 +156,8 @@ bool PlainDocument::Read() {
                 *p = '\0';
                 // The parser refuses an element that names an attribute twice.
                 for (std::size_t earlier = first; earlier + 1 < m_attributes.size(); ++earlier) {
-                    if (std::strcmp(m_attributes[earlier].m_name, attribute.m_name) == 0)
+                    const char* earlierName = m_attributes[earlier].m_name;
+                    if (*earlierName == *attribute.m_name && std::strcmp(earlierName, attribute.m_name) == 0)
                         return false;
                 }
                 c = *++p;
