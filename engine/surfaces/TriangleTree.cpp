@@ -157,11 +157,11 @@ int TriangleTree::BuildNode(std::span<Item> items, int depth, std::span<const Tr
             box.Add(item.box);
         return box;
     };
+    // The group with the most items is split next. Going by the largest box instead kept splitting whatever holds the
+    // few large triangles of floors, ceilings and the outer limit, and left deeper trees with more leaves to test.
     std::vector<std::span<Item>> groups = {items};
     while (groups.size() < width) {
-        const auto largest = std::ranges::max_element(groups, {}, [&](std::span<Item> group) {
-            return group.size() > leafSize ? boxOf(group).HalfArea() : -1.0;
-        });
+        const auto largest = std::ranges::max_element(groups, {}, &std::span<Item>::size);
         const std::span<Item> group = *largest;
         if (group.size() <= leafSize)
             break;
@@ -284,7 +284,7 @@ BUILT_FOR_EACH_KIND void TriangleTree::NearestHits(const Vec3& origin, const Vec
     // A child that the ray meets is entered before its box is left, within reach: the nearest of them is gone on with
     // at once, in the order in which the stack would have given it back.
     for (Link next = {0, 0};;) {
-        if (next.count > 0) {
+        if (next.count > 0) [[unlikely]] {
             const Leaf& leaf = m_leaves[next.index];
             Pair t;
             const unsigned crossed = LanesSet(Crossings(leaf, originPair, directionPair, t));
