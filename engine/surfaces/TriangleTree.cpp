@@ -46,6 +46,25 @@ unsigned LanesSet(Mask lanes) {
     return bits;
 }
 
+/// a > b ? a : b and a < b ? a : b lane by lane, which keeps b where either is not a number. The compiler does not
+/// always see that these are one instruction each.
+template <typename Floats>
+Floats Larger(Floats a, Floats b) {
+#ifdef __SSE2__
+    if constexpr (sizeof(Floats) == 16 && sizeof(a[0]) == sizeof(float))
+        return __builtin_ia32_maxps(a, b);
+#endif
+    return a > b ? a : b;
+}
+template <typename Floats>
+Floats Smaller(Floats a, Floats b) {
+#ifdef __SSE2__
+    if constexpr (sizeof(Floats) == 16 && sizeof(a[0]) == sizeof(float))
+        return __builtin_ia32_minps(a, b);
+#endif
+    return a < b ? a : b;
+}
+
 Box PaddedBox(const Triangle& triangle) {
     Box box;
     for (const Vec3& corner : triangle.Corners())
@@ -242,12 +261,21 @@ int TriangleTree::BuildNode(std::span<Item> items, int depth, std::span<const Tr
 BUILT_FOR_EACH_KIND void TriangleTree::NearestHits(const Vec3& origin, const Vec3& direction, double window,
                                                    std::vector<Hit>& hits) const {
     hits.clear();
+    if (m_nodes.empty())
+        return;
     const Vec3 start = ToTreeFrame(origin);
-    if (m_nodes.empty() || !IsFinite(start) || !IsFinite(direction) || LargestComponent(start) > farthestOrigin)
+    const double startOn[3] = {start.x, start.y, start.z};
+    const double directionOn[3] = {direction.x, direction.y, direction.z};
+    // Not a number fails every comparison, so this also turns away what is not finite. One branch for all six.
+    bool usable = true;
+    for (int axis = 0; axis < 3; ++axis)
+        usable &= (std::abs(startOn[axis]) <= farthestOrigin) &
+                  (std::abs(directionOn[axis]) <= std::numeric_limits<double>::max());
+    if (!usable)
         return;
 
     // Moving the start forward for the entry and back for the exit widens every box by the slack.
-    const double slack = floatSlack * (1 + LargestComponent(start));
+    const double slack = floatSlack * (1 + std::max({std::abs(start.x), std::abs(start.y), std::abs(start.z)}));
     Lanes entryStart[3];
     Lanes exitStart[3];
     Lanes inverse[3];
@@ -255,18 +283,19 @@ BUILT_FOR_EACH_KIND void TriangleTree::NearestHits(const Vec3& origin, const Vec
     // address as it is, where an index by side would be multiplied out again at every node.
     std::size_t entryBounds[3];
     std::size_t exitBounds[3];
-    const double startOn[3] = {start.x, start.y, start.z};
-    const double directionOn[3] = {direction.x, direction.y, direction.z};
+    const auto broadcast = [](float value) { return Lanes{value, value, value, value}; };
 #pragma GCC unroll 3
     for (int axis = 0; axis < 3; ++axis) {
-        const double step = std::copysign(std::max(std::abs(directionOn[axis]), tinyStep), directionOn[axis]);
-        const std::size_t entrySide = step < 0;
+        // The step along the axis keeps the direction's sign, but is never zero.
+        const bool backwards = std::signbit(directionOn[axis]);
+        const double size = std::max(std::abs(directionOn[axis]), tinyStep);
+        const std::size_t entrySide = backwards;
         entryBounds[axis] = offsetof(Node, bounds) + sizeof(Lanes) * (3 * entrySide + axis);
         exitBounds[axis] = offsetof(Node, bounds) + sizeof(Lanes) * (3 * (1 - entrySide) + axis);
-        const double towards = std::copysign(slack, step);
-        entryStart[axis] = Lanes{} + static_cast<float>(startOn[axis] + towards);
-        exitStart[axis] = Lanes{} + static_cast<float>(startOn[axis] - towards);
-        inverse[axis] = Lanes{} + 1 / static_cast<float>(step);
+        const double towards = backwards ? -slack : slack;
+        entryStart[axis] = broadcast(static_cast<float>(startOn[axis] + towards));
+        exitStart[axis] = broadcast(static_cast<float>(startOn[axis] - towards));
+        inverse[axis] = broadcast(1 / static_cast<float>(backwards ? -size : size));
     }
 
     // For the triangles, which are tested two at a time.
@@ -281,11 +310,15 @@ BUILT_FOR_EACH_KIND void TriangleTree::NearestHits(const Vec3& origin, const Vec
     int top = 0;
     double reach = Box::infinity;
     float treeReach = std::numeric_limits<float>::max();
+    Lanes treeReaches = broadcast(treeReach);
+    // Taken once: the hits that are written could otherwise be where the tree keeps its lists.
+    const Node* const nodes = m_nodes.data();
+    const Leaf* const leaves = m_leaves.data();
     // A child that the ray meets is entered before its box is left, within reach: the nearest of them is gone on with
     // at once, in the order in which the stack would have given it back.
     for (Link next = {0, 0};;) {
         if (next.count > 0) [[unlikely]] {
-            const Leaf& leaf = m_leaves[next.index];
+            const Leaf& leaf = leaves[next.index];
             Pair t;
             const unsigned crossed = LanesSet(Crossings(leaf, originPair, directionPair, t));
             for (int lane = 0; lane < next.count; ++lane) {
@@ -293,19 +326,20 @@ BUILT_FOR_EACH_KIND void TriangleTree::NearestHits(const Vec3& origin, const Vec
                     hits.push_back({t[lane], leaf.positions[lane]});
                     reach = std::min(reach, t[lane] + window);
                     treeReach = static_cast<float>(reach * m_scale + slack);
+                    treeReaches = broadcast(treeReach);
                 }
             }
         } else {
-            const char* node = reinterpret_cast<const char*>(&m_nodes[next.index]);
+            const char* node = reinterpret_cast<const char*>(&nodes[next.index]);
             const auto bounds = [node](std::size_t offset) { return *reinterpret_cast<const Lanes*>(node + offset); };
             Lanes entry = {};
-            Lanes exit = entry + treeReach;
+            Lanes exit = treeReaches;
 #pragma GCC unroll 3
             for (int axis = 0; axis < 3; ++axis) {
                 const Lanes in = (bounds(entryBounds[axis]) - entryStart[axis]) * inverse[axis];
                 const Lanes out = (bounds(exitBounds[axis]) - exitStart[axis]) * inverse[axis];
-                entry = in > entry ? in : entry;
-                exit = out < exit ? out : exit;
+                entry = Larger(in, entry);
+                exit = Smaller(out, exit);
             }
             const auto& children = reinterpret_cast<const Node*>(node)->children;
             if (unsigned met = LanesSet(entry <= exit); met != 0) {
