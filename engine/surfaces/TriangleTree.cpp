@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 
 namespace {
@@ -263,19 +264,30 @@ BUILT_FOR_EACH_KIND void TriangleTree::NearestHits(const Vec3& origin, const Vec
     hits.clear();
     if (m_nodes.empty())
         return;
-    const Vec3 start = ToTreeFrame(origin);
-    const double startOn[3] = {start.x, start.y, start.z};
-    const double directionOn[3] = {direction.x, direction.y, direction.z};
-    // Not a number fails every comparison, so this also turns away what is not finite. One branch for all six.
-    bool usable = true;
-    for (int axis = 0; axis < 3; ++axis)
-        usable &= (std::abs(startOn[axis]) <= farthestOrigin) &
-                  (std::abs(directionOn[axis]) <= std::numeric_limits<double>::max());
-    if (!usable)
+    // The three axes side by side, and a fourth lane that only keeps the others company: a start at the middle of the
+    // tree's frame and no step. Each lane takes the operations that one axis took on its own.
+    using Quad = double __attribute__((vector_size(4 * sizeof(double))));
+    using QuadBits = std::int64_t __attribute__((vector_size(4 * sizeof(double))));
+    const QuadBits signs = QuadBits{} + std::numeric_limits<std::int64_t>::min();
+    const Quad start = m_scale * (Quad{origin.x, origin.y, origin.z, 0} - Quad{m_middle.x, m_middle.y, m_middle.z, 0});
+    const Quad along = {direction.x, direction.y, direction.z, 0};
+    const Quad distance = reinterpret_cast<Quad>(reinterpret_cast<QuadBits>(start) & ~signs);
+    const Quad alongSize = reinterpret_cast<Quad>(reinterpret_cast<QuadBits>(along) & ~signs);
+    // Not a number fails every comparison, so this also turns away what is not finite.
+    const QuadBits fits = (distance <= farthestOrigin) & (alongSize <= std::numeric_limits<double>::max());
+    if ((fits[0] & fits[1] & fits[2]) == 0)
         return;
 
     // Moving the start forward for the entry and back for the exit widens every box by the slack.
-    const double slack = floatSlack * (1 + std::max({std::abs(start.x), std::abs(start.y), std::abs(start.z)}));
+    const double slack = floatSlack * (1 + std::max({distance[0], distance[1], distance[2]}));
+    // The step along each axis has the direction's sign, but is never zero.
+    const QuadBits backwards = reinterpret_cast<QuadBits>(along) & signs;
+    const Quad size = alongSize < tinyStep ? Quad{} + tinyStep : alongSize;
+    const Quad step = reinterpret_cast<Quad>(reinterpret_cast<QuadBits>(size) | backwards);
+    const Quad towards = reinterpret_cast<Quad>(reinterpret_cast<QuadBits>(Quad{} + slack) | backwards);
+    const Lanes entryStarts = __builtin_convertvector(start + towards, Lanes);
+    const Lanes exitStarts = __builtin_convertvector(start - towards, Lanes);
+    const Lanes inverses = 1.0F / __builtin_convertvector(step, Lanes);
     Lanes entryStart[3];
     Lanes exitStart[3];
     Lanes inverse[3];
@@ -286,21 +298,18 @@ BUILT_FOR_EACH_KIND void TriangleTree::NearestHits(const Vec3& origin, const Vec
     const auto broadcast = [](float value) { return Lanes{value, value, value, value}; };
 #pragma GCC unroll 3
     for (int axis = 0; axis < 3; ++axis) {
-        // The step along the axis keeps the direction's sign, but is never zero.
-        const bool backwards = std::signbit(directionOn[axis]);
-        const double size = std::max(std::abs(directionOn[axis]), tinyStep);
-        const std::size_t entrySide = backwards;
+        const std::size_t entrySide = backwards[axis] != 0;
         entryBounds[axis] = offsetof(Node, bounds) + sizeof(Lanes) * (3 * entrySide + axis);
         exitBounds[axis] = offsetof(Node, bounds) + sizeof(Lanes) * (3 * (1 - entrySide) + axis);
-        const double towards = backwards ? -slack : slack;
-        entryStart[axis] = broadcast(static_cast<float>(startOn[axis] + towards));
-        exitStart[axis] = broadcast(static_cast<float>(startOn[axis] - towards));
-        inverse[axis] = broadcast(1 / static_cast<float>(backwards ? -size : size));
+        entryStart[axis] = broadcast(entryStarts[axis]);
+        exitStart[axis] = broadcast(exitStarts[axis]);
+        inverse[axis] = broadcast(inverses[axis]);
     }
 
     // For the triangles, which are tested two at a time.
-    const Pair originPair[3] = {Pair{} + origin.x, Pair{} + origin.y, Pair{} + origin.z};
-    const Pair directionPair[3] = {Pair{} + direction.x, Pair{} + direction.y, Pair{} + direction.z};
+    const Pair originPair[3] = {Pair{origin.x, origin.x}, Pair{origin.y, origin.y}, Pair{origin.z, origin.z}};
+    const Pair directionPair[3] = {Pair{direction.x, direction.x}, Pair{direction.y, direction.y},
+                                   Pair{direction.z, direction.z}};
 
     // The entries and the links of the pending children lie apart: a whole entry of both, read back soon after it was
     // written in two pieces, would wait for the stores to retire instead of taking their values straight away.
