@@ -285,10 +285,12 @@ BUILT_FOR_EACH_KIND void TriangleTree::NearestHits(const Vec3& origin, const Vec
     const Quad size = alongSize < tinyStep ? Quad{} + tinyStep : alongSize;
     const Quad step = reinterpret_cast<Quad>(reinterpret_cast<QuadBits>(size) | backwards);
     const Quad towards = reinterpret_cast<Quad>(reinterpret_cast<QuadBits>(Quad{} + slack) | backwards);
-    const Lanes entryStarts = __builtin_convertvector(start + towards, Lanes);
-    const Lanes exitStarts = __builtin_convertvector(start - towards, Lanes);
     const Lanes inverses = 1.0F / __builtin_convertvector(step, Lanes);
-    Lanes entryStart[3];
+    // Where along the ray each plane is met is its bound times the inverse step, less the start's. Rounded twice, as
+    // taking the start off the bound first and then multiplying is, and by as little: a part of the slack.
+    const Lanes entryStarts = __builtin_convertvector(start + towards, Lanes) * inverses;
+    const Lanes exitStarts = __builtin_convertvector(start - towards, Lanes) * inverses;
+    Lanes entryStart[3]; ///< Times the inverse step.
     Lanes exitStart[3];
     Lanes inverse[3];
     // Where in a node the bounds lie that the ray enters and leaves by, in bytes: an offset is added to the node's
@@ -345,8 +347,8 @@ BUILT_FOR_EACH_KIND void TriangleTree::NearestHits(const Vec3& origin, const Vec
             Lanes exit = treeReaches;
 #pragma GCC unroll 3
             for (int axis = 0; axis < 3; ++axis) {
-                const Lanes in = (bounds(entryBounds[axis]) - entryStart[axis]) * inverse[axis];
-                const Lanes out = (bounds(exitBounds[axis]) - exitStart[axis]) * inverse[axis];
+                const Lanes in = bounds(entryBounds[axis]) * inverse[axis] - entryStart[axis];
+                const Lanes out = bounds(exitBounds[axis]) * inverse[axis] - exitStart[axis];
                 entry = Larger(in, entry);
                 exit = Smaller(out, exit);
             }

@@ -114,7 +114,8 @@ TEST_F(TriangleTreeTest, AnEmptyTreeAndARayFromAfarFindNothing) {
 TEST_F(TriangleTreeTest, MeetsBoxesEdgeOnWithEitherSignOfZero) {
     // Walls of whole metres on a grid of rooms, with a floor and a ceiling: rays along the axes and in the planes of
     // the walls run along their faces and edges, where the boxes are met edge on and only the slack keeps them. A
-    // zero step of either sign decides which side of a box the ray enters by, so both are tried.
+    // zero step of either sign decides which side of a box the ray enters by, so both are tried, and steps so small
+    // that the distances to the planes along them are far beyond the float range of anything else.
     std::vector<Triangle> triangles;
     for (int line = 0; line <= 4; ++line) {
         for (int room = 0; room < 4; ++room) {
@@ -146,9 +147,11 @@ TEST_F(TriangleTreeTest, MeetsBoxesEdgeOnWithEitherSignOfZero) {
         if (direction.x == 0 && direction.y == 0 && direction.z == 0)
             direction.z = i % 2 ? -0.0 : 1.0;
         direction = Normalized(direction);
+        // Or nearly zero, where the inverse steps are huge or stand in for a step of nothing.
+        constexpr double nearlyZero[] = {0.0, -0.0, 1e-13, -1e-19, 1e-25, -5e-324};
         for (int axis = 0; axis < 3; ++axis) {
             if ((&direction.x)[axis] == 0)
-                (&direction.x)[axis] = i % 4 < 2 ? 0.0 : -0.0;
+                (&direction.x)[axis] = nearlyZero[(i / 8 + axis) % std::size(nearlyZero)];
         }
         const double window = i % 2 ? 0.0 : 1e-7;
         tree.NearestHits(origin, direction, window, hits);
