@@ -245,8 +245,11 @@ int TriangleTree::BuildNode(std::span<Item> items, int depth, std::span<const Tr
     const Pair v = dot(ray, q) * inverse;
     t = dot(leaf.edge2, q) * inverse;
     // Each test as Triangle::distance puts it, so that a lane that is not a number fails or passes as it does there.
-    return ((determinant >= meshEpsilon) | (determinant <= -meshEpsilon)) & ~(u < -edgeTolerance) &
-           ~(u > 1 + edgeTolerance) & ~(v < -edgeTolerance) & ~(u + v > 1 + edgeTolerance) & (t > meshEpsilon);
+    using PairBits = std::int64_t __attribute__((vector_size(sizeof(Pair))));
+    const Pair size =
+        reinterpret_cast<Pair>(reinterpret_cast<PairBits>(determinant) & std::numeric_limits<std::int64_t>::max());
+    return (size >= meshEpsilon) & ~(u < -edgeTolerance) & ~(u > 1 + edgeTolerance) & ~(v < -edgeTolerance) &
+           ~(u + v > 1 + edgeTolerance) & (t > meshEpsilon);
 }
 
 // Built twice, and the processor's own kind chosen when the program starts: the newer instructions name three
