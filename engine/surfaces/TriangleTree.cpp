@@ -78,7 +78,8 @@ Box PaddedBox(const Triangle& triangle) {
 struct TriangleTree::Item {
     Box box;
     /// What the items may be sorted by: the centre's x, y and z, and the size. Only the size parts a floor, whose box
-    /// nearly every ray meets, from the walls that stand on it.
+    /// nearly every ray meets, from the walls that stand on it. That is done at the root; further down, parting by size
+    /// gathers triangles from all over a group into boxes that overlap, and more leaves are tested.
     std::array<double, 4> keys;
     int position;
 };
@@ -150,7 +151,8 @@ std::size_t TriangleTree::Split(std::span<Item> items, int depth) {
     double bestCost = Box::infinity;
     int bestKey = -1;
     int bestBin = 0;
-    for (int key = 0; key < keyCount && depth < costGuidedDepth; ++key) {
+    const int keysTried = depth == 0 ? keyCount : keyCount - 1;
+    for (int key = 0; key < keysTried && depth < costGuidedDepth; ++key) {
         std::array<Box, binCount> boxes;
         std::array<std::size_t, binCount> counts = {};
         for (const Item& item : items) {
