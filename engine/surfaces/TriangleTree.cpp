@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 
 namespace {
@@ -46,6 +47,25 @@ unsigned LanesSet(Mask lanes) {
     return bits;
 }
 
+/// a > b ? a : b and a < b ? a : b lane by lane, which keeps b where either is not a number. The compiler does not
+/// always see that these are one instruction each.
+template <typename Floats>
+Floats Larger(Floats a, Floats b) {
+#ifdef __SSE2__
+    if constexpr (sizeof(Floats) == 16 && sizeof(a[0]) == sizeof(float))
+        return __builtin_ia32_maxps(a, b);
+#endif
+    return a > b ? a : b;
+}
+template <typename Floats>
+Floats Smaller(Floats a, Floats b) {
+#ifdef __SSE2__
+    if constexpr (sizeof(Floats) == 16 && sizeof(a[0]) == sizeof(float))
+        return __builtin_ia32_minps(a, b);
+#endif
+    return a < b ? a : b;
+}
+
 Box PaddedBox(const Triangle& triangle) {
     Box box;
     for (const Vec3& corner : triangle.Corners())
@@ -58,7 +78,8 @@ Box PaddedBox(const Triangle& triangle) {
 struct TriangleTree::Item {
     Box box;
     /// What the items may be sorted by: the centre's x, y and z, and the size. Only the size parts a floor, whose box
-    /// nearly every ray meets, from the walls that stand on it.
+    /// nearly every ray meets, from the walls that stand on it. That is done at the root; further down, parting by size
+    /// gathers triangles from all over a group into boxes that overlap, and more leaves are tested.
     std::array<double, 4> keys;
     int position;
 };
@@ -130,7 +151,8 @@ std::size_t TriangleTree::Split(std::span<Item> items, int depth) {
     double bestCost = Box::infinity;
     int bestKey = -1;
     int bestBin = 0;
-    for (int key = 0; key < keyCount && depth < costGuidedDepth; ++key) {
+    const int keysTried = depth == 0 ? keyCount : keyCount - 1;
+    for (int key = 0; key < keysTried && depth < costGuidedDepth; ++key) {
         std::array<Box, binCount> boxes;
         std::array<std::size_t, binCount> counts = {};
         for (const Item& item : items) {
@@ -157,11 +179,11 @@ int TriangleTree::BuildNode(std::span<Item> items, int depth, std::span<const Tr
             box.Add(item.box);
         return box;
     };
+    // The group with the most items is split next. Going by the largest box instead kept splitting whatever holds the
+    // few large triangles of floors, ceilings and the outer limit, and left deeper trees with more leaves to test.
     std::vector<std::span<Item>> groups = {items};
     while (groups.size() < width) {
-        const auto largest = std::ranges::max_element(groups, {}, [&](std::span<Item> group) {
-            return group.size() > leafSize ? boxOf(group).HalfArea() : -1.0;
-        });
+        const auto largest = std::ranges::max_element(groups, {}, &std::span<Item>::size);
         const std::span<Item> group = *largest;
         if (group.size() <= leafSize)
             break;
@@ -225,8 +247,11 @@ int TriangleTree::BuildNode(std::span<Item> items, int depth, std::span<const Tr
     const Pair v = dot(ray, q) * inverse;
     t = dot(leaf.edge2, q) * inverse;
     // Each test as Triangle::distance puts it, so that a lane that is not a number fails or passes as it does there.
-    return ((determinant >= meshEpsilon) | (determinant <= -meshEpsilon)) & ~(u < -edgeTolerance) &
-           ~(u > 1 + edgeTolerance) & ~(v < -edgeTolerance) & ~(u + v > 1 + edgeTolerance) & (t > meshEpsilon);
+    using PairBits = std::int64_t __attribute__((vector_size(sizeof(Pair))));
+    const Pair size =
+        reinterpret_cast<Pair>(reinterpret_cast<PairBits>(determinant) & std::numeric_limits<std::int64_t>::max());
+    return (size >= meshEpsilon) & ~(u < -edgeTolerance) & ~(u > 1 + edgeTolerance) & ~(v < -edgeTolerance) &
+           ~(u + v > 1 + edgeTolerance) & (t > meshEpsilon);
 }
 
 // Built twice, and the processor's own kind chosen when the program starts: the newer instructions name three
@@ -242,36 +267,56 @@ int TriangleTree::BuildNode(std::span<Item> items, int depth, std::span<const Tr
 BUILT_FOR_EACH_KIND void TriangleTree::NearestHits(const Vec3& origin, const Vec3& direction, double window,
                                                    std::vector<Hit>& hits) const {
     hits.clear();
-    const Vec3 start = ToTreeFrame(origin);
-    if (m_nodes.empty() || !IsFinite(start) || !IsFinite(direction) || LargestComponent(start) > farthestOrigin)
+    if (m_nodes.empty())
+        return;
+    // The three axes side by side, and a fourth lane that only keeps the others company: a start at the middle of the
+    // tree's frame and no step. Each lane takes the operations that one axis took on its own.
+    using Quad = double __attribute__((vector_size(4 * sizeof(double))));
+    using QuadBits = std::int64_t __attribute__((vector_size(4 * sizeof(double))));
+    const QuadBits signs = QuadBits{} + std::numeric_limits<std::int64_t>::min();
+    const Quad start = m_scale * (Quad{origin.x, origin.y, origin.z, 0} - Quad{m_middle.x, m_middle.y, m_middle.z, 0});
+    const Quad along = {direction.x, direction.y, direction.z, 0};
+    const Quad distance = reinterpret_cast<Quad>(reinterpret_cast<QuadBits>(start) & ~signs);
+    const Quad alongSize = reinterpret_cast<Quad>(reinterpret_cast<QuadBits>(along) & ~signs);
+    // Not a number fails every comparison, so this also turns away what is not finite.
+    const QuadBits fits = (distance <= farthestOrigin) & (alongSize <= std::numeric_limits<double>::max());
+    if ((fits[0] & fits[1] & fits[2]) == 0)
         return;
 
     // Moving the start forward for the entry and back for the exit widens every box by the slack.
-    const double slack = floatSlack * (1 + LargestComponent(start));
-    Lanes entryStart[3];
+    const double slack = floatSlack * (1 + std::max({distance[0], distance[1], distance[2]}));
+    // The step along each axis has the direction's sign, but is never zero.
+    const QuadBits backwards = reinterpret_cast<QuadBits>(along) & signs;
+    const Quad size = alongSize < tinyStep ? Quad{} + tinyStep : alongSize;
+    const Quad step = reinterpret_cast<Quad>(reinterpret_cast<QuadBits>(size) | backwards);
+    const Quad towards = reinterpret_cast<Quad>(reinterpret_cast<QuadBits>(Quad{} + slack) | backwards);
+    const Lanes inverses = 1.0F / __builtin_convertvector(step, Lanes);
+    // Where along the ray each plane is met is its bound times the inverse step, less the start's. Rounded twice, as
+    // taking the start off the bound first and then multiplying is, and by as little: a part of the slack.
+    const Lanes entryStarts = __builtin_convertvector(start + towards, Lanes) * inverses;
+    const Lanes exitStarts = __builtin_convertvector(start - towards, Lanes) * inverses;
+    Lanes entryStart[3]; ///< Times the inverse step.
     Lanes exitStart[3];
     Lanes inverse[3];
     // Where in a node the bounds lie that the ray enters and leaves by, in bytes: an offset is added to the node's
     // address as it is, where an index by side would be multiplied out again at every node.
     std::size_t entryBounds[3];
     std::size_t exitBounds[3];
-    const double startOn[3] = {start.x, start.y, start.z};
-    const double directionOn[3] = {direction.x, direction.y, direction.z};
+    const auto broadcast = [](float value) { return Lanes{value, value, value, value}; };
 #pragma GCC unroll 3
     for (int axis = 0; axis < 3; ++axis) {
-        const double step = std::copysign(std::max(std::abs(directionOn[axis]), tinyStep), directionOn[axis]);
-        const std::size_t entrySide = step < 0;
+        const std::size_t entrySide = backwards[axis] != 0;
         entryBounds[axis] = offsetof(Node, bounds) + sizeof(Lanes) * (3 * entrySide + axis);
         exitBounds[axis] = offsetof(Node, bounds) + sizeof(Lanes) * (3 * (1 - entrySide) + axis);
-        const double towards = std::copysign(slack, step);
-        entryStart[axis] = Lanes{} + static_cast<float>(startOn[axis] + towards);
-        exitStart[axis] = Lanes{} + static_cast<float>(startOn[axis] - towards);
-        inverse[axis] = Lanes{} + 1 / static_cast<float>(step);
+        entryStart[axis] = broadcast(entryStarts[axis]);
+        exitStart[axis] = broadcast(exitStarts[axis]);
+        inverse[axis] = broadcast(inverses[axis]);
     }
 
     // For the triangles, which are tested two at a time.
-    const Pair originPair[3] = {Pair{} + origin.x, Pair{} + origin.y, Pair{} + origin.z};
-    const Pair directionPair[3] = {Pair{} + direction.x, Pair{} + direction.y, Pair{} + direction.z};
+    const Pair originPair[3] = {Pair{origin.x, origin.x}, Pair{origin.y, origin.y}, Pair{origin.z, origin.z}};
+    const Pair directionPair[3] = {Pair{direction.x, direction.x}, Pair{direction.y, direction.y},
+                                   Pair{direction.z, direction.z}};
 
     // The entries and the links of the pending children lie apart: a whole entry of both, read back soon after it was
     // written in two pieces, would wait for the stores to retire instead of taking their values straight away.
@@ -281,11 +326,15 @@ BUILT_FOR_EACH_KIND void TriangleTree::NearestHits(const Vec3& origin, const Vec
     int top = 0;
     double reach = Box::infinity;
     float treeReach = std::numeric_limits<float>::max();
+    Lanes treeReaches = broadcast(treeReach);
+    // Taken once: the hits that are written could otherwise be where the tree keeps its lists.
+    const Node* const nodes = m_nodes.data();
+    const Leaf* const leaves = m_leaves.data();
     // A child that the ray meets is entered before its box is left, within reach: the nearest of them is gone on with
     // at once, in the order in which the stack would have given it back.
     for (Link next = {0, 0};;) {
-        if (next.count > 0) {
-            const Leaf& leaf = m_leaves[next.index];
+        if (next.count > 0) [[unlikely]] {
+            const Leaf& leaf = leaves[next.index];
             Pair t;
             const unsigned crossed = LanesSet(Crossings(leaf, originPair, directionPair, t));
             for (int lane = 0; lane < next.count; ++lane) {
@@ -293,19 +342,20 @@ BUILT_FOR_EACH_KIND void TriangleTree::NearestHits(const Vec3& origin, const Vec
                     hits.push_back({t[lane], leaf.positions[lane]});
                     reach = std::min(reach, t[lane] + window);
                     treeReach = static_cast<float>(reach * m_scale + slack);
+                    treeReaches = broadcast(treeReach);
                 }
             }
         } else {
-            const char* node = reinterpret_cast<const char*>(&m_nodes[next.index]);
+            const char* node = reinterpret_cast<const char*>(&nodes[next.index]);
             const auto bounds = [node](std::size_t offset) { return *reinterpret_cast<const Lanes*>(node + offset); };
             Lanes entry = {};
-            Lanes exit = entry + treeReach;
+            Lanes exit = treeReaches;
 #pragma GCC unroll 3
             for (int axis = 0; axis < 3; ++axis) {
-                const Lanes in = (bounds(entryBounds[axis]) - entryStart[axis]) * inverse[axis];
-                const Lanes out = (bounds(exitBounds[axis]) - exitStart[axis]) * inverse[axis];
-                entry = in > entry ? in : entry;
-                exit = out < exit ? out : exit;
+                const Lanes in = bounds(entryBounds[axis]) * inverse[axis] - entryStart[axis];
+                const Lanes out = bounds(exitBounds[axis]) * inverse[axis] - exitStart[axis];
+                entry = Larger(in, entry);
+                exit = Smaller(out, exit);
             }
             const auto& children = reinterpret_cast<const Node*>(node)->children;
             if (unsigned met = LanesSet(entry <= exit); met != 0) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 
 namespace {
@@ -94,6 +95,75 @@ TEST_F(TriangleTreeTest, AnEmptyTreeAndARayFromAfarFindNothing) {
     EXPECT_EQ(hits[0].distance, 5.0);
     tree.NearestHits({5, 0, 0}, {1, 0, 0}, 0, hits);
     EXPECT_TRUE(hits.empty());
+
+    // Whatever is not a number or not finite, in any axis, is turned away as a start from afar is.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const std::pair<Vec3, Vec3> unusable[] = {
+        {{-5, nan, 0}, {1, 0, 0}}, {{-5, 0, infinity}, {1, 0, 0}}, {{-1e30, 0, 0}, {1, 0, 0}},
+        {{-5, 0, 0}, {1, nan, 0}}, {{-5, 0, 0}, {infinity, 0, 0}}, {{-5, 0, 0}, {1, 0, -infinity}},
+    };
+    for (const auto& [origin, direction] : unusable) {
+        hits = {{1.0, 0}};
+        tree.NearestHits(origin, direction, 0, hits);
+        EXPECT_TRUE(hits.empty()) << origin.x << " " << origin.y << " " << origin.z << " along " << direction.x << " "
+                                  << direction.y << " " << direction.z;
+    }
+}
+
+TEST_F(TriangleTreeTest, MeetsBoxesEdgeOnWithEitherSignOfZero) {
+    // Walls of whole metres on a grid of rooms, with a floor and a ceiling: rays along the axes and in the planes of
+    // the walls run along their faces and edges, where the boxes are met edge on and only the slack keeps them. A
+    // zero step of either sign decides which side of a box the ray enters by, so both are tried, and steps so small
+    // that the distances to the planes along them are far beyond the float range of anything else.
+    std::vector<Triangle> triangles;
+    for (int line = 0; line <= 4; ++line) {
+        for (int room = 0; room < 4; ++room) {
+            for (const bool alongX : {true, false}) {
+                const Vec3 corner = alongX ? Vec3(room, line, 0) : Vec3(line, room, 0);
+                const Vec3 side = alongX ? unitX : unitY;
+                triangles.push_back({corner, side, 3 * unitZ});
+                triangles.push_back({corner + side, 3 * unitZ, side + 3 * unitZ});
+            }
+        }
+    }
+    triangles.push_back({{0, 0, 0}, {4, 0, 0}, {0, 4, 0}});
+    triangles.push_back({{4, 4, 3}, {-4, 0, 0}, {0, -4, 0}});
+    const TriangleTree tree(triangles);
+    std::vector<TriangleTree::Hit> hits;
+    int found = 0;
+    for (int i = 0; i < 4000; ++i) {
+        // Starts on the grid's lines and points, or between them.
+        const auto coordinate = [&](double high) {
+            return i % 3 == 0 ? std::round(Uniform(0, high)) : Uniform(0, high);
+        };
+        const Vec3 origin = {coordinate(4), coordinate(4), i % 2 ? coordinate(3) : std::round(Uniform(0, 3))};
+        Vec3 direction = Direction();
+        // Zero in one or two axes, with its sign taken from the direction as it was.
+        for (int axis = 0; axis < 3; ++axis) {
+            if ((i >> axis & 1) != 0 && i % 5 != 0)
+                (&direction.x)[axis] = std::copysign(0.0, (&direction.x)[axis]);
+        }
+        if (direction.x == 0 && direction.y == 0 && direction.z == 0)
+            direction.z = i % 2 ? -0.0 : 1.0;
+        direction = Normalized(direction);
+        // Or nearly zero, where the inverse steps are huge or stand in for a step of nothing.
+        constexpr double nearlyZero[] = {0.0, -0.0, 1e-13, -1e-19, 1e-25, -5e-324};
+        for (int axis = 0; axis < 3; ++axis) {
+            if ((&direction.x)[axis] == 0)
+                (&direction.x)[axis] = nearlyZero[(i / 8 + axis) % std::size(nearlyZero)];
+        }
+        const double window = i % 2 ? 0.0 : 1e-7;
+        tree.NearestHits(origin, direction, window, hits);
+        const std::vector<TriangleTree::Hit> plain = NearestHitsPlain(triangles, origin, direction, window);
+        ASSERT_EQ(hits.size(), plain.size()) << "ray " << i;
+        for (std::size_t hit = 0; hit < hits.size(); ++hit) {
+            ASSERT_EQ(hits[hit].triangle, plain[hit].triangle) << "ray " << i;
+            ASSERT_EQ(hits[hit].distance, plain[hit].distance) << "ray " << i;
+        }
+        found += !hits.empty();
+    }
+    EXPECT_GT(found, 2000);
 }
 
 TEST_F(TriangleTreeTest, ReportsEveryHitUpToTheReachAndNoneBeyond) {
