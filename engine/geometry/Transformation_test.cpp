@@ -108,6 +108,27 @@ TEST_F(PlacedTree, RotatesThenTranslatesThenFollowsTheParentAlsoAfterLoading) {
     }
 }
 
+// A walk builds each layout once and hands it down; what it leaves must be what each object's own placement gives, also
+// through an object that lies where its parent does, and also once a layout above has moved.
+TEST_F(PlacedTree, AWalkPlacesEveryDepthAsEachObjectsOwnPlacementDoes) {
+    auto* between = child->CreateChild<PlacedObject>();
+    between->layoutOnDemand = true;
+    auto* deeper = between->CreateChild<PlacedObject>();
+    deeper->GetLayout()->setToCentre(Coordinates(0, 0, 1));
+    auto* onBetween = between->CreateChild<Coordinates>(1, 0, 0);
+    auto* onDeeper = deeper->CreateChild<Coordinates>(1, 0, 0);
+    for (const double height : {2.0, 5.0}) {
+        root.GetLayout()->setToCentre(Coordinates(0, 0, height));
+        root.ApplyTransformation(true);
+        EXPECT_TRUE(Holds(*onBetween, {1, 1, height}));
+        EXPECT_TRUE(Holds(*onDeeper, {1, 1, height + 1}));
+        for (Coordinates* point : {onBetween, onDeeper}) {
+            const CoordQUICK placed = point->GetParent()->GetGlobalTransformation()->TransformPoint({1, 0, 0});
+            EXPECT_TRUE((*point)[0] == placed.x && (*point)[1] == placed.y && (*point)[2] == placed.z) << height;
+        }
+    }
+}
+
 TEST_F(PlacedTree, SavingAPlacedPointDoesNotMoveIt) {
     auto* point = child->CreateChild<Coordinates>(1, 0, 0);
     root.ApplyTransformation(true);

@@ -6,7 +6,36 @@
 #include "engine/geometry/Scale.h"
 #include "engine/objects/SimObjectExtras.h"
 
+#include <optional>
 #include <utility>
+
+namespace {
+
+/// An object whose global transformation a walk of ApplyTransformation has just built, while the walk goes through
+/// its children on this thread. Nothing in that walk moves the object or what lies above it, so its children take
+/// that transformation as it is: building it again for each of them built all the layouts above it again too, and
+/// gave the same values.
+class FreshPlacement {
+public:
+    FreshPlacement(const SimObject& object, Transformation& global)
+        : m_object(&object), m_global(&global), m_outer(std::exchange(innermost, this)) {}
+    ~FreshPlacement() { innermost = m_outer; }
+    FreshPlacement(const FreshPlacement&) = delete;
+    FreshPlacement& operator=(const FreshPlacement&) = delete;
+
+    static Transformation* Of(const SimObject* object) {
+        return innermost && innermost->m_object == object ? innermost->m_global : nullptr;
+    }
+
+private:
+    static inline thread_local const FreshPlacement* innermost = nullptr;
+
+    const SimObject* m_object;
+    Transformation* m_global;
+    const FreshPlacement* m_outer;
+};
+
+} // namespace
 
 Layout* SimObject::EnsureLayout() {
     if (!hasLayout)
@@ -56,12 +85,18 @@ bool SimObject::ApplyTransformation(bool flag) {
     }
     if (EnsureLayout()) {
         layout->Update();
+        // An array's change may have the owner rebuild its children during the walk, and is left to the plain way.
+        std::optional<FreshPlacement> fresh;
+        if (!layout->array)
+            fresh.emplace(*this, layout->globalTransformation);
         ForEachChild([flag](SimObject* child) { child->ApplyTransformation(flag); });
     }
     return true;
 }
 
 Transformation* SimObject::GetGlobalTransformation() {
+    if (Transformation* fresh = FreshPlacement::Of(this))
+        return fresh;
     // Until it has a layout of its own, the object lies where its parent does.
     if (layoutOnDemand && !layout && parent)
         return parent->GetGlobalTransformation();
