@@ -129,6 +129,22 @@ TEST_F(PlacedTree, AWalkPlacesEveryDepthAsEachObjectsOwnPlacementDoes) {
     }
 }
 
+// Only what was built during a hold is kept as built, and only until it ends.
+TEST_F(PlacedTree, AHoldKeepsOnlyThePlacementsBuiltDuringIt) {
+    const auto placedPoint = [this] { return child->GetGlobalTransformation()->TransformPoint({1, 0, 0}); };
+    EXPECT_TRUE(Holds(placedPoint(), {1, 1, 2}));
+    root.GetLayout()->setToCentre(Coordinates(0, 0, 3));
+    {
+        const SimObject::PlacementsHeld held;
+        EXPECT_TRUE(Holds(placedPoint(), {1, 1, 3}));
+        root.GetLayout()->setToCentre(Coordinates(0, 0, 4));
+        root.ApplyTransformation(true);
+        EXPECT_TRUE(Holds(placedPoint(), {1, 1, 4}));
+    }
+    root.GetLayout()->setToCentre(Coordinates(0, 0, 5));
+    EXPECT_TRUE(Holds(placedPoint(), {1, 1, 5}));
+}
+
 TEST_F(PlacedTree, SavingAPlacedPointDoesNotMoveIt) {
     auto* point = child->CreateChild<Coordinates>(1, 0, 0);
     root.ApplyTransformation(true);
@@ -165,7 +181,11 @@ TEST(Layout, AnElementThatRebuildsWhileItIsWalkedSurvives) {
     element.Initialize();
     element.CreateChild<Coordinates>(1, 0, 0);
     element.GetLayout()->ReceiveAction("arrayLine", {}, -1);
-    element.ApplyTransformation(true);
+    {
+        // The children that the element rebuilds are placed anew, also while placements are held.
+        const SimObject::PlacementsHeld held;
+        element.ApplyTransformation(true);
+    }
     EXPECT_EQ(element.builds, 1);
     EXPECT_EQ(element.GetLayoutPositionCount(), 5);
 }

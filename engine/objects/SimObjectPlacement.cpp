@@ -6,6 +6,7 @@
 #include "engine/geometry/Scale.h"
 #include "engine/objects/SimObjectExtras.h"
 
+#include <atomic>
 #include <optional>
 #include <utility>
 
@@ -35,7 +36,25 @@ private:
     const FreshPlacement* m_outer;
 };
 
+/// The hold of the calling thread, numbered apart from every other; 0 for none.
+thread_local unsigned long heldPlacements = 0;
+std::atomic<unsigned long> lastHold = 0;
+
 } // namespace
+
+SimObject::PlacementsHeld::PlacementsHeld() : m_outer(std::exchange(heldPlacements, ++lastHold)) {}
+
+SimObject::PlacementsHeld::~PlacementsHeld() {
+    heldPlacements = m_outer;
+}
+
+unsigned long SimObject::PlacementsHeld::Current() {
+    return heldPlacements;
+}
+
+void SimObject::PlacementsHeld::Release() {
+    heldPlacements = 0;
+}
 
 Layout* SimObject::EnsureLayout() {
     if (!hasLayout)
@@ -102,7 +121,8 @@ Transformation* SimObject::GetGlobalTransformation() {
         return parent->GetGlobalTransformation();
     if (!EnsureLayout())
         return nullptr;
-    layout->Update();
+    if (!layout->BuiltWhileHeld())
+        layout->Update();
     return &layout->globalTransformation;
 }
 
