@@ -117,12 +117,19 @@ bool SimEvaluation::UpdateRayTracing() {
     if (!resultsDoc)
         resultsDoc = simDoc;
 
-    // The driver and its documents are not placed in space, so the update starts at the scenes.
-    RunStage([](SimulationData& scene) { return scene.ApplyTransformation(true); });
+    SpentRays::WantedAt nearTestPoints;
+    {
+        // The test points read their placements right after they are placed, and nothing moves in between.
+        const PlacementsHeld placed;
+        // The driver and its documents are not placed in space, so the update starts at the scenes.
+        RunStage([](SimulationData& scene) { return scene.ApplyTransformation(true); });
+        if (m_powersOnly)
+            nearTestPoints = NearTestPoints();
+    }
     AssignSourcesToVolumes();
     RunStage(&SimulationData::ResetDetection);
     RunStage(&SimulationData::TransmitSourceToVolume);
-    const SpentRays spentRays(m_powersOnly ? NearTestPoints() : nullptr);
+    const SpentRays spentRays(std::move(nearTestPoints));
     Propagate(Volume::Default());
     CollectRadiations();
     return true;

@@ -2,6 +2,7 @@
 
 #include "engine/evaluation/SimEvaluation.h"
 
+#include "engine/base/CacheLineApart.h"
 #include "engine/base/WorkerPool.h"
 #include "engine/evaluation/CatchGrid.h"
 #include "engine/propagation/BeamQUICK.h"
@@ -10,6 +11,8 @@
 #include "engine/surfaces/Volume.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 
 namespace {
 
@@ -33,6 +36,16 @@ std::vector<BeamQUICK*> TracedBeams(const SimulationDocument& document) {
     return beams;
 }
 
+/// The ids of the traced beams, in the order of their radiations, which is the order of the rays.
+std::vector<int> TracedBeamIds(const SimulationDocument& document) {
+    std::vector<int> ids;
+    for (const SimulationResults* results : document.resultGroups) {
+        for (const EMRadiation* radiation : results->emRadiations)
+            ids.insert(ids.end(), radiation->beamIds.begin(), radiation->beamIds.end());
+    }
+    return ids;
+}
+
 /// Calls `caught(number of the point, squared distance from the ray's origin to it)` for each point that catches the
 /// ray.
 template <class Caught>
@@ -45,15 +58,6 @@ void CatchRay(const CatchGrid& grid, const BeamQUICK& beam, Ray& ray, Caught cau
                           if (beam.containsPoint(&centre, sphere.radius))
                               caught(sphere.index, squaredDistance);
                       });
-}
-
-/// Offers the ray to the strongest of every point that catches it. The points ahead of the ray and the distances to
-/// them are those that the catch found, and the ray fetches its volume's optics once for all of them.
-void OfferToCatchers(const CatchGrid& grid, const BeamQUICK& beam, Ray& ray, std::vector<StrongestRay>& strongest) {
-    bool fetched = false;
-    CatchRay(grid, beam, ray, [&](std::size_t point, double squaredDistance) {
-        strongest[point].OfferCaught(ray, squaredDistance, fetched);
-    });
 }
 
 /// Calls `forRay(beam, ray)` for every ray in order, until told to stop.
@@ -92,55 +96,98 @@ void CatchShared(const TestPointTask& whole, const std::vector<TestPoint*>& poin
     }
 }
 
-/// Compares each ray while it is at hand, and needs no memory for the catches however large the test points are.
-void CatchStrongest(const TestPointTask& task, const std::vector<TestPoint*>& points) {
-    std::vector<StrongestRay> strongest;
+/// A point's strongest ray so far, and where that ray comes in the order of all rays.
+struct StrongestAt {
+    /// Takes the other's find if it is stronger or, as strong, comes first. Finds merged in any order then end as one
+    /// that was offered all the rays in their order, which keeps the first of equal ones.
+    void Merge(const StrongestAt& other) {
+        if (other.strongest.Found() &&
+            (!strongest.Found() || other.strongest.PowerDbw() > strongest.PowerDbw() ||
+             (other.strongest.PowerDbw() == strongest.PowerDbw() && other.position < position)))
+            *this = other;
+    }
+
+    StrongestRay strongest;
+    /// The beam's place among the traced beams in the high half, the ray's in its beam in the low.
+    std::uint64_t position = 0;
+};
+
+/// Read once, on one thread: reading a point's centre may bring its cached values up to date.
+std::vector<StrongestAt> StartComparing(const std::vector<TestPoint*>& points) {
+    std::vector<StrongestAt> strongest;
+    strongest.reserve(points.size());
     for (const TestPoint* point : points)
-        strongest.push_back(point->StartComparing());
-    EachRay(task, [&](const BeamQUICK& beam, Ray& ray) { OfferToCatchers(task.grid, beam, ray, strongest); });
-    for (std::size_t point = 0; point < points.size(); ++point) {
-        if (Ray* ray = strongest[point].Found())
-            points[point]->AddRay(ray);
+        strongest.push_back({point->StartComparing()});
+    return strongest;
+}
+
+/// Offers the rays of the beams with the ids from `first` to `end`, in their order, to the strongest of every point
+/// that catches them.
+void OfferRays(const TestPointTask& task, std::span<const int> ids, std::size_t first, std::size_t end,
+               std::vector<StrongestAt>& strongest) {
+    for (std::size_t place = first; place < end; ++place) {
+        const BeamQUICK* beam = GETBEAM(ids[place]);
+        if (!beam)
+            continue;
+        const RayList& rays = *beam->GetRaysVecp();
+        for (std::size_t number = 0; number < rays.size(); ++number) {
+            if (task.stopFlag.Get())
+                return;
+            Ray& ray = *rays[number];
+            bool fetched = false;
+            CatchRay(task.grid, *beam, ray, [&](std::size_t point, double squaredDistance) {
+                StrongestAt& found = strongest[point];
+                found.strongest.OfferCaught(ray, squaredDistance, fetched);
+                if (found.strongest.Found() == &ray)
+                    found.position = std::uint64_t{place} << 32 | number;
+            });
+        }
     }
 }
 
-/// CatchStrongest on all the pool's threads. The rays are cut into as many stretches as there are threads, each
-/// stretch is compared for every point, and the stretches' finds are merged in the order of the rays, so the outcome
-/// is that of one thread to the last bit.
-void CatchStrongestShared(const TestPointTask& task, const std::vector<TestPoint*>& points, WorkerPool& pool) {
-    // The rays are counted through the beams rather than listed: a list of them all came on top of the run's peak.
-    // raysBefore[beam] is the number of rays in the beams before it.
-    std::vector<std::size_t> raysBefore;
-    raysBefore.reserve(task.beams.size() + 1);
-    raysBefore.push_back(0);
-    for (const BeamQUICK* beam : task.beams)
-        raysBefore.push_back(raysBefore.back() + beam->GetRaysVecp()->size());
+/// Compares each ray while it is at hand, and needs no memory for the catches however large the test points are.
+/// On a pool, the threads take runs of beams in their order as they become free, each thread comparing its own rays
+/// for every point, and the finds are merged by power and then by the order of the rays: so the outcome is that of
+/// one thread to the last bit, whichever thread took which beams.
+void CatchStrongest(const TestPointTask& task, std::span<const int> ids, const std::vector<TestPoint*>& points,
+                    WorkerPool* pool) {
+    std::vector<StrongestAt> first = StartComparing(points);
+    if (!pool) {
+        OfferRays(task, ids, 0, ids.size(), first);
+        for (std::size_t point = 0; point < points.size(); ++point) {
+            if (Ray* ray = first[point].strongest.Found())
+                points[point]->AddRay(ray);
+        }
+        return;
+    }
+
     // A ray asks its volume for the path-loss model, which each volume reads from its parameters once.
     for (const auto& [id, volume] : Volume::volumeMap())
         volume->Optics();
-
-    std::vector<StrongestRay> first;
-    for (const TestPoint* point : points)
-        first.push_back(point->StartComparing());
-    std::vector<std::vector<StrongestRay>> byShare(static_cast<std::size_t>(pool.Size()), first);
-    pool.ForShares(raysBefore.back(), byShare.size(), [&](std::size_t begin, std::size_t end, std::size_t share) {
-        std::vector<StrongestRay>& strongest = byShare[share];
-        // The beam that holds the ray at `begin`: the last one with no more rays before it than that.
-        auto beam = static_cast<std::size_t>(std::ranges::upper_bound(raysBefore, begin) - raysBefore.begin()) - 1;
-        for (std::size_t position = begin; position < end && !task.stopFlag.Get(); ++position) {
-            while (position >= raysBefore[beam + 1])
-                ++beam;
-            Ray* ray = (*task.beams[beam]->GetRaysVecp())[position - raysBefore[beam]];
-            OfferToCatchers(task.grid, *task.beams[beam], *ray, strongest);
+    // The beams that a thread takes at a time: small enough that the threads end together, large enough that taking
+    // them costs nothing.
+    constexpr std::size_t runBeams = 32;
+    const std::size_t runCount = (ids.size() + runBeams - 1) / runBeams;
+    std::atomic<std::size_t> nextRun = 0;
+    const auto threadCount = static_cast<std::size_t>(pool->Size());
+    std::vector<CacheLineApart<std::vector<StrongestAt>>> byThread(threadCount);
+    pool->ForEachThread(threadCount, [&](std::size_t, std::size_t, std::size_t thread) {
+        std::vector<StrongestAt>& strongest = byThread[thread].value = first;
+        for (std::size_t run = nextRun++; run < runCount; run = nextRun++) {
+            const std::size_t begin = run * runBeams;
+            OfferRays(task, ids, begin, std::min(begin + runBeams, ids.size()), strongest);
         }
     });
-    for (std::size_t point = 0; point < points.size(); ++point) {
-        StrongestRay& merged = byShare.front()[point];
-        for (std::size_t share = 1; share < byShare.size(); ++share)
-            merged.Merge(byShare[share][point]);
-        if (Ray* ray = merged.Found())
-            points[point]->AddRay(ray);
-    }
+    // Each point's finds are merged, and its ray added, on the thread that takes the point.
+    pool->ForShares(points.size(), threadCount, [&](std::size_t begin, std::size_t end, std::size_t) {
+        for (std::size_t point = begin; point < end; ++point) {
+            StrongestAt& merged = byThread.front().value[point];
+            for (std::size_t thread = 1; thread < threadCount; ++thread)
+                merged.Merge(byThread[thread].value[point]);
+            if (Ray* ray = merged.strongest.Found())
+                points[point]->AddRay(ray);
+        }
+    });
 }
 
 } // namespace
@@ -153,17 +200,19 @@ bool SimEvaluation::UpdateTestPoints() {
         return false;
 
     const CatchGrid grid = CatchGrid::Of(points, &TestPoint::GetRayCatchSize);
-    const std::vector<BeamQUICK*> beams = TracedBeams(*resultsDoc);
-    const TestPointTask task = {beams, grid, stopFlag};
     WorkerPool* pool = WorkerPool::Current();
-    if (m_powersOnly && pool && pool->Size() > 1)
-        CatchStrongestShared(task, points, *pool);
-    else if (m_powersOnly)
-        CatchStrongest(task, points);
-    else if (m_parallel && pool && pool->Size() > 1)
-        CatchShared(task, points, *pool);
-    else
-        RaysToTestPoints(task, [&points](std::size_t point, Ray* ray) { points[point]->AddRay(ray); });
+    if (pool && pool->Size() < 2)
+        pool = nullptr;
+    if (m_powersOnly) {
+        CatchStrongest({{}, grid, stopFlag}, TracedBeamIds(*resultsDoc), points, pool);
+    } else {
+        const std::vector<BeamQUICK*> beams = TracedBeams(*resultsDoc);
+        const TestPointTask task = {beams, grid, stopFlag};
+        if (m_parallel && pool)
+            CatchShared(task, points, *pool);
+        else
+            RaysToTestPoints(task, [&points](std::size_t point, Ray* ray) { points[point]->AddRay(ray); });
+    }
 
     for (TestPoint* point : points) {
         if (stopFlag.Get())

@@ -54,6 +54,7 @@ bool Layout::buildTransformations() {
             globalTransformation.Add(*upper);
         parent->renderChanged = true;
     }
+    m_builtInHold = PlacementsHeld::Current();
     return true;
 }
 
@@ -97,6 +98,7 @@ bool Layout::ApplyTransformation(bool) {
     if (m_rebuildingOwner || !array || !array->PositionsChanged() || !parent || !parent->TestType("OpticElement"))
         return true;
     m_rebuildingOwner = true;
+    PlacementsHeld::Release();
     parent->QuickSetToChildren(true);
     m_rebuildingOwner = false;
     return true;

@@ -15,6 +15,8 @@ public:
     /// Both transformations are valid only after this, and the owner's drawing is then out of date.
     bool buildTransformations();
     bool Update() { return buildTransformations(); }
+    /// Whether it was built during the placements hold of the calling thread (see SimObject::PlacementsHeld).
+    bool BuiltWhileHeld() const { return m_builtInHold != 0 && m_builtInHold == PlacementsHeld::Current(); }
     /// Copies the offset.
     bool setToTranslation(const Translation& source) { return setToCentre(source.coord); }
     bool setToCentre(const Coordinates& centre);
@@ -63,5 +65,6 @@ private:
     void RemoveParts();
 
     std::optional<int> m_movingKey;
+    unsigned long m_builtInHold = 0;
     bool m_rebuildingOwner = false;
 };

@@ -108,6 +108,43 @@ TEST_F(PlacedTree, RotatesThenTranslatesThenFollowsTheParentAlsoAfterLoading) {
     }
 }
 
+// A walk builds each layout once and hands it down; what it leaves must be what each object's own placement gives, also
+// through an object that lies where its parent does, and also once a layout above has moved.
+TEST_F(PlacedTree, AWalkPlacesEveryDepthAsEachObjectsOwnPlacementDoes) {
+    auto* between = child->CreateChild<PlacedObject>();
+    between->layoutOnDemand = true;
+    auto* deeper = between->CreateChild<PlacedObject>();
+    deeper->GetLayout()->setToCentre(Coordinates(0, 0, 1));
+    auto* onBetween = between->CreateChild<Coordinates>(1, 0, 0);
+    auto* onDeeper = deeper->CreateChild<Coordinates>(1, 0, 0);
+    for (const double height : {2.0, 5.0}) {
+        root.GetLayout()->setToCentre(Coordinates(0, 0, height));
+        root.ApplyTransformation(true);
+        EXPECT_TRUE(Holds(*onBetween, {1, 1, height}));
+        EXPECT_TRUE(Holds(*onDeeper, {1, 1, height + 1}));
+        for (Coordinates* point : {onBetween, onDeeper}) {
+            const CoordQUICK placed = point->GetParent()->GetGlobalTransformation()->TransformPoint({1, 0, 0});
+            EXPECT_TRUE((*point)[0] == placed.x && (*point)[1] == placed.y && (*point)[2] == placed.z) << height;
+        }
+    }
+}
+
+// Only what was built during a hold is kept as built, and only until it ends.
+TEST_F(PlacedTree, AHoldKeepsOnlyThePlacementsBuiltDuringIt) {
+    const auto placedPoint = [this] { return child->GetGlobalTransformation()->TransformPoint({1, 0, 0}); };
+    EXPECT_TRUE(Holds(placedPoint(), {1, 1, 2}));
+    root.GetLayout()->setToCentre(Coordinates(0, 0, 3));
+    {
+        const SimObject::PlacementsHeld held;
+        EXPECT_TRUE(Holds(placedPoint(), {1, 1, 3}));
+        root.GetLayout()->setToCentre(Coordinates(0, 0, 4));
+        root.ApplyTransformation(true);
+        EXPECT_TRUE(Holds(placedPoint(), {1, 1, 4}));
+    }
+    root.GetLayout()->setToCentre(Coordinates(0, 0, 5));
+    EXPECT_TRUE(Holds(placedPoint(), {1, 1, 5}));
+}
+
 TEST_F(PlacedTree, SavingAPlacedPointDoesNotMoveIt) {
     auto* point = child->CreateChild<Coordinates>(1, 0, 0);
     root.ApplyTransformation(true);
@@ -144,7 +181,11 @@ TEST(Layout, AnElementThatRebuildsWhileItIsWalkedSurvives) {
     element.Initialize();
     element.CreateChild<Coordinates>(1, 0, 0);
     element.GetLayout()->ReceiveAction("arrayLine", {}, -1);
-    element.ApplyTransformation(true);
+    {
+        // The children that the element rebuilds are placed anew, also while placements are held.
+        const SimObject::PlacementsHeld held;
+        element.ApplyTransformation(true);
+    }
     EXPECT_EQ(element.builds, 1);
     EXPECT_EQ(element.GetLayoutPositionCount(), 5);
 }

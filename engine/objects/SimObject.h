@@ -142,6 +142,24 @@ public:
     virtual bool ApplyTransformation(bool flag);
     Transformation* GetGlobalTransformation();
     Transformation* GetUpperTransformation();
+    /// While one is held on a thread, a layout built there stays as built: asking for an object's placement again does
+    /// not build it, and every layout above it, once more. For a stretch of work that places the objects and then only
+    /// reads their placements. An array that moves its children ends it, as they may move while they are placed.
+    class PlacementsHeld {
+    public:
+        PlacementsHeld();
+        ~PlacementsHeld();
+        PlacementsHeld(const PlacementsHeld&) = delete;
+        PlacementsHeld& operator=(const PlacementsHeld&) = delete;
+
+        /// What a layout built now keeps to be known as built while held; 0 while none is held.
+        static unsigned long Current();
+        /// Until the end of the innermost hold, placements are built as without one.
+        static void Release();
+
+    private:
+        unsigned long m_outer;
+    };
     Transformation* GetLocalTransformation();
     int GetLayoutPositionCount();
     bool SetLayoutPosition(int position);

@@ -6,7 +6,55 @@
 #include "engine/geometry/Scale.h"
 #include "engine/objects/SimObjectExtras.h"
 
+#include <atomic>
+#include <optional>
 #include <utility>
+
+namespace {
+
+/// An object whose global transformation a walk of ApplyTransformation has just built, while the walk goes through
+/// its children on this thread. Nothing in that walk moves the object or what lies above it, so its children take
+/// that transformation as it is: building it again for each of them built all the layouts above it again too, and
+/// gave the same values.
+class FreshPlacement {
+public:
+    FreshPlacement(const SimObject& object, Transformation& global)
+        : m_object(&object), m_global(&global), m_outer(std::exchange(innermost, this)) {}
+    ~FreshPlacement() { innermost = m_outer; }
+    FreshPlacement(const FreshPlacement&) = delete;
+    FreshPlacement& operator=(const FreshPlacement&) = delete;
+
+    static Transformation* Of(const SimObject* object) {
+        return innermost && innermost->m_object == object ? innermost->m_global : nullptr;
+    }
+
+private:
+    static inline thread_local const FreshPlacement* innermost = nullptr;
+
+    const SimObject* m_object;
+    Transformation* m_global;
+    const FreshPlacement* m_outer;
+};
+
+/// The hold of the calling thread, numbered apart from every other; 0 for none.
+thread_local unsigned long heldPlacements = 0;
+std::atomic<unsigned long> lastHold = 0;
+
+} // namespace
+
+SimObject::PlacementsHeld::PlacementsHeld() : m_outer(std::exchange(heldPlacements, ++lastHold)) {}
+
+SimObject::PlacementsHeld::~PlacementsHeld() {
+    heldPlacements = m_outer;
+}
+
+unsigned long SimObject::PlacementsHeld::Current() {
+    return heldPlacements;
+}
+
+void SimObject::PlacementsHeld::Release() {
+    heldPlacements = 0;
+}
 
 Layout* SimObject::EnsureLayout() {
     if (!hasLayout)
@@ -56,18 +104,25 @@ bool SimObject::ApplyTransformation(bool flag) {
     }
     if (EnsureLayout()) {
         layout->Update();
+        // An array's change may have the owner rebuild its children during the walk, and is left to the plain way.
+        std::optional<FreshPlacement> fresh;
+        if (!layout->array)
+            fresh.emplace(*this, layout->globalTransformation);
         ForEachChild([flag](SimObject* child) { child->ApplyTransformation(flag); });
     }
     return true;
 }
 
 Transformation* SimObject::GetGlobalTransformation() {
+    if (Transformation* fresh = FreshPlacement::Of(this))
+        return fresh;
     // Until it has a layout of its own, the object lies where its parent does.
     if (layoutOnDemand && !layout && parent)
         return parent->GetGlobalTransformation();
     if (!EnsureLayout())
         return nullptr;
-    layout->Update();
+    if (!layout->BuiltWhileHeld())
+        layout->Update();
     return &layout->globalTransformation;
 }
 
