@@ -2,8 +2,9 @@
 // the round trip: a message that was read is written, read again and written again, and both texts must be the same
 // but for carriage returns, which the second read takes for line feeds. No element that the parser finds crowded may
 // pass the count of attributes that refuses a text before it is parsed. The catalogue entries of the string list are
-// read as well, since a client reads those out of the server's answers. Built by the "fuzz" preset, with clang under
-// the address and undefined-behaviour sanitizers:
+// read as well, since a client reads those out of the server's answers. Whatever the quick reader of plain markup
+// takes must read as it reads through TinyXML-2's document: the same outcome and the same message. Built by the
+// "fuzz" preset, with clang under the address and undefined-behaviour sanitizers:
 //
 //   cmake --preset fuzz
 //   cmake --build build-fuzz --target ClientServerMessage_fuzz
@@ -81,7 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
 
     ClientServerMessage message;
-    if (!message.FromString(text))
+    const bool read = message.FromString(text);
+    ClientServerMessage throughDocument;
+    if (throughDocument.FromDocument(text) != read || (read && Written(throughDocument) != Written(message)))
+        __builtin_trap();
+    if (!read)
         return 0;
 
     std::vector<AccessPointOption> radios;
