@@ -8,16 +8,11 @@
 
 namespace {
 
-[[gnu::always_inline]] inline BeamTable& globalBeams() {
-    static BeamTable* const table = new BeamTable; // outlives objects of static lifetime
-    return *table;
+BeamTable& globalBeams() {
+    return BeamTable::Global();
 }
 
 } // namespace
-
-BeamQUICK* GETBEAM(int beamId) {
-    return globalBeams().Find(beamId);
-}
 
 bool DELETEBEAM(int beamId) {
     const std::unique_ptr<BeamQUICK> beam(GETBEAM(beamId));
@@ -68,20 +63,9 @@ bool BeamQUICK::Empty() {
     return ClearTestRays();
 }
 
-void BeamQUICK::Reserve(std::size_t count) {
-    if (raysVec.capacity() == 0) {
-        raysVec.reserve(count);
-        rays.reserve(count);
-    }
-}
-
-bool BeamQUICK::AddRay(Ray* ray) {
-    constexpr std::size_t usualSize = 4;
-    Reserve(usualSize);
-    raysVec.push_back(ray);
-    rays.Add(ray);
-    ray->beamId = beamId;
-    return true;
+void BeamQUICK::ReserveFirst(std::size_t count) {
+    raysVec.reserve(count);
+    rays.reserve(count);
 }
 
 bool BeamQUICK::AddRays(std::span<Ray* const> newRays) {

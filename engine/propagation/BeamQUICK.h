@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Lockable.h"
+#include "engine/propagation/BeamTable.h"
 #include "engine/propagation/BeamTracing.h"
 #include "engine/propagation/RayTable.h"
 #include "engine/propagation/TriRay.h"
@@ -19,7 +20,9 @@ struct FoundHit;
 class Volume;
 
 /// The beam with this id, or null. The table of beams has no lock: one thread at a time makes and deletes them.
-BeamQUICK* GETBEAM(int beamId);
+inline BeamQUICK* GETBEAM(int beamId) {
+    return BeamTable::Global().Find(beamId);
+}
 /// False when there is no such beam.
 bool DELETEBEAM(int beamId);
 
@@ -56,9 +59,19 @@ public:
     // Rays. The beam deletes them if `rayOwn` is set at that time.
 
     /// A ray whose key is taken gets the largest key plus one.
-    bool AddRay(Ray* ray);
+    bool AddRay(Ray* ray) {
+        constexpr std::size_t usualSize = 4;
+        Reserve(usualSize);
+        raysVec.push_back(ray);
+        rays.Add(ray);
+        ray->beamId = beamId;
+        return true;
+    }
     /// Makes room for so many rays, only while the beam has none yet; from then on its lists grow by themselves.
-    void Reserve(std::size_t count);
+    void Reserve(std::size_t count) {
+        if (raysVec.capacity() == 0)
+            ReserveFirst(count);
+    }
     bool AddRays(std::span<Ray* const> newRays);
     /// Takes the key out of the table only.
     bool RemoveRay(int key);
@@ -194,6 +207,7 @@ private:
     Extras& EditExtras();
     const Extras& ReadExtras() const;
     void UpdateIntensityLimits();
+    void ReserveFirst(std::size_t count);
     /// What follows the hand-over of the rays.
     void EndTransmission(const InterfaceIndex& index);
 

@@ -92,25 +92,38 @@ constexpr std::size_t raysPerRound = 65536;
 /// core's cache. Asking for a ray's lines a few rays before it is searched lets those transfers overlap the search.
 constexpr std::size_t raysAhead = 2;
 
+/// The beams that a list of ids names, null for an id without a beam, and their numbers of rays. Each beam lies
+/// elsewhere, most of them where another thread last wrote them, so the pool's threads look them up together: one
+/// thread alone waited for each beam in turn, while the others had nothing to do.
+struct ListedBeams {
+    ListedBeams(std::span<const int> beamIds, WorkerPool& pool) : beams(beamIds.size()), rayCounts(beamIds.size()) {
+        pool.ForShares(beamIds.size(), static_cast<std::size_t>(pool.Size()),
+                       [&](std::size_t first, std::size_t end, std::size_t) {
+                           for (std::size_t position = first; position < end; ++position) {
+                               BeamQUICK* beam = GETBEAM(beamIds[position]);
+                               beams[position] = beam;
+                               rayCounts[position] = beam ? static_cast<std::size_t>(beam->GetRaysCount()) : 0;
+                           }
+                       });
+    }
+
+    std::vector<BeamQUICK*> beams;
+    std::vector<std::size_t> rayCounts;
+};
+
 /// Whole beams, until they hold raysPerRound rays, with their rays numbered through from the first beam's first.
 class Round {
 public:
     /// Takes the beams from `next` on, and tells where the next round begins.
-    std::size_t Gather(std::span<const int> beamIds, std::size_t next) {
+    std::size_t Gather(const ListedBeams& listed, std::size_t next) {
         beams.clear();
         firstRays.clear();
         std::size_t rayCount = 0;
-        for (; next < beamIds.size() && rayCount < raysPerRound; ++next) {
-            // Each beam lies elsewhere, most of them where another thread last wrote them.
-            constexpr std::size_t beamsAhead = 8;
-            if (next + beamsAhead < beamIds.size()) {
-                if (const BeamQUICK* later = GETBEAM(beamIds[next + beamsAhead]))
-                    PrefetchBytes(later, sizeof(BeamQUICK));
-            }
-            if (BeamQUICK* beam = GETBEAM(beamIds[next])) {
+        for (; next < listed.beams.size() && rayCount < raysPerRound; ++next) {
+            if (BeamQUICK* beam = listed.beams[next]) {
                 beams.push_back(beam);
                 firstRays.push_back(rayCount);
-                rayCount += static_cast<std::size_t>(beam->GetRaysCount());
+                rayCount += listed.rayCounts[next];
             }
         }
         firstRays.push_back(rayCount);
@@ -260,8 +273,9 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
     Groups groups;
     const SpentRays* const spent = SpentRays::Current();
     bool anyHit = false;
+    const ListedBeams listed(beamIds, pool);
     for (std::size_t next = 0; next < beamIds.size() && !StopRequest::Pending();) {
-        next = round.Gather(beamIds, next);
+        next = round.Gather(listed, next);
         found.assign(round.RayCount(), {});
         groups.Reset(round, index.Interfaces().size());
         // Each ray is ended where it hits, by the thread that searched it, which also groups the hits of the beams
@@ -323,8 +337,9 @@ bool TransmitBeamsToInterfaces(std::span<const int> beamIds, InterfaceIndex& ind
     Round round;
     std::vector<FoundHit> found;
     bool anyHit = false;
+    const ListedBeams listed(beamIds, pool);
     for (std::size_t next = 0; next < beamIds.size() && !StopRequest::Pending();) {
-        next = round.Gather(beamIds, next);
+        next = round.Gather(listed, next);
         found.assign(round.RayCount(), {});
         // Handing a beam over reads only its own rays' hits and touches neither the index's tree nor the other rays,
         // so this thread hands the beams over, in their order, as soon as their rays are searched.
@@ -360,8 +375,15 @@ void BeamQUICK::HandOver(Ray* ray, Interface* interface, bool& triRaysSent) {
     ray->hitInterfaceId = interface->GetSimObjectID();
     if (!interface->detection && SpentRays::UnwantedAfter(*ray))
         return;
-    interface->NextBeam(this);
-    interface->ReceiveRay(ray);
+    // A collecting beam that holds rays stays the one that the next rays join; without a detector that is all that
+    // NextBeam and ReceiveRay do.
+    if (BeamQUICK* collecting = interface->currentBeam;
+        collecting && !interface->detection && collecting->GetRaysCount() > 0) {
+        collecting->AddRay(ray);
+    } else {
+        interface->NextBeam(this);
+        interface->ReceiveRay(ray);
+    }
     if (hasTriRays && !triRaysSent) {
         interface->ReceiveTriRays(triRays);
         triRaysSent = true;

@@ -178,9 +178,13 @@ bool Interface::SendOn(BeamQUICK& collected, ContinuedRays& rays) {
 std::optional<Interface::Sides> Interface::SidesOf(BeamQUICK& collected) {
     if (!collected.volume)
         collected.SetVolume(Volume::Default());
-    Volume* nearVolume = collected.volume;
-    if (!nearVolume)
+    if (!collected.volume)
         return std::nullopt;
+    return SidesFrom(*collected.volume);
+}
+
+std::optional<Interface::Sides> Interface::SidesFrom(Volume& near) {
+    Volume* nearVolume = &near;
     if (!nearVolume->GetMedium())
         nearVolume->SetMedium(resources().defaultMedium);
     Volume* farVolume = nearVolume;
@@ -211,7 +215,7 @@ bool Interface::LaunchContinuations(const BeamQUICK& collected, const Sides& sid
     return LaunchContinuation(collected, rays.transmitted, transmittedTests, *sides.farVolume) || moved;
 }
 
-bool Interface::ContinuesAlone() {
+bool Interface::ContinuesAlone(std::span<const WaitingCollected> waiting) {
     const InterfaceSettings& settings = Settings();
     if (settings.ReflectsDiffusely())
         return false;
@@ -229,18 +233,11 @@ bool Interface::ContinuesAlone() {
     default:
         return false;
     }
-    for (std::size_t waiting = m_beamsSent; waiting < beamIds.size(); ++waiting) {
-        // The beams were last written by the threads that filled them, and are read again right after this.
-        constexpr std::size_t beamsAhead = 4;
-        if (waiting + beamsAhead < beamIds.size()) {
-            if (const BeamQUICK* later = GETBEAM(beamIds[waiting + beamsAhead]))
-                PrefetchBytes(later, sizeof(BeamQUICK));
-        }
-        const BeamQUICK* collected = GETBEAM(beamIds[waiting]);
-        if (!collected)
+    for (const WaitingCollected& collected : waiting) {
+        if (!collected.beam)
             continue;
-        const Volume* nearVolume = collected->volume ? collected->volume : Volume::Default();
-        if (collected->GetTestRaysCount() > 0 || (nearVolume && !nearVolume->GetMedium()))
+        const Volume* nearVolume = collected.volume ? collected.volume : Volume::Default();
+        if (collected.hasTestRays || (nearVolume && !nearVolume->GetMedium()))
             return false;
     }
     return true;
@@ -262,6 +259,7 @@ struct WaitingBeam {
     BeamQUICK* collected;
     Interface::Sides sides;
     std::size_t firstRay; ///< Counting the rays of all waiting beams before it, plus one for each beam.
+    std::size_t rayCount;
     std::size_t share = 0;
     ContinuedPart reflected{};
     ContinuedPart transmitted{};
@@ -277,9 +275,7 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
     // Each share's rays in one pair of lists, so that the threads need not take memory for each beam.
     std::vector<CacheLineApart<ContinuedRays>> made(shareCount);
     const auto raysBefore = [&waiting] {
-        return waiting.empty()
-                   ? 0
-                   : waiting.back().firstRay + 1 + static_cast<std::size_t>(waiting.back().collected->GetRaysCount());
+        return waiting.empty() ? 0 : waiting.back().firstRay + 1 + waiting.back().rayCount;
     };
     const auto sendWaiting = [&] {
         // Shares of equal numbers of rays: a wall near the source can collect more than all the others together.
@@ -366,6 +362,7 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
         pool.ForShares(waiting.size(), shareCount, [&](std::size_t first, std::size_t end, std::size_t) {
             const RayBatch batch;
             for (const WaitingBeam& beam : std::span(waiting).subspan(first, end - first)) {
+                beam.collected->interfaceTransmitted = true;
                 for (const bool reflected : {true, false}) {
                     if (BeamQUICK* taker = (reflected ? beam.reflected : beam.transmitted).beam) {
                         FillContinuation(*taker, raysOf(beam, reflected));
@@ -385,27 +382,56 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
         turns.clear();
     };
 
-    for (Interface* interface : interfaces) {
+    // The collected beams were last written by the threads that filled them, so the threads read what the turns
+    // need of them. Until an interface's turn, only the turns of others run, which read and change only their own
+    // beams and make new ones.
+    std::vector<std::size_t> firstWaiting{0};
+    std::vector<int> waitingIds;
+    for (const Interface* interface : interfaces) {
+        const std::span ids = std::span(interface->beamIds).subspan(interface->m_beamsSent);
+        waitingIds.insert(waitingIds.end(), ids.begin(), ids.end());
+        firstWaiting.push_back(waitingIds.size());
+    }
+    std::vector<WaitingCollected> collectedBeams(waitingIds.size());
+    pool.ForShares(
+        waitingIds.size(), static_cast<std::size_t>(pool.Size()), [&](std::size_t first, std::size_t end, std::size_t) {
+            for (std::size_t position = first; position < end; ++position) {
+                if (BeamQUICK* beam = GETBEAM(waitingIds[position])) {
+                    collectedBeams[position] = {beam, beam->volume, static_cast<std::size_t>(beam->GetRaysCount()),
+                                                beam->GetTestRaysCount() > 0, beam->interfaceTransmitted};
+                }
+            }
+        });
+
+    for (std::size_t turn = 0; turn < interfaces.size(); ++turn) {
+        Interface* interface = interfaces[turn];
         if (StopRequest::Pending())
             break;
-        if (!interface->ContinuesAlone()) {
+        const std::span collected =
+            std::span(collectedBeams).subspan(firstWaiting[turn], firstWaiting[turn + 1] - firstWaiting[turn]);
+        if (!interface->ContinuesAlone(collected)) {
             // What it does may change what the waiting beams and the later ones would read, so it takes its turn
             // between them.
             sendWaiting();
             moved = interface->TransmitRadiation() || moved;
             continue;
         }
-        for (; interface->m_beamsSent < interface->beamIds.size(); ++interface->m_beamsSent) {
-            BeamQUICK* collected = GETBEAM(interface->beamIds[interface->m_beamsSent]);
-            if (!collected || std::exchange(collected->interfaceTransmitted, true))
+        for (const WaitingCollected& beam : collected) {
+            ++interface->m_beamsSent;
+            if (!beam.beam || beam.transmitted)
                 continue;
-            if (const std::optional<Sides> sides = interface->SidesOf(*collected)) {
-                // A volume reads its optics on first asking, and again once an interface sent on alone has given it a
-                // medium; the threads find them read.
-                sides->nearVolume->Optics();
-                sides->farVolume->Optics();
-                waiting.push_back({interface, collected, *sides, raysBefore()});
+            // The flag is raised as the beam's continuations take their rays, on the threads.
+            const std::optional<Sides> sides =
+                beam.volume ? interface->SidesFrom(*beam.volume) : interface->SidesOf(*beam.beam);
+            if (!sides) {
+                beam.beam->interfaceTransmitted = true;
+                continue;
             }
+            // A volume reads its optics on first asking, and again once an interface sent on alone has given it a
+            // medium; the threads find them read.
+            sides->nearVolume->Optics();
+            sides->farVolume->Optics();
+            waiting.push_back({interface, beam.beam, *sides, raysBefore(), beam.rayCount});
         }
         turns.emplace_back(interface, waiting.size());
     }
