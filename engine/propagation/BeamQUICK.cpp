@@ -154,6 +154,9 @@ std::vector<int> BeamQUICK::getConnectedRays(int key) const {
 
 bool BeamQUICK::SetVolume(Volume* newVolume) {
     volume = newVolume;
+    // A beam opened on the calculation's thread for the pool's to fill has no rays to tell yet.
+    if (rays.empty() && (!m_extras || m_extras->testRays.empty()))
+        return true;
     const int volumeId = volume ? volume->GetSimObjectID() : -1;
     for (const RayTable* table : {GetTestRaysp(), GetRaysp()}) {
         for (const auto& [key, ray] : *table)

@@ -403,6 +403,7 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
             }
         });
 
+    waiting.reserve(collectedBeams.size());
     for (std::size_t turn = 0; turn < interfaces.size(); ++turn) {
         Interface* interface = interfaces[turn];
         if (StopRequest::Pending())
