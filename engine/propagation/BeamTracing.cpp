@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
+#include <tuple>
 
 bool BeamQUICK::TransmitToInterfaces(const std::vector<Interface*>* candidates) {
     InterfaceIndex index(candidates ? *candidates : interfaces());
@@ -69,12 +71,16 @@ void BeamQUICK::OpenTakers(InterfaceIndex& index, std::span<const int> positions
         takers[group]->Reserve(sizes[group]);
 }
 
-void BeamQUICK::TakeOver(std::span<const int> groups, std::span<BeamQUICK* const> takers) {
+void BeamQUICK::TakeOver(std::span<const int> groups, std::span<BeamQUICK* const> takers, const RayBox* box) {
     for (std::size_t position = 0; position < groups.size(); ++position) {
         if (groups[position] >= 0)
             takers[static_cast<std::size_t>(groups[position])]->AddRay(rays[position].second);
     }
-    CheckRayLimits();
+    if (box)
+        std::tie(minX, maxX, minY, maxY, minZ, maxZ) =
+            std::tie(box->minX, box->maxX, box->minY, box->maxY, box->minZ, box->maxZ);
+    else
+        CheckRayLimits();
 }
 
 void BeamQUICK::EndTransmission(const InterfaceIndex& index) {
@@ -192,6 +198,7 @@ public:
         m_takers.resize(rayCount);
         m_counts.assign(round.beams.size(), notGrouped);
         m_hits.assign(round.beams.size(), false);
+        m_boxes.assign(round.beams.size(), std::nullopt);
         m_interfaceCount = interfaceCount;
     }
 
@@ -222,6 +229,10 @@ public:
         m_hits[beam] = hit;
         m_counts[beam] = count;
     }
+    /// Fits the box of a beam whose rays are all searched, on the thread that searched them and holds them in its
+    /// cache, for TakeOver to take.
+    void FitBox(const Round& round, std::size_t beam) { m_boxes[beam] = round.beams[beam]->RayLimits(); }
+    const RayBox* Box(std::size_t beam) const { return m_boxes[beam] ? &*m_boxes[beam] : nullptr; }
     bool IsGrouped(std::size_t beam) const { return m_counts[beam] != notGrouped; }
     bool AnyHit(std::size_t beam) const { return m_hits[beam]; }
 
@@ -247,6 +258,7 @@ private:
     std::vector<BeamQUICK*> m_takers;
     std::vector<int> m_counts; ///< Of each beam.
     std::vector<char> m_hits;  ///< Whether any ray of the beam hit.
+    std::vector<std::optional<RayBox>> m_boxes;
     std::size_t m_interfaceCount = 0;
 };
 
@@ -286,9 +298,12 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
             round.RayCount(), shareCount,
             [&](std::size_t first, std::size_t end, std::size_t share) {
                 const Shared here = {round.RaysOf(), found, index, candidates[share].value, spent};
-                here.rays.Visit(first, end, [&here](std::size_t position, Ray& ray) {
-                    if (StopRequest::Pending())
+                bool stopped = false;
+                here.rays.Visit(first, end, [&here, &stopped](std::size_t position, Ray& ray) {
+                    if (StopRequest::Pending()) {
+                        stopped = true;
                         return false;
+                    }
                     const InterfaceIndex::Found nearest = here.index.Find(ray, here.candidates);
                     FoundHit& hit = here.found[position];
                     hit = {nearest.hit.distance, nearest.position};
@@ -301,8 +316,11 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
                 });
                 for (std::size_t beam = round.FirstBeamFrom(first);
                      beam < beams.size() && round.FirstRay(beam) < end && round.EndRay(beam) <= end; ++beam) {
-                    if (round.RayCount(beam) > 0)
+                    if (round.RayCount(beam) > 0) {
                         groups.Group(round, beam, found, scratch[share].value);
+                        if (!stopped)
+                            groups.FitBox(round, beam);
+                    }
                 }
             },
             [&](std::size_t searched) {
@@ -318,7 +336,7 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
             });
         pool.ForShares(planned, shareCount, [&](std::size_t first, std::size_t end, std::size_t) {
             for (std::size_t beam = first; beam < end; ++beam)
-                beams[beam]->TakeOver(groups.OfRays(round, beam), groups.Takers(round, beam));
+                beams[beam]->TakeOver(groups.OfRays(round, beam), groups.Takers(round, beam), groups.Box(beam));
         });
     }
     return anyHit;
