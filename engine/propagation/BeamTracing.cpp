@@ -198,7 +198,8 @@ public:
         m_takers.resize(rayCount);
         m_counts.assign(round.beams.size(), notGrouped);
         m_hits.assign(round.beams.size(), false);
-        m_boxes.assign(round.beams.size(), std::nullopt);
+        m_boxes.resize(round.beams.size());
+        m_boxed.assign(round.beams.size(), false);
         m_interfaceCount = interfaceCount;
     }
 
@@ -231,8 +232,13 @@ public:
     }
     /// Fits the box of a beam whose rays are all searched, on the thread that searched them and holds them in its
     /// cache, for TakeOver to take.
-    void FitBox(const Round& round, std::size_t beam) { m_boxes[beam] = round.beams[beam]->RayLimits(); }
-    const RayBox* Box(std::size_t beam) const { return m_boxes[beam] ? &*m_boxes[beam] : nullptr; }
+    void FitBox(const Round& round, std::size_t beam) {
+        if (const std::optional<RayBox> box = round.beams[beam]->RayLimits()) {
+            m_boxes[beam] = *box;
+            m_boxed[beam] = true;
+        }
+    }
+    const RayBox* Box(std::size_t beam) const { return m_boxed[beam] ? &m_boxes[beam] : nullptr; }
     bool IsGrouped(std::size_t beam) const { return m_counts[beam] != notGrouped; }
     bool AnyHit(std::size_t beam) const { return m_hits[beam]; }
 
@@ -258,7 +264,8 @@ private:
     std::vector<BeamQUICK*> m_takers;
     std::vector<int> m_counts; ///< Of each beam.
     std::vector<char> m_hits;  ///< Whether any ray of the beam hit.
-    std::vector<std::optional<RayBox>> m_boxes;
+    std::vector<RayBox> m_boxes;
+    std::vector<char> m_boxed;
     std::size_t m_interfaceCount = 0;
 };
 
@@ -288,7 +295,9 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
     const ListedBeams listed(beamIds, pool);
     for (std::size_t next = 0; next < beamIds.size() && !StopRequest::Pending();) {
         next = round.Gather(listed, next);
-        found.assign(round.RayCount(), {});
+        // The thread that searches a ray writes its hit before anything reads it. The rays that a stop request leaves
+        // unsearched keep what an earlier round wrote, but no beam of theirs is handed over.
+        found.resize(round.RayCount());
         groups.Reset(round, index.Interfaces().size());
         // Each ray is ended where it hits, by the thread that searched it, which also groups the hits of the beams
         // that lie wholly in its share; this thread groups the others, and starts the collecting beams in the order
