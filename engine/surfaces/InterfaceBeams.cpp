@@ -417,22 +417,30 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
             moved = interface->TransmitRadiation() || moved;
             continue;
         }
+        // Every near volume of these beams has a medium, so the sides of one volume and its optics stay as they are
+        // found for its first beam.
+        Volume* lastVolume = nullptr;
+        std::optional<Sides> lastSides;
         for (const WaitingCollected& beam : collected) {
             ++interface->m_beamsSent;
             if (!beam.beam || beam.transmitted)
                 continue;
             // The flag is raised as the beam's continuations take their rays, on the threads.
-            const std::optional<Sides> sides =
-                beam.volume ? interface->SidesFrom(*beam.volume) : interface->SidesOf(*beam.beam);
-            if (!sides) {
+            if (!beam.volume || beam.volume != lastVolume) {
+                lastSides = beam.volume ? interface->SidesFrom(*beam.volume) : interface->SidesOf(*beam.beam);
+                lastVolume = beam.volume;
+                if (lastSides) {
+                    // A volume reads its optics on first asking, and again once an interface sent on alone has given
+                    // it a medium; the threads find them read.
+                    lastSides->nearVolume->Optics();
+                    lastSides->farVolume->Optics();
+                }
+            }
+            if (!lastSides) {
                 beam.beam->interfaceTransmitted = true;
                 continue;
             }
-            // A volume reads its optics on first asking, and again once an interface sent on alone has given it a
-            // medium; the threads find them read.
-            sides->nearVolume->Optics();
-            sides->farVolume->Optics();
-            waiting.push_back({interface, beam.beam, *sides, raysBefore(), beam.rayCount});
+            waiting.push_back({interface, beam.beam, *lastSides, raysBefore(), beam.rayCount});
         }
         turns.emplace_back(interface, waiting.size());
     }
