@@ -12,6 +12,7 @@
 #include "engine/surfaces/InterfaceIndex.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <tuple>
@@ -108,13 +109,13 @@ struct ListedBeams {
                            for (std::size_t position = first; position < end; ++position) {
                                BeamQUICK* beam = GETBEAM(beamIds[position]);
                                beams[position] = beam;
-                               rayCounts[position] = beam ? static_cast<std::size_t>(beam->GetRaysCount()) : 0;
+                               rayCounts[position] = beam ? static_cast<std::uint32_t>(beam->GetRaysCount()) : 0;
                            }
                        });
     }
 
     std::vector<BeamQUICK*> beams;
-    std::vector<std::size_t> rayCounts;
+    std::vector<std::uint32_t> rayCounts;
 };
 
 /// Whole beams, until they hold raysPerRound rays, with their rays numbered through from the first beam's first.

@@ -266,7 +266,7 @@ private:
     struct WaitingCollected {
         BeamQUICK* beam = nullptr; ///< Null where the id names no beam.
         Volume* volume = nullptr;
-        std::size_t rayCount = 0;
+        int rayCount = 0;
         bool hasTestRays = false;
         bool transmitted = false;
     };

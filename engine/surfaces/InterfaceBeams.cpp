@@ -12,6 +12,7 @@
 #include "engine/surfaces/Volume.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -259,8 +260,8 @@ struct WaitingBeam {
     BeamQUICK* collected;
     Interface::Sides sides;
     std::size_t firstRay; ///< Counting the rays of all waiting beams before it, plus one for each beam.
-    std::size_t rayCount;
-    std::size_t share = 0;
+    std::uint32_t rayCount;
+    std::uint32_t share = 0;
     ContinuedPart reflected{};
     ContinuedPart transmitted{};
 };
@@ -289,7 +290,7 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
             MediumMemos memos;
             auto beam = std::ranges::lower_bound(waiting, first, {}, &WaitingBeam::firstRay);
             for (; beam != waiting.end() && beam->firstRay < end && !StopRequest::Pending(); ++beam) {
-                beam->share = share;
+                beam->share = static_cast<std::uint32_t>(share);
                 beam->reflected.from = rays.reflected.size();
                 beam->transmitted.from = rays.transmitted.size();
                 beam->interface->ContinueBeam(*beam->collected, beam->sides, noTestRays, rays, &memos);
@@ -393,15 +394,15 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
         firstWaiting.push_back(waitingIds.size());
     }
     std::vector<WaitingCollected> collectedBeams(waitingIds.size());
-    pool.ForShares(
-        waitingIds.size(), static_cast<std::size_t>(pool.Size()), [&](std::size_t first, std::size_t end, std::size_t) {
-            for (std::size_t position = first; position < end; ++position) {
-                if (BeamQUICK* beam = GETBEAM(waitingIds[position])) {
-                    collectedBeams[position] = {beam, beam->volume, static_cast<std::size_t>(beam->GetRaysCount()),
-                                                beam->GetTestRaysCount() > 0, beam->interfaceTransmitted};
-                }
-            }
-        });
+    pool.ForShares(waitingIds.size(), static_cast<std::size_t>(pool.Size()),
+                   [&](std::size_t first, std::size_t end, std::size_t) {
+                       for (std::size_t position = first; position < end; ++position) {
+                           if (BeamQUICK* beam = GETBEAM(waitingIds[position])) {
+                               collectedBeams[position] = {beam, beam->volume, beam->GetRaysCount(),
+                                                           beam->GetTestRaysCount() > 0, beam->interfaceTransmitted};
+                           }
+                       }
+                   });
 
     waiting.reserve(collectedBeams.size());
     for (std::size_t turn = 0; turn < interfaces.size(); ++turn) {
@@ -440,7 +441,8 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
                 beam.beam->interfaceTransmitted = true;
                 continue;
             }
-            waiting.push_back({interface, beam.beam, *lastSides, raysBefore(), beam.rayCount});
+            waiting.push_back(
+                {interface, beam.beam, *lastSides, raysBefore(), static_cast<std::uint32_t>(beam.rayCount)});
         }
         turns.emplace_back(interface, waiting.size());
     }
