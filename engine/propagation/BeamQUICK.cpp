@@ -27,10 +27,6 @@ BeamQUICK::~BeamQUICK() {
     globalBeams().Remove(beamId);
 }
 
-int BeamQUICK::LiveCount() {
-    return globalBeams().Count();
-}
-
 BeamQUICK::Extras& BeamQUICK::EditExtras() {
     if (!m_extras)
         m_extras = std::make_unique<Extras>();

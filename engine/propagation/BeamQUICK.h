@@ -55,7 +55,7 @@ public:
     static void operator delete(void* memory, std::size_t size) { BeamMemory::Give(memory, size); }
 
     /// The number of beams in the process.
-    static int LiveCount();
+    static int LiveCount() { return BeamTable::Global().Count(); }
 
     /// Fills this new beam with copies of the other's rays, test rays and tri-rays.
     bool Copy(const BeamQUICK& other);

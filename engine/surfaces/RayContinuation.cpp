@@ -57,7 +57,8 @@ double FresnelReflectance(double sinGrazing, double relativePermittivity) {
 }
 
 std::unique_ptr<Ray> StartContinuation(Ray& incident, const Vec3& origin, const Vec3& direction, int interfaceId) {
-    auto ray = std::make_unique<Ray>();
+    // Every member has its initial value, so the ray's bytes need not be cleared first.
+    std::unique_ptr<Ray> ray(new Ray);
     ray->Set(origin.AsPoint(), direction.AsPoint(), Ray::untracedLength);
     ray->wavelength = incident.wavelength;
     ray->startPhase = incident.GetEndPhase();
