@@ -4,7 +4,6 @@
 #include "engine/surfaces/Volume.h"
 
 #include <ranges>
-#include <tuple>
 #include <utility>
 
 namespace {
@@ -167,26 +166,18 @@ std::vector<Interface*>& BeamQUICK::interfaces() {
 }
 
 bool BeamQUICK::CheckRayLimits() {
-    if (const std::optional<RayBox> box = RayLimits())
-        std::tie(minX, maxX, minY, maxY, minZ, maxZ) =
-            std::tie(box->minX, box->maxX, box->minY, box->maxY, box->minZ, box->maxZ);
-    return true;
-}
-
-std::optional<RayBox> BeamQUICK::RayLimits() const {
     if (raysVec.empty())
-        return std::nullopt;
-    RayBox box;
-    box.minX = box.maxX = raysVec.front()->origin.x;
-    box.minY = box.maxY = raysVec.front()->origin.y;
-    box.minZ = box.maxZ = raysVec.front()->origin.z;
+        return true;
+    minX = maxX = raysVec.front()->origin.x;
+    minY = maxY = raysVec.front()->origin.y;
+    minZ = maxZ = raysVec.front()->origin.z;
     for (const Ray* ray : raysVec) {
-        box.minX = std::min({box.minX, ray->origin.x, ray->end.x});
-        box.maxX = std::max({box.maxX, ray->origin.x, ray->end.x});
-        box.minY = std::min({box.minY, ray->origin.y, ray->end.y});
-        box.maxY = std::max({box.maxY, ray->origin.y, ray->end.y});
-        box.minZ = std::min({box.minZ, ray->origin.z, ray->end.z});
-        box.maxZ = std::max({box.maxZ, ray->origin.z, ray->end.z});
+        minX = std::min({minX, ray->origin.x, ray->end.x});
+        maxX = std::max({maxX, ray->origin.x, ray->end.x});
+        minY = std::min({minY, ray->origin.y, ray->end.y});
+        maxY = std::max({maxY, ray->origin.y, ray->end.y});
+        minZ = std::min({minZ, ray->origin.z, ray->end.z});
+        maxZ = std::max({maxZ, ray->origin.z, ray->end.z});
     }
-    return box;
+    return true;
 }

@@ -34,11 +34,6 @@ struct BeamLimits {
     double minIntensity = 0, maxIntensity = 0, midIntensity = 0;
 };
 
-/// A box around the origins and ends of a beam's rays.
-struct RayBox {
-    double minX = 0, maxX = 0, minY = 0, maxY = 0, minZ = 0, maxZ = 0;
-};
-
 /// Widens a range to take in a value. A range whose ends are both 0 counts as not yet set.
 void WidenFromZero(double value, double& low, double& high);
 
@@ -146,15 +141,13 @@ public:
     /// beams can be taken over on several threads. Not for interfaces that detect or diffract.
     void OpenTakers(InterfaceIndex& index, std::span<const int> positions, std::span<const std::size_t> sizes,
                     std::span<BeamQUICK*> takers);
-    /// With the box of the rays' origins and ends, when it was fitted beforehand (RayLimits).
-    void TakeOver(std::span<const int> groups, std::span<BeamQUICK* const> takers, const RayBox* box = nullptr);
+    /// `boxFitted` where CheckRayLimits was called once all the rays were searched.
+    void TakeOver(std::span<const int> groups, std::span<BeamQUICK* const> takers, bool boxFitted = false);
     /// The beam's own list of candidates.
     std::vector<Interface*>& interfaces();
 
     /// Fits the box around the rays' origins and ends.
     bool CheckRayLimits();
-    /// The box that CheckRayLimits would fit now, nothing for a beam without rays.
-    std::optional<RayBox> RayLimits() const;
     /// Whether the point lies strictly inside the box widened by the margin.
     bool containsPoint(const VectorQUICK* point, double margin) const {
         return minX - margin < point->x && point->x < maxX + margin && minY - margin < point->y &&

@@ -14,8 +14,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <mutex>
-#include <optional>
-#include <tuple>
 
 bool BeamQUICK::TransmitToInterfaces(const std::vector<Interface*>* candidates) {
     InterfaceIndex index(candidates ? *candidates : interfaces());
@@ -72,15 +70,12 @@ void BeamQUICK::OpenTakers(InterfaceIndex& index, std::span<const int> positions
         takers[group]->Reserve(sizes[group]);
 }
 
-void BeamQUICK::TakeOver(std::span<const int> groups, std::span<BeamQUICK* const> takers, const RayBox* box) {
+void BeamQUICK::TakeOver(std::span<const int> groups, std::span<BeamQUICK* const> takers, bool boxFitted) {
     for (std::size_t position = 0; position < groups.size(); ++position) {
         if (groups[position] >= 0)
             takers[static_cast<std::size_t>(groups[position])]->AddRay(rays[position].second);
     }
-    if (box)
-        std::tie(minX, maxX, minY, maxY, minZ, maxZ) =
-            std::tie(box->minX, box->maxX, box->minY, box->maxY, box->minZ, box->maxZ);
-    else
+    if (!boxFitted)
         CheckRayLimits();
 }
 
@@ -99,22 +94,21 @@ constexpr std::size_t raysPerRound = 65536;
 /// core's cache. Asking for a ray's lines a few rays before it is searched lets those transfers overlap the search.
 constexpr std::size_t raysAhead = 2;
 
-/// The beams that a list of ids names, null for an id without a beam, and their numbers of rays. Each beam lies
-/// elsewhere, most of them where another thread last wrote them, so the pool's threads look them up together: one
-/// thread alone waited for each beam in turn, while the others had nothing to do.
+/// The numbers of rays of the beams that a list of ids names, 0 for an id without a beam. Each beam lies elsewhere,
+/// most of them where another thread last wrote them, so the pool's threads read them together: one thread alone
+/// waited for each beam in turn, while the others had nothing to do.
 struct ListedBeams {
-    ListedBeams(std::span<const int> beamIds, WorkerPool& pool) : beams(beamIds.size()), rayCounts(beamIds.size()) {
+    ListedBeams(std::span<const int> beamIds, WorkerPool& pool) : ids(beamIds), rayCounts(beamIds.size()) {
         pool.ForShares(beamIds.size(), static_cast<std::size_t>(pool.Size()),
                        [&](std::size_t first, std::size_t end, std::size_t) {
                            for (std::size_t position = first; position < end; ++position) {
-                               BeamQUICK* beam = GETBEAM(beamIds[position]);
-                               beams[position] = beam;
+                               const BeamQUICK* beam = GETBEAM(beamIds[position]);
                                rayCounts[position] = beam ? static_cast<std::uint32_t>(beam->GetRaysCount()) : 0;
                            }
                        });
     }
 
-    std::vector<BeamQUICK*> beams;
+    std::span<const int> ids;
     std::vector<std::uint32_t> rayCounts;
 };
 
@@ -126,8 +120,8 @@ public:
         beams.clear();
         firstRays.clear();
         std::size_t rayCount = 0;
-        for (; next < listed.beams.size() && rayCount < raysPerRound; ++next) {
-            if (BeamQUICK* beam = listed.beams[next]) {
+        for (; next < listed.ids.size() && rayCount < raysPerRound; ++next) {
+            if (BeamQUICK* beam = GETBEAM(listed.ids[next])) {
                 beams.push_back(beam);
                 firstRays.push_back(rayCount);
                 rayCount += listed.rayCounts[next];
@@ -199,7 +193,6 @@ public:
         m_takers.resize(rayCount);
         m_counts.assign(round.beams.size(), notGrouped);
         m_hits.assign(round.beams.size(), false);
-        m_boxes.resize(round.beams.size());
         m_boxed.assign(round.beams.size(), false);
         m_interfaceCount = interfaceCount;
     }
@@ -232,14 +225,13 @@ public:
         m_counts[beam] = count;
     }
     /// Fits the box of a beam whose rays are all searched, on the thread that searched them and holds them in its
-    /// cache, for TakeOver to take.
+    /// cache, in place of TakeOver. Only the test-point pass reads the box, and a stop request, which may keep the
+    /// beam from being handed over, skips that pass.
     void FitBox(const Round& round, std::size_t beam) {
-        if (const std::optional<RayBox> box = round.beams[beam]->RayLimits()) {
-            m_boxes[beam] = *box;
-            m_boxed[beam] = true;
-        }
+        round.beams[beam]->CheckRayLimits();
+        m_boxed[beam] = true;
     }
-    const RayBox* Box(std::size_t beam) const { return m_boxed[beam] ? &m_boxes[beam] : nullptr; }
+    bool BoxFitted(std::size_t beam) const { return m_boxed[beam]; }
     bool IsGrouped(std::size_t beam) const { return m_counts[beam] != notGrouped; }
     bool AnyHit(std::size_t beam) const { return m_hits[beam]; }
 
@@ -265,8 +257,7 @@ private:
     std::vector<BeamQUICK*> m_takers;
     std::vector<int> m_counts; ///< Of each beam.
     std::vector<char> m_hits;  ///< Whether any ray of the beam hit.
-    std::vector<RayBox> m_boxes;
-    std::vector<char> m_boxed;
+    std::vector<char> m_boxed; ///< Whether FitBox was called for the beam.
     std::size_t m_interfaceCount = 0;
 };
 
@@ -346,7 +337,7 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
             });
         pool.ForShares(planned, shareCount, [&](std::size_t first, std::size_t end, std::size_t) {
             for (std::size_t beam = first; beam < end; ++beam)
-                beams[beam]->TakeOver(groups.OfRays(round, beam), groups.Takers(round, beam), groups.Box(beam));
+                beams[beam]->TakeOver(groups.OfRays(round, beam), groups.Takers(round, beam), groups.BoxFitted(beam));
         });
     }
     return anyHit;
