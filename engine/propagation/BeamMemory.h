@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <new>
 
@@ -22,10 +24,90 @@ constexpr bool pooled = false;
 constexpr bool pooled = true;
 #endif
 
-void* Take(std::size_t bytes);
-void Give(void* block, std::size_t bytes) noexcept;
+inline void* Take(std::size_t bytes);
+inline void Give(void* block, std::size_t bytes) noexcept;
 /// Blocks that have been taken and not given back.
 std::size_t LiveCount();
+
+namespace detail {
+
+/// Sizes go up in steps of the alignment up to `fineLimit`, which fits a beam and the lists of a few rays closely,
+/// and then in powers of two, which is how lists grow.
+constexpr std::size_t step = alignof(std::max_align_t);
+constexpr std::size_t fineLimit = 512;
+constexpr std::size_t fineCount = fineLimit / step;
+constexpr std::size_t coarseCount = std::countr_zero(largest) - std::countr_zero(fineLimit);
+
+constexpr std::size_t SizeClass(std::size_t bytes) {
+    if (bytes <= fineLimit)
+        return (bytes + step - 1) / step - (bytes > 0 ? 1 : 0);
+    return fineCount - 1 + static_cast<std::size_t>(std::bit_width(bytes - 1) - std::countr_zero(fineLimit));
+}
+
+constexpr std::size_t ClassBytes(std::size_t sizeClass) {
+    return sizeClass < fineCount ? (sizeClass + 1) * step : fineLimit << (sizeClass + 1 - fineCount);
+}
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+/// What taking and giving back a block reads and writes; the pieces themselves are kept in BeamMemory.cpp. A run
+/// takes a block for every beam and for each of its two lists, so these paths are inline.
+struct Stock {
+    std::byte* next = nullptr;
+    std::size_t left = 0; ///< Bytes after `next` in the current piece.
+    std::array<FreeBlock*, fineCount + coarseCount> free{};
+    std::size_t live = 0;
+};
+
+inline Stock& TheStock() {
+    static auto* const stock = new Stock; // outlives objects of static lifetime
+    return *stock;
+}
+
+/// Cuts the block from a new piece.
+void* TakeFromNextPiece(std::size_t bytes);
+/// Once every block is back, cutting starts again at the first piece.
+void StartOver() noexcept;
+
+} // namespace detail
+
+inline void* Take(std::size_t bytes) {
+    if (!pooled || bytes > largest)
+        return ::operator new(bytes);
+    detail::Stock& stock = detail::TheStock();
+    const std::size_t sizeClass = detail::SizeClass(bytes);
+    if (detail::FreeBlock* block = stock.free[sizeClass]) {
+        ++stock.live;
+        stock.free[sizeClass] = block->next;
+        return block;
+    }
+    const std::size_t blockBytes = detail::ClassBytes(sizeClass);
+    if (stock.left < blockBytes)
+        return detail::TakeFromNextPiece(bytes);
+    ++stock.live;
+    void* block = stock.next;
+    stock.next += blockBytes;
+    stock.left -= blockBytes;
+    return block;
+}
+
+inline void Give(void* block, std::size_t bytes) noexcept {
+    if (!block)
+        return;
+    if (!pooled || bytes > largest) {
+        ::operator delete(block);
+        return;
+    }
+    detail::Stock& stock = detail::TheStock();
+    if (--stock.live == 0) {
+        detail::StartOver();
+        return;
+    }
+    const std::size_t sizeClass = detail::SizeClass(bytes);
+    stock.free[sizeClass] = new (block) detail::FreeBlock{stock.free[sizeClass]};
+}
 
 } // namespace BeamMemory
 

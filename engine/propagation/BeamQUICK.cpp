@@ -8,16 +8,11 @@
 
 namespace {
 
-[[gnu::always_inline]] inline BeamTable& globalBeams() {
-    static BeamTable* const table = new BeamTable; // outlives objects of static lifetime
-    return *table;
+BeamTable& globalBeams() {
+    return BeamTable::Global();
 }
 
 } // namespace
-
-BeamQUICK* GETBEAM(int beamId) {
-    return globalBeams().Find(beamId);
-}
 
 bool DELETEBEAM(int beamId) {
     const std::unique_ptr<BeamQUICK> beam(GETBEAM(beamId));
@@ -29,10 +24,6 @@ BeamQUICK::BeamQUICK() : beamId(globalBeams().Add(this)) {}
 BeamQUICK::~BeamQUICK() {
     Empty();
     globalBeams().Remove(beamId);
-}
-
-int BeamQUICK::LiveCount() {
-    return globalBeams().Count();
 }
 
 BeamQUICK::Extras& BeamQUICK::EditExtras() {
@@ -68,20 +59,9 @@ bool BeamQUICK::Empty() {
     return ClearTestRays();
 }
 
-void BeamQUICK::Reserve(std::size_t count) {
-    if (raysVec.capacity() == 0) {
-        raysVec.reserve(count);
-        rays.reserve(count);
-    }
-}
-
-bool BeamQUICK::AddRay(Ray* ray) {
-    constexpr std::size_t usualSize = 4;
-    Reserve(usualSize);
-    raysVec.push_back(ray);
-    rays.Add(ray);
-    ray->beamId = beamId;
-    return true;
+void BeamQUICK::ReserveFirst(std::size_t count) {
+    raysVec.reserve(count);
+    rays.reserve(count);
 }
 
 bool BeamQUICK::AddRays(std::span<Ray* const> newRays) {
@@ -170,6 +150,9 @@ std::vector<int> BeamQUICK::getConnectedRays(int key) const {
 
 bool BeamQUICK::SetVolume(Volume* newVolume) {
     volume = newVolume;
+    // A beam opened on the calculation's thread for the pool's to fill has no rays to tell yet.
+    if (rays.empty() && (!m_extras || m_extras->testRays.empty()))
+        return true;
     const int volumeId = volume ? volume->GetSimObjectID() : -1;
     for (const RayTable* table : {GetTestRaysp(), GetRaysp()}) {
         for (const auto& [key, ray] : *table)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Lockable.h"
+#include "engine/propagation/BeamTable.h"
 #include "engine/propagation/BeamTracing.h"
 #include "engine/propagation/RayTable.h"
 #include "engine/propagation/TriRay.h"
@@ -19,7 +20,9 @@ struct FoundHit;
 class Volume;
 
 /// The beam with this id, or null. The table of beams has no lock: one thread at a time makes and deletes them.
-BeamQUICK* GETBEAM(int beamId);
+inline BeamQUICK* GETBEAM(int beamId) {
+    return BeamTable::Global().Find(beamId);
+}
 /// False when there is no such beam.
 bool DELETEBEAM(int beamId);
 
@@ -47,7 +50,7 @@ public:
     static void operator delete(void* memory, std::size_t size) { BeamMemory::Give(memory, size); }
 
     /// The number of beams in the process.
-    static int LiveCount();
+    static int LiveCount() { return BeamTable::Global().Count(); }
 
     /// Fills this new beam with copies of the other's rays, test rays and tri-rays.
     bool Copy(const BeamQUICK& other);
@@ -56,9 +59,19 @@ public:
     // Rays. The beam deletes them if `rayOwn` is set at that time.
 
     /// A ray whose key is taken gets the largest key plus one.
-    bool AddRay(Ray* ray);
+    bool AddRay(Ray* ray) {
+        constexpr std::size_t usualSize = 4;
+        Reserve(usualSize);
+        raysVec.push_back(ray);
+        rays.Add(ray);
+        ray->beamId = beamId;
+        return true;
+    }
     /// Makes room for so many rays, only while the beam has none yet; from then on its lists grow by themselves.
-    void Reserve(std::size_t count);
+    void Reserve(std::size_t count) {
+        if (raysVec.capacity() == 0)
+            ReserveFirst(count);
+    }
     bool AddRays(std::span<Ray* const> newRays);
     /// Takes the key out of the table only.
     bool RemoveRay(int key);
@@ -128,7 +141,8 @@ public:
     /// beams can be taken over on several threads. Not for interfaces that detect or diffract.
     void OpenTakers(InterfaceIndex& index, std::span<const int> positions, std::span<const std::size_t> sizes,
                     std::span<BeamQUICK*> takers);
-    void TakeOver(std::span<const int> groups, std::span<BeamQUICK* const> takers);
+    /// `boxFitted` where CheckRayLimits was called once all the rays were searched.
+    void TakeOver(std::span<const int> groups, std::span<BeamQUICK* const> takers, bool boxFitted = false);
     /// The beam's own list of candidates.
     std::vector<Interface*>& interfaces();
 
@@ -194,6 +208,7 @@ private:
     Extras& EditExtras();
     const Extras& ReadExtras() const;
     void UpdateIntensityLimits();
+    void ReserveFirst(std::size_t count);
     /// What follows the hand-over of the rays.
     void EndTransmission(const InterfaceIndex& index);
 

@@ -3,22 +3,25 @@
 #include <limits>
 
 int BeamTable::Add(BeamQUICK* beam) {
-    // A server that stays up uses all the ids in some ten thousand runs, and then goes round again.
-    const auto advance = [this] { nextId = nextId == std::numeric_limits<int>::max() ? 0 : nextId + 1; };
-    while (Find(nextId))
-        advance();
-    const int id = nextId;
-    advance();
-
-    const std::size_t number = id / pageSize;
-    if (number >= m_pages.size())
-        m_pages.resize(number + 1);
-    if (!m_pages[number])
-        m_pages[number] = std::make_unique<Page>();
-    m_pages[number]->beams[id % pageSize] = beam;
-    ++m_pages[number]->count;
-    m_count.store(m_count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-    return id;
+    // A server that stays up uses all the ids in some ten thousand runs, and then goes round again, past the ids that
+    // are still in use.
+    for (;;) {
+        const int id = nextId;
+        nextId = id == std::numeric_limits<int>::max() ? 0 : id + 1;
+        const std::size_t number = static_cast<std::size_t>(id) / pageSize;
+        if (number >= m_pages.size())
+            m_pages.resize(number + 1);
+        std::unique_ptr<Page>& page = m_pages[number];
+        if (!page)
+            page = std::make_unique<Page>();
+        BeamQUICK*& slot = page->beams[id % pageSize];
+        if (slot)
+            continue;
+        slot = beam;
+        ++page->count;
+        m_count.store(m_count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        return id;
+    }
 }
 
 void BeamTable::Remove(int id) {

@@ -12,6 +12,12 @@ class BeamQUICK;
 /// meanwhile.
 class BeamTable {
 public:
+    /// The table of the process. It outlives objects of static lifetime, which may still delete beams.
+    static BeamTable& Global() {
+        static BeamTable* const table = new BeamTable;
+        return *table;
+    }
+
     int Add(BeamQUICK* beam);
     void Remove(int id);
     BeamQUICK* Find(int id) const {

@@ -12,6 +12,7 @@
 #include "engine/surfaces/InterfaceIndex.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
 
 bool BeamQUICK::TransmitToInterfaces(const std::vector<Interface*>* candidates) {
@@ -69,12 +70,13 @@ void BeamQUICK::OpenTakers(InterfaceIndex& index, std::span<const int> positions
         takers[group]->Reserve(sizes[group]);
 }
 
-void BeamQUICK::TakeOver(std::span<const int> groups, std::span<BeamQUICK* const> takers) {
+void BeamQUICK::TakeOver(std::span<const int> groups, std::span<BeamQUICK* const> takers, bool boxFitted) {
     for (std::size_t position = 0; position < groups.size(); ++position) {
         if (groups[position] >= 0)
             takers[static_cast<std::size_t>(groups[position])]->AddRay(rays[position].second);
     }
-    CheckRayLimits();
+    if (!boxFitted)
+        CheckRayLimits();
 }
 
 void BeamQUICK::EndTransmission(const InterfaceIndex& index) {
@@ -92,25 +94,37 @@ constexpr std::size_t raysPerRound = 65536;
 /// core's cache. Asking for a ray's lines a few rays before it is searched lets those transfers overlap the search.
 constexpr std::size_t raysAhead = 2;
 
+/// The numbers of rays of the beams that a list of ids names, 0 for an id without a beam. Each beam lies elsewhere,
+/// most of them where another thread last wrote them, so the pool's threads read them together: one thread alone
+/// waited for each beam in turn, while the others had nothing to do.
+struct ListedBeams {
+    ListedBeams(std::span<const int> beamIds, WorkerPool& pool) : ids(beamIds), rayCounts(beamIds.size()) {
+        pool.ForShares(beamIds.size(), static_cast<std::size_t>(pool.Size()),
+                       [&](std::size_t first, std::size_t end, std::size_t) {
+                           for (std::size_t position = first; position < end; ++position) {
+                               const BeamQUICK* beam = GETBEAM(beamIds[position]);
+                               rayCounts[position] = beam ? static_cast<std::uint32_t>(beam->GetRaysCount()) : 0;
+                           }
+                       });
+    }
+
+    std::span<const int> ids;
+    std::vector<std::uint32_t> rayCounts;
+};
+
 /// Whole beams, until they hold raysPerRound rays, with their rays numbered through from the first beam's first.
 class Round {
 public:
     /// Takes the beams from `next` on, and tells where the next round begins.
-    std::size_t Gather(std::span<const int> beamIds, std::size_t next) {
+    std::size_t Gather(const ListedBeams& listed, std::size_t next) {
         beams.clear();
         firstRays.clear();
         std::size_t rayCount = 0;
-        for (; next < beamIds.size() && rayCount < raysPerRound; ++next) {
-            // Each beam lies elsewhere, most of them where another thread last wrote them.
-            constexpr std::size_t beamsAhead = 8;
-            if (next + beamsAhead < beamIds.size()) {
-                if (const BeamQUICK* later = GETBEAM(beamIds[next + beamsAhead]))
-                    PrefetchBytes(later, sizeof(BeamQUICK));
-            }
-            if (BeamQUICK* beam = GETBEAM(beamIds[next])) {
+        for (; next < listed.ids.size() && rayCount < raysPerRound; ++next) {
+            if (BeamQUICK* beam = GETBEAM(listed.ids[next])) {
                 beams.push_back(beam);
                 firstRays.push_back(rayCount);
-                rayCount += static_cast<std::size_t>(beam->GetRaysCount());
+                rayCount += listed.rayCounts[next];
             }
         }
         firstRays.push_back(rayCount);
@@ -179,6 +193,7 @@ public:
         m_takers.resize(rayCount);
         m_counts.assign(round.beams.size(), notGrouped);
         m_hits.assign(round.beams.size(), false);
+        m_boxed.assign(round.beams.size(), false);
         m_interfaceCount = interfaceCount;
     }
 
@@ -209,6 +224,14 @@ public:
         m_hits[beam] = hit;
         m_counts[beam] = count;
     }
+    /// Fits the box of a beam whose rays are all searched, on the thread that searched them and holds them in its
+    /// cache, in place of TakeOver. Only the test-point pass reads the box, and a stop request, which may keep the
+    /// beam from being handed over, skips that pass.
+    void FitBox(const Round& round, std::size_t beam) {
+        round.beams[beam]->CheckRayLimits();
+        m_boxed[beam] = true;
+    }
+    bool BoxFitted(std::size_t beam) const { return m_boxed[beam]; }
     bool IsGrouped(std::size_t beam) const { return m_counts[beam] != notGrouped; }
     bool AnyHit(std::size_t beam) const { return m_hits[beam]; }
 
@@ -234,6 +257,7 @@ private:
     std::vector<BeamQUICK*> m_takers;
     std::vector<int> m_counts; ///< Of each beam.
     std::vector<char> m_hits;  ///< Whether any ray of the beam hit.
+    std::vector<char> m_boxed; ///< Whether FitBox was called for the beam.
     std::size_t m_interfaceCount = 0;
 };
 
@@ -260,9 +284,12 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
     Groups groups;
     const SpentRays* const spent = SpentRays::Current();
     bool anyHit = false;
+    const ListedBeams listed(beamIds, pool);
     for (std::size_t next = 0; next < beamIds.size() && !StopRequest::Pending();) {
-        next = round.Gather(beamIds, next);
-        found.assign(round.RayCount(), {});
+        next = round.Gather(listed, next);
+        // The thread that searches a ray writes its hit before anything reads it. The rays that a stop request leaves
+        // unsearched keep what an earlier round wrote, but no beam of theirs is handed over.
+        found.resize(round.RayCount());
         groups.Reset(round, index.Interfaces().size());
         // Each ray is ended where it hits, by the thread that searched it, which also groups the hits of the beams
         // that lie wholly in its share; this thread groups the others, and starts the collecting beams in the order
@@ -272,9 +299,12 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
             round.RayCount(), shareCount,
             [&](std::size_t first, std::size_t end, std::size_t share) {
                 const Shared here = {round.RaysOf(), found, index, candidates[share].value, spent};
-                here.rays.Visit(first, end, [&here](std::size_t position, Ray& ray) {
-                    if (StopRequest::Pending())
+                bool stopped = false;
+                here.rays.Visit(first, end, [&here, &stopped](std::size_t position, Ray& ray) {
+                    if (StopRequest::Pending()) {
+                        stopped = true;
                         return false;
+                    }
                     const InterfaceIndex::Found nearest = here.index.Find(ray, here.candidates);
                     FoundHit& hit = here.found[position];
                     hit = {nearest.hit.distance, nearest.position};
@@ -287,8 +317,11 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
                 });
                 for (std::size_t beam = round.FirstBeamFrom(first);
                      beam < beams.size() && round.FirstRay(beam) < end && round.EndRay(beam) <= end; ++beam) {
-                    if (round.RayCount(beam) > 0)
+                    if (round.RayCount(beam) > 0) {
                         groups.Group(round, beam, found, scratch[share].value);
+                        if (!stopped)
+                            groups.FitBox(round, beam);
+                    }
                 }
             },
             [&](std::size_t searched) {
@@ -304,7 +337,7 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
             });
         pool.ForShares(planned, shareCount, [&](std::size_t first, std::size_t end, std::size_t) {
             for (std::size_t beam = first; beam < end; ++beam)
-                beams[beam]->TakeOver(groups.OfRays(round, beam), groups.Takers(round, beam));
+                beams[beam]->TakeOver(groups.OfRays(round, beam), groups.Takers(round, beam), groups.BoxFitted(beam));
         });
     }
     return anyHit;
@@ -323,8 +356,9 @@ bool TransmitBeamsToInterfaces(std::span<const int> beamIds, InterfaceIndex& ind
     Round round;
     std::vector<FoundHit> found;
     bool anyHit = false;
+    const ListedBeams listed(beamIds, pool);
     for (std::size_t next = 0; next < beamIds.size() && !StopRequest::Pending();) {
-        next = round.Gather(beamIds, next);
+        next = round.Gather(listed, next);
         found.assign(round.RayCount(), {});
         // Handing a beam over reads only its own rays' hits and touches neither the index's tree nor the other rays,
         // so this thread hands the beams over, in their order, as soon as their rays are searched.
@@ -360,8 +394,15 @@ void BeamQUICK::HandOver(Ray* ray, Interface* interface, bool& triRaysSent) {
     ray->hitInterfaceId = interface->GetSimObjectID();
     if (!interface->detection && SpentRays::UnwantedAfter(*ray))
         return;
-    interface->NextBeam(this);
-    interface->ReceiveRay(ray);
+    // A collecting beam that holds rays stays the one that the next rays join; without a detector that is all that
+    // NextBeam and ReceiveRay do.
+    if (BeamQUICK* collecting = interface->currentBeam;
+        collecting && !interface->detection && collecting->GetRaysCount() > 0) {
+        collecting->AddRay(ray);
+    } else {
+        interface->NextBeam(this);
+        interface->ReceiveRay(ray);
+    }
     if (hasTriRays && !triRaysSent) {
         interface->ReceiveTriRays(triRays);
         triRaysSent = true;

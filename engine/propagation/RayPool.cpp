@@ -1,6 +1,7 @@
 // A run makes and deletes hundreds of thousands of rays, so they come from large blocks.
 
 #include "engine/base/CacheLineApart.h"
+#include "engine/propagation/BeamPrefetch.h"
 #include "engine/propagation/BeamQUICK.h"
 #include "engine/propagation/RayMemory.h"
 
@@ -136,6 +137,9 @@ void* RayBatch::Take() {
     }
     void* memory = m_stock.back();
     m_stock.pop_back();
+    // The next ray is written whole, most likely on fresh lines.
+    if (!m_stock.empty())
+        PrefetchBytes<true>(m_stock.back(), sizeof(Ray));
     ++m_made;
     return memory;
 }

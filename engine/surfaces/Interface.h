@@ -253,6 +253,8 @@ private:
     bool SendOn(BeamQUICK& collected, ContinuedRays& rays);
     /// Null when the beam has nowhere to go. Gives the near volume a medium if it has none.
     std::optional<Sides> SidesOf(BeamQUICK& collected);
+    /// The same for a beam whose volume is this one, which is not null.
+    std::optional<Sides> SidesFrom(Volume& nearVolume);
     /// Reflects and transmits the beam's rays. False when the beam ends, as its test rays come to nothing.
     bool ContinueBeam(BeamQUICK& collected, const Sides& sides, ContinuedRays& testRays, ContinuedRays& rays,
                       MediumMemos* memos = nullptr);
@@ -260,10 +262,18 @@ private:
     bool LaunchContinuations(const BeamQUICK& collected, const Sides& sides, ContinuedRays& testRays,
                              ContinuedRays& rays);
     bool TransmitDiffracted();
+    /// What the interfaces' turn on the pool's threads reads of a collected beam that waits to be sent on.
+    struct WaitingCollected {
+        BeamQUICK* beam = nullptr; ///< Null where the id names no beam.
+        Volume* volume = nullptr;
+        int rayCount = 0;
+        bool hasTestRays = false;
+        bool transmitted = false;
+    };
     /// Whether continuing the rays of each collected beam that waits reads only what no other thread changes meanwhile:
     /// not so for rays that spread, for surfaces that work out their normals, for test rays, which several beams
     /// share, and for a beam that is yet to give its volume a medium.
-    bool ContinuesAlone();
+    bool ContinuesAlone(std::span<const WaitingCollected> waiting);
     void MarkParentChanged();
 
     LiveList<Interface>::Entry m_listEntry{this};

@@ -12,6 +12,7 @@
 #include "engine/surfaces/Volume.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -178,9 +179,13 @@ bool Interface::SendOn(BeamQUICK& collected, ContinuedRays& rays) {
 std::optional<Interface::Sides> Interface::SidesOf(BeamQUICK& collected) {
     if (!collected.volume)
         collected.SetVolume(Volume::Default());
-    Volume* nearVolume = collected.volume;
-    if (!nearVolume)
+    if (!collected.volume)
         return std::nullopt;
+    return SidesFrom(*collected.volume);
+}
+
+std::optional<Interface::Sides> Interface::SidesFrom(Volume& near) {
+    Volume* nearVolume = &near;
     if (!nearVolume->GetMedium())
         nearVolume->SetMedium(resources().defaultMedium);
     Volume* farVolume = nearVolume;
@@ -211,7 +216,7 @@ bool Interface::LaunchContinuations(const BeamQUICK& collected, const Sides& sid
     return LaunchContinuation(collected, rays.transmitted, transmittedTests, *sides.farVolume) || moved;
 }
 
-bool Interface::ContinuesAlone() {
+bool Interface::ContinuesAlone(std::span<const WaitingCollected> waiting) {
     const InterfaceSettings& settings = Settings();
     if (settings.ReflectsDiffusely())
         return false;
@@ -229,18 +234,11 @@ bool Interface::ContinuesAlone() {
     default:
         return false;
     }
-    for (std::size_t waiting = m_beamsSent; waiting < beamIds.size(); ++waiting) {
-        // The beams were last written by the threads that filled them, and are read again right after this.
-        constexpr std::size_t beamsAhead = 4;
-        if (waiting + beamsAhead < beamIds.size()) {
-            if (const BeamQUICK* later = GETBEAM(beamIds[waiting + beamsAhead]))
-                PrefetchBytes(later, sizeof(BeamQUICK));
-        }
-        const BeamQUICK* collected = GETBEAM(beamIds[waiting]);
-        if (!collected)
+    for (const WaitingCollected& collected : waiting) {
+        if (!collected.beam)
             continue;
-        const Volume* nearVolume = collected->volume ? collected->volume : Volume::Default();
-        if (collected->GetTestRaysCount() > 0 || (nearVolume && !nearVolume->GetMedium()))
+        const Volume* nearVolume = collected.volume ? collected.volume : Volume::Default();
+        if (collected.hasTestRays || (nearVolume && !nearVolume->GetMedium()))
             return false;
     }
     return true;
@@ -262,7 +260,8 @@ struct WaitingBeam {
     BeamQUICK* collected;
     Interface::Sides sides;
     std::size_t firstRay; ///< Counting the rays of all waiting beams before it, plus one for each beam.
-    std::size_t share = 0;
+    std::uint32_t rayCount;
+    std::uint32_t share = 0;
     ContinuedPart reflected{};
     ContinuedPart transmitted{};
 };
@@ -277,9 +276,7 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
     // Each share's rays in one pair of lists, so that the threads need not take memory for each beam.
     std::vector<CacheLineApart<ContinuedRays>> made(shareCount);
     const auto raysBefore = [&waiting] {
-        return waiting.empty()
-                   ? 0
-                   : waiting.back().firstRay + 1 + static_cast<std::size_t>(waiting.back().collected->GetRaysCount());
+        return waiting.empty() ? 0 : waiting.back().firstRay + 1 + waiting.back().rayCount;
     };
     const auto sendWaiting = [&] {
         // Shares of equal numbers of rays: a wall near the source can collect more than all the others together.
@@ -293,7 +290,7 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
             MediumMemos memos;
             auto beam = std::ranges::lower_bound(waiting, first, {}, &WaitingBeam::firstRay);
             for (; beam != waiting.end() && beam->firstRay < end && !StopRequest::Pending(); ++beam) {
-                beam->share = share;
+                beam->share = static_cast<std::uint32_t>(share);
                 beam->reflected.from = rays.reflected.size();
                 beam->transmitted.from = rays.transmitted.size();
                 beam->interface->ContinueBeam(*beam->collected, beam->sides, noTestRays, rays, &memos);
@@ -366,6 +363,7 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
         pool.ForShares(waiting.size(), shareCount, [&](std::size_t first, std::size_t end, std::size_t) {
             const RayBatch batch;
             for (const WaitingBeam& beam : std::span(waiting).subspan(first, end - first)) {
+                beam.collected->interfaceTransmitted = true;
                 for (const bool reflected : {true, false}) {
                     if (BeamQUICK* taker = (reflected ? beam.reflected : beam.transmitted).beam) {
                         FillContinuation(*taker, raysOf(beam, reflected));
@@ -385,27 +383,66 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
         turns.clear();
     };
 
-    for (Interface* interface : interfaces) {
+    // The collected beams were last written by the threads that filled them, so the threads read what the turns
+    // need of them. Until an interface's turn, only the turns of others run, which read and change only their own
+    // beams and make new ones.
+    std::vector<std::size_t> firstWaiting{0};
+    std::vector<int> waitingIds;
+    for (const Interface* interface : interfaces) {
+        const std::span ids = std::span(interface->beamIds).subspan(interface->m_beamsSent);
+        waitingIds.insert(waitingIds.end(), ids.begin(), ids.end());
+        firstWaiting.push_back(waitingIds.size());
+    }
+    std::vector<WaitingCollected> collectedBeams(waitingIds.size());
+    pool.ForShares(waitingIds.size(), static_cast<std::size_t>(pool.Size()),
+                   [&](std::size_t first, std::size_t end, std::size_t) {
+                       for (std::size_t position = first; position < end; ++position) {
+                           if (BeamQUICK* beam = GETBEAM(waitingIds[position])) {
+                               collectedBeams[position] = {beam, beam->volume, beam->GetRaysCount(),
+                                                           beam->GetTestRaysCount() > 0, beam->interfaceTransmitted};
+                           }
+                       }
+                   });
+
+    waiting.reserve(collectedBeams.size());
+    for (std::size_t turn = 0; turn < interfaces.size(); ++turn) {
+        Interface* interface = interfaces[turn];
         if (StopRequest::Pending())
             break;
-        if (!interface->ContinuesAlone()) {
+        const std::span collected =
+            std::span(collectedBeams).subspan(firstWaiting[turn], firstWaiting[turn + 1] - firstWaiting[turn]);
+        if (!interface->ContinuesAlone(collected)) {
             // What it does may change what the waiting beams and the later ones would read, so it takes its turn
             // between them.
             sendWaiting();
             moved = interface->TransmitRadiation() || moved;
             continue;
         }
-        for (; interface->m_beamsSent < interface->beamIds.size(); ++interface->m_beamsSent) {
-            BeamQUICK* collected = GETBEAM(interface->beamIds[interface->m_beamsSent]);
-            if (!collected || std::exchange(collected->interfaceTransmitted, true))
+        // Every near volume of these beams has a medium, so the sides of one volume and its optics stay as they are
+        // found for its first beam.
+        Volume* lastVolume = nullptr;
+        std::optional<Sides> lastSides;
+        for (const WaitingCollected& beam : collected) {
+            ++interface->m_beamsSent;
+            if (!beam.beam || beam.transmitted)
                 continue;
-            if (const std::optional<Sides> sides = interface->SidesOf(*collected)) {
-                // A volume reads its optics on first asking, and again once an interface sent on alone has given it a
-                // medium; the threads find them read.
-                sides->nearVolume->Optics();
-                sides->farVolume->Optics();
-                waiting.push_back({interface, collected, *sides, raysBefore()});
+            // The flag is raised as the beam's continuations take their rays, on the threads.
+            if (!beam.volume || beam.volume != lastVolume) {
+                lastSides = beam.volume ? interface->SidesFrom(*beam.volume) : interface->SidesOf(*beam.beam);
+                lastVolume = beam.volume;
+                if (lastSides) {
+                    // A volume reads its optics on first asking, and again once an interface sent on alone has given
+                    // it a medium; the threads find them read.
+                    lastSides->nearVolume->Optics();
+                    lastSides->farVolume->Optics();
+                }
             }
+            if (!lastSides) {
+                beam.beam->interfaceTransmitted = true;
+                continue;
+            }
+            waiting.push_back(
+                {interface, beam.beam, *lastSides, raysBefore(), static_cast<std::uint32_t>(beam.rayCount)});
         }
         turns.emplace_back(interface, waiting.size());
     }

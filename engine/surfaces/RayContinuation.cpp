@@ -2,6 +2,7 @@
 
 #include "engine/base/StopRequest.h"
 #include "engine/geometry/Array.h"
+#include "engine/propagation/BeamPrefetch.h"
 #include "engine/propagation/RayTable.h"
 #include "engine/structures/FreqResponse.h"
 #include "engine/surfaces/Interface.h"
@@ -56,7 +57,8 @@ double FresnelReflectance(double sinGrazing, double relativePermittivity) {
 }
 
 std::unique_ptr<Ray> StartContinuation(Ray& incident, const Vec3& origin, const Vec3& direction, int interfaceId) {
-    auto ray = std::make_unique<Ray>();
+    // Every member has its initial value, so the ray's bytes need not be cleared first.
+    std::unique_ptr<Ray> ray(new Ray);
     ray->Set(origin.AsPoint(), direction.AsPoint(), Ray::untracedLength);
     ray->wavelength = incident.wavelength;
     ray->startPhase = incident.GetEndPhase();
@@ -315,10 +317,14 @@ bool Interface::TransmitRays(const RayTable& rays, ContinuedRays& out, Volume* n
                                  memos ? *memos : m_mediumMemos);
     if (!continuation.IsPossible())
         return false;
-    for (const auto& [key, ray] : rays) {
+    for (std::size_t position = 0; position < rays.size(); ++position) {
         if (StopRequest::Pending())
             return false;
-        if (minTransmitPower == -1.0 || ray->power >= minTransmitPower)
+        // Most rays were searched on another core, and all of one is read.
+        constexpr std::size_t raysAhead = 2;
+        if (position + raysAhead < rays.size())
+            PrefetchBytes(rays[position + raysAhead].second, sizeof(Ray));
+        if (Ray* ray = rays[position].second; minTransmitPower == -1.0 || ray->power >= minTransmitPower)
             continuation.Continue(*ray, out);
     }
     return true;
