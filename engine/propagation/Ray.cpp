@@ -79,14 +79,6 @@ bool Ray::Copy(const Ray* other) {
     return true;
 }
 
-void Ray::StartSegment() {
-    wavelength = startPhase = startPhaseDist = -1;
-    tested = false;
-    fromInterfaceId = hitInterfaceId = -1;
-    traceCount = transmitCount = reflectCount = 0;
-    traceLimit = transmitLimit = reflectLimit = noLimit;
-}
-
 bool Ray::Set(const VectorQUICK& start, const VectorQUICK& finish) {
     const CoordQUICK last(finish.x, finish.y, finish.z); // `finish` may be this ray's own origin
     origin.Copy(start);
@@ -95,13 +87,6 @@ bool Ray::Set(const VectorQUICK& start, const VectorQUICK& finish) {
     length = origin.diff(end);
     StartSegment();
     return true;
-}
-
-bool Ray::Set(const VectorQUICK& start, const VectorQUICK& heading, double newLength) {
-    origin.Copy(start);
-    direction.Copy(heading);
-    StartSegment();
-    return SetLength(newLength);
 }
 
 bool Ray::Set(const MatrixTemplate<double>& start, const MatrixTemplate<double>& finish) {
@@ -150,15 +135,23 @@ const Ray* Ray::getOriginalRay() const {
 }
 
 bool Ray::checkVolume() {
+    TakeOptics(OpticsOfVolume(volumeId));
+    return true;
+}
+
+const VolumeOptics* Ray::OpticsOfVolume(int simObjectId) {
+    Volume* volume = simObjectId == -1 ? nullptr : FindVolume(simObjectId);
+    return volume ? &volume->Optics() : nullptr;
+}
+
+void Ray::TakeOptics(const VolumeOptics* optics) {
     refractiveIndex = 1;
     volumeStale = false;
-    if (Volume* volume = volumeId == -1 ? nullptr : FindVolume(volumeId)) {
-        const VolumeOptics& optics = volume->Optics();
-        refractiveIndex = optics.refractiveIndex;
-        propagationModel = optics.propagationModel.value_or(propagationModel);
-        pathLossExponent = optics.pathLossExponent.value_or(pathLossExponent);
+    if (optics) {
+        refractiveIndex = optics->refractiveIndex;
+        propagationModel = optics->propagationModel.value_or(propagationModel);
+        pathLossExponent = optics->pathLossExponent.value_or(pathLossExponent);
     }
-    return true;
 }
 
 double Ray::EdgeLossDb(double distance) const {

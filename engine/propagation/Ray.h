@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+struct VolumeOptics;
+
 /// One straight segment of a traced ray. Lengths are in metres and powers in dBW; losses are negative and are added.
 ///
 /// `new Ray` draws on a pool, which like the beam table belongs to one thread at a time.
@@ -36,7 +38,13 @@ public:
 
     // Each Set starts a new segment: wavelength, phases, interfaces, counts and limits are reset.
     bool Set(const VectorQUICK& start, const VectorQUICK& finish);
-    bool Set(const VectorQUICK& start, const VectorQUICK& heading, double newLength);
+    /// Inline, for every continuation starts with it and overwrites much of what it resets.
+    bool Set(const VectorQUICK& start, const VectorQUICK& heading, double newLength) {
+        origin.Copy(start);
+        direction.Copy(heading);
+        StartSegment();
+        return SetLength(newLength);
+    }
     bool Set(const MatrixTemplate<double>& start, const MatrixTemplate<double>& finish);
     bool Set(const MatrixTemplate<double>& start, const MatrixTemplate<double>& heading, double newLength);
     bool SetLength(double newLength) {
@@ -97,6 +105,11 @@ public:
     }
     /// Takes the refractive index and the path-loss model from the ray's volume.
     bool checkVolume();
+    /// What checkVolume would find for a ray in that volume; null for none. Rays that share a volume can take it from
+    /// one look-up.
+    static const VolumeOptics* OpticsOfVolume(int simObjectId);
+    /// What checkVolume does once it has found the volume's optics (null for none).
+    void TakeOptics(const VolumeOptics* optics);
     /// Rays remember the volume that they looked up last; a volume calls this when it is destroyed.
     static void ForgetVolumes();
     /// The path loss from the source to a distance along the ray, with the knife-edge loss of a diffracted ray.
@@ -200,7 +213,13 @@ public:
 private:
     static bool PastLimit(int count, int limit) { return limit != noLimit && limit != 0 && count > limit; }
     double Resolve(double distance) const { return distance == wholeLength ? length : distance; }
-    void StartSegment();
+    void StartSegment() {
+        wavelength = startPhase = startPhaseDist = -1;
+        tested = false;
+        fromInterfaceId = hitInterfaceId = -1;
+        traceCount = transmitCount = reflectCount = 0;
+        traceLimit = transmitLimit = reflectLimit = noLimit;
+    }
     void CopyShared(const Ray& other);
     double EdgeLossDb(double distance) const;
 };

@@ -191,7 +191,15 @@ std::optional<double> RayContinuation::TableLoss(eParamName loss, const Ray& ray
 /// A ray without a trace limit always has a floor, or it would go round a closed room for ever.
 bool RayContinuation::SurvivesReflection(Ray& ray, bool heedOwnFloor) const {
     const bool hasFloor = ray.traceLimit == Ray::noLimit || (heedOwnFloor && m_settings.traceFloorDB);
-    return !hasFloor || IsAboveFloor(ray, m_floorDB);
+    return !hasFloor || StartsAboveFloor(ray);
+}
+
+bool RayContinuation::StartsAboveFloor(Ray& ray) const {
+    SideOptics& side = ray.volumeId == m_farId ? m_farOptics : m_nearOptics;
+    if (!side.known)
+        side = {true, Ray::OpticsOfVolume(ray.volumeId)};
+    ray.TakeOptics(side.optics);
+    return ray.PowerAtDistDbFetched(0, 0) > m_floorDB;
 }
 
 bool RayContinuation::ReflectTotally(const Arrival& arrival, NewRays& out) const {
@@ -200,7 +208,7 @@ bool RayContinuation::ReflectTotally(const Arrival& arrival, NewRays& out) const
     auto ray = StartReflected(arrival, arrival.Mirrored());
     if (const double reflectance = Reflectance(arrival); reflectance >= floorRatio)
         ray->power /= reflectance;
-    if (IsAboveFloor(*ray, m_floorDB))
+    if (StartsAboveFloor(*ray))
         out.Add(std::move(ray));
     return true;
 }
@@ -224,7 +232,7 @@ NewRays RayContinuation::ReflectDiffusely(const Arrival& arrival) const {
         ray->isDiffuseSource = spatial;
         ray->power *= m_interface.reflectRatio;
         ray->powerLossDB += reflectionDB;
-        if (!spatial && !IsAboveFloor(*ray, m_floorDB))
+        if (!spatial && !StartsAboveFloor(*ray))
             continue;
         ray->powerLossDB += ToDecibels(LobeFactor(arrival, scattered));
         if (SurvivesReflection(*ray, false))
@@ -253,7 +261,7 @@ void RayContinuation::Transmit(const Arrival& arrival, const Vec3& direction, Ne
     ray->transmitLimit = arrival.ray.transmitLimit;
     ray->power *= m_interface.transmitRatio;
     ray->powerLossDB += TransmissionGainDB(arrival.ray);
-    if (IsAboveFloor(*ray, m_floorDB))
+    if (StartsAboveFloor(*ray))
         out.Add(std::move(ray));
 }
 

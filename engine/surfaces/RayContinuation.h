@@ -52,6 +52,8 @@ private:
     std::unique_ptr<Ray> StartReflected(const Arrival& arrival, const Vec3& direction) const;
     double Reflectance(const Arrival& arrival) const;
     bool SurvivesReflection(Ray& ray, bool heedOwnFloor) const;
+    /// IsAboveFloor for a ray that this continuation started, with its volume looked up once for the beam.
+    bool StartsAboveFloor(Ray& ray) const;
 
     bool ReflectTotally(const Arrival& arrival, NewRays& out) const;
     void ReflectSpecularly(const Arrival& arrival, NewRays& out) const;
@@ -83,6 +85,13 @@ private:
         std::optional<double> reflectDB;
         std::optional<double> transmitDB;
     } m_beamLosses;
+    /// The optics of the two sides' volumes, as the rays started there find them, once asked for.
+    struct SideOptics {
+        bool known = false;
+        const VolumeOptics* optics = nullptr;
+    };
+    mutable SideOptics m_nearOptics;
+    mutable SideOptics m_farOptics;
     PlacedSurface m_surface; ///< Of the types that take their normal from their shape.
     /// The directions of the last spreading, kept so that the rays of a beam do not each allocate their own.
     mutable std::vector<Vec3> m_scattered;
