@@ -164,7 +164,9 @@ bool RayContinuation::Continue(Ray& incident, ContinuedRays& out) {
 
 std::unique_ptr<Ray> RayContinuation::Start(const Arrival& arrival, const Vec3& direction, int volumeId) const {
     auto ray = StartContinuation(arrival.ray, arrival.ray.end, direction, m_interface.GetSimObjectID());
-    ray->startPhaseDist = arrival.ray.GetEndPhaseDist();
+    if (arrival.ray.volumeStale)
+        arrival.ray.TakeOptics(OpticsOf(arrival.ray.volumeId));
+    ray->startPhaseDist = arrival.ray.EndPhaseDistFetched();
     ray->SetVolumeID(volumeId);
     return ray;
 }
@@ -195,11 +197,17 @@ bool RayContinuation::SurvivesReflection(Ray& ray, bool heedOwnFloor) const {
 }
 
 bool RayContinuation::StartsAboveFloor(Ray& ray) const {
-    SideOptics& side = ray.volumeId == m_farId ? m_farOptics : m_nearOptics;
-    if (!side.known)
-        side = {true, Ray::OpticsOfVolume(ray.volumeId)};
-    ray.TakeOptics(side.optics);
+    ray.TakeOptics(OpticsOf(ray.volumeId));
     return ray.PowerAtDistDbFetched(0, 0) > m_floorDB;
+}
+
+const VolumeOptics* RayContinuation::OpticsOf(int volumeId) const {
+    if (volumeId != m_nearId && volumeId != m_farId)
+        return Ray::OpticsOfVolume(volumeId);
+    SideOptics& side = volumeId == m_farId ? m_farOptics : m_nearOptics;
+    if (!side.known)
+        side = {true, Ray::OpticsOfVolume(volumeId)};
+    return side.optics;
 }
 
 bool RayContinuation::ReflectTotally(const Arrival& arrival, NewRays& out) const {

@@ -54,6 +54,8 @@ private:
     bool SurvivesReflection(Ray& ray, bool heedOwnFloor) const;
     /// IsAboveFloor for a ray that this continuation started, with its volume looked up once for the beam.
     bool StartsAboveFloor(Ray& ray) const;
+    /// What Ray::checkVolume finds for a ray in that volume, looked up once a beam for the two sides.
+    const VolumeOptics* OpticsOf(int volumeId) const;
 
     bool ReflectTotally(const Arrival& arrival, NewRays& out) const;
     void ReflectSpecularly(const Arrival& arrival, NewRays& out) const;
