@@ -58,7 +58,9 @@ void Component::LendAgainIfUnchanged(Parameter* parameter) {
 void Component::InheritParameters(Component& from, std::span<const eParamName> names) {
     Heritage& heritage = MakeHeritage();
     const std::size_t firstNew = heritage.lent.size();
-    heritage.lent.reserve(firstNew + names.size());
+    // A component inherits from several in turn: room for exactly these would move what it has at every turn.
+    if (const std::size_t most = firstNew + names.size(); heritage.lent.capacity() < most)
+        heritage.lent.reserve(std::max(most, 2 * heritage.lent.capacity()));
     for (const eParamName name : names) {
         if (from.Named(name).empty())
             continue;
