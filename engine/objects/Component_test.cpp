@@ -228,14 +228,28 @@ TEST(Component, InheritingFromSeveralInTurnGivesTheValuesAndIdsThatCopyingGives)
 
     EXPECT_EQ(inheriting.InheritedCount(), 3);
     EXPECT_EQ(inheriting.GetParameterValueOr(PN_SCLH, -1.0), -1.0);
-    CElement saved;
-    inheriting.ToXml(&saved, false);
+    // From one that only inherits them, and into one that has a parameter of the name already.
+    Component chained, owning;
+    chained.Initialize();
+    chained.InheritParameters(inheriting, second);
+    owning.Initialize();
+    owning.SetParameterValue(PN_MED, "Glass");
+    owning.InheritParameters(inheriting, second);
+    EXPECT_EQ(owning.InheritedCount(), 2);
+    // Saving makes the inherited values their own, as copying would have.
+    for (Component* component : {&inheriting, &chained, &owning}) {
+        CElement saved;
+        component->ToXml(&saved, false);
+    }
     for (const eParamName name : second) {
         Parameter* copied = copying.GetParameterp(name);
-        Parameter* inherited = inheriting.GetParameterp(name);
-        ASSERT_TRUE(copied && inherited);
-        EXPECT_EQ(std::string(inherited->getValue()), std::string(copied->getValue()));
-        EXPECT_EQ(inherited->GetSimObjectID() - inheriting.GetSimObjectID(),
+        ASSERT_TRUE(copied);
+        for (Component* component : {&inheriting, &chained, &owning}) {
+            Parameter* inherited = component->GetParameterp(name);
+            ASSERT_TRUE(inherited);
+            EXPECT_EQ(std::string(inherited->getValue()), std::string(copied->getValue()));
+        }
+        EXPECT_EQ(inheriting.GetParameterp(name)->GetSimObjectID() - inheriting.GetSimObjectID(),
                   copied->GetSimObjectID() - copying.GetSimObjectID());
     }
 }
