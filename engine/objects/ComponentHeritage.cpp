@@ -148,14 +148,12 @@ Parameter* Component::LentToSet(eParamName parameterName) {
 
 Parameter* Component::SetLent(Parameter* parameter, const Parameter::Earlier& earlier) {
     const eParamName name = parameter->getName();
-    const auto lending = m_heritage->FindLending(name);
-    std::shared_ptr<LentValue> value = lending->second;
-    m_heritage->lending.erase(lending);
-    if (parameter->EqualsCopyOf(earlier) && parList.Find(name).front() == parameter) {
-        // Lent again, last, as LendAgainIfUnchanged does.
-        m_heritage->lending.emplace_back(name, std::move(value));
+    // Lent on where it stands, as LendAgainIfUnchanged would lend it again: which name comes first matters to none.
+    if (parameter->EqualsCopyOf(earlier) && parList.Find(name).front() == parameter)
         return parameter;
-    }
+    const auto lending = m_heritage->FindLending(name);
+    std::shared_ptr<LentValue> value = std::move(lending->second);
+    m_heritage->lending.erase(lending);
     auto frozen = std::make_unique<Parameter>(*parameter);
     frozen->ReturnTo(earlier);
     value->frozen = std::move(frozen);

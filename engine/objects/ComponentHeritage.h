@@ -82,7 +82,7 @@ struct Component::Heritage {
 
     std::array<std::uint64_t, lastParamName / wordBits + 1> lentNames = {}; ///< The names in lent, a bit each.
     std::vector<Lent> lent;       ///< One per name, and only while the component has no parameter of that name.
-    std::vector<Lending> lending; ///< Its own parameters that others read, by name.
+    std::vector<Lending> lending; ///< Its own parameters that others read, one per name, in no order that matters.
     /// The value handed out last, which may be lent again if the change turns out to leave it as it was.
     std::shared_ptr<LentValue> handedOut;
 };
