@@ -3,9 +3,7 @@
 #include "engine/geometry/Tracking.h"
 #include "engine/geometry/Transformation.h"
 
-Coordinates::Coordinates(int rows) : MatrixTemplate(rows, 1) {
-    objTypeStr = "Coordinates";
-}
+Coordinates::Coordinates(int rows) : MatrixTemplate(rows, 1, "Coordinates") {}
 
 Coordinates::Coordinates(double x, double y) : Coordinates(2) {
     SetValues(x, y);
@@ -21,9 +19,7 @@ Coordinates::Coordinates(double x, double y, double z, double w) : Coordinates(4
 
 Coordinates::Coordinates(const Coordinates& source) : Coordinates(static_cast<const MatrixTemplate&>(source)) {}
 
-Coordinates::Coordinates(const MatrixTemplate<double>& source) : MatrixTemplate(source) {
-    objTypeStr = "Coordinates";
-}
+Coordinates::Coordinates(const MatrixTemplate<double>& source) : MatrixTemplate(source, "Coordinates") {}
 
 Coordinates::Coordinates(const VectorQUICK& source) : Coordinates(source.x, source.y, source.z) {}
 

@@ -2,8 +2,7 @@
 
 #include "engine/geometry/Transformation.h"
 
-Direction::Direction(int rows) : MatrixTemplate(rows, 1) {
-    objTypeStr = "Direction";
+Direction::Direction(int rows) : MatrixTemplate(rows, 1, "Direction") {
     normaliseOnChange = true;
 }
 
@@ -21,8 +20,7 @@ Direction::Direction(double x, double y, double z, double w) : Direction(4) {
 
 Direction::Direction(const Direction& source) : Direction(static_cast<const MatrixTemplate&>(source)) {}
 
-Direction::Direction(const MatrixTemplate<double>& source) : MatrixTemplate(source) {
-    objTypeStr = "Direction";
+Direction::Direction(const MatrixTemplate<double>& source) : MatrixTemplate(source, "Direction") {
     normaliseOnChange = true;
 }
 

@@ -16,15 +16,21 @@ constexpr int shapeMismatch = -1;
 } // namespace
 
 template <typename X>
-MatrixTemplate<X>::MatrixTemplate(int rows, int columns) {
-    objTypeStr = "MatrixTemplate<X>";
+MatrixTemplate<X>::MatrixTemplate(int rows, int columns) : MatrixTemplate(rows, columns, "MatrixTemplate<X>") {}
+
+template <typename X>
+MatrixTemplate<X>::MatrixTemplate(int rows, int columns, const char* typeName) {
+    objTypeStr = typeName;
     SetDim(rows, columns);
     SetIdentity();
 }
 
 template <typename X>
-MatrixTemplate<X>::MatrixTemplate(const MatrixTemplate& source) : Component(source) {
-    objTypeStr = "MatrixTemplate<X>";
+MatrixTemplate<X>::MatrixTemplate(const MatrixTemplate& source) : MatrixTemplate(source, "MatrixTemplate<X>") {}
+
+template <typename X>
+MatrixTemplate<X>::MatrixTemplate(const MatrixTemplate& source, const char* typeName) : Component(source) {
+    objTypeStr = typeName;
     Copy(source);
 }
 

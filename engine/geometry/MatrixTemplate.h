@@ -139,6 +139,11 @@ public:
     bool Print() override;
 
 protected:
+    /// For a subclass of its own type, so that the matrix's own type is never named only to be renamed: its name is
+    /// longer than a string holds without the heap.
+    MatrixTemplate(int rows, int columns, const char* typeName);
+    MatrixTemplate(const MatrixTemplate& source, const char* typeName);
+
     bool normaliseOnChange = false;
 
 private:

@@ -7,7 +7,10 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <random>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -151,6 +154,21 @@ TEST(Matrix, KeepsItsShapeRules) {
     row.Transpose();
     EXPECT_TRUE(Holds(row, {1, 0, 2, 1}));
     EXPECT_DOUBLE_EQ(Matrix::GetSolidAngle(Coordinates(1, 0, 0), Coordinates(0, 1, 0), Coordinates(0, 0, 1)), 1);
+}
+
+TEST(Matrix, EachKindIsSavedUnderItsOwnTypeHoweverItIsMade) {
+    const Coordinates point(1, 2, 3);
+    std::vector<std::pair<std::unique_ptr<SimObject>, const char*>> made;
+    made.emplace_back(std::make_unique<Coordinates>(point), "Coordinates");
+    made.emplace_back(std::make_unique<Coordinates>(Matrix(3, 1)), "Coordinates");
+    made.emplace_back(std::make_unique<Direction>(0, 0, 2), "Direction");
+    made.emplace_back(std::make_unique<Direction>(point), "Direction");
+    made.emplace_back(std::make_unique<Matrix>(point), "MatrixTemplate<X>");
+    made.emplace_back(std::make_unique<Matrix>(2, 2), "MatrixTemplate<X>");
+    for (const auto& [object, type] : made)
+        EXPECT_EQ(object->GetType(), type);
+    EXPECT_TRUE(Holds(Coordinates(point), {1, 2, 3}));
+    EXPECT_TRUE(Holds(Matrix(2, 2), {1, 0, 0, 1}));
 }
 
 TEST(Direction, ReadsAsAUnitVector) {

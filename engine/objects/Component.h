@@ -194,8 +194,8 @@ private:
     /// The parameters of the name: its own, or else the one that it inherits.
     std::span<Parameter* const> Named(eParamName parameterName) const;
     Heritage& MakeHeritage();
-    /// The value of the name that another component may read; the name must be found.
-    std::shared_ptr<LentValue> Lend(eParamName parameterName);
+    /// The value of its own parameter of the name, `own` (the first), as another component may read it.
+    std::shared_ptr<LentValue> Lend(eParamName parameterName, Parameter* own);
     /// Stops inheriting the name.
     void Forget(eParamName parameterName);
     /// After a setting: lets the heirs read the parameter itself again when it equals what was handed out.

@@ -21,14 +21,11 @@ void Component::Forget(eParamName parameterName) {
         m_heritage->Erase(lent);
 }
 
-std::shared_ptr<Component::LentValue> Component::Lend(eParamName parameterName) {
-    const auto own = parList.Find(parameterName);
-    if (own.empty())
-        return m_heritage->Find(parameterName)->value; // what it inherits, it passes on as it is
+std::shared_ptr<Component::LentValue> Component::Lend(eParamName parameterName, Parameter* own) {
     Heritage& heritage = MakeHeritage();
     if (const auto lending = heritage.FindLending(parameterName); lending != heritage.lending.end())
         return lending->second;
-    return heritage.lending.emplace_back(parameterName, std::make_shared<LentValue>(own.front())).second;
+    return heritage.lending.emplace_back(parameterName, std::make_shared<LentValue>(own)).second;
 }
 
 void Component::HandOut(eParamName parameterName) {
@@ -58,22 +55,37 @@ void Component::LendAgainIfUnchanged(Parameter* parameter) {
 void Component::InheritParameters(Component& from, std::span<const eParamName> names) {
     Heritage& heritage = MakeHeritage();
     const std::size_t firstNew = heritage.lent.size();
-    heritage.lent.reserve(firstNew + names.size());
+    // A component inherits from several in turn, most often a few single values after its first lender's:
+    // room for exactly these would move what it has at every turn.
+    constexpr std::size_t roomForSingles = 8;
+    if (const std::size_t most = firstNew + names.size(); heritage.lent.capacity() < most)
+        heritage.lent.reserve(std::max(most + roomForSingles, 2 * heritage.lent.capacity()));
     for (const eParamName name : names) {
-        if (from.Named(name).empty())
-            continue;
+        // What the lender has of its own, or else what it inherits, which it passes on as it is: found once.
+        const auto fromOwn = from.parList.Find(name);
+        Heritage::Lent* fromLent = nullptr;
+        if (fromOwn.empty()) {
+            if (!from.m_heritage)
+                continue;
+            const auto found = from.m_heritage->Find(name);
+            if (found == from.m_heritage->lent.end())
+                continue;
+            fromLent = &*found;
+        }
+        const auto lend = [&] { return fromLent ? fromLent->value : from.Lend(name, fromOwn.front()); };
         if (const auto lent = heritage.Find(name); lent != heritage.lent.end()) {
-            lent->value = from.Lend(name);
+            lent->value = lend();
             continue;
         }
         // As OwnParameter, which has nothing inherited of this name to make its own.
-        HandOut(name);
+        if (!heritage.lending.empty())
+            HandOut(name);
         if (const auto own = parList.Find(name); !own.empty()) {
-            own.front()->Copy(from.Named(name).front());
+            own.front()->Copy(fromLent ? fromLent->value->current : fromOwn.front());
             paramsUpToDate = false;
             continue;
         }
-        heritage.Add({name, noId, from.Lend(name)});
+        heritage.Add({name, noId, lend()});
         // As adding a quick-set copy would.
         isQuickSet = true;
         updateQuickSet = true;
@@ -138,14 +150,12 @@ Parameter* Component::LentToSet(eParamName parameterName) {
 
 Parameter* Component::SetLent(Parameter* parameter, const Parameter::Earlier& earlier) {
     const eParamName name = parameter->getName();
-    const auto lending = m_heritage->FindLending(name);
-    std::shared_ptr<LentValue> value = lending->second;
-    m_heritage->lending.erase(lending);
-    if (parameter->EqualsCopyOf(earlier) && parList.Find(name).front() == parameter) {
-        // Lent again, last, as LendAgainIfUnchanged does.
-        m_heritage->lending.emplace_back(name, std::move(value));
+    // Lent on where it stands, as LendAgainIfUnchanged would lend it again: which name comes first matters to none.
+    if (parameter->EqualsCopyOf(earlier) && parList.Find(name).front() == parameter)
         return parameter;
-    }
+    const auto lending = m_heritage->FindLending(name);
+    std::shared_ptr<LentValue> value = std::move(lending->second);
+    m_heritage->lending.erase(lending);
     auto frozen = std::make_unique<Parameter>(*parameter);
     frozen->ReturnTo(earlier);
     value->frozen = std::move(frozen);

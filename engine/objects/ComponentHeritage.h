@@ -6,6 +6,7 @@
 #include "engine/objects/Component.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -41,35 +42,47 @@ struct Component::Heritage {
     };
     using Lending = std::pair<eParamName, std::shared_ptr<LentValue>>;
 
-    /// Most searches are for a name that the component does not inherit, which a bit per name modulo 64 mostly tells.
-    static std::uint64_t Bit(eParamName name) { return std::uint64_t{1} << (static_cast<unsigned>(name) % 64); }
-
     std::vector<Lent>::iterator Find(eParamName name) {
-        if ((lentBits & Bit(name)) == 0)
+        if (!Holds(name))
             return lent.end();
         return std::ranges::find(lent, name, &Lent::name);
     }
     void Add(Lent entry) {
-        lentBits |= Bit(entry.name);
+        Mark(entry.name);
         lent.push_back(std::move(entry));
     }
     void Erase(std::vector<Lent>::iterator entry) {
         lent.erase(entry);
-        lentBits = 0;
+        lentNames = {};
         for (const Lent& kept : lent)
-            lentBits |= Bit(kept.name);
+            Mark(kept.name);
     }
     void Clear() {
         lent.clear();
-        lentBits = 0;
+        lentNames = {};
     }
     std::vector<Lending>::iterator FindLending(eParamName name) {
         return std::ranges::find(lending, name, &Lending::first);
     }
 
-    std::uint64_t lentBits = 0;   ///< The bits of the names in lent.
+    /// Most searches are for a name that the component does not inherit, which a bit per name tells at once.
+    static constexpr unsigned wordBits = 64;
+    static unsigned Key(eParamName name) {
+        const auto key = static_cast<unsigned>(name);
+        return key <= lastParamName ? key : static_cast<unsigned>(PN_UNK);
+    }
+    bool Holds(eParamName name) const {
+        const unsigned key = Key(name);
+        return (lentNames[key / wordBits] >> (key % wordBits) & 1) != 0;
+    }
+    void Mark(eParamName name) {
+        const unsigned key = Key(name);
+        lentNames[key / wordBits] |= std::uint64_t{1} << (key % wordBits);
+    }
+
+    std::array<std::uint64_t, lastParamName / wordBits + 1> lentNames = {}; ///< The names in lent, a bit each.
     std::vector<Lent> lent;       ///< One per name, and only while the component has no parameter of that name.
-    std::vector<Lending> lending; ///< Its own parameters that others read, by name.
+    std::vector<Lending> lending; ///< Its own parameters that others read, one per name, in no order that matters.
     /// The value handed out last, which may be lent again if the change turns out to leave it as it was.
     std::shared_ptr<LentValue> handedOut;
 };

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <span>
+#include <utility>
 
 namespace {
 
@@ -201,6 +203,55 @@ TEST(Component, AnInheritedValueTakesTheIdOfTheCopyThatItSparedAndIsSavedAsOne) 
     EXPECT_EQ(loaded.GetParameterValueOr(PN_MED, std::string()), "Brick");
     EXPECT_EQ(loaded.GetParameterValueOr(PN_BARHGT, 0.0), 2.5);
     EXPECT_EQ(inheriting.InheritedCount(), 0);
+}
+
+TEST(Component, InheritingFromSeveralInTurnGivesTheValuesAndIdsThatCopyingGives) {
+    // Names that share their place in a word of bits: 10, 74 and 138 apart by 64.
+    constexpr eParamName first[] = {PN_THICKNESS, PN_RAYGAP};
+    constexpr eParamName second[] = {PN_THICKNESS, PN_RAYGAP, PN_MED};
+    Component walls, room;
+    walls.Initialize();
+    walls.SetParameterValue(PN_THICKNESS, 0.2);
+    room.Initialize();
+    room.SetParameterValue(PN_THICKNESS, 0.3);
+    room.SetParameterValue(PN_RAYGAP, 6.0);
+    room.SetParameterValue(PN_MED, "Brick");
+    Component copying, inheriting;
+    copying.Initialize();
+    for (const auto& [lender, names] : {std::pair{&walls, std::span<const eParamName>(first)}, {&room, second}}) {
+        for (const eParamName name : names)
+            Component::PassParameter(name, lender, &copying);
+    }
+    inheriting.Initialize();
+    inheriting.InheritParameters(walls, first);
+    inheriting.InheritParameters(room, second);
+
+    EXPECT_EQ(inheriting.InheritedCount(), 3);
+    EXPECT_EQ(inheriting.GetParameterValueOr(PN_SCLH, -1.0), -1.0);
+    // From one that only inherits them, and into one that has a parameter of the name already.
+    Component chained, owning;
+    chained.Initialize();
+    chained.InheritParameters(inheriting, second);
+    owning.Initialize();
+    owning.SetParameterValue(PN_MED, "Glass");
+    owning.InheritParameters(inheriting, second);
+    EXPECT_EQ(owning.InheritedCount(), 2);
+    // Saving makes the inherited values their own, as copying would have.
+    for (Component* component : {&inheriting, &chained, &owning}) {
+        CElement saved;
+        component->ToXml(&saved, false);
+    }
+    for (const eParamName name : second) {
+        Parameter* copied = copying.GetParameterp(name);
+        ASSERT_TRUE(copied);
+        for (Component* component : {&inheriting, &chained, &owning}) {
+            Parameter* inherited = component->GetParameterp(name);
+            ASSERT_TRUE(inherited);
+            EXPECT_EQ(std::string(inherited->getValue()), std::string(copied->getValue()));
+        }
+        EXPECT_EQ(inheriting.GetParameterp(name)->GetSimObjectID() - inheriting.GetSimObjectID(),
+                  copied->GetSimObjectID() - copying.GetSimObjectID());
+    }
 }
 
 TEST(Component, SnapsFromJustOverHalfAGap) {

@@ -2,10 +2,11 @@
 
 #include "engine/objects/SimObject.h"
 
-#include "engine/base/Lockable.h"
 #include "engine/objects/IdTable.h"
 #include "engine/objects/SimObjectExtras.h"
 #include "engine/structures/SimulationResources.h"
+
+#include <mutex>
 
 namespace {
 
@@ -23,7 +24,8 @@ struct Registry {
         return !holder || holder == object;
     }
 
-    Lockable simObjLock;
+    /// Never taken twice by one thread, so a plain mutex: every object made takes it once or twice.
+    std::mutex simObjLock;
     IdTable<SimObject> IDSimObjectMap;
     int nextSimObjectID = 1;
 };
