@@ -13,6 +13,7 @@
 #include "engine/surfaces/Tolerances.h"
 #include "engine/surfaces/Volume.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -128,11 +129,36 @@ bool SimEvaluation::UpdateRayTracing() {
     }
     AssignSourcesToVolumes();
     RunStage(&SimulationData::ResetDetection);
-    RunStage(&SimulationData::TransmitSourceToVolume);
+    TransmitSourcesToVolumes();
     const SpentRays spentRays(std::move(nearTestPoints));
     Propagate(Volume::Default());
     CollectRadiations();
     return true;
+}
+
+void SimEvaluation::TransmitSourcesToVolumes() {
+    WorkerPool* const pool = WorkerPool::Current();
+    if (!pool || pool->Size() < 2) {
+        RunStage(&SimulationData::TransmitSourceToVolume);
+        return;
+    }
+    // The sources' volumes search first, and the threads have nothing else to do yet: while this thread makes the
+    // sources' rays, which touch no mesh and no index, the others build the volumes' trees, one thread each.
+    std::vector<Volume*> due;
+    for (EMSource* source : EMSource::sourceList()) {
+        Volume* volume = source->GetVolume() ? source->GetVolume() : Volume::Default();
+        if (volume && std::ranges::find(due, volume) == due.end() && volume->RefreshIndexAllButTree())
+            due.push_back(volume);
+    }
+    const auto builders = static_cast<std::size_t>(pool->Size() - 1);
+    pool->ForEachThread(static_cast<std::size_t>(pool->Size()), [&](std::size_t, std::size_t, std::size_t thread) {
+        if (thread == 0) {
+            RunStage(&SimulationData::TransmitSourceToVolume);
+            return;
+        }
+        for (std::size_t at = thread - 1; at < due.size(); at += builders)
+            due[at]->BuildIndexTree();
+    });
 }
 
 void SimEvaluation::Propagate(Volume* openSpace) {

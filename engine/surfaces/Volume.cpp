@@ -172,6 +172,18 @@ bool Volume::TransmitRadiation(std::vector<EMRadiation*>* collected) {
     return moved;
 }
 
+bool Volume::RefreshIndexAllButTree() {
+    if (GetParameterValueOr(PN_VOLTYP, PV_VOLUME_HOMOGENEOUS) != PV_VOLUME_HOMOGENEOUS)
+        return false;
+    if (!m_index)
+        m_index = std::make_unique<InterfaceIndex>();
+    return m_index->RefreshAllButTree(interfaces);
+}
+
+void Volume::BuildIndexTree() {
+    m_index->BuildTree();
+}
+
 bool Volume::ClearReceivedRadiation() {
     for (const int id : std::exchange(beamIds, {}))
         DELETEBEAM(id);
