@@ -138,24 +138,41 @@ bool SimEvaluation::UpdateRayTracing() {
 
 void SimEvaluation::TransmitSourcesToVolumes() {
     WorkerPool* const pool = WorkerPool::Current();
-    if (!pool || pool->Size() < 2) {
+    std::vector<Volume*> due;
+    std::size_t triangles = 0;
+    if (pool && pool->Size() > 1) {
+        for (EMSource* source : EMSource::sourceList()) {
+            Volume* volume = source->GetVolume() ? source->GetVolume() : Volume::Default();
+            if (volume && std::ranges::find(due, volume) == due.end() && volume->RefreshIndexAllButTree()) {
+                due.push_back(volume);
+                triangles += volume->MeshElementCount();
+            }
+        }
+    }
+    if (due.empty()) {
         RunStage(&SimulationData::TransmitSourceToVolume);
         return;
     }
-    // The sources' volumes search first, and the threads have nothing else to do yet: while this thread makes the
-    // sources' rays, which touch no mesh and no index, the others build the volumes' trees, one thread each.
-    std::vector<Volume*> due;
-    for (EMSource* source : EMSource::sourceList()) {
-        Volume* volume = source->GetVolume() ? source->GetVolume() : Volume::Default();
-        if (volume && std::ranges::find(due, volume) == due.end() && volume->RefreshIndexAllButTree())
-            due.push_back(volume);
-    }
-    const auto builders = static_cast<std::size_t>(pool->Size() - 1);
+    // The sources' volumes search first, and the threads have nothing else to do yet: one thread makes the sources'
+    // rays, which touch no mesh and no index, while the others build the volumes' trees. A thread woken for the
+    // purpose works a good deal slower than this one, whose caches hold the scene, so this one takes what is likely
+    // the longer job. About this many triangles take as long as the rays of a source every 5 degrees.
+    constexpr std::size_t trianglesLikeRays = 1000;
+    const bool treesHere = triangles >= trianglesLikeRays;
+    const std::size_t makingRays = treesHere ? 1 : 0;
     pool->ForEachThread(static_cast<std::size_t>(pool->Size()), [&](std::size_t, std::size_t, std::size_t thread) {
-        if (thread == 0) {
+        if (thread == makingRays) {
             RunStage(&SimulationData::TransmitSourceToVolume);
             return;
         }
+        if (treesHere) {
+            if (thread == 0) {
+                for (Volume* volume : due)
+                    volume->BuildIndexTree();
+            }
+            return;
+        }
+        const auto builders = static_cast<std::size_t>(pool->Size() - 1);
         for (std::size_t at = thread - 1; at < due.size(); at += builders)
             due[at]->BuildIndexTree();
     });

@@ -184,6 +184,15 @@ void Volume::BuildIndexTree() {
     m_index->BuildTree();
 }
 
+std::size_t Volume::MeshElementCount() const {
+    std::size_t count = 0;
+    for (const Interface* interface : interfaces) {
+        for (const MeshGroup& group : interface->meshGroups)
+            count += group.Elements().size();
+    }
+    return count;
+}
+
 bool Volume::ClearReceivedRadiation() {
     for (const int id : std::exchange(beamIds, {}))
         DELETEBEAM(id);

@@ -77,6 +77,8 @@ public:
     /// index, and TransmitRadiation builds it if nobody has.
     bool RefreshIndexAllButTree();
     void BuildIndexTree();
+    /// Of the interfaces' meshes as they stand: about the size of the tree.
+    std::size_t MeshElementCount() const;
     virtual int CountReceivedRadiation() { return static_cast<int>(beamIds.size()); }
     /// Deletes the waiting beams, and the record too if nobody has collected it.
     virtual bool ClearReceivedRadiation();
