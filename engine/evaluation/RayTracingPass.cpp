@@ -137,6 +137,8 @@ bool SimEvaluation::UpdateRayTracing() {
 }
 
 void SimEvaluation::TransmitSourcesToVolumes() {
+    // About this many triangles take as long to put in a tree as a source's rays every 5 degrees take to make.
+    constexpr std::size_t trianglesLikeRays = 1000;
     WorkerPool* const pool = WorkerPool::Current();
     std::vector<Volume*> due;
     std::size_t triangles = 0;
@@ -149,32 +151,21 @@ void SimEvaluation::TransmitSourcesToVolumes() {
             }
         }
     }
-    if (due.empty()) {
+    if (triangles < trianglesLikeRays) {
         RunStage(&SimulationData::TransmitSourceToVolume);
         return;
     }
-    // The sources' volumes search first, and the threads have nothing else to do yet: one thread makes the sources'
-    // rays, which touch no mesh and no index, while the others build the volumes' trees. A thread woken for the
-    // purpose works a good deal slower than this one, whose caches hold the scene, so this one takes what is likely
-    // the longer job. About this many triangles take as long as the rays of a source every 5 degrees.
-    constexpr std::size_t trianglesLikeRays = 1000;
-    const bool treesHere = triangles >= trianglesLikeRays;
-    const std::size_t makingRays = treesHere ? 1 : 0;
-    pool->ForEachThread(static_cast<std::size_t>(pool->Size()), [&](std::size_t, std::size_t, std::size_t thread) {
-        if (thread == makingRays) {
+    // The sources' volumes search first, and the threads have nothing else to do yet: the sources' rays, which touch
+    // no mesh and no index, are made while the volumes' trees are built. A thread woken for the purpose works a good
+    // deal slower than this one, whose caches hold the scene, and may wait for a processor on a busy machine; so this
+    // thread takes the first tree, the longer job, and then whatever no other thread has come for. Small trees are
+    // built by the first search, as the time that the others could save is then less than a late thread can lose.
+    const std::size_t jobs = due.size() + 1;
+    pool->ForShares(jobs, jobs, [&](std::size_t, std::size_t, std::size_t job) {
+        if (job < due.size())
+            due[job]->BuildIndexTree();
+        else
             RunStage(&SimulationData::TransmitSourceToVolume);
-            return;
-        }
-        if (treesHere) {
-            if (thread == 0) {
-                for (Volume* volume : due)
-                    volume->BuildIndexTree();
-            }
-            return;
-        }
-        const auto builders = static_cast<std::size_t>(pool->Size() - 1);
-        for (std::size_t at = thread - 1; at < due.size(); at += builders)
-            due[at]->BuildIndexTree();
     });
 }
 
