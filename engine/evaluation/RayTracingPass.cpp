@@ -13,6 +13,7 @@
 #include "engine/surfaces/Tolerances.h"
 #include "engine/surfaces/Volume.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -128,11 +129,44 @@ bool SimEvaluation::UpdateRayTracing() {
     }
     AssignSourcesToVolumes();
     RunStage(&SimulationData::ResetDetection);
-    RunStage(&SimulationData::TransmitSourceToVolume);
+    TransmitSourcesToVolumes();
     const SpentRays spentRays(std::move(nearTestPoints));
     Propagate(Volume::Default());
     CollectRadiations();
     return true;
+}
+
+void SimEvaluation::TransmitSourcesToVolumes() {
+    // About this many triangles take as long to put in a tree as a source's rays every 5 degrees take to make.
+    constexpr std::size_t trianglesLikeRays = 1000;
+    WorkerPool* const pool = WorkerPool::Current();
+    std::vector<Volume*> due;
+    std::size_t triangles = 0;
+    if (pool && pool->Size() > 1) {
+        for (EMSource* source : EMSource::sourceList()) {
+            Volume* volume = source->GetVolume() ? source->GetVolume() : Volume::Default();
+            if (volume && std::ranges::find(due, volume) == due.end() && volume->RefreshIndexAllButTree()) {
+                due.push_back(volume);
+                triangles += volume->MeshElementCount();
+            }
+        }
+    }
+    if (triangles < trianglesLikeRays) {
+        RunStage(&SimulationData::TransmitSourceToVolume);
+        return;
+    }
+    // The sources' volumes search first, and the threads have nothing else to do yet: the sources' rays, which touch
+    // no mesh and no index, are made while the volumes' trees are built. A thread woken for the purpose works a good
+    // deal slower than this one, whose caches hold the scene, and may wait for a processor on a busy machine; so this
+    // thread takes the first tree, the longer job, and then whatever no other thread has come for. Small trees are
+    // built by the first search, as the time that the others could save is then less than a late thread can lose.
+    const std::size_t jobs = due.size() + 1;
+    pool->ForShares(jobs, jobs, [&](std::size_t, std::size_t, std::size_t job) {
+        if (job < due.size())
+            due[job]->BuildIndexTree();
+        else
+            RunStage(&SimulationData::TransmitSourceToVolume);
+    });
 }
 
 void SimEvaluation::Propagate(Volume* openSpace) {

@@ -213,6 +213,8 @@ private:
     void AbandonRadiations();
     /// Runs a stage on every data group, and tells whether it was true for any.
     bool RunStage(const std::function<bool(SimulationData&)>& stage);
+    /// Has the sources send their beams into their volumes.
+    void TransmitSourcesToVolumes();
     void Propagate(Volume* openSpace);
     void CollectRadiations();
     renderingStruct BuildRendering();

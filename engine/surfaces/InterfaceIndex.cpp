@@ -41,6 +41,11 @@ InterfaceHit NearestHitPlain(std::span<Interface* const> interfaces, Ray& ray) {
 }
 
 void InterfaceIndex::Refresh(std::span<Interface* const> interfaces) {
+    if (RefreshAllButTree(interfaces))
+        BuildTree();
+}
+
+bool InterfaceIndex::RefreshAllButTree(std::span<Interface* const> interfaces) {
     std::vector<Interface*> present;
     std::vector<State> states;
     m_diffractionOn = false;
@@ -59,11 +64,12 @@ void InterfaceIndex::Refresh(std::span<Interface* const> interfaces) {
     m_isReached.assign(m_interfaces.size(), false);
     if (states != m_states) {
         m_states = std::move(states);
-        Rebuild();
+        m_treeDue = true;
     }
+    return m_treeDue;
 }
 
-void InterfaceIndex::Rebuild() {
+void InterfaceIndex::BuildTree() {
     m_faces.clear();
     m_analytic.clear();
     m_hasMeshes = false;
@@ -84,6 +90,7 @@ void InterfaceIndex::Rebuild() {
         }
     }
     m_tree = TriangleTree(triangles);
+    m_treeDue = false;
 }
 
 InterfaceHit InterfaceIndex::Nearest(Ray& ray) {

@@ -40,6 +40,11 @@ public:
     /// Catches up with the interfaces, which must then stay as they are while rays are traced. Builds the meshes that
     /// are due, and a new tree only if the list or a mesh has changed.
     void Refresh(std::span<Interface* const> interfaces);
+    /// Refresh without building the tree; true when BuildTree has a tree to build. BuildTree reads only the meshes
+    /// and writes only the index, so another thread can build the tree while this one goes on, as long as nothing
+    /// changes a mesh or uses the index meanwhile. Until the tree is built, the next Refresh builds it.
+    [[nodiscard]] bool RefreshAllButTree(std::span<Interface* const> interfaces);
+    void BuildTree();
 
     InterfaceHit Nearest(Ray& ray);
 
@@ -77,11 +82,10 @@ private:
         DirQUICK normal;
     };
 
-    void Rebuild();
-
     std::vector<Interface*> m_interfaces;
     std::vector<State> m_states;
     bool m_diffractionOn = false;
+    bool m_treeDue = false; ///< m_states has changed since the tree was built.
 
     TriangleTree m_tree;
     std::vector<Face> m_faces; ///< One per triangle of the tree.

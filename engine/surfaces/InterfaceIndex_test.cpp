@@ -73,6 +73,35 @@ TEST_F(IndexTest, OfTwoSurfacesInOnePlaceTheEarlierActsAndChangesAreFollowed) {
     EXPECT_EQ(nearest(), &first);
 }
 
+TEST_F(IndexTest, ATreeLeftForLaterIsBuiltByBuildTreeOrElseByTheNextRefresh) {
+    AddRoom();
+    InterfaceIndex separately;
+    InterfaceIndex leftToRefresh;
+    const auto expectSameHits = [&](const Vec3& direction) {
+        ASSERT_NO_FATAL_FAILURE(ExpectSameHit(separately, {0, 0, 1}, direction));
+        ASSERT_NO_FATAL_FAILURE(ExpectSameHit(leftToRefresh, {0, 0, 1}, direction));
+    };
+    ASSERT_TRUE(separately.RefreshAllButTree(interfaces));
+    separately.BuildTree();
+    EXPECT_FALSE(separately.RefreshAllButTree(interfaces));
+    ASSERT_TRUE(leftToRefresh.RefreshAllButTree(interfaces));
+    // The first call took note of the meshes, and must not forget that no tree holds them yet.
+    EXPECT_TRUE(leftToRefresh.RefreshAllButTree(interfaces));
+    leftToRefresh.Refresh(interfaces);
+    for (int i = 0; i < 200; ++i)
+        ASSERT_NO_FATAL_FAILURE(expectSameHits(RandomDirection(m_random))) << "ray " << i;
+
+    // A wall that moves after the tree was built makes a new one due.
+    Interface& moved = *interfaces.front();
+    moved.pointList = {{-1, -1, 0}, {-1, 1, 0}};
+    moved.ApplyTransformation(true);
+    ASSERT_TRUE(separately.RefreshAllButTree(interfaces));
+    separately.BuildTree();
+    leftToRefresh.Refresh(interfaces);
+    expectSameHits(-unitX);
+    EXPECT_EQ(separately.Nearest(*MakeRay({0, 0, 1}, -unitX)).interface, &moved);
+}
+
 TEST_F(IndexTest, NoRayLeavesAClosedRoomInAMillionDirections) {
     AddRoom();
     AddPlate(PV_APERTURE_SQUARE, 20, 0);

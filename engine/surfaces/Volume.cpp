@@ -172,6 +172,27 @@ bool Volume::TransmitRadiation(std::vector<EMRadiation*>* collected) {
     return moved;
 }
 
+bool Volume::RefreshIndexAllButTree() {
+    if (GetParameterValueOr(PN_VOLTYP, PV_VOLUME_HOMOGENEOUS) != PV_VOLUME_HOMOGENEOUS)
+        return false;
+    if (!m_index)
+        m_index = std::make_unique<InterfaceIndex>();
+    return m_index->RefreshAllButTree(interfaces);
+}
+
+void Volume::BuildIndexTree() {
+    m_index->BuildTree();
+}
+
+std::size_t Volume::MeshElementCount() const {
+    std::size_t count = 0;
+    for (const Interface* interface : interfaces) {
+        for (const MeshGroup& group : interface->meshGroups)
+            count += group.Elements().size();
+    }
+    return count;
+}
+
 bool Volume::ClearReceivedRadiation() {
     for (const int id : std::exchange(beamIds, {}))
         DELETEBEAM(id);

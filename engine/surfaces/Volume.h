@@ -72,6 +72,13 @@ public:
     /// Traces the waiting beams, if the volume is homogeneous; true when a ray hit something. The radiation record is
     /// added to `collected`, unless that is null, and is the caller's from then on.
     virtual bool TransmitRadiation(std::vector<EMRadiation*>* collected);
+    /// Readies the index that TransmitRadiation searches, all but its tree; true when BuildIndexTree has a tree to
+    /// build. The tree may be built on another thread while nothing changes the interfaces' meshes or this volume's
+    /// index, and TransmitRadiation builds it if nobody has.
+    bool RefreshIndexAllButTree();
+    void BuildIndexTree();
+    /// Of the interfaces' meshes as they stand: about the size of the tree.
+    std::size_t MeshElementCount() const;
     virtual int CountReceivedRadiation() { return static_cast<int>(beamIds.size()); }
     /// Deletes the waiting beams, and the record too if nobody has collected it.
     virtual bool ClearReceivedRadiation();
