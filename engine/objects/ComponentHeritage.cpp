@@ -55,11 +55,9 @@ void Component::LendAgainIfUnchanged(Parameter* parameter) {
 void Component::InheritParameters(Component& from, std::span<const eParamName> names) {
     Heritage& heritage = MakeHeritage();
     const std::size_t firstNew = heritage.lent.size();
-    // A component inherits from several in turn, most often a few single values after its first lender's:
-    // room for exactly these would move what it has at every turn.
-    constexpr std::size_t roomForSingles = 8;
+    // A component inherits from several in turn: room for exactly these would move what it has at every turn.
     if (const std::size_t most = firstNew + names.size(); heritage.lent.capacity() < most)
-        heritage.lent.reserve(std::max(most + roomForSingles, 2 * heritage.lent.capacity()));
+        heritage.lent.reserve(std::max(most, 2 * heritage.lent.capacity()));
     for (const eParamName name : names) {
         // What the lender has of its own, or else what it inherits, which it passes on as it is: found once.
         const auto fromOwn = from.parList.Find(name);
