@@ -377,65 +377,27 @@ void ReadSystem(e_System_& system, Element* element) {
 
 } // namespace
 
-bool ObjFromXML(e_System_* owner, e_Vector_* vector, XMLElement* element, const char*) {
-    ReadRecord(owner, *vector, element);
+template <typename Record, typename Element>
+bool ObjFromXML(e_System_* owner, Record* record, Element* element, const char*) {
+    if constexpr (std::is_same_v<Record, e_System_>)
+        ReadSystem(*record, element);
+    else
+        ReadRecord(owner, *record, element);
     return true;
 }
 
-bool ObjFromXML(e_System_* owner, e_Barrier_* barrier, XMLElement* element, const char*) {
-    ReadRecord(owner, *barrier, element);
-    return true;
-}
-
-bool ObjFromXML(e_System_* owner, e_AccessPoint_* accessPoint, XMLElement* element, const char*) {
-    ReadRecord(owner, *accessPoint, element);
-    return true;
-}
-
-bool ObjFromXML(e_System_* owner, e_SamplePoint_* sample, XMLElement* element, const char*) {
-    ReadRecord(owner, *sample, element);
-    return true;
-}
-
-bool ObjFromXML(e_System_* owner, e_Furniture_* furniture, XMLElement* element, const char*) {
-    ReadRecord(owner, *furniture, element);
-    return true;
-}
-
-bool ObjFromXML(e_System_*, e_System_* system, XMLElement* element) {
-    ReadSystem(*system, element);
-    return true;
-}
-
-bool ObjFromXML(e_System_* owner, e_Vector_* vector, const PlainElement* element, const char*) {
-    ReadRecord(owner, *vector, element);
-    return true;
-}
-
-bool ObjFromXML(e_System_* owner, e_Barrier_* barrier, const PlainElement* element, const char*) {
-    ReadRecord(owner, *barrier, element);
-    return true;
-}
-
-bool ObjFromXML(e_System_* owner, e_AccessPoint_* accessPoint, const PlainElement* element, const char*) {
-    ReadRecord(owner, *accessPoint, element);
-    return true;
-}
-
-bool ObjFromXML(e_System_* owner, e_SamplePoint_* sample, const PlainElement* element, const char*) {
-    ReadRecord(owner, *sample, element);
-    return true;
-}
-
-bool ObjFromXML(e_System_* owner, e_Furniture_* furniture, const PlainElement* element, const char*) {
-    ReadRecord(owner, *furniture, element);
-    return true;
-}
-
-bool ObjFromXML(e_System_*, e_System_* system, const PlainElement* element) {
-    ReadSystem(*system, element);
-    return true;
-}
+template bool ObjFromXML(e_System_*, e_Vector_*, XMLElement*, const char*);
+template bool ObjFromXML(e_System_*, e_Barrier_*, XMLElement*, const char*);
+template bool ObjFromXML(e_System_*, e_AccessPoint_*, XMLElement*, const char*);
+template bool ObjFromXML(e_System_*, e_SamplePoint_*, XMLElement*, const char*);
+template bool ObjFromXML(e_System_*, e_Furniture_*, XMLElement*, const char*);
+template bool ObjFromXML(e_System_*, e_System_*, XMLElement*, const char*);
+template bool ObjFromXML(e_System_*, e_Vector_*, const PlainElement*, const char*);
+template bool ObjFromXML(e_System_*, e_Barrier_*, const PlainElement*, const char*);
+template bool ObjFromXML(e_System_*, e_AccessPoint_*, const PlainElement*, const char*);
+template bool ObjFromXML(e_System_*, e_SamplePoint_*, const PlainElement*, const char*);
+template bool ObjFromXML(e_System_*, e_Furniture_*, const PlainElement*, const char*);
+template bool ObjFromXML(e_System_*, e_System_*, const PlainElement*, const char*);
 
 bool SystemFromFile(e_System_* system, const char* path) {
     if (!system || !path) {

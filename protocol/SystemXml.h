@@ -16,28 +16,17 @@ bool ObjToXML(const e_Furniture_* furniture, tinyxml2::XMLElement* element, cons
 /// A system leaves the element's name alone.
 bool ObjToXML(const e_System_* system, tinyxml2::XMLElement* element, const char* unused = nullptr);
 
-bool ObjFromXML(e_System_* owner, e_Vector_* vector, tinyxml2::XMLElement* element, const char* unused = nullptr);
-bool ObjFromXML(e_System_* owner, e_Barrier_* barrier, tinyxml2::XMLElement* element, const char* unused = nullptr);
-bool ObjFromXML(e_System_* owner, e_AccessPoint_* accessPoint, tinyxml2::XMLElement* element,
-                const char* unused = nullptr);
-bool ObjFromXML(e_System_* owner, e_SamplePoint_* sample, tinyxml2::XMLElement* element, const char* unused = nullptr);
-bool ObjFromXML(e_System_* owner, e_Furniture_* furniture, tinyxml2::XMLElement* element, const char* unused = nullptr);
 /// Prints the element that ObjToXML would fill, called `name`, as a document holding it would be printed.
 void PrintSystem(const e_System_& system, tinyxml2::XMLPrinter& printer, const char* name);
 /// The same text: a record holds no text that the printer would escape.
 void PrintSystem(const e_System_& system, PlainPrinter& printer, const char* name);
 
-/// Replaces the system's four lists.
-bool ObjFromXML(e_System_* unused, e_System_* system, tinyxml2::XMLElement* element);
+/// Reads a vector, barrier, access point, sample point or piece of furniture, or a whole system (which replaces its
+/// four lists and needs no owner), from a TinyXML-2 element or from a plain one, which gives what the other gives for
+/// the element that TinyXML-2 makes of the same text. Made for those six records and those two kinds of element only.
+template <typename Record, typename Element>
+bool ObjFromXML(e_System_* owner, Record* record, Element* element, const char* unused = nullptr);
 
-/// The same readers of a plain element, which give what the others give for the element that TinyXML-2 makes of it.
-bool ObjFromXML(e_System_* owner, e_Vector_* vector, const PlainElement* element, const char* unused = nullptr);
-bool ObjFromXML(e_System_* owner, e_Barrier_* barrier, const PlainElement* element, const char* unused = nullptr);
-bool ObjFromXML(e_System_* owner, e_AccessPoint_* accessPoint, const PlainElement* element,
-                const char* unused = nullptr);
-bool ObjFromXML(e_System_* owner, e_SamplePoint_* sample, const PlainElement* element, const char* unused = nullptr);
-bool ObjFromXML(e_System_* owner, e_Furniture_* furniture, const PlainElement* element, const char* unused = nullptr);
-bool ObjFromXML(e_System_* unused, e_System_* system, const PlainElement* element);
 inline const PlainElement* GetSibling(const PlainElement* element, const char* name) {
     return element->NextSiblingElement(name);
 }
