@@ -49,6 +49,9 @@ public:
     SceneBuilder(e_System_& system, OpticElement& network) : m_system(system), m_network(network) {}
 
     void Build() {
+        // The element stays where it is while its objects are added, and each object places itself as it is made:
+        // asking for a placement again would build every layout above it again, to the same values.
+        const SimObject::PlacementsHeld placed;
         SetBuilding();
         SetTracing();
         m_network.QuickSetToChildren(true);
