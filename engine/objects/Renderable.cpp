@@ -1,9 +1,10 @@
 #include "engine/objects/Renderable.h"
 
 #include "engine/base/Element.h"
-#include "engine/base/Lockable.h"
 #include "engine/objects/IdTable.h"
 #include "engine/objects/ObjectRenderData.h"
+
+#include <mutex>
 
 namespace {
 
@@ -21,7 +22,8 @@ struct RenderIds {
         return id;
     }
 
-    Lockable rendableLock;
+    /// Held only about the table, never twice by one thread: every object takes it as it is made and as it goes.
+    std::mutex rendableLock;
     IdTable<RenderIds> RenderObjectIDSet; ///< Used as a set: copies share an id, so it has no single holder.
     int nextRenderObjectID = 0;
 };
