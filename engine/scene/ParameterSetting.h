@@ -2,6 +2,8 @@
 
 #include "engine/objects/Component.h"
 
+#include <initializer_list>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -16,12 +18,17 @@ struct ParameterSetting {
 using ParameterSettings = std::vector<ParameterSetting>;
 
 /// Sets them in order, as quick-set parameters.
-inline void ApplySettings(Component& target, const ParameterSettings& settings) {
+inline void ApplySettings(Component& target, std::span<const ParameterSetting> settings) {
     for (const ParameterSetting& setting : settings) {
         std::visit(
             [&](auto value) { target.SetQuickParameterValue(setting.name, value, setting.units, setting.multiplier); },
             setting.value);
     }
+}
+
+/// A table written at the call, as every object made takes a few: it then stays on the stack.
+inline void ApplySettings(Component& target, std::initializer_list<ParameterSetting> settings) {
+    ApplySettings(target, std::span(settings.begin(), settings.size()));
 }
 
 /// Copies, in order, those of the parameters that the source has.
