@@ -1,7 +1,6 @@
 #include "engine/geometry/Layout.h"
 
-Layout::Layout(int dimension) : localTransformation(dimension), globalTransformation(dimension) {
-    objTypeStr = "Layout";
+Layout::Layout(int dimension) : Component("Layout"), localTransformation(dimension), globalTransformation(dimension) {
     name = "layout";
     renderWithParent = true;
 }

@@ -19,8 +19,7 @@ template <typename X>
 MatrixTemplate<X>::MatrixTemplate(int rows, int columns) : MatrixTemplate(rows, columns, "MatrixTemplate<X>") {}
 
 template <typename X>
-MatrixTemplate<X>::MatrixTemplate(int rows, int columns, const char* typeName) {
-    objTypeStr = typeName;
+MatrixTemplate<X>::MatrixTemplate(int rows, int columns, const char* typeName) : Component(typeName) {
     SetDim(rows, columns);
     SetIdentity();
 }

@@ -14,8 +14,8 @@ Coordinates Scaled(const Direction& direction, double length) {
 } // namespace
 
 Translation::Translation(const Coordinates& offset)
-    : coord(offset.Rows()), dir(offset.Rows()), transMatrix(offset.Rows() + 1, offset.Rows() + 1) {
-    objTypeStr = "Translation";
+    : Component("Translation"), coord(offset.Rows()), dir(offset.Rows()),
+      transMatrix(offset.Rows() + 1, offset.Rows() + 1) {
     renderWithParent = true;
     coord.SetName("coord");
     dir.SetName("dir");

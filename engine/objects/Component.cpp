@@ -23,9 +23,9 @@ int ExtremeIndex(std::span<Parameter* const> parameters, Better better) {
 
 } // namespace
 
-Component::Component() {
-    objTypeStr = "Component";
-}
+Component::Component() : SimObject("Component") {}
+
+Component::Component(const char* typeName) : SimObject(typeName) {}
 
 Component::Component(const Component& other) : ParvoBase(), SimObject(other) {
     for (const Parameter* source : other.parList.All()) {

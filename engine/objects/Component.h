@@ -180,6 +180,9 @@ public:
     bool paramsUpToDate = false;
 
 protected:
+    /// As SimObject's: the subclass's type.
+    explicit Component(const char* typeName);
+
     void ChildrenRemoved() override;
 
     ParameterTable parList;

@@ -41,6 +41,8 @@ std::atomic<unsigned> namingCount = 0;
 
 SimObject::SimObject() = default;
 
+SimObject::SimObject(const char* typeName) : objTypeStr(typeName) {}
+
 SimObject::SimObject(const SimObject& other)
     : ParvoBase(), ActionAble(other), Renderable(other), hasLayout(other.hasLayout), hasScaleBar(other.hasScaleBar),
       renderWithParent(other.renderWithParent), renderLayout(other.renderLayout), renderAxes(other.renderAxes),

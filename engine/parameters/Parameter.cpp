@@ -2,9 +2,7 @@
 
 #include "engine/objects/Component.h"
 
-Parameter::Parameter() {
-    objTypeStr = "Parameter";
-}
+Parameter::Parameter() : SimObject("Parameter") {}
 
 Parameter::Parameter(const Parameter& other)
     : SimObject(other), group(other.group), showOptions(other.showOptions), paramName(other.paramName),

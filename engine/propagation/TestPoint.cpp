@@ -15,8 +15,7 @@ void MarkPathSuccessful(Ray* ray) {
 
 } // namespace
 
-TestPoint::TestPoint() {
-    objTypeStr = "TestPoint";
+TestPoint::TestPoint() : Component("TestPoint") {
     hasLayout = true;
     renderWithParent = true;
     showInDataTree = false;

@@ -1,8 +1,10 @@
 #include "engine/base/ErrorLog_test.h"
 #include "engine/evaluation/TestFloor_test.h"
 #include "engine/geometry/Layout.h"
+#include "engine/geometry/Translation.h"
 #include "engine/objects/Action.h"
 #include "engine/propagation/EMSource.h"
+#include "engine/propagation/TestPoint.h"
 #include "engine/scene/ElementPresets.h"
 #include "engine/scene/PointSet.h"
 #include "engine/scene/SceneTesting_test.h"
@@ -16,6 +18,26 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+
+TEST(SceneObjects, EachKindIsSavedUnderItsOwnTypeAndSoAreItsCopies) {
+    // The type is the tag that a saved scene is read back by.
+    std::vector<std::pair<std::unique_ptr<SimObject>, const char*>> made;
+    made.emplace_back(std::make_unique<Component>(), "Component");
+    made.emplace_back(std::make_unique<Parameter>(), "Parameter");
+    made.emplace_back(std::make_unique<Layout>(), "Layout");
+    made.emplace_back(std::make_unique<Translation>(Coordinates(1, 2, 3)), "Translation");
+    made.emplace_back(std::make_unique<FreqResponse>(), "FreqResponse");
+    made.emplace_back(std::make_unique<Barrier>(), "Barrier");
+    made.emplace_back(std::make_unique<Interface>(), "Interface");
+    made.emplace_back(std::make_unique<Volume>(), "Volume");
+    made.emplace_back(std::make_unique<TestPoint>(), "TestPoint");
+    made.emplace_back(std::make_unique<Component>(Barrier()), "Barrier");
+    made.emplace_back(std::make_unique<Parameter>(Parameter()), "Parameter");
+    made.emplace_back(std::make_unique<Barrier>(Barrier()), "Barrier");
+    made.emplace_back(std::make_unique<Interface>(Interface()), "Interface");
+    for (const auto& [object, type] : made)
+        EXPECT_EQ(object->GetType(), type);
+}
 
 TEST(OpticElement, MakesNothingOfAnEventThatItCannotUse) {
     TestFloor floor;

@@ -30,9 +30,7 @@ std::vector<SlabVertex> BoxVertices(double xMin, double yMin, double xMax, doubl
 
 } // namespace
 
-Barrier::Barrier() {
-    objTypeStr = "Barrier";
-}
+Barrier::Barrier() : Structure("Barrier") {}
 
 Barrier::Barrier(const Barrier& other)
     : Structure(other), thickness(other.thickness), barrierHeight(other.barrierHeight) {}

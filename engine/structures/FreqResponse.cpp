@@ -6,8 +6,7 @@
 #include <cmath>
 #include <ranges>
 
-FreqResponse::FreqResponse() {
-    objTypeStr = "FreqResponse";
+FreqResponse::FreqResponse() : Component("FreqResponse") {
     setQuickSet(true);
 }
 

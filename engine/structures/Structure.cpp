@@ -8,7 +8,9 @@
 
 #include <algorithm>
 
-Structure::Structure() {
+Structure::Structure() : Structure("Component") {}
+
+Structure::Structure(const char* typeName) : Component(typeName) {
     hasLayout = true;
     renderWithParent = true;
     setQuickSet(true);

@@ -60,6 +60,9 @@ public:
     double transmitRatio = 1.0;
 
 protected:
+    /// As Component's: the subclass's type.
+    explicit Structure(const char* typeName);
+
     friend class StructureBuilder;
 
     /// Floats of each position, colour and normal in a render record.

@@ -31,8 +31,7 @@ int DrawnPointCount(eParamValue renderDetail) {
 
 } // namespace
 
-Interface::Interface() {
-    objTypeStr = "Interface";
+Interface::Interface() : Component("Interface") {
     hasLayout = true;
     renderWithParent = true;
     showInDataTree = false;

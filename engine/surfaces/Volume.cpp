@@ -29,8 +29,7 @@ int Register(Volume* volume) {
 
 } // namespace
 
-Volume::Volume() : volId(Register(this)) {
-    objTypeStr = "Volume";
+Volume::Volume() : Component("Volume"), volId(Register(this)) {
     hasLayout = true;
     showInDataTree = false;
 }
