@@ -3,7 +3,6 @@
 #include "engine/base/Lockable.h"
 #include "engine/objects/Action.h"
 
-#include <algorithm>
 #include <map>
 #include <set>
 
@@ -47,7 +46,6 @@ ActionAble::Offer& ActionAble::MakeOffer() {
 }
 
 bool ActionAble::Empty() {
-    ClearActionAbles();
     return ClearActions(ACTSRC_ALL);
 }
 
@@ -113,24 +111,6 @@ void ActionAble::UnregisterOwnActions() {
             keys.erase(entry);
     }
     m_offer->registeredKeys.clear();
-}
-
-bool ActionAble::AddActionAble(ActionAble* child) {
-    actionableChildren.push_back(child);
-    return true;
-}
-
-bool ActionAble::RemoveActionAble(ActionAble* child) {
-    const auto entry = std::ranges::find(actionableChildren, child);
-    if (entry == actionableChildren.end())
-        return false;
-    actionableChildren.erase(entry);
-    return true;
-}
-
-bool ActionAble::ClearActionAbles() {
-    actionableChildren.clear();
-    return true;
 }
 
 ActionAble* ActionAble::GetActionable(eActionSource source, int key) {

@@ -23,7 +23,7 @@ public:
     /// Also removes whatever registrations the object still has.
     ~ActionAble() override;
 
-    /// Drops the actionable children and deletes every action.
+    /// Deletes every action.
     bool Empty();
 
     void SetActionableName(std::string actionableName);
@@ -41,10 +41,6 @@ public:
     /// False only when nothing was ever registered for the source.
     bool UnegisterForActions(eActionSource source, int key);
 
-    bool AddActionAble(ActionAble* child);
-    bool RemoveActionAble(ActionAble* child);
-    bool ClearActionAbles();
-
     /// Passes a client's choice to the object that the ID string names, and returns the action that it found.
     virtual Action* SelectedAction(const std::string& idString, eActionSource source, GuiRender* renderer);
     /// Finds this object's action with the ID string; overrides then carry it out.
@@ -61,8 +57,6 @@ public:
 protected:
     /// Removes this object's own registrations, and leaves alone those of others under the same keys.
     void UnregisterOwnActions();
-
-    std::vector<ActionAble*> actionableChildren;
 
 private:
     struct Offer;

@@ -50,7 +50,7 @@ bool SimObject::AddChild(SimObject* child) {
     m_children.push_back(child);
     child->m_owner = this;
     child->parent = this;
-    return AddActionAble(child);
+    return true;
 }
 
 bool SimObject::AddMemberChild(SimObject& member) {
@@ -76,7 +76,6 @@ void SimObject::RemoveFromChildren(SimObject* child) {
     const auto entry = std::ranges::find(m_children, child);
     Disown(child, static_cast<std::size_t>(entry - m_children.begin()));
     m_children.erase(entry);
-    RemoveActionAble(child);
     ChildrenRemoved();
 }
 
@@ -101,15 +100,6 @@ int SimObject::RemoveChildrenIf(const std::function<bool(SimObject*)>& matches, 
         return 0;
 
     ForgetRemoved(m_children);
-    // The two lists are in the same order, though the second may hold further entries.
-    std::size_t next = 0;
-    std::erase_if(actionableChildren, [&](const ActionAble* receiver) {
-        const bool gone = next < removed.size() && receiver == removed[next];
-        next += gone ? 1 : 0;
-        return gone;
-    });
-    for (; next < removed.size(); ++next)
-        RemoveActionAble(removed[next]);
     ChildrenRemoved();
 
     for (SimObject* child : removed) {
@@ -147,7 +137,6 @@ bool SimObject::Empty() {
     RemoveChildrenIf([](const SimObject* child) { return !child->m_isMember; }, true);
     UnregisterOwnActions();
     ActionAble::Empty();
-    actionableChildren.assign(m_children.begin(), m_children.end());
     return true;
 }
 
@@ -158,7 +147,6 @@ void SimObject::DestroyChildren() {
             walk->object = nullptr;
     }
     layout = nullptr;
-    actionableChildren.clear();
     // From the back and one at a time, so that a child's destructor may still delete a sibling.
     while (!m_children.empty()) {
         SimObject* child = m_children.back();
