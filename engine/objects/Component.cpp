@@ -112,6 +112,13 @@ Parameter* Component::AddParameter(std::unique_ptr<Parameter> parameter, bool ad
     return added;
 }
 
+void Component::ExpectParameters(std::size_t count) {
+    ReserveChildren(count);
+    parList.Reserve(count);
+    parameterList.reserve(parameterList.size() + count);
+    quickParameterList.reserve(quickParameterList.size() + count);
+}
+
 bool Component::AddQuickParameter(Parameter* parameter) {
     if (!parameter)
         return false;

@@ -54,6 +54,12 @@ public:
     void InheritParameters(Component& from, std::span<const eParamName> names);
     /// The first parameter of the name, for changing it: one that is inherited becomes this component's own first.
     Parameter* OwnParameter(eParamName parameterName);
+    /// Room for this many more parameters of its own, for a maker that knows how many it is about to add: each list
+    /// then grows once, to what it needs, rather than in steps.
+    void ExpectParameters(std::size_t count);
+    /// Room for this many more inherited names, for a maker that knows how many the component is about to inherit,
+    /// in however many calls.
+    void ExpectInherited(std::size_t count);
     /// How many names are read from other components.
     int InheritedCount() const;
     /// To be called before a parameter of the name changes or goes other than through this component's operations:

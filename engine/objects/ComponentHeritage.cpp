@@ -100,6 +100,11 @@ void Component::InheritParameters(Component& from, std::span<const eParamName> n
     }
 }
 
+void Component::ExpectInherited(std::size_t count) {
+    std::vector<Heritage::Lent>& lent = MakeHeritage().lent;
+    lent.reserve(lent.size() + count);
+}
+
 int Component::InheritedCount() const {
     return m_heritage ? static_cast<int>(m_heritage->lent.size()) : 0;
 }

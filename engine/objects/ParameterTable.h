@@ -17,6 +17,11 @@ class Parameter;
 class ParameterTable {
 public:
     void Insert(eParamName name, Parameter* parameter);
+    /// Room for this many more, under as many names.
+    void Reserve(std::size_t more) {
+        m_ends.reserve(m_ends.size() + more);
+        m_parameters.reserve(m_parameters.size() + more);
+    }
     void RemoveIf(const std::function<bool(Parameter*)>& matches);
     std::span<Parameter* const> Find(eParamName name) const {
         if (name < 0 || name > lastParamName || !Has(name))

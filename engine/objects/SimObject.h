@@ -295,6 +295,8 @@ protected:
     /// For a subclass, which names its own type here rather than renaming the object after it is made: every object
     /// of a scene is made, and a type named twice costs twice.
     explicit SimObject(const char* typeName);
+    /// Room for this many more children, for a class that knows how many it is about to take.
+    void ReserveChildren(std::size_t more) { m_children.reserve(m_children.size() + more); }
 
     /// Called after children have left this object, however that came about, and before they are deleted. A class that
     /// keeps pointers to its children overrides it, calls its base, and passes each pointer or list to ForgetRemoved.

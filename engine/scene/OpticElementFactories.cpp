@@ -115,14 +115,20 @@ int OpticElement::NewTestPoint(const Coordinates* position) {
     static TestPointNames names;
     const std::string pointName = names.NextFree();
 
+    static constexpr ParameterSetting path[] = {
+        {PN_ONWLNE, "WayLine"}, {PN_SPD, 3}, {PN_DLY, 0.01}, {PN_TYP, PV_SOURCE_POINT}};
+    static constexpr ParameterSetting power[] = {{PN_RXPWR, NUM_SIGNED100_MINUS_20, PU_DB}};
+    static constexpr eParamName passed[] = {PN_RXSIZ, PN_GAINRX};
+
     TestPoint& point = *testPoints.emplace_back(CreateChild<TestPoint>());
+    point.ExpectParameters(std::size(path) + std::size(power) + std::size(passed));
     point.startPoint.Copy(*position);
     Place(point, *position);
     point.SetName(pointName);
-    ApplySettings(point, {{PN_ONWLNE, "WayLine"}, {PN_SPD, 3}, {PN_DLY, 0.01}, {PN_TYP, PV_SOURCE_POINT}});
-    PassParameter(PN_RXSIZ, this, &point);
-    ApplySettings(point, {{PN_RXPWR, NUM_SIGNED100_MINUS_20, PU_DB}});
-    PassParameter(PN_GAINRX, this, &point);
+    ApplySettings(point, path);
+    PassParameter(passed[0], this, &point);
+    ApplySettings(point, power);
+    PassParameter(passed[1], this, &point);
     point.checkParams();
     point.ApplyTransformation(true);
     Publish(point);
@@ -134,12 +140,13 @@ int OpticElement::NewTestPoint(const Coordinates* position) {
 void OpticElement::passLossValues(const FreqResponseArray* from, FreqResponseArray* to, SharedValues* shared) {
     if (!from || !to || from == to)
         return;
+    to->reserve(to->size() + from->size());
     for (const auto& response : *from) {
         Parameter* frequency = response->GetParameterp(PN_FREQ);
         static constexpr eParamName losses[] = {PN_REFLOSS, PN_TRANSLOSS, PN_VOLLOSS};
         FreqResponse* target = nullptr;
         if (frequency)
-            target = shared ? to->getResponse(frequency, *shared) : to->getResponse(frequency, true);
+            target = shared ? to->getResponse(frequency, *shared, std::size(losses)) : to->getResponse(frequency, true);
         if (target)
             target->InheritParameters(*response, losses);
     }

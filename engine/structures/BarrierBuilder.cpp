@@ -41,7 +41,10 @@ void BarrierBuilder::BuildWall() {
 
 /// One surface, whose thickness acts only through its loss.
 void BarrierBuilder::BuildThinSegment(const CoordQUICK& from, const CoordQUICK& to) {
-    Interface& face = NewFace("face1", PV_TYPE_POINT_POINT_HEIGHT);
+    // The three values shared here and those passed on.
+    constexpr std::size_t alsoInherited =
+        3 + std::size(inherited::powerLimits) + std::size(inherited::appearance) + std::size(inherited::thinLoss);
+    Interface& face = NewFace("face1", PV_TYPE_POINT_POINT_HEIGHT, alsoInherited);
     Share(face, PN_BASE, m_base);
     Share(face, PN_HEIGHT, m_barrier.barrierHeight);
     Share(face, PN_BARLOSMDL, PV_LOSS_CONDUCT_THICKNESS);

@@ -60,11 +60,12 @@ FreqResponse* FreqResponseArray::getResponse(Parameter* frequency, bool create) 
     return Made(frequency, create, nullptr);
 }
 
-FreqResponse* FreqResponseArray::getResponse(Parameter* frequency, SharedValues& shared) {
-    return Made(frequency, true, &shared);
+FreqResponse* FreqResponseArray::getResponse(Parameter* frequency, SharedValues& shared, std::size_t alsoInherited) {
+    return Made(frequency, true, &shared, alsoInherited);
 }
 
-FreqResponse* FreqResponseArray::Made(Parameter* frequency, bool create, SharedValues* shared) {
+FreqResponse* FreqResponseArray::Made(Parameter* frequency, bool create, SharedValues* shared,
+                                      std::size_t alsoInherited) {
     double frequencyHz = 0.0;
     if (!frequency || !frequency->getValue(&frequencyHz))
         return nullptr;
@@ -77,9 +78,10 @@ FreqResponse* FreqResponseArray::Made(Parameter* frequency, bool create, SharedV
     sParamDesc* descriptor = nullptr;
     frequency->getValue(&entered, &descriptor);
     response = &Append();
-    if (shared)
+    if (shared) {
+        response->ExpectInherited(1 + alsoInherited);
         shared->Lend(*response, PN_FREQ, entered, PU_HZ, frequency->getMult());
-    else
+    } else
         response->SetQuickParameterValue(PN_FREQ, entered, PU_HZ, frequency->getMult());
     return response;
 }

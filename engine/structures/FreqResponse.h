@@ -28,8 +28,9 @@ public:
     /// The last response of exactly that frequency; with `create`, a new one when there is none.
     FreqResponse* getResponse(eParamNumber frequency, eParamMultiplier multiplier, bool create);
     FreqResponse* getResponse(Parameter* frequency, bool create);
-    /// The same with `create`, where a new response reads its frequency from the shared values.
-    FreqResponse* getResponse(Parameter* frequency, SharedValues& shared);
+    /// The same with `create`, where a new response reads its frequency from the shared values, and has room for as
+    /// many more inherited names as it is to take.
+    FreqResponse* getResponse(Parameter* frequency, SharedValues& shared, std::size_t alsoInherited = 0);
 
     /// Only the response nearest in frequency is asked, the earlier one on a tie.
     bool hasParamAtFreq(eParamName name, double frequencyHz) const;
@@ -43,5 +44,5 @@ private:
     FreqResponse* FindExact(double frequencyHz) const;
     FreqResponse* FindNearest(double frequencyHz) const;
     FreqResponse& Append();
-    FreqResponse* Made(Parameter* frequency, bool create, SharedValues* shared);
+    FreqResponse* Made(Parameter* frequency, bool create, SharedValues* shared, std::size_t alsoInherited = 0);
 };

@@ -142,8 +142,10 @@ Volume& StructureBuilder::NewBlock(const std::string& name, const Block& block) 
     return volume;
 }
 
-Interface& StructureBuilder::NewFace(const char* name, eParamValue type) {
+Interface& StructureBuilder::NewFace(const char* name, eParamValue type, std::size_t alsoInherited) {
     Interface& face = *m_owner.NewStructureFace();
+    // The type and the render detail, then the surface models.
+    face.ExpectInherited(2 + std::size(inherited::surfaceModels) + alsoInherited);
     m_structure.m_pieces.push_back({face.GetSimObjectID(), &face});
     face.SetName(name);
     Share(face, PN_TYP, type);

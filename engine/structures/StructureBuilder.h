@@ -79,8 +79,9 @@ protected:
 
     /// A volume of the structure's medium, joined to the owner.
     Volume& NewBlock(const std::string& name, const Block& block);
-    /// An interface of the owner with the structure's render detail and surface models.
-    Interface& NewFace(const char* name, eParamValue type);
+    /// An interface of the owner with the structure's render detail and surface models, with room for as many more
+    /// inherited names as the caller gives it.
+    Interface& NewFace(const char* name, eParamValue type, std::size_t alsoInherited = 0);
     /// Shapes the face and attaches it to the block, when there is one, and to the default volume.
     void FinishFace(Interface& face, Volume* block);
 
