@@ -20,11 +20,17 @@ public:
         m_index = index;
     }
 
+    /// Every value of a large building passes here, and almost all of them hold.
     void Require(bool holds, const char* field, double value, std::string_view demand) {
-        if (holds || complaint)
-            return;
-        const std::string place = m_record ? std::string(" of ") + m_record + " " + std::to_string(m_index + 1) : "";
-        complaint = field + place + " is " + FormatGeneral(value) + ", but must be " + std::string(demand);
+        if (!holds && !complaint)
+            Complain(field, value, demand);
+    }
+
+    /// A demand that has to be written out first, which only a failure pays for.
+    template <class Demand>
+    void RequireWritten(bool holds, const char* field, double value, const Demand& demand) {
+        if (!holds && !complaint)
+            Complain(field, value, demand());
     }
 
     void Numbers(std::initializer_list<std::pair<const char*, double>> fields) {
@@ -49,6 +55,11 @@ public:
     std::optional<std::string> complaint;
 
 private:
+    [[gnu::noinline]] void Complain(const char* field, double value, std::string_view demand) {
+        const std::string place = m_record ? std::string(" of ") + m_record + " " + std::to_string(m_index + 1) : "";
+        complaint = field + place + " is " + FormatGeneral(value) + ", but must be " + std::string(demand);
+    }
+
     const char* m_record = nullptr;
     int m_index = 0;
 };
@@ -85,8 +96,8 @@ void CheckRecord(Checker& check, const e_Barrier_& wall) {
     check.Thickness("thickness", wall.thickness);
     check.Material("medium", wall.medium);
     // The wall stands from its lower to its upper height; the other way round it would have a negative height.
-    check.Require(wall.height_lower <= wall.height_upper, "height_lower", wall.height_lower,
-                  "at most height_upper (" + FormatGeneral(wall.height_upper) + ")");
+    check.RequireWritten(wall.height_lower <= wall.height_upper, "height_lower", wall.height_lower,
+                         [&] { return "at most height_upper (" + FormatGeneral(wall.height_upper) + ")"; });
     for (const e_Vector_* corner = wall.points; corner; corner = corner->next)
         check.Position(*corner);
 }
