@@ -86,15 +86,14 @@ public:
     PlainPrinter& operator=(const PlainPrinter&) = delete;
 
     void OpenElement(const char* name);
-    void PushAttribute(const char* name, const char* value) {
-        const std::size_t nameLength = std::strlen(name);
-        const std::size_t valueLength = std::strlen(value);
-        char* p = Room(nameLength + valueLength + 4);
+    /// A name written at the call has its length counted as the program is built.
+    void PushAttribute(std::string_view name, std::string_view value) {
+        char* p = Room(name.size() + value.size() + 4);
         *p++ = ' ';
-        p = Copy(p, name, nameLength);
+        p = Copy(p, name.data(), name.size());
         *p++ = '=';
         *p++ = '"';
-        p = Copy(p, value, valueLength);
+        p = Copy(p, value.data(), value.size());
         *p = '"';
     }
     void CloseElement();

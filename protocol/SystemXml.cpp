@@ -212,11 +212,13 @@ void Print(const Record& record, Printer& printer, const char* name);
 
 /// The text of the value, as ValueText gives it. Formatting a number to 17 digits costs more than all else in printing
 /// a system, and a building repeats its heights, thicknesses and corners many times over, so the texts of the values
-/// met last are kept, one for each of 256 places that the value's bits choose. The text is good until the next call.
-const char* NumberText(double value) {
+/// met last are kept, one for each of 256 places that the value's bits choose, with their lengths. The text is good
+/// until the next call, and ends in a NUL.
+std::string_view NumberText(double value) {
     struct Kept {
         std::uint64_t bits = 0;
         bool filled = false;
+        std::size_t length = 0;
         ValueText text{0};
     };
     // The top bits of the value's bits times 2^64 over the golden ratio spread neighbouring values over the places.
@@ -229,8 +231,9 @@ const char* NumberText(double value) {
         place.bits = bits;
         place.filled = true;
         place.text = ValueText(value);
+        place.length = std::strlen(place.text.c_str());
     }
-    return place.text.c_str();
+    return {place.text.c_str(), place.length};
 }
 
 enum class Pass { Attributes, Children };
@@ -260,7 +263,13 @@ public:
 
 private:
     // The same overloads as WriteAttribute, so that every field takes the same one.
-    void Push(const char* name, double value) const { m_printer.PushAttribute(name, NumberText(value)); }
+    void Push(const char* name, double value) const {
+        // Ours takes the text with its length; TinyXML-2's takes the text alone.
+        if constexpr (std::is_same_v<Printer, PlainPrinter>)
+            m_printer.PushAttribute(name, NumberText(value));
+        else
+            m_printer.PushAttribute(name, NumberText(value).data());
+    }
     void Push(const char* name, int value) const { m_printer.PushAttribute(name, ValueText(value).c_str()); }
     void Push(const char* name, bool value) const { m_printer.PushAttribute(name, BooleanText(value)); }
     void Push(const char* name, const std::string& value) const { m_printer.PushAttribute(name, value.c_str()); }
