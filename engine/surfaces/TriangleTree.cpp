@@ -254,6 +254,44 @@ int TriangleTree::BuildNode(std::span<Item> items, int depth, std::span<const Tr
            ~(u + v > 1 + edgeTolerance) & (t > meshEpsilon);
 }
 
+[[gnu::always_inline]] inline void TriangleTree::KeepWithinReach(double reach, std::vector<Hit>& hits) {
+    if (hits.size() > 1) {
+        std::erase_if(hits, [reach](const Hit& hit) { return hit.distance > reach; });
+        // Seldom more than three, and then sorting by insertion takes a fraction of what the general sort spends.
+        constexpr std::size_t fewHits = 16;
+        if (hits.size() > fewHits)
+            std::ranges::sort(hits, {}, &Hit::triangle);
+        for (std::size_t next = 1; next < hits.size() && hits.size() <= fewHits; ++next) {
+            const Hit moving = hits[next];
+            std::size_t slot = next;
+            for (; slot > 0 && hits[slot - 1].triangle > moving.triangle; --slot)
+                hits[slot] = hits[slot - 1];
+            hits[slot] = moving;
+        }
+    }
+}
+
+void TriangleTree::AskEveryLeaf(const Vec3& origin, const Vec3& direction, double window,
+                                std::vector<Hit>& hits) const {
+    const Pair originPair[3] = {Pair{origin.x, origin.x}, Pair{origin.y, origin.y}, Pair{origin.z, origin.z}};
+    const Pair directionPair[3] = {Pair{direction.x, direction.x}, Pair{direction.y, direction.y},
+                                   Pair{direction.z, direction.z}};
+    double reach = Box::infinity;
+    for (const Leaf& leaf : m_leaves) {
+        Pair t;
+        const unsigned crossed = LanesSet(Crossings(leaf, originPair, directionPair, t));
+        // A lone triangle fills both lanes.
+        const int count = leaf.positions[0] == leaf.positions[1] ? 1 : 2;
+        for (int lane = 0; lane < count; ++lane) {
+            if ((crossed >> lane & 1U) != 0 && t[lane] <= reach) {
+                hits.push_back({t[lane], leaf.positions[lane]});
+                reach = std::min(reach, t[lane] + window);
+            }
+        }
+    }
+    KeepWithinReach(reach, hits);
+}
+
 // Built twice, and the processor's own kind chosen when the program starts: the newer instructions name three
 // registers where the older overwrite one of two, which spares a good part of the copies between registers. They do
 // the same operations, rounded alike, and products are never fused into sums, so the hits are the same to the bit.
@@ -278,10 +316,17 @@ BUILT_FOR_EACH_KIND void TriangleTree::NearestHits(const Vec3& origin, const Vec
     const Quad along = {direction.x, direction.y, direction.z, 0};
     const Quad distance = reinterpret_cast<Quad>(reinterpret_cast<QuadBits>(start) & ~signs);
     const Quad alongSize = reinterpret_cast<Quad>(reinterpret_cast<QuadBits>(along) & ~signs);
-    // Not a number fails every comparison, so this also turns away what is not finite.
-    const QuadBits fits = (distance <= farthestOrigin) & (alongSize <= std::numeric_limits<double>::max());
-    if ((fits[0] & fits[1] & fits[2]) == 0)
+    // Not a number fails every comparison, so this also turns away what is not finite. A step too long for single
+    // precision has no inverse there, and the boxes would be met where nothing can be known, or where the ray never
+    // is: every leaf is asked instead.
+    const QuadBits boxesServe =
+        (distance <= farthestOrigin) & (alongSize <= static_cast<double>(std::numeric_limits<float>::max()));
+    if ((boxesServe[0] & boxesServe[1] & boxesServe[2]) == 0) [[unlikely]] {
+        const QuadBits fits = (distance <= farthestOrigin) & (alongSize <= std::numeric_limits<double>::max());
+        if ((fits[0] & fits[1] & fits[2]) != 0)
+            AskEveryLeaf(origin, direction, window, hits);
         return;
+    }
 
     // Moving the start forward for the entry and back for the exit widens every box by the slack.
     const double slack = floatSlack * (1 + std::max({distance[0], distance[1], distance[2]}));
@@ -398,18 +443,5 @@ BUILT_FOR_EACH_KIND void TriangleTree::NearestHits(const Vec3& origin, const Vec
         next = pendingLink[--top];
     }
 
-    if (hits.size() > 1) {
-        std::erase_if(hits, [reach](const Hit& hit) { return hit.distance > reach; });
-        // Seldom more than three, and then sorting by insertion takes a fraction of what the general sort spends.
-        constexpr std::size_t fewHits = 16;
-        if (hits.size() > fewHits)
-            std::ranges::sort(hits, {}, &Hit::triangle);
-        for (std::size_t next = 1; next < hits.size() && hits.size() <= fewHits; ++next) {
-            const Hit moving = hits[next];
-            std::size_t slot = next;
-            for (; slot > 0 && hits[slot - 1].triangle > moving.triangle; --slot)
-                hits[slot] = hits[slot - 1];
-            hits[slot] = moving;
-        }
-    }
+    KeepWithinReach(reach, hits);
 }
