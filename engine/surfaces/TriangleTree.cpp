@@ -47,6 +47,15 @@ unsigned LanesSet(Mask lanes) {
     return bits;
 }
 
+/// The bits of the first three lanes of a comparison of four of double width, half by half. Taken by reference: a
+/// vector that wide is handed over differently by each kind of processor.
+template <typename Mask>
+unsigned AxesSet(const Mask& lanes) {
+    const unsigned low = LanesSet(__builtin_shufflevector(lanes, lanes, 0, 1));
+    const unsigned high = LanesSet(__builtin_shufflevector(lanes, lanes, 2, 3));
+    return (low | high << 2) & 7U;
+}
+
 /// a > b ? a : b and a < b ? a : b lane by lane, which keeps b where either is not a number. The compiler does not
 /// always see that these are one instruction each.
 template <typename Floats>
@@ -254,6 +263,44 @@ int TriangleTree::BuildNode(std::span<Item> items, int depth, std::span<const Tr
            ~(u + v > 1 + edgeTolerance) & (t > meshEpsilon);
 }
 
+[[gnu::always_inline]] inline void TriangleTree::KeepWithinReach(double reach, std::vector<Hit>& hits) {
+    if (hits.size() > 1) {
+        std::erase_if(hits, [reach](const Hit& hit) { return hit.distance > reach; });
+        // Seldom more than three, and then sorting by insertion takes a fraction of what the general sort spends.
+        constexpr std::size_t fewHits = 16;
+        if (hits.size() > fewHits)
+            std::ranges::sort(hits, {}, &Hit::triangle);
+        for (std::size_t next = 1; next < hits.size() && hits.size() <= fewHits; ++next) {
+            const Hit moving = hits[next];
+            std::size_t slot = next;
+            for (; slot > 0 && hits[slot - 1].triangle > moving.triangle; --slot)
+                hits[slot] = hits[slot - 1];
+            hits[slot] = moving;
+        }
+    }
+}
+
+void TriangleTree::AskEveryLeaf(const Vec3& origin, const Vec3& direction, double window,
+                                std::vector<Hit>& hits) const {
+    const Pair originPair[3] = {Pair{origin.x, origin.x}, Pair{origin.y, origin.y}, Pair{origin.z, origin.z}};
+    const Pair directionPair[3] = {Pair{direction.x, direction.x}, Pair{direction.y, direction.y},
+                                   Pair{direction.z, direction.z}};
+    double reach = Box::infinity;
+    for (const Leaf& leaf : m_leaves) {
+        Pair t;
+        const unsigned crossed = LanesSet(Crossings(leaf, originPair, directionPair, t));
+        // A lone triangle fills both lanes.
+        const int count = leaf.positions[0] == leaf.positions[1] ? 1 : 2;
+        for (int lane = 0; lane < count; ++lane) {
+            if ((crossed >> lane & 1U) != 0 && t[lane] <= reach) {
+                hits.push_back({t[lane], leaf.positions[lane]});
+                reach = std::min(reach, t[lane] + window);
+            }
+        }
+    }
+    KeepWithinReach(reach, hits);
+}
+
 // Built twice, and the processor's own kind chosen when the program starts: the newer instructions name three
 // registers where the older overwrite one of two, which spares a good part of the copies between registers. They do
 // the same operations, rounded alike, and products are never fused into sums, so the hits are the same to the bit.
@@ -278,10 +325,17 @@ BUILT_FOR_EACH_KIND void TriangleTree::NearestHits(const Vec3& origin, const Vec
     const Quad along = {direction.x, direction.y, direction.z, 0};
     const Quad distance = reinterpret_cast<Quad>(reinterpret_cast<QuadBits>(start) & ~signs);
     const Quad alongSize = reinterpret_cast<Quad>(reinterpret_cast<QuadBits>(along) & ~signs);
-    // Not a number fails every comparison, so this also turns away what is not finite.
-    const QuadBits fits = (distance <= farthestOrigin) & (alongSize <= std::numeric_limits<double>::max());
-    if ((fits[0] & fits[1] & fits[2]) == 0)
+    // Not a number fails every comparison, so this also turns away what is not finite. A step too long for single
+    // precision has no inverse there, and the boxes would be met where nothing can be known, or where the ray never
+    // is: every leaf is asked instead.
+    const QuadBits boxesServe =
+        (distance <= farthestOrigin) & (alongSize <= static_cast<double>(std::numeric_limits<float>::max()));
+    if ((boxesServe[0] & boxesServe[1] & boxesServe[2]) == 0) [[unlikely]] {
+        const QuadBits fits = (distance <= farthestOrigin) & (alongSize <= std::numeric_limits<double>::max());
+        if ((fits[0] & fits[1] & fits[2]) != 0)
+            AskEveryLeaf(origin, direction, window, hits);
         return;
+    }
 
     // Moving the start forward for the entry and back for the exit widens every box by the slack.
     const double slack = floatSlack * (1 + std::max({distance[0], distance[1], distance[2]}));
@@ -298,16 +352,9 @@ BUILT_FOR_EACH_KIND void TriangleTree::NearestHits(const Vec3& origin, const Vec
     Lanes entryStart[3]; ///< Times the inverse step.
     Lanes exitStart[3];
     Lanes inverse[3];
-    // Where in a node the bounds lie that the ray enters and leaves by, in bytes: an offset is added to the node's
-    // address as it is, where an index by side would be multiplied out again at every node.
-    std::size_t entryBounds[3];
-    std::size_t exitBounds[3];
     const auto broadcast = [](float value) { return Lanes{value, value, value, value}; };
 #pragma GCC unroll 3
     for (int axis = 0; axis < 3; ++axis) {
-        const std::size_t entrySide = backwards[axis] != 0;
-        entryBounds[axis] = offsetof(Node, bounds) + sizeof(Lanes) * (3 * entrySide + axis);
-        exitBounds[axis] = offsetof(Node, bounds) + sizeof(Lanes) * (3 * (1 - entrySide) + axis);
         entryStart[axis] = broadcast(entryStarts[axis]);
         exitStart[axis] = broadcast(exitStarts[axis]);
         inverse[axis] = broadcast(inverses[axis]);
@@ -330,86 +377,112 @@ BUILT_FOR_EACH_KIND void TriangleTree::NearestHits(const Vec3& origin, const Vec
     // Taken once: the hits that are written could otherwise be where the tree keeps its lists.
     const Node* const nodes = m_nodes.data();
     const Leaf* const leaves = m_leaves.data();
-    // A child that the ray meets is entered before its box is left, within reach: the nearest of them is gone on with
-    // at once, in the order in which the stack would have given it back.
-    for (Link next = {0, 0};;) {
-        if (next.count > 0) [[unlikely]] {
-            const Leaf& leaf = leaves[next.index];
-            Pair t;
-            const unsigned crossed = LanesSet(Crossings(leaf, originPair, directionPair, t));
-            for (int lane = 0; lane < next.count; ++lane) {
-                if ((crossed >> lane & 1U) != 0 && t[lane] <= reach) {
-                    hits.push_back({t[lane], leaf.positions[lane]});
-                    reach = std::min(reach, t[lane] + window);
-                    treeReach = static_cast<float>(reach * m_scale + slack);
-                    treeReaches = broadcast(treeReach);
-                }
-            }
-        } else {
-            const char* node = reinterpret_cast<const char*>(&nodes[next.index]);
-            const auto bounds = [node](std::size_t offset) { return *reinterpret_cast<const Lanes*>(node + offset); };
-            Lanes entry = {};
-            Lanes exit = treeReaches;
-#pragma GCC unroll 3
-            for (int axis = 0; axis < 3; ++axis) {
-                const Lanes in = bounds(entryBounds[axis]) * inverse[axis] - entryStart[axis];
-                const Lanes out = bounds(exitBounds[axis]) * inverse[axis] - exitStart[axis];
-                entry = Larger(in, entry);
-                exit = Smaller(out, exit);
-            }
-            const auto& children = reinterpret_cast<const Node*>(node)->children;
-            if (unsigned met = LanesSet(entry <= exit); met != 0) {
-                const int first = std::countr_zero(met);
-                const unsigned others = met & (met - 1);
-                if (others == 0) {
-                    next = children[first];
-                    continue;
-                }
-                if ((others & (others - 1)) == 0) {
-                    // Two, the commonest case: the farther waits, the later one when they tie.
-                    const int second = std::countr_zero(others);
-                    const bool firstNearer = entry[first] < entry[second];
-                    const int farther = firstNearer ? second : first;
-                    pendingEntry[top] = entry[farther];
-                    pendingLink[top++] = children[farther];
-                    next = children[firstNearer ? first : second];
-                    continue;
-                }
-                // One branch per child that is met costs less than one per child. The nearest ends up on top.
-                const int bottom = top;
-                for (; met != 0; met &= met - 1) {
-                    const int child = std::countr_zero(met);
-                    int slot = top++;
-                    for (; slot > bottom && pendingEntry[slot - 1] < entry[child]; --slot) {
-                        pendingEntry[slot] = pendingEntry[slot - 1];
-                        pendingLink[slot] = pendingLink[slot - 1];
+    // Built once for each way that the signs of the direction fall, so that where a node's bounds lie that the ray
+    // enters and leaves by is known as the code is built, and no register is taken to hold it.
+    const auto search = [&]<unsigned down>(std::integral_constant<unsigned, down>) __attribute__((always_inline)) {
+        // A child that the ray meets is entered before its box is left, within reach: the nearest of them is gone on
+        // with at once, in the order in which the stack would have given it back.
+        for (Link next = {0, 0};;) {
+            if (next.count > 0) [[unlikely]] {
+                const Leaf& leaf = leaves[next.index];
+                Pair t;
+                const unsigned crossed = LanesSet(Crossings(leaf, originPair, directionPair, t));
+                for (int lane = 0; lane < next.count; ++lane) {
+                    if ((crossed >> lane & 1U) != 0 && t[lane] <= reach) {
+                        hits.push_back({t[lane], leaf.positions[lane]});
+                        reach = std::min(reach, t[lane] + window);
+                        treeReach = static_cast<float>(reach * m_scale + slack);
+                        treeReaches = broadcast(treeReach);
                     }
-                    pendingEntry[slot] = entry[child];
-                    pendingLink[slot] = children[child];
                 }
-                next = pendingLink[--top];
-                continue;
+            } else {
+                const char* node = reinterpret_cast<const char*>(&nodes[next.index]);
+                const auto bounds = [node](std::size_t offset) {
+                    return *reinterpret_cast<const Lanes*>(node + offset);
+                };
+                // Where in a node the bounds lie that the ray enters and leaves by, in bytes.
+                constexpr auto entryBounds = [](int axis) {
+                    return offsetof(Node, bounds) + sizeof(Lanes) * (3 * (down >> axis & 1U) + axis);
+                };
+                constexpr auto exitBounds = [](int axis) {
+                    return offsetof(Node, bounds) + sizeof(Lanes) * (3 * (~down >> axis & 1U) + axis);
+                };
+                Lanes entry = {};
+                Lanes exit = treeReaches;
+#pragma GCC unroll 3
+                for (int axis = 0; axis < 3; ++axis) {
+                    const Lanes in = bounds(entryBounds(axis)) * inverse[axis] - entryStart[axis];
+                    const Lanes out = bounds(exitBounds(axis)) * inverse[axis] - exitStart[axis];
+                    entry = Larger(in, entry);
+                    exit = Smaller(out, exit);
+                }
+                const auto& children = reinterpret_cast<const Node*>(node)->children;
+                if (unsigned met = LanesSet(entry <= exit); met != 0) {
+                    const int first = std::countr_zero(met);
+                    const unsigned others = met & (met - 1);
+                    if (others == 0) {
+                        next = children[first];
+                        continue;
+                    }
+                    if ((others & (others - 1)) == 0) {
+                        // Two, the commonest case: the farther waits, the later one when they tie.
+                        const int second = std::countr_zero(others);
+                        const bool firstNearer = entry[first] < entry[second];
+                        const int farther = firstNearer ? second : first;
+                        pendingEntry[top] = entry[farther];
+                        pendingLink[top++] = children[farther];
+                        next = children[firstNearer ? first : second];
+                        continue;
+                    }
+                    // One branch per child that is met costs less than one per child. The nearest ends up on top.
+                    const int bottom = top;
+                    for (; met != 0; met &= met - 1) {
+                        const int child = std::countr_zero(met);
+                        int slot = top++;
+                        for (; slot > bottom && pendingEntry[slot - 1] < entry[child]; --slot) {
+                            pendingEntry[slot] = pendingEntry[slot - 1];
+                            pendingLink[slot] = pendingLink[slot - 1];
+                        }
+                        pendingEntry[slot] = entry[child];
+                        pendingLink[slot] = children[child];
+                    }
+                    next = pendingLink[--top];
+                    continue;
+                }
             }
+            while (top > 0 && pendingEntry[top - 1] > treeReach)
+                --top;
+            if (top == 0)
+                break;
+            next = pendingLink[--top];
         }
-        while (top > 0 && pendingEntry[top - 1] > treeReach)
-            --top;
-        if (top == 0)
-            break;
-        next = pendingLink[--top];
+    };
+    switch (AxesSet(backwards != 0)) {
+    case 0:
+        search(std::integral_constant<unsigned, 0>());
+        break;
+    case 1:
+        search(std::integral_constant<unsigned, 1>());
+        break;
+    case 2:
+        search(std::integral_constant<unsigned, 2>());
+        break;
+    case 3:
+        search(std::integral_constant<unsigned, 3>());
+        break;
+    case 4:
+        search(std::integral_constant<unsigned, 4>());
+        break;
+    case 5:
+        search(std::integral_constant<unsigned, 5>());
+        break;
+    case 6:
+        search(std::integral_constant<unsigned, 6>());
+        break;
+    default:
+        search(std::integral_constant<unsigned, 7>());
+        break;
     }
 
-    if (hits.size() > 1) {
-        std::erase_if(hits, [reach](const Hit& hit) { return hit.distance > reach; });
-        // Seldom more than three, and then sorting by insertion takes a fraction of what the general sort spends.
-        constexpr std::size_t fewHits = 16;
-        if (hits.size() > fewHits)
-            std::ranges::sort(hits, {}, &Hit::triangle);
-        for (std::size_t next = 1; next < hits.size() && hits.size() <= fewHits; ++next) {
-            const Hit moving = hits[next];
-            std::size_t slot = next;
-            for (; slot > 0 && hits[slot - 1].triangle > moving.triangle; --slot)
-                hits[slot] = hits[slot - 1];
-            hits[slot] = moving;
-        }
-    }
+    KeepWithinReach(reach, hits);
 }

@@ -64,6 +64,10 @@ private:
     /// Which of the leaf's triangles the ray crosses, and where: Triangle::distance lane by lane, with the same
     /// operations in the same order, so that every distance is the same to the last bit.
     static auto Crossings(const Leaf& leaf, const Pair (&origin)[3], const Pair (&direction)[3], Pair& t);
+    /// NearestHits without the boxes.
+    void AskEveryLeaf(const Vec3& origin, const Vec3& direction, double window, std::vector<Hit>& hits) const;
+    /// Drops the hits beyond the reach and puts the others in the order of the triangles.
+    static void KeepWithinReach(double reach, std::vector<Hit>& hits);
     int BuildNode(std::span<Item> items, int depth, std::span<const Triangle> triangles);
     static std::size_t Split(std::span<Item> items, int depth);
 

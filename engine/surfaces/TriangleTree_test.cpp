@@ -166,6 +166,36 @@ TEST_F(TriangleTreeTest, MeetsBoxesEdgeOnWithEitherSignOfZero) {
     EXPECT_GT(found, 2000);
 }
 
+TEST_F(TriangleTreeTest, FindsHitsAlongStepsTooLongForSinglePrecision) {
+    // Squares far enough away that a step beyond the float range still reaches them past the smallest distance. Three
+    // triangles leave the root with empty children, whose boxes such a step must not be taken into.
+    std::vector<Triangle> triangles;
+    for (const double x : {2e32, 3e32}) {
+        triangles.push_back({{x, -1e32, -1e32}, {0, 2e32, 0}, {0, 2e32, 2e32}});
+        triangles.push_back({{x, -1e32, -1e32}, {0, 2e32, 2e32}, {0, 0, 2e32}});
+    }
+    triangles.pop_back();
+    const TriangleTree tree(triangles);
+    const Vec3 steps[] = {
+        {1e39, 1e38, -1e38}, {1e39, 1e39, 1e39}, {1e300, 0, 0}, {1e39, -0.0, 1e-30}, {-1e39, 1e38, 0}, {1e39, 1, 1},
+    };
+    std::vector<TriangleTree::Hit> hits;
+    int found = 0;
+    for (const Vec3& step : steps) {
+        for (const Vec3& origin : {Vec3(0, 0, 0), Vec3(5e32, 1e31, -1e31), Vec3(-1e32, 0, 5e31)}) {
+            tree.NearestHits(origin, step, 1e-9, hits);
+            const std::vector<TriangleTree::Hit> plain = NearestHitsPlain(triangles, origin, step, 1e-9);
+            ASSERT_EQ(hits.size(), plain.size()) << step.x << " " << step.y << " " << step.z << " from " << origin.x;
+            for (std::size_t hit = 0; hit < hits.size(); ++hit) {
+                EXPECT_EQ(hits[hit].triangle, plain[hit].triangle) << step.x << " from " << origin.x;
+                EXPECT_EQ(hits[hit].distance, plain[hit].distance) << step.x << " from " << origin.x;
+            }
+            found += !plain.empty();
+        }
+    }
+    EXPECT_GE(found, 6);
+}
+
 TEST_F(TriangleTreeTest, ReportsEveryHitUpToTheReachAndNoneBeyond) {
     // Squares of side 2 across the x axis at x = 1, 2 and 3, each cut along its diagonal from (y, z) = (-1, -1) to
     // (1, 1): triangle 2k lies below the diagonal, 2k + 1 above it. Every number here is exact in binary.
