@@ -58,19 +58,27 @@ bool BeamQUICK::TransmitToInterfaces(InterfaceIndex& index, std::span<const Foun
 }
 
 void BeamQUICK::OpenTakers(InterfaceIndex& index, std::span<const int> positions, std::span<const std::size_t> sizes,
-                           std::span<BeamQUICK*> takers) {
+                           std::span<BeamQUICK*> takers, std::span<char> started) {
     for (std::size_t group = 0; group < positions.size(); ++group) {
         index.NoteReached(positions[group]);
         Interface* interface = index.Interfaces()[static_cast<std::size_t>(positions[group])];
-        takers[group] = &interface->CollectingFor(*this);
-        if (group == 0 && hasTriRays)
-            interface->ReceiveTriRays(triRays);
+        bool isNew = false;
+        takers[group] = &interface->CollectingFor(volume, isNew);
+        started[group] = isNew;
     }
     for (std::size_t group = 0; group < positions.size(); ++group)
         takers[group]->Reserve(sizes[group]);
 }
 
-void BeamQUICK::TakeOver(std::span<const int> groups, std::span<BeamQUICK* const> takers, bool boxFitted) {
+void BeamQUICK::TakeOver(std::span<const int> groups, std::span<BeamQUICK* const> takers, std::span<const char> started,
+                         bool boxFitted) {
+    // What the interface's ReceiveTriRays and a new collecting beam would have taken, without detection.
+    for (std::size_t group = 0; group < takers.size(); ++group) {
+        if (started[group])
+            takers[group]->sourceName = sourceName;
+    }
+    if (hasTriRays && !takers.empty())
+        takers.front()->AddTriRays(triRays);
     for (std::size_t position = 0; position < groups.size(); ++position) {
         if (groups[position] >= 0)
             takers[static_cast<std::size_t>(groups[position])]->AddRay(rays[position].second);
@@ -191,6 +199,7 @@ public:
         m_positions.resize(rayCount);
         m_sizes.resize(rayCount);
         m_takers.resize(rayCount);
+        m_started.resize(rayCount);
         m_counts.assign(round.beams.size(), notGrouped);
         m_hits.assign(round.beams.size(), false);
         m_boxed.assign(round.beams.size(), false);
@@ -244,6 +253,9 @@ public:
     std::span<BeamQUICK*> Takers(const Round& round, std::size_t beam) {
         return std::span(m_takers).subspan(round.FirstRay(beam), static_cast<std::size_t>(m_counts[beam]));
     }
+    std::span<char> Started(const Round& round, std::size_t beam) {
+        return std::span(m_started).subspan(round.FirstRay(beam), static_cast<std::size_t>(m_counts[beam]));
+    }
     std::span<const int> OfRays(const Round& round, std::size_t beam) const {
         return std::span(m_ofRay).subspan(round.FirstRay(beam), round.RayCount(beam));
     }
@@ -255,9 +267,10 @@ private:
     std::vector<int> m_positions;
     std::vector<std::size_t> m_sizes;
     std::vector<BeamQUICK*> m_takers;
-    std::vector<int> m_counts; ///< Of each beam.
-    std::vector<char> m_hits;  ///< Whether any ray of the beam hit.
-    std::vector<char> m_boxed; ///< Whether FitBox was called for the beam.
+    std::vector<char> m_started; ///< Whether the taker of the group was started for it.
+    std::vector<int> m_counts;   ///< Of each beam.
+    std::vector<char> m_hits;    ///< Whether any ray of the beam hit.
+    std::vector<char> m_boxed;   ///< Whether FitBox was called for the beam.
     std::size_t m_interfaceCount = 0;
 };
 
@@ -331,13 +344,14 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
                         groups.Group(round, planned, found, ownScratch);
                     index.ResetReached();
                     beams[planned]->OpenTakers(index, groups.Positions(round, planned), groups.Sizes(round, planned),
-                                               groups.Takers(round, planned));
+                                               groups.Takers(round, planned), groups.Started(round, planned));
                     anyHit = groups.AnyHit(planned) || anyHit;
                 }
             });
         pool.ForShares(planned, shareCount, [&](std::size_t first, std::size_t end, std::size_t) {
             for (std::size_t beam = first; beam < end; ++beam)
-                beams[beam]->TakeOver(groups.OfRays(round, beam), groups.Takers(round, beam), groups.BoxFitted(beam));
+                beams[beam]->TakeOver(groups.OfRays(round, beam), groups.Takers(round, beam),
+                                      groups.Started(round, beam), groups.BoxFitted(beam));
         });
     }
     return anyHit;
