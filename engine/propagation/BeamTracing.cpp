@@ -102,21 +102,24 @@ constexpr std::size_t raysPerRound = 65536;
 /// core's cache. Asking for a ray's lines a few rays before it is searched lets those transfers overlap the search.
 constexpr std::size_t raysAhead = 2;
 
-/// The numbers of rays of the beams that a list of ids names, 0 for an id without a beam. Each beam lies elsewhere,
-/// most of them where another thread last wrote them, so the pool's threads read them together: one thread alone
-/// waited for each beam in turn, while the others had nothing to do.
+/// The beams that a list of ids names, null for an id without a beam, and their numbers of rays. Each beam lies
+/// elsewhere, most of them where another thread last wrote them, so the pool's threads read them together: one thread
+/// alone waited for each beam in turn, while the others had nothing to do.
 struct ListedBeams {
-    ListedBeams(std::span<const int> beamIds, WorkerPool& pool) : ids(beamIds), rayCounts(beamIds.size()) {
+    ListedBeams(std::span<const int> beamIds, WorkerPool& pool)
+        : ids(beamIds), beams(beamIds.size()), rayCounts(beamIds.size()) {
         pool.ForShares(beamIds.size(), static_cast<std::size_t>(pool.Size()),
                        [&](std::size_t first, std::size_t end, std::size_t) {
                            for (std::size_t position = first; position < end; ++position) {
-                               const BeamQUICK* beam = GETBEAM(beamIds[position]);
+                               BeamQUICK* beam = GETBEAM(beamIds[position]);
+                               beams[position] = beam;
                                rayCounts[position] = beam ? static_cast<std::uint32_t>(beam->GetRaysCount()) : 0;
                            }
                        });
     }
 
     std::span<const int> ids;
+    std::vector<BeamQUICK*> beams;
     std::vector<std::uint32_t> rayCounts;
 };
 
@@ -127,9 +130,12 @@ public:
     std::size_t Gather(const ListedBeams& listed, std::size_t next) {
         beams.clear();
         firstRays.clear();
+        // Most rounds take all the beams that are left.
+        beams.reserve(listed.ids.size() - next);
+        firstRays.reserve(listed.ids.size() - next + 1);
         std::size_t rayCount = 0;
         for (; next < listed.ids.size() && rayCount < raysPerRound; ++next) {
-            if (BeamQUICK* beam = GETBEAM(listed.ids[next])) {
+            if (BeamQUICK* beam = listed.beams[next]) {
                 beams.push_back(beam);
                 firstRays.push_back(rayCount);
                 rayCount += listed.rayCounts[next];
