@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <span>
 
 bool BeamQUICK::TransmitToInterfaces(const std::vector<Interface*>* candidates) {
     InterfaceIndex index(candidates ? *candidates : interfaces());
@@ -194,6 +196,28 @@ Round::Rays Round::RaysOf() const {
     return {beams, firstRays};
 }
 
+/// Room for values that are each written before they are read. Setting them all first had been the calculation
+/// thread's work, and its first touch of fresh memory, while the pool waited for the round to begin.
+template <class T>
+class WrittenFirst {
+public:
+    void Resize(std::size_t count) {
+        if (count > m_capacity) {
+            m_values = std::make_unique_for_overwrite<T[]>(count);
+            m_capacity = count;
+        }
+        m_size = count;
+    }
+    T& operator[](std::size_t position) { return m_values[position]; }
+    std::span<T> All() { return {m_values.get(), m_size}; }
+    std::span<const T> All() const { return {m_values.get(), m_size}; }
+
+private:
+    std::unique_ptr<T[]> m_values;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+};
+
 /// What becomes of a round's rays at the interfaces, beam by beam: the wanted hits of a beam grouped by interface in
 /// the order in which its rays first reach them. A beam's groups lie at the place of its first ray, as a beam has no
 /// more groups than rays.
@@ -201,11 +225,11 @@ class Groups {
 public:
     void Reset(const Round& round, std::size_t interfaceCount) {
         const std::size_t rayCount = round.RayCount();
-        m_ofRay.assign(rayCount, -1);
-        m_positions.resize(rayCount);
-        m_sizes.resize(rayCount);
-        m_takers.resize(rayCount);
-        m_started.resize(rayCount);
+        m_ofRay.Resize(rayCount);
+        m_positions.Resize(rayCount);
+        m_sizes.Resize(rayCount);
+        m_takers.Resize(rayCount);
+        m_started.Resize(rayCount);
         m_counts.assign(round.beams.size(), notGrouped);
         m_hits.assign(round.beams.size(), false);
         m_boxed.assign(round.beams.size(), false);
@@ -220,6 +244,7 @@ public:
         bool hit = false;
         for (std::size_t position = first; position < round.EndRay(beam); ++position) {
             const FoundHit& reached = found[position];
+            m_ofRay[position] = -1;
             if (reached.position < 0)
                 continue;
             hit = true;
@@ -234,7 +259,7 @@ public:
             m_ofRay[position] = group;
             ++m_sizes[first + static_cast<std::size_t>(group)];
         }
-        for (const int position : std::span(m_positions).subspan(first, static_cast<std::size_t>(count)))
+        for (const int position : m_positions.All().subspan(first, static_cast<std::size_t>(count)))
             scratch[static_cast<std::size_t>(position)] = -1;
         m_hits[beam] = hit;
         m_counts[beam] = count;
@@ -251,32 +276,33 @@ public:
     bool AnyHit(std::size_t beam) const { return m_hits[beam]; }
 
     std::span<const int> Positions(const Round& round, std::size_t beam) const {
-        return std::span(m_positions).subspan(round.FirstRay(beam), static_cast<std::size_t>(m_counts[beam]));
+        return m_positions.All().subspan(round.FirstRay(beam), static_cast<std::size_t>(m_counts[beam]));
     }
     std::span<const std::size_t> Sizes(const Round& round, std::size_t beam) const {
-        return std::span(m_sizes).subspan(round.FirstRay(beam), static_cast<std::size_t>(m_counts[beam]));
+        return m_sizes.All().subspan(round.FirstRay(beam), static_cast<std::size_t>(m_counts[beam]));
     }
     std::span<BeamQUICK*> Takers(const Round& round, std::size_t beam) {
-        return std::span(m_takers).subspan(round.FirstRay(beam), static_cast<std::size_t>(m_counts[beam]));
+        return m_takers.All().subspan(round.FirstRay(beam), static_cast<std::size_t>(m_counts[beam]));
     }
     std::span<char> Started(const Round& round, std::size_t beam) {
-        return std::span(m_started).subspan(round.FirstRay(beam), static_cast<std::size_t>(m_counts[beam]));
+        return m_started.All().subspan(round.FirstRay(beam), static_cast<std::size_t>(m_counts[beam]));
     }
     std::span<const int> OfRays(const Round& round, std::size_t beam) const {
-        return std::span(m_ofRay).subspan(round.FirstRay(beam), round.RayCount(beam));
+        return m_ofRay.All().subspan(round.FirstRay(beam), round.RayCount(beam));
     }
 
 private:
     static constexpr int notGrouped = -1;
 
-    std::vector<int> m_ofRay; ///< The group of each ray in its beam's groups, -1 for none.
-    std::vector<int> m_positions;
-    std::vector<std::size_t> m_sizes;
-    std::vector<BeamQUICK*> m_takers;
-    std::vector<char> m_started; ///< Whether the taker of the group was started for it.
-    std::vector<int> m_counts;   ///< Of each beam.
-    std::vector<char> m_hits;    ///< Whether any ray of the beam hit.
-    std::vector<char> m_boxed;   ///< Whether FitBox was called for the beam.
+    // Of each ray, or of each group at the place of its beam's first ray.
+    WrittenFirst<int> m_ofRay; ///< The group of each ray in its beam's groups, -1 for none.
+    WrittenFirst<int> m_positions;
+    WrittenFirst<std::size_t> m_sizes;
+    WrittenFirst<BeamQUICK*> m_takers;
+    WrittenFirst<char> m_started; ///< Whether the taker of the group was started for it.
+    std::vector<int> m_counts;    ///< Of each beam.
+    std::vector<char> m_hits;     ///< Whether any ray of the beam hit.
+    std::vector<char> m_boxed;    ///< Whether FitBox was called for the beam.
     std::size_t m_interfaceCount = 0;
 };
 
