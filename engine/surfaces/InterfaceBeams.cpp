@@ -312,9 +312,9 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
             return (reflected ? lists.reflected : lists.transmitted).All().subspan(part.from, part.to - part.from);
         };
         // The beams take their ids in the order of the interfaces' own loop, as soon as the rays of an interface's
-        // beams are made, while the threads go on with the later ones; then the beams take their rays on the threads.
-        // Opening a beam touches only the beam, its volume's lists and the table of beams, which making rays never
-        // reads.
+        // beams are made, while the threads go on with the later ones; then the beams take their rays, and what they
+        // carry of the beams that they continue, on the threads. Opening a beam touches only the beam, its volume's
+        // lists and the table of beams, which making rays never reads.
         std::size_t next = 0;
         std::size_t turn = 0;
         bool stopped = false;
