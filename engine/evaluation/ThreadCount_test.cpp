@@ -1,6 +1,7 @@
 #include "engine/evaluation/TestFloor_test.h"
 #include "engine/propagation/BeamQUICK.h"
 #include "engine/propagation/EMRadiation.h"
+#include "engine/propagation/EMSource.h"
 #include "engine/surfaces/Interface.h"
 #include "engine/surfaces/Volume.h"
 
@@ -8,7 +9,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -20,11 +23,15 @@ struct Outcome {
     std::vector<std::uint64_t> segments;
     std::vector<std::uint64_t> powers;
     std::size_t caught = 0;
+    /// Of each beam, in the same order: its id, the source that it carries and the corners of its tri-rays, which the
+    /// threads give the beams that they fill.
+    std::vector<std::string> beams;
 };
 
 /// With `bareOpenSpace` the open space starts the run without a medium, which the first interface that sends on a beam
-/// from it gives it.
-Outcome RunOn(int threads, bool powersOnly, bool bareOpenSpace = false) {
+/// from it gives it. With `twoSourcesWithTriRays` a second source joins the first, and both spread their rays in
+/// tri-rays.
+Outcome RunOn(int threads, bool powersOnly, bool bareOpenSpace = false, bool twoSourcesWithTriRays = false) {
     std::mt19937 random(11);
     std::uniform_real_distribution<double> share;
     TestFloor floor({.widthM = 30, .depthM = 20, .in3d = true, .rayGapDegrees = 6});
@@ -35,6 +42,11 @@ Outcome RunOn(int threads, bool powersOnly, bool bareOpenSpace = false) {
     ApplySettings(floor.building, {{PN_BARREFMDL, PV_REFLECT_SPECULAR}});
     floor.AddRooms(6, 4);
     floor.AddSource(13.3, -8.1, 2.5);
+    if (twoSourcesWithTriRays) {
+        floor.AddSource(4.2, -15.6, 1.5);
+        for (EMSource* source : floor.building.sources)
+            source->useTriRays = true;
+    }
     for (int i = 0; i < 300; ++i)
         floor.AddPoint(30 * share(random), -20 * share(random), 1, 0.5 + share(random));
     const auto spreading = std::ranges::count_if(
@@ -52,9 +64,19 @@ Outcome RunOn(int threads, bool powersOnly, bool bareOpenSpace = false) {
 
     Outcome outcome;
     const auto note = [&](double value) { outcome.segments.push_back(std::bit_cast<std::uint64_t>(value)); };
+    // The ids go on from those of the runs before.
+    std::optional<int> firstId;
     for (const EMRadiation* radiation : floor.driver.GetEvaluatedData()->emRadiations) {
         for (const int id : radiation->beamIds) {
-            for (const Ray* ray : *GETBEAM(id)->GetRaysVecp()) {
+            const BeamQUICK& beam = *GETBEAM(id);
+            firstId = firstId.value_or(id);
+            std::string& described =
+                outcome.beams.emplace_back(std::to_string(id - *firstId) + " " + beam.sourceName + ":");
+            for (const TriRay& triRay : beam.GetTriRaysp()->Items()) {
+                for (const int corner : triRay.rayIds)
+                    described += " " + std::to_string(corner);
+            }
+            for (const Ray* ray : *beam.GetRaysVecp()) {
                 for (const double value :
                      {ray->origin.x, ray->origin.y, ray->origin.z, ray->direction.x, ray->direction.y, ray->direction.z,
                       ray->length, ray->hitNormal.x, ray->hitNormal.y, ray->hitNormal.z, ray->powerLossDB})
@@ -74,6 +96,9 @@ TEST(ThreadCount, GivesEveryBitOfTheRunOnOneThread) {
         const Outcome alone = RunOn(1, powersOnly);
         ASSERT_GT(alone.segments.size(), 11U * 10000) << "too small a run to share out";
         ASSERT_GT(alone.caught, 250U);
+        ASSERT_TRUE(std::ranges::none_of(alone.beams, [](const std::string& beam) {
+            return beam.find(" :") != std::string::npos;
+        })) << "a beam without its source's name";
         for (const int threads : {2, 3, 8})
             EXPECT_TRUE(RunOn(threads, powersOnly) == alone) << threads << " threads, powers only " << powersOnly;
     }
@@ -86,6 +111,21 @@ TEST(ThreadCount, GivesEveryBitWhenAnInterfaceGivesTheOpenSpaceItsMediumDuringTh
     const Outcome withMedium = RunOn(1, false);
     for (const int threads : {1, 3, 8})
         EXPECT_TRUE(RunOn(threads, false, true) == withMedium) << threads << " threads";
+}
+
+// The beams that the threads fill take their source and their tri-rays from the beams they continue.
+TEST(ThreadCount, GivesEveryBitOfTheSourcesAndTriRaysOfEachBeam) {
+    const Outcome alone = RunOn(1, false, false, true);
+    const auto from = [&alone](const std::string& source) {
+        return std::ranges::count_if(alone.beams,
+                                     [&](const std::string& beam) { return beam.find(source) != std::string::npos; });
+    };
+    ASSERT_GT(from(" tx1:"), 1000);
+    ASSERT_GT(from(" tx2:"), 1000);
+    ASSERT_GT(std::ranges::count_if(alone.beams, [](const std::string& beam) { return !beam.ends_with(':'); }), 20)
+        << "too few beams with tri-rays";
+    for (const int threads : {3, 8})
+        EXPECT_TRUE(RunOn(threads, false, false, true) == alone) << threads << " threads";
 }
 
 } // namespace

@@ -61,9 +61,12 @@ struct Stock {
     std::size_t live = 0;
 };
 
+/// Set up before any code runs and never destroyed, so that it outlives objects of static lifetime, and read without
+/// the check that a local static needs on every call.
+inline constinit Stock theStock{};
+
 inline Stock& TheStock() {
-    static auto* const stock = new Stock; // outlives objects of static lifetime
-    return *stock;
+    return theStock;
 }
 
 /// Cuts the block from a new piece.

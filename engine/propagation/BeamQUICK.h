@@ -137,12 +137,15 @@ public:
     /// Does what TransmitToInterfaces does with the hits found, for rays whose lengths, hit interfaces and wish to go
     /// on are set already, and whose wanted hits are grouped by interface in the order in which the rays first reach
     /// them (`positions` in the index, with `sizes` rays each): starts the beams that collect them, one for each
-    /// group, with room for their rays, and TakeOver adds the rays, each to the beam of its group (-1 for none). So
-    /// beams can be taken over on several threads. Not for interfaces that detect or diffract.
+    /// group, with room for their rays, and TakeOver adds the rays, each to the beam of its group (-1 for none), and
+    /// gives the takers what they have of this beam. So beams can be taken over on several threads, and the beams'
+    /// ids come in the order of the calls to OpenTakers. Not for interfaces that detect or diffract. `started` tells
+    /// for each taker whether OpenTakers started it.
     void OpenTakers(InterfaceIndex& index, std::span<const int> positions, std::span<const std::size_t> sizes,
-                    std::span<BeamQUICK*> takers);
+                    std::span<BeamQUICK*> takers, std::span<char> started);
     /// `boxFitted` where CheckRayLimits was called once all the rays were searched.
-    void TakeOver(std::span<const int> groups, std::span<BeamQUICK* const> takers, bool boxFitted = false);
+    void TakeOver(std::span<const int> groups, std::span<BeamQUICK* const> takers, std::span<const char> started,
+                  bool boxFitted = false);
     /// The beam's own list of candidates.
     std::vector<Interface*>& interfaces();
 

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-int BeamTable::Add(BeamQUICK* beam) {
+int BeamTable::AddSlowly(BeamQUICK* beam) {
     // A server that stays up uses all the ids in some ten thousand runs, and then goes round again, past the ids that
     // are still in use.
     for (;;) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -18,7 +19,22 @@ public:
         return *table;
     }
 
-    int Add(BeamQUICK* beam);
+    int Add(BeamQUICK* beam) {
+        // A run makes beams by the ten thousand, nearly all of them into a free slot of the current page.
+        const int id = nextId;
+        const auto number = static_cast<std::size_t>(id) / pageSize;
+        if (id == std::numeric_limits<int>::max() || number >= m_pages.size() || !m_pages[number])
+            return AddSlowly(beam);
+        Page& page = *m_pages[number];
+        BeamQUICK*& slot = page.beams[static_cast<std::size_t>(id) % pageSize];
+        if (slot)
+            return AddSlowly(beam);
+        nextId = id + 1;
+        slot = beam;
+        ++page.count;
+        m_count.store(m_count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        return id;
+    }
     void Remove(int id);
     BeamQUICK* Find(int id) const {
         const std::size_t number = static_cast<std::size_t>(id) / pageSize;
@@ -27,6 +43,8 @@ public:
     int Count() const { return m_count.load(std::memory_order_relaxed); }
 
 private:
+    int AddSlowly(BeamQUICK* beam);
+
     static constexpr int pageSize = 4096;
     struct Page {
         std::array<BeamQUICK*, pageSize> beams{};

@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <span>
 
 bool BeamQUICK::TransmitToInterfaces(const std::vector<Interface*>* candidates) {
     InterfaceIndex index(candidates ? *candidates : interfaces());
@@ -58,19 +60,27 @@ bool BeamQUICK::TransmitToInterfaces(InterfaceIndex& index, std::span<const Foun
 }
 
 void BeamQUICK::OpenTakers(InterfaceIndex& index, std::span<const int> positions, std::span<const std::size_t> sizes,
-                           std::span<BeamQUICK*> takers) {
+                           std::span<BeamQUICK*> takers, std::span<char> started) {
     for (std::size_t group = 0; group < positions.size(); ++group) {
         index.NoteReached(positions[group]);
         Interface* interface = index.Interfaces()[static_cast<std::size_t>(positions[group])];
-        takers[group] = &interface->CollectingFor(*this);
-        if (group == 0 && hasTriRays)
-            interface->ReceiveTriRays(triRays);
+        bool isNew = false;
+        takers[group] = &interface->CollectingFor(volume, isNew);
+        started[group] = isNew;
     }
     for (std::size_t group = 0; group < positions.size(); ++group)
         takers[group]->Reserve(sizes[group]);
 }
 
-void BeamQUICK::TakeOver(std::span<const int> groups, std::span<BeamQUICK* const> takers, bool boxFitted) {
+void BeamQUICK::TakeOver(std::span<const int> groups, std::span<BeamQUICK* const> takers, std::span<const char> started,
+                         bool boxFitted) {
+    // What the interface's ReceiveTriRays and a new collecting beam would have taken, without detection.
+    for (std::size_t group = 0; group < takers.size(); ++group) {
+        if (started[group])
+            takers[group]->sourceName = sourceName;
+    }
+    if (hasTriRays && !takers.empty())
+        takers.front()->AddTriRays(triRays);
     for (std::size_t position = 0; position < groups.size(); ++position) {
         if (groups[position] >= 0)
             takers[static_cast<std::size_t>(groups[position])]->AddRay(rays[position].second);
@@ -94,21 +104,24 @@ constexpr std::size_t raysPerRound = 65536;
 /// core's cache. Asking for a ray's lines a few rays before it is searched lets those transfers overlap the search.
 constexpr std::size_t raysAhead = 2;
 
-/// The numbers of rays of the beams that a list of ids names, 0 for an id without a beam. Each beam lies elsewhere,
-/// most of them where another thread last wrote them, so the pool's threads read them together: one thread alone
-/// waited for each beam in turn, while the others had nothing to do.
+/// The beams that a list of ids names, null for an id without a beam, and their numbers of rays. Each beam lies
+/// elsewhere, most of them where another thread last wrote them, so the pool's threads read them together: one thread
+/// alone waited for each beam in turn, while the others had nothing to do.
 struct ListedBeams {
-    ListedBeams(std::span<const int> beamIds, WorkerPool& pool) : ids(beamIds), rayCounts(beamIds.size()) {
+    ListedBeams(std::span<const int> beamIds, WorkerPool& pool)
+        : ids(beamIds), beams(beamIds.size()), rayCounts(beamIds.size()) {
         pool.ForShares(beamIds.size(), static_cast<std::size_t>(pool.Size()),
                        [&](std::size_t first, std::size_t end, std::size_t) {
                            for (std::size_t position = first; position < end; ++position) {
-                               const BeamQUICK* beam = GETBEAM(beamIds[position]);
+                               BeamQUICK* beam = GETBEAM(beamIds[position]);
+                               beams[position] = beam;
                                rayCounts[position] = beam ? static_cast<std::uint32_t>(beam->GetRaysCount()) : 0;
                            }
                        });
     }
 
     std::span<const int> ids;
+    std::vector<BeamQUICK*> beams;
     std::vector<std::uint32_t> rayCounts;
 };
 
@@ -119,9 +132,12 @@ public:
     std::size_t Gather(const ListedBeams& listed, std::size_t next) {
         beams.clear();
         firstRays.clear();
+        // Most rounds take all the beams that are left.
+        beams.reserve(listed.ids.size() - next);
+        firstRays.reserve(listed.ids.size() - next + 1);
         std::size_t rayCount = 0;
         for (; next < listed.ids.size() && rayCount < raysPerRound; ++next) {
-            if (BeamQUICK* beam = GETBEAM(listed.ids[next])) {
+            if (BeamQUICK* beam = listed.beams[next]) {
                 beams.push_back(beam);
                 firstRays.push_back(rayCount);
                 rayCount += listed.rayCounts[next];
@@ -180,6 +196,28 @@ Round::Rays Round::RaysOf() const {
     return {beams, firstRays};
 }
 
+/// Room for values that are each written before they are read. Setting them all first had been the calculation
+/// thread's work, and its first touch of fresh memory, while the pool waited for the round to begin.
+template <class T>
+class WrittenFirst {
+public:
+    void Resize(std::size_t count) {
+        if (count > m_capacity) {
+            m_values = std::make_unique_for_overwrite<T[]>(count);
+            m_capacity = count;
+        }
+        m_size = count;
+    }
+    T& operator[](std::size_t position) { return m_values[position]; }
+    std::span<T> All() { return {m_values.get(), m_size}; }
+    std::span<const T> All() const { return {m_values.get(), m_size}; }
+
+private:
+    std::unique_ptr<T[]> m_values;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+};
+
 /// What becomes of a round's rays at the interfaces, beam by beam: the wanted hits of a beam grouped by interface in
 /// the order in which its rays first reach them. A beam's groups lie at the place of its first ray, as a beam has no
 /// more groups than rays.
@@ -187,10 +225,11 @@ class Groups {
 public:
     void Reset(const Round& round, std::size_t interfaceCount) {
         const std::size_t rayCount = round.RayCount();
-        m_ofRay.assign(rayCount, -1);
-        m_positions.resize(rayCount);
-        m_sizes.resize(rayCount);
-        m_takers.resize(rayCount);
+        m_ofRay.Resize(rayCount);
+        m_positions.Resize(rayCount);
+        m_sizes.Resize(rayCount);
+        m_takers.Resize(rayCount);
+        m_started.Resize(rayCount);
         m_counts.assign(round.beams.size(), notGrouped);
         m_hits.assign(round.beams.size(), false);
         m_boxed.assign(round.beams.size(), false);
@@ -205,6 +244,7 @@ public:
         bool hit = false;
         for (std::size_t position = first; position < round.EndRay(beam); ++position) {
             const FoundHit& reached = found[position];
+            m_ofRay[position] = -1;
             if (reached.position < 0)
                 continue;
             hit = true;
@@ -219,7 +259,7 @@ public:
             m_ofRay[position] = group;
             ++m_sizes[first + static_cast<std::size_t>(group)];
         }
-        for (const int position : std::span(m_positions).subspan(first, static_cast<std::size_t>(count)))
+        for (const int position : m_positions.All().subspan(first, static_cast<std::size_t>(count)))
             scratch[static_cast<std::size_t>(position)] = -1;
         m_hits[beam] = hit;
         m_counts[beam] = count;
@@ -236,28 +276,33 @@ public:
     bool AnyHit(std::size_t beam) const { return m_hits[beam]; }
 
     std::span<const int> Positions(const Round& round, std::size_t beam) const {
-        return std::span(m_positions).subspan(round.FirstRay(beam), static_cast<std::size_t>(m_counts[beam]));
+        return m_positions.All().subspan(round.FirstRay(beam), static_cast<std::size_t>(m_counts[beam]));
     }
     std::span<const std::size_t> Sizes(const Round& round, std::size_t beam) const {
-        return std::span(m_sizes).subspan(round.FirstRay(beam), static_cast<std::size_t>(m_counts[beam]));
+        return m_sizes.All().subspan(round.FirstRay(beam), static_cast<std::size_t>(m_counts[beam]));
     }
     std::span<BeamQUICK*> Takers(const Round& round, std::size_t beam) {
-        return std::span(m_takers).subspan(round.FirstRay(beam), static_cast<std::size_t>(m_counts[beam]));
+        return m_takers.All().subspan(round.FirstRay(beam), static_cast<std::size_t>(m_counts[beam]));
+    }
+    std::span<char> Started(const Round& round, std::size_t beam) {
+        return m_started.All().subspan(round.FirstRay(beam), static_cast<std::size_t>(m_counts[beam]));
     }
     std::span<const int> OfRays(const Round& round, std::size_t beam) const {
-        return std::span(m_ofRay).subspan(round.FirstRay(beam), round.RayCount(beam));
+        return m_ofRay.All().subspan(round.FirstRay(beam), round.RayCount(beam));
     }
 
 private:
     static constexpr int notGrouped = -1;
 
-    std::vector<int> m_ofRay; ///< The group of each ray in its beam's groups, -1 for none.
-    std::vector<int> m_positions;
-    std::vector<std::size_t> m_sizes;
-    std::vector<BeamQUICK*> m_takers;
-    std::vector<int> m_counts; ///< Of each beam.
-    std::vector<char> m_hits;  ///< Whether any ray of the beam hit.
-    std::vector<char> m_boxed; ///< Whether FitBox was called for the beam.
+    // Of each ray, or of each group at the place of its beam's first ray.
+    WrittenFirst<int> m_ofRay; ///< The group of each ray in its beam's groups, -1 for none.
+    WrittenFirst<int> m_positions;
+    WrittenFirst<std::size_t> m_sizes;
+    WrittenFirst<BeamQUICK*> m_takers;
+    WrittenFirst<char> m_started; ///< Whether the taker of the group was started for it.
+    std::vector<int> m_counts;    ///< Of each beam.
+    std::vector<char> m_hits;     ///< Whether any ray of the beam hit.
+    std::vector<char> m_boxed;    ///< Whether FitBox was called for the beam.
     std::size_t m_interfaceCount = 0;
 };
 
@@ -331,13 +376,14 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
                         groups.Group(round, planned, found, ownScratch);
                     index.ResetReached();
                     beams[planned]->OpenTakers(index, groups.Positions(round, planned), groups.Sizes(round, planned),
-                                               groups.Takers(round, planned));
+                                               groups.Takers(round, planned), groups.Started(round, planned));
                     anyHit = groups.AnyHit(planned) || anyHit;
                 }
             });
         pool.ForShares(planned, shareCount, [&](std::size_t first, std::size_t end, std::size_t) {
             for (std::size_t beam = first; beam < end; ++beam)
-                beams[beam]->TakeOver(groups.OfRays(round, beam), groups.Takers(round, beam), groups.BoxFitted(beam));
+                beams[beam]->TakeOver(groups.OfRays(round, beam), groups.Takers(round, beam),
+                                      groups.Started(round, beam), groups.BoxFitted(beam));
         });
     }
     return anyHit;

@@ -134,8 +134,9 @@ public:
 
     /// Null ends the collecting beam. Otherwise starts one for the incoming beam; false when one is being filled.
     bool NextBeam(BeamQUICK* incoming);
-    /// The beam that collects for the incoming one, started if need be, as NextBeam does without detection.
-    BeamQUICK& CollectingFor(const BeamQUICK& incoming);
+    /// The beam that collects for an incoming one of this volume, started if need be, as NextBeam does without
+    /// detection, but for the incoming beam's source name: `started` tells whether the caller has to give it that.
+    BeamQUICK& CollectingFor(Volume* volume, bool& started);
     bool NextRadiation(int /*radId*/) { return true; }
     /// The rays stay their beam's.
     bool ReceiveRay(Ray* ray);
@@ -250,6 +251,8 @@ private:
 
     void StartCollecting(Volume* volume, const std::string& sourceName);
     void StartCollecting(const Ray& ray);
+    /// Without a source name.
+    void StartCollecting(Volume* volume);
     bool SendOn(BeamQUICK& collected, ContinuedRays& rays);
     /// Null when the beam has nowhere to go. Gives the near volume a medium if it has none.
     std::optional<Sides> SidesOf(BeamQUICK& collected);

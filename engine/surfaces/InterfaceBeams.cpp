@@ -12,6 +12,7 @@
 #include "engine/surfaces/Volume.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <utility>
 
@@ -57,21 +58,23 @@ bool LaunchContinuation(const BeamQUICK& collected, NewRays& rays, SharedTestRay
     return true;
 }
 
-/// What LaunchContinuation does for rays without test rays, but for adding the rays: the beam takes its id and its
-/// place in the volume now, and has room for `count` rays, which FillContinuation adds without taking memory, so that
-/// several threads may fill beams at once.
-BeamQUICK* OpenContinuation(const BeamQUICK& collected, std::size_t count, Volume& volume) {
+/// What LaunchContinuation does for rays without test rays, but for what it copies from the collected beam and for
+/// adding the rays: the beam takes its id and its place in the volume now, and has room for `count` rays, which
+/// FillContinuation adds without taking memory, so that several threads may fill beams at once. `record` is the
+/// volume's record.
+BeamQUICK* OpenContinuation(std::size_t count, Volume& volume, EMRadiation& record) {
     auto beam = std::make_unique<BeamQUICK>();
-    beam->sourceName = collected.sourceName;
-    beam->AddTriRays(*collected.GetTriRaysp());
     beam->Reserve(count);
-    volume.ReceiveBeam(beam.get());
+    volume.ReceiveBeam(beam.get(), record);
     beam->setRayOwn(true);
     return beam.release();
 }
 
-/// The rays join the beam as they would have joined it before it entered its volume.
-void FillContinuation(BeamQUICK& beam, std::span<Ray* const> rays) {
+/// The beam takes the source and the tri-rays of the collected beam, and the rays join it as they would have joined it
+/// before it entered its volume.
+void FillContinuation(BeamQUICK& beam, const BeamQUICK& collected, std::span<Ray* const> rays) {
+    beam.sourceName = collected.sourceName;
+    beam.AddTriRays(*collected.GetTriRaysp());
     const int volumeId = beam.volume ? beam.volume->GetSimObjectID() : SimObject::noId;
     for (Ray* ray : rays) {
         beam.AddRay(ray);
@@ -95,19 +98,24 @@ bool Interface::NextBeam(BeamQUICK* incoming) {
     return true;
 }
 
-BeamQUICK& Interface::CollectingFor(const BeamQUICK& incoming) {
-    if (!currentBeam)
-        StartCollecting(incoming.volume, incoming.sourceName);
+BeamQUICK& Interface::CollectingFor(Volume* volume, bool& started) {
+    started = !currentBeam;
+    if (started)
+        StartCollecting(volume);
     return *currentBeam;
 }
 
 void Interface::StartCollecting(Volume* volume, const std::string& sourceName) {
+    StartCollecting(volume);
+    currentBeam->sourceName = sourceName;
+}
+
+void Interface::StartCollecting(Volume* volume) {
     currentBeam = new BeamQUICK; // owned through its id
     beamIds.push_back(currentBeam->beamId);
     currentBeam->setRayOrigin(false);
     currentBeam->setRayOwn(false);
     currentBeam->volume = volume;
-    currentBeam->sourceName = sourceName;
 }
 
 void Interface::StartCollecting(const Ray& ray) {
@@ -304,12 +312,24 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
             return (reflected ? lists.reflected : lists.transmitted).All().subspan(part.from, part.to - part.from);
         };
         // The beams take their ids in the order of the interfaces' own loop, as soon as the rays of an interface's
-        // beams are made, while the threads go on with the later ones; then the beams take their rays on the threads.
-        // Opening a beam touches only the beam, its volume's lists and the table of beams, which making rays never
-        // reads.
+        // beams are made, while the threads go on with the later ones; then the beams take their rays, and what they
+        // carry of the beams that they continue, on the threads. Opening a beam touches only the beam, its volume's
+        // lists and the table of beams, which making rays never reads.
         std::size_t next = 0;
         std::size_t turn = 0;
         bool stopped = false;
+        // The beams of one side of an interface go to the same volume, one after the other.
+        struct KnownRecord {
+            Volume* volume = nullptr;
+            EMRadiation* record = nullptr;
+        };
+        std::array<KnownRecord, 2> known{};
+        const auto recordOf = [&known](Volume& volume, bool near) -> EMRadiation& {
+            KnownRecord& last = known[near ? 0 : 1];
+            if (last.volume != &volume)
+                last = {&volume, &volume.Record()};
+            return *last.record;
+        };
         const auto openMade = [&](std::size_t madeUpTo) {
             for (; turn < turns.size() && !stopped; ++turn) {
                 const auto& [interface, end] = turns[turn];
@@ -322,16 +342,14 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
                 for (; next < end; ++next) {
                     // The threads have just written what they made of these beams.
                     constexpr std::size_t beamsAhead = 4;
-                    if (next + beamsAhead < end) {
+                    if (next + beamsAhead < end)
                         PrefetchBytes(&waiting[next + beamsAhead], sizeof(WaitingBeam));
-                        PrefetchBytes(waiting[next + beamsAhead].collected, sizeof(BeamQUICK));
-                    }
                     WaitingBeam& beam = waiting[next];
                     for (const bool reflected : {true, false}) {
                         ContinuedPart& part = reflected ? beam.reflected : beam.transmitted;
                         if (part.to > part.from) {
-                            part.beam = OpenContinuation(*beam.collected, part.to - part.from,
-                                                         reflected ? *beam.sides.nearVolume : *beam.sides.farVolume);
+                            Volume& volume = reflected ? *beam.sides.nearVolume : *beam.sides.farVolume;
+                            part.beam = OpenContinuation(part.to - part.from, volume, recordOf(volume, reflected));
                             moved = true;
                         }
                     }
@@ -366,7 +384,7 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
                 beam.collected->interfaceTransmitted = true;
                 for (const bool reflected : {true, false}) {
                     if (BeamQUICK* taker = (reflected ? beam.reflected : beam.transmitted).beam) {
-                        FillContinuation(*taker, raysOf(beam, reflected));
+                        FillContinuation(*taker, *beam.collected, raysOf(beam, reflected));
                     } else {
                         for (Ray* ray : raysOf(beam, reflected))
                             delete ray;

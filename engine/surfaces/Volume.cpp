@@ -133,10 +133,14 @@ EMRadiation& Volume::Record() {
 }
 
 bool Volume::ReceiveBeam(BeamQUICK* beam) {
+    return ReceiveBeam(beam, Record());
+}
+
+bool Volume::ReceiveBeam(BeamQUICK* beam, EMRadiation& record) {
     beamIds.push_back(beam->beamId);
     beam->SetVolume(this);
     beam->setRayOwn(false);
-    Record().AddBeamRaysp(beam);
+    record.AddBeamRaysp(beam);
     return true;
 }
 

@@ -69,6 +69,11 @@ public:
 
     /// The beam comes back with rayOwn cleared. It joins the volume's radiation record, which owns it.
     bool ReceiveBeam(BeamQUICK* beam);
+    /// The same for one of many beams in a row, with the record that Record() gave for the first of them. Looking the
+    /// record up costs as much as the rest of receiving a beam; nothing between the beams may collect or clear it.
+    bool ReceiveBeam(BeamQUICK* beam, EMRadiation& record);
+    /// The radiation record of this run, made on first asking.
+    EMRadiation& Record();
     /// Traces the waiting beams, if the volume is homogeneous; true when a ray hit something. The radiation record is
     /// added to `collected`, unless that is null, and is the caller's from then on.
     virtual bool TransmitRadiation(std::vector<EMRadiation*>* collected);
@@ -129,7 +134,6 @@ protected:
     void ChildrenRemoved() override;
 
 private:
-    EMRadiation& Record();
     double DistanceByCrossings(const Vec3& point);
 
     Medium* medium = nullptr;
