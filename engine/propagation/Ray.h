@@ -131,6 +131,8 @@ public:
     double PowerAtDistDbFetched(double distance, double offsetDb = 0) const {
         return sourcePowerDB + powerLossDB + PowerLossFromDistDbFetched(distance) + offsetDb;
     }
+    /// PowerAtDistDbFetched(distance) > floorDb, to the bit, mostly decided without a logarithm.
+    bool PowerAtDistAboveFetched(double distance, double floorDb) const;
 
     // clang-format off
     int GetTraceCount() const { return traceCount; }
@@ -221,6 +223,7 @@ private:
         traceLimit = transmitLimit = reflectLimit = noLimit;
     }
     void CopyShared(const Ray& other);
+    bool HasEdgeLoss() const { return isDiffractSource && prevRay && diffractModel == PV_DIFFRACT_KNIFE_EDGE; }
     double EdgeLossDb(double distance) const;
 };
 

@@ -198,7 +198,7 @@ bool RayContinuation::SurvivesReflection(Ray& ray, bool heedOwnFloor) const {
 
 bool RayContinuation::StartsAboveFloor(Ray& ray) const {
     ray.TakeOptics(OpticsOf(ray.volumeId));
-    return ray.PowerAtDistDbFetched(0, 0) > m_floorDB;
+    return ray.PowerAtDistAboveFetched(0, m_floorDB);
 }
 
 const VolumeOptics* RayContinuation::OpticsOf(int volumeId) const {
