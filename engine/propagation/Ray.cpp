@@ -144,16 +144,6 @@ const VolumeOptics* Ray::OpticsOfVolume(int simObjectId) {
     return volume ? &volume->Optics() : nullptr;
 }
 
-void Ray::TakeOptics(const VolumeOptics* optics) {
-    refractiveIndex = 1;
-    volumeStale = false;
-    if (optics) {
-        refractiveIndex = optics->refractiveIndex;
-        propagationModel = optics->propagationModel.value_or(propagationModel);
-        pathLossExponent = optics->pathLossExponent.value_or(pathLossExponent);
-    }
-}
-
 double Ray::EdgeLossDb(double distance) const {
     if (!HasEdgeLoss())
         return 0;

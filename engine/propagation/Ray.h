@@ -4,12 +4,11 @@
 #include "engine/geometry/VectorQUICK.h"
 #include "engine/parameters/ParamValue.h"
 #include "engine/propagation/PathLoss.h"
+#include "engine/propagation/VolumeOptics.h"
 
 #include <cstddef>
 #include <memory>
 #include <vector>
-
-struct VolumeOptics;
 
 /// One straight segment of a traced ray. Lengths are in metres and powers in dBW; losses are negative and are added.
 ///
@@ -109,7 +108,15 @@ public:
     /// one look-up.
     static const VolumeOptics* OpticsOfVolume(int simObjectId);
     /// What checkVolume does once it has found the volume's optics (null for none).
-    void TakeOptics(const VolumeOptics* optics);
+    void TakeOptics(const VolumeOptics* optics) {
+        refractiveIndex = 1;
+        volumeStale = false;
+        if (optics) {
+            refractiveIndex = optics->refractiveIndex;
+            propagationModel = optics->propagationModel.value_or(propagationModel);
+            pathLossExponent = optics->pathLossExponent.value_or(pathLossExponent);
+        }
+    }
     /// Rays remember the volume that they looked up last; a volume calls this when it is destroyed.
     static void ForgetVolumes();
     /// The path loss from the source to a distance along the ray, with the knife-edge loss of a diffracted ray.
