@@ -19,7 +19,7 @@ double HeightGainDb(double perDecade) {
 /// The logarithm of the frequency that the empirical models take, in GHz or, for WINNER II, over its reference.
 /// The rays of a beam share their wavelength, so each thread keeps the last one it worked out; its bits are those of
 /// working it out again.
-double LogFrequency(double wavelengthM, bool winner2) {
+[[gnu::always_inline]] inline double LogFrequency(double wavelengthM, bool winner2) {
     constexpr double winnerReferenceGhz = 5;
     struct Last {
         std::uint64_t wavelengthBits = 0;

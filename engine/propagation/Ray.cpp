@@ -158,20 +158,3 @@ double Ray::PowerLossFromDistDbFetched(double distance) const {
     const double along = Resolve(distance);
     return PathGainDb(propagationModel, pathLossExponent, EndPhaseDistFetched(along), wavelength) - EdgeLossDb(along);
 }
-
-bool Ray::PowerAtDistAboveFetched(double distance, double floorDb) const {
-    // Without an edge loss the power is (source + losses so far) + path gain, and a sum never falls as one of its
-    // operands grows: the bounds of the gain decide wherever the floor lies outside the powers they give.
-    if (!HasEdgeLoss()) {
-        const double along = Resolve(distance);
-        if (const std::optional<GainBoundsDb> gain =
-                PathGainBoundsDb(propagationModel, pathLossExponent, EndPhaseDistFetched(along), wavelength)) {
-            const double startDb = sourcePowerDB + powerLossDB;
-            if (startDb + gain->low > floorDb)
-                return true;
-            if (startDb + gain->high <= floorDb)
-                return false;
-        }
-    }
-    return PowerAtDistDbFetched(distance) > floorDb;
-}

@@ -139,7 +139,22 @@ public:
         return sourcePowerDB + powerLossDB + PowerLossFromDistDbFetched(distance) + offsetDb;
     }
     /// PowerAtDistDbFetched(distance) > floorDb, to the bit, mostly decided without a logarithm.
-    bool PowerAtDistAboveFetched(double distance, double floorDb) const;
+    bool PowerAtDistAboveFetched(double distance, double floorDb) const {
+        // Without an edge loss the power is (source + losses so far) + path gain, and a sum never falls as one of its
+        // operands grows: the bounds of the gain decide wherever the floor lies outside the powers they give.
+        if (!HasEdgeLoss()) {
+            const double along = Resolve(distance);
+            if (const std::optional<GainBoundsDb> gain =
+                    PathGainBoundsDb(propagationModel, pathLossExponent, EndPhaseDistFetched(along), wavelength)) {
+                const double startDb = sourcePowerDB + powerLossDB;
+                if (startDb + gain->low > floorDb)
+                    return true;
+                if (startDb + gain->high <= floorDb)
+                    return false;
+            }
+        }
+        return PowerAtDistDbFetched(distance) > floorDb;
+    }
 
     // clang-format off
     int GetTraceCount() const { return traceCount; }
