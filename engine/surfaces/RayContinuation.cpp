@@ -204,7 +204,7 @@ bool RayContinuation::SurvivesReflection(Ray& ray, bool heedOwnFloor) const {
     return !hasFloor || StartsAboveFloor(ray);
 }
 
-bool RayContinuation::StartsAboveFloor(Ray& ray) const {
+[[gnu::always_inline]] bool RayContinuation::StartsAboveFloor(Ray& ray) const {
     ray.TakeOptics(OpticsOf(ray.volumeId));
     return ray.PowerAtDistAboveFetched(0, m_floorDB);
 }
