@@ -121,10 +121,30 @@ std::vector<StrongestAt> StartComparing(const std::vector<TestPoint*>& points) {
     return strongest;
 }
 
+/// What Ray::OpticsOfVolume finds, looked up once for a run of rays in the same volume. Nothing changes a volume or
+/// its optics while the rays are compared, so what it found for a volume holds for the rest of the run.
+class CatchOptics {
+public:
+    const VolumeOptics* operator()(int volumeId) {
+        if (!m_known || volumeId != m_volumeId) {
+            m_known = true;
+            m_volumeId = volumeId;
+            m_optics = Ray::OpticsOfVolume(volumeId);
+        }
+        return m_optics;
+    }
+
+private:
+    bool m_known = false;
+    int m_volumeId = 0;
+    const VolumeOptics* m_optics = nullptr;
+};
+
 /// Offers the rays of the beams with the ids from `first` to `end`, in their order, to the strongest of every point
 /// that catches them.
 void OfferRays(const TestPointTask& task, std::span<const int> ids, std::size_t first, std::size_t end,
                std::vector<StrongestAt>& strongest) {
+    CatchOptics opticsOf;
     for (std::size_t place = first; place < end; ++place) {
         const BeamQUICK* beam = GETBEAM(ids[place]);
         if (!beam)
@@ -137,7 +157,7 @@ void OfferRays(const TestPointTask& task, std::span<const int> ids, std::size_t 
             bool fetched = false;
             CatchRay(task.grid, *beam, ray, [&](std::size_t point, double squaredDistance) {
                 StrongestAt& found = strongest[point];
-                found.strongest.OfferCaught(ray, squaredDistance, fetched);
+                found.strongest.OfferCaught(ray, squaredDistance, fetched, opticsOf);
                 if (found.strongest.Found() == &ray)
                     found.position = std::uint64_t{place} << 32 | number;
             });

@@ -17,6 +17,31 @@
 #include <mutex>
 #include <span>
 
+namespace {
+
+/// BeamQUICK::HandOver, inline in the loops that hand every ray of a beam over: a member with external linkage is
+/// never inlined in code built position-independent.
+[[gnu::always_inline]] inline void HandOverRay(BeamQUICK& beam, Ray* ray, Interface* interface, bool& triRaysSent) {
+    ray->hitInterfaceId = interface->GetSimObjectID();
+    if (!interface->detection && SpentRays::UnwantedAfter(*ray))
+        return;
+    // A collecting beam that holds rays stays the one that the next rays join; without a detector that is all that
+    // NextBeam and ReceiveRay do.
+    if (BeamQUICK* collecting = interface->currentBeam;
+        collecting && !interface->detection && collecting->GetRaysCount() > 0) {
+        collecting->AddRay(ray);
+    } else {
+        interface->NextBeam(&beam);
+        interface->ReceiveRay(ray);
+    }
+    if (beam.hasTriRays && !triRaysSent) {
+        interface->ReceiveTriRays(*beam.GetTriRaysp());
+        triRaysSent = true;
+    }
+}
+
+} // namespace
+
 bool BeamQUICK::TransmitToInterfaces(const std::vector<Interface*>* candidates) {
     InterfaceIndex index(candidates ? *candidates : interfaces());
     const bool anyHit = TransmitToInterfaces(index);
@@ -34,7 +59,7 @@ bool BeamQUICK::TransmitToInterfaces(InterfaceIndex& index) {
         if (const InterfaceHit hit = index.Nearest(*ray)) {
             anyHit = true;
             ray->SetLength(hit.distance);
-            HandOver(ray, hit.interface, triRaysSent);
+            HandOverRay(*this, ray, hit.interface, triRaysSent);
         }
     }
     EndTransmission(index);
@@ -52,7 +77,7 @@ bool BeamQUICK::TransmitToInterfaces(InterfaceIndex& index, std::span<const Foun
             index.NoteReached(hit.position);
             anyHit = true;
             ray->SetLength(hit.distance);
-            HandOver(ray, index.Interfaces()[static_cast<std::size_t>(hit.position)], triRaysSent);
+            HandOverRay(*this, ray, index.Interfaces()[static_cast<std::size_t>(hit.position)], triRaysSent);
         }
     }
     EndTransmission(index);
@@ -437,22 +462,7 @@ bool TransmitBeamsToInterfaces(std::span<const int> beamIds, InterfaceIndex& ind
 }
 
 void BeamQUICK::HandOver(Ray* ray, Interface* interface, bool& triRaysSent) {
-    ray->hitInterfaceId = interface->GetSimObjectID();
-    if (!interface->detection && SpentRays::UnwantedAfter(*ray))
-        return;
-    // A collecting beam that holds rays stays the one that the next rays join; without a detector that is all that
-    // NextBeam and ReceiveRay do.
-    if (BeamQUICK* collecting = interface->currentBeam;
-        collecting && !interface->detection && collecting->GetRaysCount() > 0) {
-        collecting->AddRay(ray);
-    } else {
-        interface->NextBeam(this);
-        interface->ReceiveRay(ray);
-    }
-    if (hasTriRays && !triRaysSent) {
-        interface->ReceiveTriRays(triRays);
-        triRaysSent = true;
-    }
+    HandOverRay(*this, ray, interface, triRaysSent);
 }
 
 void TraceRaysToFaces(traceSlice* slice) {

@@ -3,6 +3,7 @@
 #include "engine/parameters/ParamValue.h"
 
 #include <cmath>
+#include <optional>
 
 /// In metres a second. The round figure is the one that the ITU-R and WINNER models are stated with.
 constexpr double speedOfLight = 3e8;
@@ -22,6 +23,17 @@ inline double FromDecibels(double db) {
 /// The gain in dB, negative for a loss, of a path under one of the PV_PATHLOSS models. PV_NONE is free space. The
 /// formulas are applied at any distance, also outside the range they were fitted to.
 double PathGainDb(eParamValue model, double exponent, double distanceM, double wavelengthM);
+
+/// A range in which a gain lies, in dB.
+struct GainBoundsDb {
+    double low;
+    double high;
+};
+
+/// Where PathGainDb of the same arguments lies, to the last bit of what it computes, found without the logarithm of
+/// the distance; none for the models and values where that is not so simple. The bounds are some dB apart: enough to
+/// decide most comparisons with a floor far below the power.
+std::optional<GainBoundsDb> PathGainBoundsDb(eParamValue model, double exponent, double distanceM, double wavelengthM);
 
 /// Whether a longer path never has more gain than a shorter one.
 bool PathGainFallsWithDistance(eParamValue model, double exponent);

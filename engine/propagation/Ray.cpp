@@ -144,18 +144,8 @@ const VolumeOptics* Ray::OpticsOfVolume(int simObjectId) {
     return volume ? &volume->Optics() : nullptr;
 }
 
-void Ray::TakeOptics(const VolumeOptics* optics) {
-    refractiveIndex = 1;
-    volumeStale = false;
-    if (optics) {
-        refractiveIndex = optics->refractiveIndex;
-        propagationModel = optics->propagationModel.value_or(propagationModel);
-        pathLossExponent = optics->pathLossExponent.value_or(pathLossExponent);
-    }
-}
-
 double Ray::EdgeLossDb(double distance) const {
-    if (!isDiffractSource || !prevRay || diffractModel != PV_DIFFRACT_KNIFE_EDGE)
+    if (!HasEdgeLoss())
         return 0;
     CoordQUICK straight = PointAt(distance);
     straight -= prevRay->origin.Quick();

@@ -4,12 +4,11 @@
 #include "engine/geometry/VectorQUICK.h"
 #include "engine/parameters/ParamValue.h"
 #include "engine/propagation/PathLoss.h"
+#include "engine/propagation/VolumeOptics.h"
 
 #include <cstddef>
 #include <memory>
 #include <vector>
-
-struct VolumeOptics;
 
 /// One straight segment of a traced ray. Lengths are in metres and powers in dBW; losses are negative and are added.
 ///
@@ -109,7 +108,15 @@ public:
     /// one look-up.
     static const VolumeOptics* OpticsOfVolume(int simObjectId);
     /// What checkVolume does once it has found the volume's optics (null for none).
-    void TakeOptics(const VolumeOptics* optics);
+    void TakeOptics(const VolumeOptics* optics) {
+        refractiveIndex = 1;
+        volumeStale = false;
+        if (optics) {
+            refractiveIndex = optics->refractiveIndex;
+            propagationModel = optics->propagationModel.value_or(propagationModel);
+            pathLossExponent = optics->pathLossExponent.value_or(pathLossExponent);
+        }
+    }
     /// Rays remember the volume that they looked up last; a volume calls this when it is destroyed.
     static void ForgetVolumes();
     /// The path loss from the source to a distance along the ray, with the knife-edge loss of a diffracted ray.
@@ -130,6 +137,23 @@ public:
     double PowerLossFromDistDbFetched(double distance = wholeLength) const;
     double PowerAtDistDbFetched(double distance, double offsetDb = 0) const {
         return sourcePowerDB + powerLossDB + PowerLossFromDistDbFetched(distance) + offsetDb;
+    }
+    /// PowerAtDistDbFetched(distance) > floorDb, to the bit, mostly decided without a logarithm.
+    bool PowerAtDistAboveFetched(double distance, double floorDb) const {
+        // Without an edge loss the power is (source + losses so far) + path gain, and a sum never falls as one of its
+        // operands grows: the bounds of the gain decide wherever the floor lies outside the powers they give.
+        if (!HasEdgeLoss()) {
+            const double along = Resolve(distance);
+            if (const std::optional<GainBoundsDb> gain =
+                    PathGainBoundsDb(propagationModel, pathLossExponent, EndPhaseDistFetched(along), wavelength)) {
+                const double startDb = sourcePowerDB + powerLossDB;
+                if (startDb + gain->low > floorDb)
+                    return true;
+                if (startDb + gain->high <= floorDb)
+                    return false;
+            }
+        }
+        return PowerAtDistDbFetched(distance) > floorDb;
     }
 
     // clang-format off
@@ -221,6 +245,7 @@ private:
         traceLimit = transmitLimit = reflectLimit = noLimit;
     }
     void CopyShared(const Ray& other);
+    bool HasEdgeLoss() const { return isDiffractSource && prevRay && diffractModel == PV_DIFFRACT_KNIFE_EDGE; }
     double EdgeLossDb(double distance) const;
 };
 

@@ -84,11 +84,14 @@ private:
     static constexpr std::size_t slotsPerBlock = 4096;
 
     Slot* FreshSlot() {
-        if (m_blocks.empty() || m_usedOfLastBlock == slotsPerBlock) {
-            m_blocks.push_back(std::make_unique_for_overwrite<Slot[]>(slotsPerBlock));
-            m_usedOfLastBlock = 0;
-        }
+        if (m_blocks.empty() || m_usedOfLastBlock == slotsPerBlock)
+            AddBlock();
         return &m_blocks.back()[m_usedOfLastBlock++];
+    }
+    /// Once in 4096 rays; kept out of the way of the others.
+    [[gnu::noinline]] void AddBlock() {
+        m_blocks.push_back(std::make_unique_for_overwrite<Slot[]>(slotsPerBlock));
+        m_usedOfLastBlock = 0;
     }
 
     std::vector<std::unique_ptr<Slot[]>> m_blocks;
@@ -98,7 +101,7 @@ private:
 
 #endif
 
-RayPool& Pool() {
+[[gnu::always_inline]] inline RayPool& Pool() {
     static RayPool* const pool = new RayPool; // outlives objects of static lifetime
     return *pool;
 }

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -47,6 +49,101 @@ TEST(PathLoss, TheEmpiricalModelsGiveTheirPublishedLosses) {
     };
     for (const auto& [model, metres, lossDb] : cases)
         EXPECT_NEAR(LossDb(model, metres), lossDb, 0.006) << model << " at " << metres;
+}
+
+/// The models that PathGainBoundsDb bounds, with an exponent where they take one.
+constexpr std::pair<eParamValue, double> boundedModels[] = {
+    {PV_NONE, -1},
+    {PV_PATHLOSS_FREE_SPACE, -1},
+    {PV_PATHLOSS_EXPONENT, 3.5},
+    {PV_PATHLOSS_EXPONENT, -1.5}, // turns the bounds round
+    {PV_PATHLOSS_EXPONENT, 0},
+    {PV_PATHLOSS_ITU_INH_LOS, -1},
+    {PV_PATHLOSS_ITU_INH_NLOS, -1},
+    {PV_PATHLOSS_ITU_UMI_LOS, -1},
+    {PV_PATHLOSS_WINNER_II_A1, -1},
+    {PV_PATHLOSS_WINNER_II_B1, -1},
+    {PV_PATHLOSS_WINNER_PLUS, -1}, // its breakpoint lies near 1 km at this frequency
+};
+
+TEST(PathLoss, TheBoundsHoldTheGainAsComputed) {
+    // Powers of two, and their neighbours, are where the binary exponent that the bounds rest on changes.
+    const double distances[] = {
+        1e-3, 0.25, 0.5, std::nextafter(1.0, 0.0), 1, std::nextafter(1.0, 2.0), 2, 3.7, 64, 999, 1000, 1100,
+        4096, 3e4,  1e11};
+    for (const double wavelengthM : {channel6M, 3e8 / 5.2e9}) {
+        for (const auto& [model, exponent] : boundedModels) {
+            for (const double metres : distances) {
+                const double gainDb = PathGainDb(model, exponent, metres, wavelengthM);
+                const std::optional<GainBoundsDb> bounds = PathGainBoundsDb(model, exponent, metres, wavelengthM);
+                ASSERT_TRUE(bounds) << model << " at " << metres;
+                EXPECT_LE(bounds->low, gainDb) << model << " at " << metres;
+                EXPECT_GE(bounds->high, gainDb) << model << " at " << metres;
+                // Close enough to decide against a floor some way off.
+                EXPECT_LT(bounds->high - bounds->low, 15) << model << " at " << metres;
+            }
+        }
+    }
+    // Where the gain is no plain logarithm of the distance, or the distance no plain number, there are none.
+    EXPECT_FALSE(PathGainBoundsDb(PV_PATHLOSS_FREE_SPACE, -1, 0, channel6M));
+    EXPECT_FALSE(PathGainBoundsDb(PV_PATHLOSS_ITU_INH_NLOS, -1, -2, channel6M));
+    EXPECT_FALSE(PathGainBoundsDb(PV_PATHLOSS_ITU_INH_NLOS, -1, 1e-310, channel6M));
+    EXPECT_FALSE(PathGainBoundsDb(PV_PATHLOSS_ITU_INH_NLOS, -1, HUGE_VAL, channel6M));
+    EXPECT_FALSE(PathGainBoundsDb(PV_PATHLOSS_FREE_SPACE, -1, std::nan(""), channel6M));
+    EXPECT_FALSE(PathGainBoundsDb(PV_PATHLOSS_EXPONENT, std::nan(""), 10, channel6M));
+}
+
+TEST(PathLoss, TheEmpiricalModelsGiveTheSameBitsWhicheverWavelengthCameBefore) {
+    // Each thread keeps the logarithm of the last frequency; WINNER II takes another one at the same wavelength.
+    const double otherM = 3e8 / 5.2e9;
+    const auto nlosDb = [](double metres, double wavelengthM) {
+        return 43.3 * std::log10(metres) + 11.5 + 20 * std::log10(3e8 / wavelengthM / 1e9);
+    };
+    const auto winnerDb = [](double metres, double wavelengthM) {
+        return 18.7 * std::log10(metres) + 46.8 + 20 * std::log10(3e8 / wavelengthM / 1e9 / 5);
+    };
+    const struct {
+        eParamValue model;
+        double wavelengthM;
+    } sequence[] = {
+        {PV_PATHLOSS_ITU_INH_NLOS, channel6M}, {PV_PATHLOSS_WINNER_II_A1, channel6M},
+        {PV_PATHLOSS_ITU_INH_NLOS, otherM},    {PV_PATHLOSS_ITU_INH_NLOS, channel6M},
+        {PV_PATHLOSS_WINNER_II_A1, otherM},    {PV_PATHLOSS_WINNER_II_A1, otherM},
+    };
+    for (const auto& [model, wavelengthM] : sequence) {
+        const double expectedDb =
+            model == PV_PATHLOSS_ITU_INH_NLOS ? nlosDb(7.5, wavelengthM) : winnerDb(7.5, wavelengthM);
+        EXPECT_EQ(-PathGainDb(model, -1, 7.5, wavelengthM), expectedDb) << model << " at " << wavelengthM;
+    }
+}
+
+TEST(Ray, DecidesItsFloorAsTheWholePowerDoes) {
+    Ray incident;
+    incident.Set(CoordQUICK(-10, 0, 0), CoordQUICK(0, 0, 0));
+    for (const auto& [model, exponent] : boundedModels) {
+        for (const bool diffracted : {false, true}) {
+            Ray ray;
+            ray.Set(CoordQUICK(0, 0, 0), CoordQUICK(10, 0, -1));
+            ray.SetWavelength(channel6M);
+            ray.startPhaseDist = 6.25;
+            ray.sourcePowerDB = -10;
+            ray.powerLossDB = -7.5;
+            ray.propagationModel = model;
+            ray.pathLossExponent = exponent;
+            // A knife edge adds a loss of its own, which the bounds leave to the whole sum.
+            ray.setPrevRay(&incident);
+            ray.diffractModel = PV_DIFFRACT_KNIFE_EDGE;
+            ray.isDiffractSource = diffracted;
+            for (const double along : {0.0, 2.0, Ray::wholeLength}) {
+                const double powerDb = ray.PowerAtDistDbFetched(along);
+                for (const double floorDb : {-200.0, powerDb - 20, powerDb - 1, std::nextafter(powerDb, -HUGE_VAL),
+                                             powerDb, std::nextafter(powerDb, HUGE_VAL), powerDb + 1, powerDb + 20}) {
+                    EXPECT_EQ(ray.PowerAtDistAboveFetched(along, floorDb), powerDb > floorDb)
+                        << model << " at " << along << " against " << floorDb;
+                }
+            }
+        }
+    }
 }
 
 TEST(Ray, HoldsItsPointsAndDirectionToTheBitOfTheFullVectors) {

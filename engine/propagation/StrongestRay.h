@@ -22,11 +22,16 @@ public:
     /// tells whether the ray has taken its volume's optics since they could last have changed, and is set once it has:
     /// a ray that several points catch needs them only once.
     void OfferCaught(Ray& ray, double squaredDistance, bool& fetched) {
+        OfferCaught(ray, squaredDistance, fetched, &Ray::OpticsOfVolume);
+    }
+    /// The same with what Ray::OpticsOfVolume would find for the ray's volume given by `opticsOf(volumeId)`.
+    template <class OpticsOf>
+    void OfferCaught(Ray& ray, double squaredDistance, bool& fetched, OpticsOf&& opticsOf) {
         const double distance = std::sqrt(squaredDistance);
         if (!(ray.length > distance))
             return;
         if (!fetched) {
-            ray.checkVolume();
+            ray.TakeOptics(opticsOf(ray.volumeId));
             fetched = true;
         }
         Compare(ray, distance);

@@ -44,19 +44,9 @@ int IdOf(const Volume* volume) {
     return volume ? volume->GetSimObjectID() : SimObject::noId;
 }
 
-} // namespace
-
-double FresnelReflectance(double sinGrazing, double relativePermittivity) {
-    const double radicand = relativePermittivity - 1 + sinGrazing * sinGrazing;
-    if (radicand <= 0)
-        return 1.0;
-    const double root = std::sqrt(radicand);
-    const double vertical = (relativePermittivity * sinGrazing - root) / (relativePermittivity * sinGrazing + root);
-    const double horizontal = (sinGrazing - root) / (sinGrazing + root);
-    return (vertical * vertical + horizontal * horizontal) / 2;
-}
-
-std::unique_ptr<Ray> StartContinuation(Ray& incident, const Vec3& origin, const Vec3& direction, int interfaceId) {
+/// StartContinuation, inline where every ray of a beam is started.
+[[gnu::always_inline]] inline std::unique_ptr<Ray> Continuing(Ray& incident, const Vec3& origin, const Vec3& direction,
+                                                              int interfaceId) {
     // Every member has its initial value, so the ray's bytes need not be cleared first.
     std::unique_ptr<Ray> ray(new Ray);
     ray->Set(origin.AsPoint(), direction.AsPoint(), Ray::untracedLength);
@@ -71,6 +61,22 @@ std::unique_ptr<Ray> StartContinuation(Ray& incident, const Vec3& origin, const 
     ray->powerLossDB = incident.powerLossDB;
     ray->prevRay = &incident;
     return ray;
+}
+
+} // namespace
+
+double FresnelReflectance(double sinGrazing, double relativePermittivity) {
+    const double radicand = relativePermittivity - 1 + sinGrazing * sinGrazing;
+    if (radicand <= 0)
+        return 1.0;
+    const double root = std::sqrt(radicand);
+    const double vertical = (relativePermittivity * sinGrazing - root) / (relativePermittivity * sinGrazing + root);
+    const double horizontal = (sinGrazing - root) / (sinGrazing + root);
+    return (vertical * vertical + horizontal * horizontal) / 2;
+}
+
+std::unique_ptr<Ray> StartContinuation(Ray& incident, const Vec3& origin, const Vec3& direction, int interfaceId) {
+    return Continuing(incident, origin, direction, interfaceId);
 }
 
 RayContinuation::RayContinuation(Interface& interface, Volume* nearVolume, Volume* farVolume, double wavelength,
@@ -108,7 +114,7 @@ RayContinuation::RayContinuation(Interface& interface, Volume* nearVolume, Volum
     }
 }
 
-RayContinuation::Arrival RayContinuation::Arrive(Ray& incident) const {
+[[gnu::always_inline]] RayContinuation::Arrival RayContinuation::Arrive(Ray& incident) const {
     Vec3 normal;
     switch (m_settings.type) {
     case PV_TYPE_POINT_POINT_HEIGHT:
@@ -162,8 +168,9 @@ bool RayContinuation::Continue(Ray& incident, ContinuedRays& out) {
     return m_interface.reflectOn || m_interface.transmitOn;
 }
 
-std::unique_ptr<Ray> RayContinuation::Start(const Arrival& arrival, const Vec3& direction, int volumeId) const {
-    auto ray = StartContinuation(arrival.ray, arrival.ray.end, direction, m_interface.GetSimObjectID());
+[[gnu::always_inline]] std::unique_ptr<Ray> RayContinuation::Start(const Arrival& arrival, const Vec3& direction,
+                                                                   int volumeId) const {
+    auto ray = Continuing(arrival.ray, arrival.ray.end, direction, m_interface.GetSimObjectID());
     if (arrival.ray.volumeStale)
         arrival.ray.TakeOptics(OpticsOf(arrival.ray.volumeId));
     ray->startPhaseDist = arrival.ray.EndPhaseDistFetched();
@@ -171,7 +178,8 @@ std::unique_ptr<Ray> RayContinuation::Start(const Arrival& arrival, const Vec3& 
     return ray;
 }
 
-std::unique_ptr<Ray> RayContinuation::StartReflected(const Arrival& arrival, const Vec3& direction) const {
+[[gnu::always_inline]] std::unique_ptr<Ray> RayContinuation::StartReflected(const Arrival& arrival,
+                                                                            const Vec3& direction) const {
     auto ray = Start(arrival, direction, m_nearId);
     ray->reflectCount = arrival.ray.reflectCount + 1;
     ray->reflectLimit = arrival.ray.reflectLimit;
@@ -196,9 +204,9 @@ bool RayContinuation::SurvivesReflection(Ray& ray, bool heedOwnFloor) const {
     return !hasFloor || StartsAboveFloor(ray);
 }
 
-bool RayContinuation::StartsAboveFloor(Ray& ray) const {
+[[gnu::always_inline]] bool RayContinuation::StartsAboveFloor(Ray& ray) const {
     ray.TakeOptics(OpticsOf(ray.volumeId));
-    return ray.PowerAtDistDbFetched(0, 0) > m_floorDB;
+    return ray.PowerAtDistAboveFetched(0, m_floorDB);
 }
 
 const VolumeOptics* RayContinuation::OpticsOf(int volumeId) const {
@@ -221,7 +229,7 @@ bool RayContinuation::ReflectTotally(const Arrival& arrival, NewRays& out) const
     return true;
 }
 
-void RayContinuation::ReflectSpecularly(const Arrival& arrival, NewRays& out) const {
+[[gnu::always_inline]] void RayContinuation::ReflectSpecularly(const Arrival& arrival, NewRays& out) const {
     auto ray = StartReflected(arrival, arrival.Mirrored());
     ray->power *= m_interface.reflectRatio;
     ray->powerLossDB += ToDecibels(Reflectance(arrival));
@@ -263,7 +271,8 @@ double RayContinuation::LobeFactor(const Arrival& arrival, const Vec3& scattered
     }
 }
 
-void RayContinuation::Transmit(const Arrival& arrival, const Vec3& direction, NewRays& out) const {
+[[gnu::always_inline]] void RayContinuation::Transmit(const Arrival& arrival, const Vec3& direction,
+                                                      NewRays& out) const {
     auto ray = Start(arrival, direction, m_farId);
     ray->transmitCount = arrival.ray.transmitCount + 1;
     ray->transmitLimit = arrival.ray.transmitLimit;

@@ -47,21 +47,23 @@ private:
         double sinGrazing;
     };
 
-    Arrival Arrive(Ray& incident) const;
-    std::unique_ptr<Ray> Start(const Arrival& arrival, const Vec3& direction, int volumeId) const;
-    std::unique_ptr<Ray> StartReflected(const Arrival& arrival, const Vec3& direction) const;
-    double Reflectance(const Arrival& arrival) const;
-    bool SurvivesReflection(Ray& ray, bool heedOwnFloor) const;
+    // The steps that every ray takes, defined beside Continue. The code is built position-independent, where a
+    // function with external linkage is never inlined unless it is declared inline.
+    inline Arrival Arrive(Ray& incident) const;
+    inline std::unique_ptr<Ray> Start(const Arrival& arrival, const Vec3& direction, int volumeId) const;
+    inline std::unique_ptr<Ray> StartReflected(const Arrival& arrival, const Vec3& direction) const;
+    inline double Reflectance(const Arrival& arrival) const;
+    inline bool SurvivesReflection(Ray& ray, bool heedOwnFloor) const;
     /// IsAboveFloor for a ray that this continuation started, with its volume looked up once for the beam.
-    bool StartsAboveFloor(Ray& ray) const;
+    inline bool StartsAboveFloor(Ray& ray) const;
     /// What Ray::checkVolume finds for a ray in that volume, looked up once a beam for the two sides.
-    const VolumeOptics* OpticsOf(int volumeId) const;
+    inline const VolumeOptics* OpticsOf(int volumeId) const;
 
     bool ReflectTotally(const Arrival& arrival, NewRays& out) const;
-    void ReflectSpecularly(const Arrival& arrival, NewRays& out) const;
+    inline void ReflectSpecularly(const Arrival& arrival, NewRays& out) const;
     NewRays ReflectDiffusely(const Arrival& arrival) const;
-    void Transmit(const Arrival& arrival, const Vec3& direction, NewRays& out) const;
-    double TransmissionGainDB(const Ray& incident) const;
+    inline void Transmit(const Arrival& arrival, const Vec3& direction, NewRays& out) const;
+    inline double TransmissionGainDB(const Ray& incident) const;
     /// In dB, as the interface's table gives it at the ray's frequency.
     std::optional<double> TableLoss(eParamName loss, const Ray& ray) const;
 

@@ -2,6 +2,7 @@
 
 #include "engine/geometry/Vec3.h"
 #include "engine/objects/Component.h"
+#include "engine/propagation/VolumeOptics.h"
 
 #include <map>
 #include <optional>
@@ -16,13 +17,6 @@ class Medium;
 class Interface;
 class InterfaceIndex;
 class RayTable;
-
-/// What a volume tells the rays that travel in it. Without a model or an exponent a ray keeps its own.
-struct VolumeOptics {
-    double refractiveIndex = 1.0; ///< The medium's; a fixed index bends rays but does not lengthen their path.
-    std::optional<eParamValue> propagationModel;
-    std::optional<double> pathLossExponent;
-};
 
 /// A region in which rays run straight through one medium. Sources and interfaces hand it beams, and on its turn it
 /// traces them to the interfaces that bound it.
