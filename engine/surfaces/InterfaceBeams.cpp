@@ -65,8 +65,9 @@ bool LaunchContinuation(const BeamQUICK& collected, NewRays& rays, SharedTestRay
 BeamQUICK* OpenContinuation(std::size_t count, Volume& volume, EMRadiation& record) {
     auto beam = std::make_unique<BeamQUICK>();
     beam->Reserve(count);
-    volume.ReceiveBeam(beam.get(), record);
-    beam->setRayOwn(true);
+    // Without rays there are none to tell of the volume, and a new beam owns the rays that it will hold.
+    beam->volume = &volume;
+    volume.ListOpenedBeam(beam->beamId, record);
     return beam.release();
 }
 

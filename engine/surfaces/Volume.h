@@ -2,6 +2,7 @@
 
 #include "engine/geometry/Vec3.h"
 #include "engine/objects/Component.h"
+#include "engine/propagation/EMRadiation.h"
 #include "engine/propagation/VolumeOptics.h"
 
 #include <map>
@@ -11,7 +12,6 @@
 class BeamQUICK;
 class Coordinates;
 class Direction;
-class EMRadiation;
 class FreqResponseArray;
 class Medium;
 class Interface;
@@ -66,6 +66,13 @@ public:
     /// The same for one of many beams in a row, with the record that Record() gave for the first of them. Looking the
     /// record up costs as much as the rest of receiving a beam; nothing between the beams may collect or clear it.
     bool ReceiveBeam(BeamQUICK* beam, EMRadiation& record);
+    /// What ReceiveBeam leaves to do for a beam that holds no rays yet and knows its volume already: the volume and
+    /// the record list its id. Inline, as the calculation's thread opens such beams one after another while the
+    /// pool's threads wait for them.
+    void ListOpenedBeam(int beamId, EMRadiation& record) {
+        beamIds.push_back(beamId);
+        record.beamIds.push_back(beamId);
+    }
     /// The radiation record of this run, made on first asking.
     EMRadiation& Record();
     /// Traces the waiting beams, if the volume is homogeneous; true when a ray hit something. The radiation record is
