@@ -299,6 +299,7 @@ public:
     bool BoxFitted(std::size_t beam) const { return m_boxed[beam]; }
     bool IsGrouped(std::size_t beam) const { return m_counts[beam] != notGrouped; }
     bool AnyHit(std::size_t beam) const { return m_hits[beam]; }
+    int GroupCount(std::size_t beam) const { return m_counts[beam]; }
 
     std::span<const int> Positions(const Round& round, std::size_t beam) const {
         return m_positions.All().subspan(round.FirstRay(beam), static_cast<std::size_t>(m_counts[beam]));
@@ -399,9 +400,13 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
                      ++planned) {
                     if (!groups.IsGrouped(planned))
                         groups.Group(round, planned, found, ownScratch);
-                    index.ResetReached();
-                    beams[planned]->OpenTakers(index, groups.Positions(round, planned), groups.Sizes(round, planned),
-                                               groups.Takers(round, planned), groups.Started(round, planned));
+                    // Most beams have no rays that go on, and then they reach no interface.
+                    if (index.AnyReached())
+                        index.ResetReached();
+                    if (groups.GroupCount(planned) > 0)
+                        beams[planned]->OpenTakers(index, groups.Positions(round, planned),
+                                                   groups.Sizes(round, planned), groups.Takers(round, planned),
+                                                   groups.Started(round, planned));
                     anyHit = groups.AnyHit(planned) || anyHit;
                 }
             });

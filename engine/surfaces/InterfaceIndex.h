@@ -63,6 +63,7 @@ public:
     }
     /// Ends the collecting beams of the interfaces that Nearest has named since the last call.
     void ResetReached();
+    bool AnyReached() const { return !m_reached.empty(); }
 
     /// Without null entries.
     std::span<Interface* const> Interfaces() const { return m_interfaces; }
