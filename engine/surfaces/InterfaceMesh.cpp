@@ -31,6 +31,7 @@ MeshGroup WallMesh(int owner, const std::vector<Vec3>& line, double base, double
     const Vec3 toFoot = base * unitZ;
     const Vec3 toTop = (base + height) * unitZ;
     MeshGroup group;
+    group.Reserve(2 * line.size());
     for (std::size_t i = 0; i < line.size(); ++i) {
         const Vec3& from = line[i];
         const Vec3& to = line[(i + 1) % line.size()];
@@ -42,8 +43,10 @@ MeshGroup WallMesh(int owner, const std::vector<Vec3>& line, double base, double
 
 MeshGroup PolygonMesh(int owner, const std::vector<Vec3>& outline, double height) {
     const Vec3 raise = height * unitZ;
+    const auto triangles = ClipEars(outline, OutlineNormal(outline));
     MeshGroup group;
-    for (const auto& [a, b, c] : ClipEars(outline, OutlineNormal(outline)))
+    group.Reserve(triangles.size());
+    for (const auto& [a, b, c] : triangles)
         group.addElement({owner, a + raise, b + raise, c + raise});
     return group;
 }
@@ -56,6 +59,7 @@ MeshGroup CubeMesh(int owner, double side) {
         return side / 2 * Vec3(number & 4 ? -1 : 1, number & 2 ? -1 : 1, number & 1 ? -1 : 1);
     };
     MeshGroup group;
+    group.Reserve(std::size(triangles));
     for (const auto& [a, b, c] : triangles)
         group.addElement({owner, corner(a), corner(b), corner(c)});
     return group;

@@ -6,6 +6,8 @@
 class MeshGroup {
 public:
     bool addElement(const MeshElement& element);
+    /// Room for this many more triangles, for a maker that knows how many it is about to add.
+    void Reserve(std::size_t more) { elements.reserve(elements.size() + more); }
     int count() const { return static_cast<int>(elements.size()); }
     const std::vector<MeshElement>& Elements() const { return elements; }
     /// Recomputes the bounds; the tests do so when a triangle has been added.
