@@ -130,7 +130,7 @@ public:
     double TestRad(BeamQUICK* beam, double fallback);
     bool CanTestRad() { return exactPointSet || Settings().type == PV_TYPE_3D_MODEL; }
 
-    // Collecting rays and sending them on (InterfaceBeams.cpp)
+    // Collecting rays and sending them on (InterfaceBeams.cpp; on the pool's threads InterfaceBeamsOnThreads.cpp)
 
     /// Null ends the collecting beam. Otherwise starts one for the incoming beam; false when one is being filled.
     bool NextBeam(BeamQUICK* incoming);

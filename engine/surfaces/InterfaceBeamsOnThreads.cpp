@@ -1,0 +1,286 @@
+// Sending on the beams of many interfaces at once, with the rays shared out over the pool's threads.
+
+#include "engine/surfaces/Interface.h"
+
+#include "engine/base/CacheLineApart.h"
+#include "engine/base/StopRequest.h"
+#include "engine/base/WorkerPool.h"
+#include "engine/propagation/BeamPrefetch.h"
+#include "engine/propagation/RayMemory.h"
+#include "engine/surfaces/ContinuedRays.h"
+#include "engine/surfaces/SurfaceShape.h"
+#include "engine/surfaces/Volume.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <utility>
+
+namespace {
+
+/// What LaunchContinuation does for rays without test rays, but for what it copies from the collected beam and for
+/// adding the rays: the beam takes its id and its place in the volume now, and has room for `count` rays, which
+/// FillContinuation adds without taking memory, so that several threads may fill beams at once. `record` is the
+/// volume's record.
+BeamQUICK* OpenContinuation(std::size_t count, Volume& volume, EMRadiation& record) {
+    auto beam = std::make_unique<BeamQUICK>();
+    beam->Reserve(count);
+    // Without rays there are none to tell of the volume, and a new beam owns the rays that it will hold.
+    beam->volume = &volume;
+    volume.ListOpenedBeam(beam->beamId, record);
+    return beam.release();
+}
+
+/// The beam takes the source and the tri-rays of the collected beam, and the rays join it as they would have joined it
+/// before it entered its volume.
+void FillContinuation(BeamQUICK& beam, const BeamQUICK& collected, std::span<Ray* const> rays) {
+    beam.sourceName = collected.sourceName;
+    beam.AddTriRays(*collected.GetTriRaysp());
+    const int volumeId = beam.volume ? beam.volume->GetSimObjectID() : SimObject::noId;
+    for (Ray* ray : rays) {
+        beam.AddRay(ray);
+        ray->SetVolumeID(volumeId);
+    }
+}
+
+/// The rays that went one way from a collected beam, in the lists of the share that continued it, and the beam that
+/// takes them.
+struct ContinuedPart {
+    std::size_t from = 0;
+    std::size_t to = 0;
+    BeamQUICK* beam = nullptr;
+};
+
+/// A collected beam between being taken and having its continuations launched.
+struct WaitingBeam {
+    Interface* interface;
+    BeamQUICK* collected;
+    Interface::Sides sides;
+    std::size_t firstRay; ///< Counting the rays of all waiting beams before it, plus one for each beam.
+    std::uint32_t rayCount;
+    std::uint32_t share = 0;
+    ContinuedPart reflected{};
+    ContinuedPart transmitted{};
+};
+
+} // namespace
+
+bool Interface::ContinuesAlone(std::span<const WaitingCollected> waiting) {
+    const InterfaceSettings& settings = Settings();
+    if (settings.ReflectsDiffusely())
+        return false;
+    switch (settings.type) {
+    case PV_TYPE_POINT_POINT_HEIGHT:
+    case PV_TYPE_POLYGON_FACE:
+    case PV_TYPE_3D_MODEL:
+        break;
+    case PV_TYPE_APERTURE_FUNCTION:
+    case PV_TYPE_CLOSED_SURFACE:
+        // The shape reads its parameters on first asking; after that, placing it only reads.
+        if (shape)
+            shape->Placed();
+        break;
+    default:
+        return false;
+    }
+    for (const WaitingCollected& collected : waiting) {
+        if (!collected.beam)
+            continue;
+        const Volume* nearVolume = collected.volume ? collected.volume : Volume::Default();
+        if (collected.hasTestRays || (nearVolume && !nearVolume->GetMedium()))
+            return false;
+    }
+    return true;
+}
+
+bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, WorkerPool& pool) {
+    bool moved = false;
+    std::vector<WaitingBeam> waiting;
+    std::vector<std::pair<Interface*, std::size_t>> turns; // each with the end of its waiting beams
+    const std::size_t shareCount = pool.SharesForUnevenItems();
+    // Each share's rays in one pair of lists, so that the threads need not take memory for each beam.
+    std::vector<CacheLineApart<ContinuedRays>> made(shareCount);
+    const auto raysBefore = [&waiting] {
+        return waiting.empty() ? 0 : waiting.back().firstRay + 1 + waiting.back().rayCount;
+    };
+    const auto sendWaiting = [&] {
+        // Shares of equal numbers of rays: a wall near the source can collect more than all the others together.
+        const auto continueShare = [&](std::size_t first, std::size_t end, std::size_t share) {
+            const RayBatch batch;
+            ContinuedRays& rays = made[share].value;
+            // A ray is reflected once and transmitted once at most.
+            rays.reflected.reserve(end - first);
+            rays.transmitted.reserve(end - first);
+            ContinuedRays noTestRays;
+            MediumMemos memos;
+            auto beam = std::ranges::lower_bound(waiting, first, {}, &WaitingBeam::firstRay);
+            for (; beam != waiting.end() && beam->firstRay < end && !StopRequest::Pending(); ++beam) {
+                beam->share = static_cast<std::uint32_t>(share);
+                beam->reflected.from = rays.reflected.size();
+                beam->transmitted.from = rays.transmitted.size();
+                beam->interface->ContinueBeam(*beam->collected, beam->sides, noTestRays, rays, &memos);
+                beam->reflected.to = rays.reflected.size();
+                beam->transmitted.to = rays.transmitted.size();
+            }
+        };
+        const auto raysOf = [&made](const WaitingBeam& beam, bool reflected) {
+            const ContinuedRays& lists = made[beam.share].value;
+            const ContinuedPart& part = reflected ? beam.reflected : beam.transmitted;
+            return (reflected ? lists.reflected : lists.transmitted).All().subspan(part.from, part.to - part.from);
+        };
+        // The beams take their ids in the order of the interfaces' own loop, as soon as the rays of an interface's
+        // beams are made, while the threads go on with the later ones; then the beams take their rays, and what they
+        // carry of the beams that they continue, on the threads. Opening a beam touches only the beam, its volume's
+        // lists and the table of beams, which making rays never reads.
+        std::size_t next = 0;
+        std::size_t turn = 0;
+        bool stopped = false;
+        // The beams of one side of an interface go to the same volume, one after the other.
+        struct KnownRecord {
+            Volume* volume = nullptr;
+            EMRadiation* record = nullptr;
+        };
+        std::array<KnownRecord, 2> known{};
+        const auto recordOf = [&known](Volume& volume, bool near) -> EMRadiation& {
+            KnownRecord& last = known[near ? 0 : 1];
+            if (last.volume != &volume)
+                last = {&volume, &volume.Record()};
+            return *last.record;
+        };
+        const auto openMade = [&](std::size_t madeUpTo) {
+            for (; turn < turns.size() && !stopped; ++turn) {
+                const auto& [interface, end] = turns[turn];
+                if (end > next && waiting[end - 1].firstRay >= madeUpTo)
+                    return;
+                if (StopRequest::Pending()) {
+                    stopped = true;
+                    return;
+                }
+                for (; next < end; ++next) {
+                    // The threads have just written what they made of these beams.
+                    constexpr std::size_t beamsAhead = 4;
+                    if (next + beamsAhead < end)
+                        PrefetchBytes(&waiting[next + beamsAhead], sizeof(WaitingBeam));
+                    WaitingBeam& beam = waiting[next];
+                    for (const bool reflected : {true, false}) {
+                        ContinuedPart& part = reflected ? beam.reflected : beam.transmitted;
+                        if (part.to > part.from) {
+                            Volume& volume = reflected ? *beam.sides.nearVolume : *beam.sides.farVolume;
+                            part.beam = OpenContinuation(part.to - part.from, volume, recordOf(volume, reflected));
+                            moved = true;
+                        }
+                    }
+                }
+                moved = interface->TransmitDiffracted() || moved;
+            }
+        };
+        // Sending diffracted rays on makes rays outside the threads' batches, and new objects of the scene.
+        const bool diffracted = std::ranges::any_of(
+            turns, [](const std::pair<Interface*, std::size_t>& turn) { return !turn.first->diffractSources.empty(); });
+        try {
+            if (waiting.empty()) {
+                openMade(0);
+            } else if (diffracted) {
+                pool.ForShares(raysBefore(), shareCount, continueShare);
+                openMade(raysBefore());
+            } else {
+                pool.ForSharesInOrder(raysBefore(), shareCount, continueShare, openMade);
+            }
+        } catch (...) {
+            // No beam has taken a ray yet.
+            for (CacheLineApart<ContinuedRays>& rays : made) {
+                rays.value.reflected.clear();
+                rays.value.transmitted.clear();
+            }
+            throw;
+        }
+        // What a stop request left without a beam goes.
+        pool.ForShares(waiting.size(), shareCount, [&](std::size_t first, std::size_t end, std::size_t) {
+            const RayBatch batch;
+            for (const WaitingBeam& beam : std::span(waiting).subspan(first, end - first)) {
+                beam.collected->interfaceTransmitted = true;
+                for (const bool reflected : {true, false}) {
+                    if (BeamQUICK* taker = (reflected ? beam.reflected : beam.transmitted).beam) {
+                        FillContinuation(*taker, *beam.collected, raysOf(beam, reflected));
+                    } else {
+                        for (Ray* ray : raysOf(beam, reflected))
+                            delete ray;
+                    }
+                }
+            }
+        });
+        // Every ray now belongs to a beam.
+        for (CacheLineApart<ContinuedRays>& rays : made) {
+            rays.value.reflected.Release();
+            rays.value.transmitted.Release();
+        }
+        waiting.clear();
+        turns.clear();
+    };
+
+    // The collected beams were last written by the threads that filled them, so the threads read what the turns
+    // need of them. Until an interface's turn, only the turns of others run, which read and change only their own
+    // beams and make new ones.
+    std::vector<std::size_t> firstWaiting{0};
+    std::vector<int> waitingIds;
+    for (const Interface* interface : interfaces) {
+        const std::span ids = std::span(interface->beamIds).subspan(interface->m_beamsSent);
+        waitingIds.insert(waitingIds.end(), ids.begin(), ids.end());
+        firstWaiting.push_back(waitingIds.size());
+    }
+    std::vector<WaitingCollected> collectedBeams(waitingIds.size());
+    pool.ForShares(waitingIds.size(), static_cast<std::size_t>(pool.Size()),
+                   [&](std::size_t first, std::size_t end, std::size_t) {
+                       for (std::size_t position = first; position < end; ++position) {
+                           if (BeamQUICK* beam = GETBEAM(waitingIds[position])) {
+                               collectedBeams[position] = {beam, beam->volume, beam->GetRaysCount(),
+                                                           beam->GetTestRaysCount() > 0, beam->interfaceTransmitted};
+                           }
+                       }
+                   });
+
+    waiting.reserve(collectedBeams.size());
+    for (std::size_t turn = 0; turn < interfaces.size(); ++turn) {
+        Interface* interface = interfaces[turn];
+        if (StopRequest::Pending())
+            break;
+        const std::span collected =
+            std::span(collectedBeams).subspan(firstWaiting[turn], firstWaiting[turn + 1] - firstWaiting[turn]);
+        if (!interface->ContinuesAlone(collected)) {
+            // What it does may change what the waiting beams and the later ones would read, so it takes its turn
+            // between them.
+            sendWaiting();
+            moved = interface->TransmitRadiation() || moved;
+            continue;
+        }
+        // Every near volume of these beams has a medium, so the sides of one volume and its optics stay as they are
+        // found for its first beam.
+        Volume* lastVolume = nullptr;
+        std::optional<Sides> lastSides;
+        for (const WaitingCollected& beam : collected) {
+            ++interface->m_beamsSent;
+            if (!beam.beam || beam.transmitted)
+                continue;
+            // The flag is raised as the beam's continuations take their rays, on the threads.
+            if (!beam.volume || beam.volume != lastVolume) {
+                lastSides = beam.volume ? interface->SidesFrom(*beam.volume) : interface->SidesOf(*beam.beam);
+                lastVolume = beam.volume;
+                if (lastSides) {
+                    // A volume reads its optics on first asking, and again once an interface sent on alone has given
+                    // it a medium; the threads find them read.
+                    lastSides->nearVolume->Optics();
+                    lastSides->farVolume->Optics();
+                }
+            }
+            if (!lastSides) {
+                beam.beam->interfaceTransmitted = true;
+                continue;
+            }
+            waiting.push_back(
+                {interface, beam.beam, *lastSides, raysBefore(), static_cast<std::uint32_t>(beam.rayCount)});
+        }
+        turns.emplace_back(interface, waiting.size());
+    }
+    sendWaiting();
+    return moved;
+}
