@@ -1,0 +1,363 @@
+// One step of many beams at once: their rays' nearest interfaces searched for on the pool's threads, in rounds.
+
+#include "engine/propagation/BeamTracing.h"
+
+#include "engine/base/CacheLineApart.h"
+#include "engine/base/StopRequest.h"
+#include "engine/base/WorkerPool.h"
+#include "engine/propagation/BeamPrefetch.h"
+#include "engine/propagation/BeamQUICK.h"
+#include "engine/propagation/SpentRays.h"
+#include "engine/surfaces/Interface.h"
+#include "engine/surfaces/InterfaceIndex.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+namespace {
+
+/// Enough rays to keep every thread busy, and few enough that a stop request is soon seen.
+constexpr std::size_t raysPerRound = 65536;
+
+/// The rays to be searched were mostly made on other threads, so each of their cache lines has to come from another
+/// core's cache. Asking for a ray's lines a few rays before it is searched lets those transfers overlap the search.
+constexpr std::size_t raysAhead = 2;
+
+/// The beams that a list of ids names, null for an id without a beam, and their numbers of rays. Each beam lies
+/// elsewhere, most of them where another thread last wrote them, so the pool's threads read them together: one thread
+/// alone waited for each beam in turn, while the others had nothing to do.
+struct ListedBeams {
+    ListedBeams(std::span<const int> beamIds, WorkerPool& pool)
+        : ids(beamIds), beams(beamIds.size()), rayCounts(beamIds.size()) {
+        pool.ForShares(beamIds.size(), static_cast<std::size_t>(pool.Size()),
+                       [&](std::size_t first, std::size_t end, std::size_t) {
+                           for (std::size_t position = first; position < end; ++position) {
+                               BeamQUICK* beam = GETBEAM(beamIds[position]);
+                               beams[position] = beam;
+                               rayCounts[position] = beam ? static_cast<std::uint32_t>(beam->GetRaysCount()) : 0;
+                           }
+                       });
+    }
+
+    std::span<const int> ids;
+    std::vector<BeamQUICK*> beams;
+    std::vector<std::uint32_t> rayCounts;
+};
+
+/// Whole beams, until they hold raysPerRound rays, with their rays numbered through from the first beam's first.
+class Round {
+public:
+    /// Takes the beams from `next` on, and tells where the next round begins.
+    std::size_t Gather(const ListedBeams& listed, std::size_t next) {
+        beams.clear();
+        firstRays.clear();
+        // Most rounds take all the beams that are left.
+        beams.reserve(listed.ids.size() - next);
+        firstRays.reserve(listed.ids.size() - next + 1);
+        std::size_t rayCount = 0;
+        for (; next < listed.ids.size() && rayCount < raysPerRound; ++next) {
+            if (BeamQUICK* beam = listed.beams[next]) {
+                beams.push_back(beam);
+                firstRays.push_back(rayCount);
+                rayCount += listed.rayCounts[next];
+            }
+        }
+        firstRays.push_back(rayCount);
+        return next;
+    }
+    std::size_t RayCount() const { return firstRays.back(); }
+    /// Where the rays of a beam lie in the numbering.
+    std::size_t FirstRay(std::size_t beam) const { return firstRays[beam]; }
+    std::size_t EndRay(std::size_t beam) const { return firstRays[beam + 1]; }
+    std::size_t RayCount(std::size_t beam) const { return EndRay(beam) - FirstRay(beam); }
+    /// The first beam whose rays begin at or after this position.
+    std::size_t FirstBeamFrom(std::size_t ray) const {
+        return static_cast<std::size_t>(std::ranges::lower_bound(firstRays.begin(), firstRays.end() - 1, ray) -
+                                        firstRays.begin());
+    }
+    /// What the threads that search read of the round.
+    struct Rays;
+    Rays RaysOf() const;
+
+    std::vector<BeamQUICK*> beams;
+
+private:
+    std::vector<std::size_t> firstRays; ///< Of each beam, and the end of the last.
+};
+
+/// The rays of a round in their beams' tables, which nothing changes while a round is searched; copying them out into
+/// one list had been the calculation's thread's work alone.
+struct Round::Rays {
+    /// Calls `visit(position, ray)` for the rays from `first` to `end` in their order, for as long as it returns true.
+    template <class Visitor>
+    void Visit(std::size_t first, std::size_t end, Visitor visit) const {
+        // The last beam that begins at or before `first`: the beams before a beam that holds it are empty.
+        auto beam = static_cast<std::size_t>(std::ranges::upper_bound(firstRays.first(beams.size()), first) -
+                                             firstRays.begin());
+        for (beam = beam > 0 ? beam - 1 : 0; beam < beams.size() && firstRays[beam] < end; ++beam) {
+            const RayTable& table = *beams[beam]->GetRaysp();
+            const std::size_t firstOfBeam = firstRays[beam];
+            const std::size_t endHere = std::min(end, firstRays[beam + 1]);
+            for (std::size_t position = std::max(first, firstOfBeam); position < endHere; ++position) {
+                if (position + raysAhead < endHere)
+                    PrefetchBytes<true>(table[position + raysAhead - firstOfBeam].second, sizeof(Ray));
+                if (!visit(position, *table[position - firstOfBeam].second))
+                    return;
+            }
+        }
+    }
+
+    std::span<BeamQUICK* const> beams;
+    std::span<const std::size_t> firstRays;
+};
+
+Round::Rays Round::RaysOf() const {
+    return {beams, firstRays};
+}
+
+/// Room for values that are each written before they are read. Setting them all first had been the calculation
+/// thread's work, and its first touch of fresh memory, while the pool waited for the round to begin.
+template <class T>
+class WrittenFirst {
+public:
+    void Resize(std::size_t count) {
+        if (count > m_capacity) {
+            m_values = std::make_unique_for_overwrite<T[]>(count);
+            m_capacity = count;
+        }
+        m_size = count;
+    }
+    T& operator[](std::size_t position) { return m_values[position]; }
+    std::span<T> All() { return {m_values.get(), m_size}; }
+    std::span<const T> All() const { return {m_values.get(), m_size}; }
+
+private:
+    std::unique_ptr<T[]> m_values;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+};
+
+/// What becomes of a round's rays at the interfaces, beam by beam: the wanted hits of a beam grouped by interface in
+/// the order in which its rays first reach them. A beam's groups lie at the place of its first ray, as a beam has no
+/// more groups than rays.
+class Groups {
+public:
+    void Reset(const Round& round, std::size_t interfaceCount) {
+        const std::size_t rayCount = round.RayCount();
+        m_ofRay.Resize(rayCount);
+        m_positions.Resize(rayCount);
+        m_sizes.Resize(rayCount);
+        m_takers.Resize(rayCount);
+        m_started.Resize(rayCount);
+        m_counts.assign(round.beams.size(), notGrouped);
+        m_hits.assign(round.beams.size(), false);
+        m_boxed.assign(round.beams.size(), false);
+        m_interfaceCount = interfaceCount;
+    }
+
+    /// Groups the hits of one beam, whose rays are searched. `scratch` is the caller's own, and stays all -1.
+    void Group(const Round& round, std::size_t beam, std::span<const FoundHit> found, std::vector<int>& scratch) {
+        scratch.resize(m_interfaceCount, -1);
+        const std::size_t first = round.FirstRay(beam);
+        int count = 0;
+        bool hit = false;
+        for (std::size_t position = first; position < round.EndRay(beam); ++position) {
+            const FoundHit& reached = found[position];
+            m_ofRay[position] = -1;
+            if (reached.position < 0)
+                continue;
+            hit = true;
+            if (!reached.wanted)
+                continue;
+            int& group = scratch[static_cast<std::size_t>(reached.position)];
+            if (group < 0) {
+                group = count++;
+                m_positions[first + static_cast<std::size_t>(group)] = reached.position;
+                m_sizes[first + static_cast<std::size_t>(group)] = 0;
+            }
+            m_ofRay[position] = group;
+            ++m_sizes[first + static_cast<std::size_t>(group)];
+        }
+        for (const int position : m_positions.All().subspan(first, static_cast<std::size_t>(count)))
+            scratch[static_cast<std::size_t>(position)] = -1;
+        m_hits[beam] = hit;
+        m_counts[beam] = count;
+    }
+    /// Fits the box of a beam whose rays are all searched, on the thread that searched them and holds them in its
+    /// cache, in place of TakeOver. Only the test-point pass reads the box, and a stop request, which may keep the
+    /// beam from being handed over, skips that pass.
+    void FitBox(const Round& round, std::size_t beam) {
+        round.beams[beam]->CheckRayLimits();
+        m_boxed[beam] = true;
+    }
+    bool BoxFitted(std::size_t beam) const { return m_boxed[beam]; }
+    bool IsGrouped(std::size_t beam) const { return m_counts[beam] != notGrouped; }
+    bool AnyHit(std::size_t beam) const { return m_hits[beam]; }
+    int GroupCount(std::size_t beam) const { return m_counts[beam]; }
+
+    std::span<const int> Positions(const Round& round, std::size_t beam) const {
+        return m_positions.All().subspan(round.FirstRay(beam), static_cast<std::size_t>(m_counts[beam]));
+    }
+    std::span<const std::size_t> Sizes(const Round& round, std::size_t beam) const {
+        return m_sizes.All().subspan(round.FirstRay(beam), static_cast<std::size_t>(m_counts[beam]));
+    }
+    std::span<BeamQUICK*> Takers(const Round& round, std::size_t beam) {
+        return m_takers.All().subspan(round.FirstRay(beam), static_cast<std::size_t>(m_counts[beam]));
+    }
+    std::span<char> Started(const Round& round, std::size_t beam) {
+        return m_started.All().subspan(round.FirstRay(beam), static_cast<std::size_t>(m_counts[beam]));
+    }
+    std::span<const int> OfRays(const Round& round, std::size_t beam) const {
+        return m_ofRay.All().subspan(round.FirstRay(beam), round.RayCount(beam));
+    }
+
+private:
+    static constexpr int notGrouped = -1;
+
+    // Of each ray, or of each group at the place of its beam's first ray.
+    WrittenFirst<int> m_ofRay; ///< The group of each ray in its beam's groups, -1 for none.
+    WrittenFirst<int> m_positions;
+    WrittenFirst<std::size_t> m_sizes;
+    WrittenFirst<BeamQUICK*> m_takers;
+    WrittenFirst<char> m_started; ///< Whether the taker of the group was started for it.
+    std::vector<int> m_counts;    ///< Of each beam.
+    std::vector<char> m_hits;     ///< Whether any ray of the beam hit.
+    std::vector<char> m_boxed;    ///< Whether FitBox was called for the beam.
+    std::size_t m_interfaceCount = 0;
+};
+
+/// What a thread that searches reads for every ray, taken once from the calculation's thread. Read through the
+/// captured references, each read would go to the calculation's stack, whose cache line that thread keeps writing
+/// while it hands the searched beams over, and wait for the line to come back.
+struct Shared {
+    Round::Rays rays;
+    std::span<FoundHit> found;
+    const InterfaceIndex& index;
+    std::vector<TriangleTree::Hit>& candidates;
+    const SpentRays* spent;
+};
+
+/// TransmitBeamsToInterfaces for interfaces that neither detect nor diffract, in rounds and shares of the same sizes.
+bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, WorkerPool& pool) {
+    const std::size_t shareCount = pool.SharesForUnevenItems();
+    std::vector<CacheLineApart<std::vector<TriangleTree::Hit>>> candidates(shareCount);
+    std::vector<CacheLineApart<std::vector<int>>> scratch(shareCount);
+    std::vector<int> ownScratch;
+    Round round;
+    const std::vector<BeamQUICK*>& beams = round.beams;
+    std::vector<FoundHit> found;
+    Groups groups;
+    const SpentRays* const spent = SpentRays::Current();
+    bool anyHit = false;
+    const ListedBeams listed(beamIds, pool);
+    for (std::size_t next = 0; next < beamIds.size() && !StopRequest::Pending();) {
+        next = round.Gather(listed, next);
+        // The thread that searches a ray writes its hit before anything reads it. The rays that a stop request leaves
+        // unsearched keep what an earlier round wrote, but no beam of theirs is handed over.
+        found.resize(round.RayCount());
+        groups.Reset(round, index.Interfaces().size());
+        // Each ray is ended where it hits, by the thread that searched it, which also groups the hits of the beams
+        // that lie wholly in its share; this thread groups the others, and starts the collecting beams in the order
+        // of the beams, as soon as a beam's rays are searched.
+        std::size_t planned = 0;
+        pool.ForSharesInOrder(
+            round.RayCount(), shareCount,
+            [&](std::size_t first, std::size_t end, std::size_t share) {
+                const Shared here = {round.RaysOf(), found, index, candidates[share].value, spent};
+                bool stopped = false;
+                here.rays.Visit(first, end, [&here, &stopped](std::size_t position, Ray& ray) {
+                    if (StopRequest::Pending()) {
+                        stopped = true;
+                        return false;
+                    }
+                    const InterfaceIndex::Found nearest = here.index.Find(ray, here.candidates);
+                    FoundHit& hit = here.found[position];
+                    hit = {nearest.hit.distance, nearest.position};
+                    if (nearest.position >= 0) {
+                        ray.SetLength(nearest.hit.distance);
+                        ray.hitInterfaceId = nearest.hit.interface->GetSimObjectID();
+                        hit.wanted = !SpentRays::UnwantedAfter(ray, here.spent);
+                    }
+                    return true;
+                });
+                for (std::size_t beam = round.FirstBeamFrom(first);
+                     beam < beams.size() && round.FirstRay(beam) < end && round.EndRay(beam) <= end; ++beam) {
+                    if (round.RayCount(beam) > 0) {
+                        groups.Group(round, beam, found, scratch[share].value);
+                        if (!stopped)
+                            groups.FitBox(round, beam);
+                    }
+                }
+            },
+            [&](std::size_t searched) {
+                for (; planned < beams.size() && round.EndRay(planned) <= searched && !StopRequest::Pending();
+                     ++planned) {
+                    if (!groups.IsGrouped(planned))
+                        groups.Group(round, planned, found, ownScratch);
+                    // Most beams have no rays that go on, and then they reach no interface.
+                    if (index.AnyReached())
+                        index.ResetReached();
+                    if (groups.GroupCount(planned) > 0)
+                        beams[planned]->OpenTakers(index, groups.Positions(round, planned),
+                                                   groups.Sizes(round, planned), groups.Takers(round, planned),
+                                                   groups.Started(round, planned));
+                    anyHit = groups.AnyHit(planned) || anyHit;
+                }
+            });
+        pool.ForShares(planned, shareCount, [&](std::size_t first, std::size_t end, std::size_t) {
+            for (std::size_t beam = first; beam < end; ++beam)
+                beams[beam]->TakeOver(groups.OfRays(round, beam), groups.Takers(round, beam),
+                                      groups.Started(round, beam), groups.BoxFitted(beam));
+        });
+    }
+    return anyHit;
+}
+
+} // namespace
+
+bool TransmitBeamsToInterfaces(std::span<const int> beamIds, InterfaceIndex& index, WorkerPool& pool) {
+    // Without them the beams that collect the rays need only be named in order, and take their rays on the threads.
+    const auto detects = [](const Interface* interface) { return interface->detection != nullptr; };
+    if (!index.DiffractionOn() && std::ranges::none_of(index.Interfaces(), detects))
+        return TakeOverOnThreads(beamIds, index, pool);
+
+    const std::size_t shareCount = pool.SharesForUnevenItems();
+    std::vector<CacheLineApart<std::vector<TriangleTree::Hit>>> candidates(shareCount);
+    Round round;
+    std::vector<FoundHit> found;
+    bool anyHit = false;
+    const ListedBeams listed(beamIds, pool);
+    for (std::size_t next = 0; next < beamIds.size() && !StopRequest::Pending();) {
+        next = round.Gather(listed, next);
+        found.assign(round.RayCount(), {});
+        // Handing a beam over reads only its own rays' hits and touches neither the index's tree nor the other rays,
+        // so this thread hands the beams over, in their order, as soon as their rays are searched.
+        std::size_t handed = 0;
+        const auto handOver = [&](std::size_t searched) {
+            for (; handed < round.beams.size() && round.EndRay(handed) <= searched && !StopRequest::Pending();
+                 ++handed) {
+                index.ResetReached();
+                anyHit = round.beams[handed]->TransmitToInterfaces(
+                             index, std::span(found).subspan(round.FirstRay(handed), round.RayCount(handed))) ||
+                         anyHit;
+            }
+        };
+        pool.ForSharesInOrder(
+            round.RayCount(), shareCount,
+            [&](std::size_t first, std::size_t end, std::size_t share) {
+                const Shared here = {round.RaysOf(), found, index, candidates[share].value, nullptr};
+                // A ray left out for a stop request is never handed over: the request is seen there too.
+                here.rays.Visit(first, end, [&here](std::size_t position, Ray& ray) {
+                    if (StopRequest::Pending())
+                        return false;
+                    const InterfaceIndex::Found nearest = here.index.Find(ray, here.candidates);
+                    here.found[position] = {nearest.hit.distance, nearest.position};
+                    return true;
+                });
+            },
+            handOver);
+    }
+    return anyHit;
+}
