@@ -171,7 +171,7 @@ bool EMRadiation::GetDirection(Direction& direction) const {
 }
 
 bool EMRadiation::AddBeamRaysp(BeamQUICK* beam) {
-    beamIds.push_back(beam->beamId);
+    ListBeam(beam->beamId);
     return true;
 }
 

@@ -57,6 +57,8 @@ public:
 
     /// Takes ownership.
     bool AddBeamRaysp(BeamQUICK* beam);
+    /// What AddBeamRaysp does, by the beam's id; inline, for beams opened one after another.
+    void ListBeam(int beamId) { beamIds.push_back(beamId); }
     /// Those that still exist, in order.
     std::vector<BeamQUICK*> GetWorkingBeams() const;
     int GetBeamRaysCount() const { return static_cast<int>(beamIds.size()); }

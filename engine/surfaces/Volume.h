@@ -71,7 +71,7 @@ public:
     /// pool's threads wait for them.
     void ListOpenedBeam(int beamId, EMRadiation& record) {
         beamIds.push_back(beamId);
-        record.beamIds.push_back(beamId);
+        record.ListBeam(beamId);
     }
     /// The radiation record of this run, made on first asking.
     EMRadiation& Record();
