@@ -8,9 +8,13 @@
 struct Box {
     static constexpr double infinity = std::numeric_limits<double>::infinity();
 
+    /// As std::min and std::max would: each side keeps its own value unless the other's is smaller or larger. Put with
+    /// the other's value first, which the compiler makes a single instruction where std::max took a branch.
     void Add(const Box& other) {
-        low = {std::min(low.x, other.low.x), std::min(low.y, other.low.y), std::min(low.z, other.low.z)};
-        high = {std::max(high.x, other.high.x), std::max(high.y, other.high.y), std::max(high.z, other.high.z)};
+        const auto smaller = [](double mine, double theirs) { return theirs < mine ? theirs : mine; };
+        const auto larger = [](double mine, double theirs) { return theirs > mine ? theirs : mine; };
+        low = {smaller(low.x, other.low.x), smaller(low.y, other.low.y), smaller(low.z, other.low.z)};
+        high = {larger(high.x, other.high.x), larger(high.y, other.high.y), larger(high.z, other.high.z)};
     }
     void Add(const Vec3& point) { Add(Box{point, point}); }
     Box Grown(double margin) const { return {low - Vec3(margin, margin, margin), high + Vec3(margin, margin, margin)}; }
