@@ -91,6 +91,9 @@ struct TriangleTree::Item {
     /// gathers triangles from all over a group into boxes that overlap, and more leaves are tested.
     std::array<double, 4> keys;
     int position;
+    /// The bin of each key in the last split that sorted this item, kept so that parting the items need not work
+    /// them out again.
+    std::array<std::uint8_t, 4> bins;
 };
 
 TriangleTree::TriangleTree(std::span<const Triangle> triangles) {
@@ -99,14 +102,14 @@ TriangleTree::TriangleTree(std::span<const Triangle> triangles) {
     for (const Triangle& triangle : triangles) {
         const Box box = PaddedBox(triangle);
         const Vec3 centre = box.Centre();
-        items.push_back({box, {centre.x, centre.y, centre.z, box.HalfArea()}, static_cast<int>(items.size())});
+        items.push_back({box, {centre.x, centre.y, centre.z, box.HalfArea()}, static_cast<int>(items.size()), {}});
         scene.Add(box);
     }
     if (items.empty())
         return;
     m_middle = scene.Centre();
     m_scale = 1 / LargestComponent(scene.high - m_middle);
-    BuildNode(items, 0, triangles);
+    BuildNode(items, scene, 0, triangles);
 }
 
 BinnedCut CheapestCut(std::span<const Box> boxes, std::span<const std::size_t> counts, double toBeat) {
@@ -141,8 +144,7 @@ BinnedCut CheapestCut(std::span<const Box> boxes, std::span<const std::size_t> c
     return best;
 }
 
-/// Reorders the items into two groups and returns the size of the first: by the cheapest cut of any key.
-std::size_t TriangleTree::Split(std::span<Item> items, int depth) {
+TriangleTree::Parted TriangleTree::Split(std::span<Item> items, int depth) {
     constexpr int keyCount = 4;
     std::array<double, keyCount> low = items.front().keys;
     std::array<double, keyCount> high = low;
@@ -152,68 +154,102 @@ std::size_t TriangleTree::Split(std::span<Item> items, int depth) {
             high[key] = std::max(high[key], item.keys[key]);
         }
     }
+    std::array<double, keyCount> range;
+    for (int key = 0; key < keyCount; ++key)
+        range[key] = high[key] - low[key];
     const auto binOf = [&](const Item& item, int key) {
-        const double share = (item.keys[key] - low[key]) / (high[key] - low[key]);
+        const double share = (item.keys[key] - low[key]) / range[key];
         return share > 0 ? std::min(static_cast<int>(share * binCount), binCount - 1) : 0;
     };
-
-    double bestCost = Box::infinity;
-    int bestKey = -1;
-    int bestBin = 0;
-    const int keysTried = depth == 0 ? keyCount : keyCount - 1;
-    for (int key = 0; key < keysTried && depth < costGuidedDepth; ++key) {
-        std::array<Box, binCount> boxes;
-        std::array<std::size_t, binCount> counts = {};
-        for (const Item& item : items) {
-            const int bin = binOf(item, key);
-            boxes[bin].Add(item.box);
-            ++counts[bin];
-        }
-        if (const BinnedCut cut = CheapestCut(boxes, counts, bestCost); cut.bin >= 0) {
-            bestCost = cut.cost;
-            bestKey = key;
-            bestBin = cut.bin;
-        }
-    }
-    if (bestKey < 0)
-        return items.size() / 2;
-    const auto second = std::ranges::partition(items, [&](const Item& item) { return binOf(item, bestKey) < bestBin; });
-    return items.size() - second.size();
-}
-
-int TriangleTree::BuildNode(std::span<Item> items, int depth, std::span<const Triangle> triangles) {
     const auto boxOf = [](std::span<const Item> group) {
         Box box;
         for (const Item& item : group)
             box.Add(item.box);
         return box;
     };
+
+    // All keys are binned in one pass over the items, which are read once instead of once a key. A box takes the
+    // smallest and largest of each coordinate, which is the same whatever the order in which its items come.
+    const int keysTried = depth >= costGuidedDepth ? 0 : depth == 0 ? keyCount : keyCount - 1;
+    std::array<std::array<Box, binCount>, keyCount> boxes;
+    std::array<std::array<std::size_t, binCount>, keyCount> counts = {};
+    const auto binKeys = [&]<int keys>() {
+        for (Item& item : items) {
+            for (int key = 0; key < keys; ++key) {
+                const int bin = binOf(item, key);
+                item.bins[key] = static_cast<std::uint8_t>(bin);
+                boxes[key][bin].Add(item.box);
+                ++counts[key][bin];
+            }
+        }
+    };
+    if (keysTried == keyCount)
+        binKeys.operator()<keyCount>();
+    else if (keysTried > 0)
+        binKeys.operator()<keyCount - 1>();
+    double bestCost = Box::infinity;
+    int bestKey = -1;
+    int bestBin = 0;
+    for (int key = 0; key < keysTried; ++key) {
+        if (const BinnedCut cut = CheapestCut(boxes[key], counts[key], bestCost); cut.bin >= 0) {
+            bestCost = cut.cost;
+            bestKey = key;
+            bestBin = cut.bin;
+        }
+    }
+    if (bestKey < 0) {
+        const std::size_t half = items.size() / 2;
+        return {half, {boxOf(items.first(half)), boxOf(items.subspan(half))}};
+    }
+    Parted parted;
+    for (int bin = 0; bin < bestBin; ++bin) {
+        if (counts[bestKey][bin] > 0)
+            parted.boxes[0].Add(boxes[bestKey][bin]);
+    }
+    for (int bin = bestBin; bin < binCount; ++bin) {
+        if (counts[bestKey][bin] > 0)
+            parted.boxes[1].Add(boxes[bestKey][bin]);
+    }
+    const auto second = std::ranges::partition(items, [&](const Item& item) { return item.bins[bestKey] < bestBin; });
+    parted.firstCount = items.size() - second.size();
+    return parted;
+}
+
+int TriangleTree::BuildNode(std::span<Item> items, const Box& itemsBox, int depth,
+                            std::span<const Triangle> triangles) {
     // The group with the most items is split next. Going by the largest box instead kept splitting whatever holds the
     // few large triangles of floors, ceilings and the outer limit, and left deeper trees with more leaves to test.
-    std::vector<std::span<Item>> groups = {items};
-    while (groups.size() < width) {
-        const auto largest = std::ranges::max_element(groups, {}, &std::span<Item>::size);
+    // Empty groups stay at the end; no ray meets the box of one.
+    std::array<std::span<Item>, width> groups = {items};
+    std::array<Box, width> groupBoxes = {itemsBox};
+    std::size_t groupCount = 1;
+    while (groupCount < width) {
+        const auto largest =
+            std::ranges::max_element(groups.begin(), groups.begin() + groupCount, {}, &std::span<Item>::size);
         const std::span<Item> group = *largest;
         if (group.size() <= leafSize)
             break;
-        const std::size_t cut = Split(group, depth);
-        *largest = group.first(cut);
-        groups.push_back(group.subspan(cut));
+        const Parted parted = Split(group, depth);
+        const std::size_t at = static_cast<std::size_t>(largest - groups.begin());
+        groups[at] = group.first(parted.firstCount);
+        groupBoxes[at] = parted.boxes[0];
+        groups[groupCount] = group.subspan(parted.firstCount);
+        groupBoxes[groupCount] = parted.boxes[1];
+        ++groupCount;
     }
 
     const int index = static_cast<int>(m_nodes.size());
     m_nodes.emplace_back();
     Node node;
-    groups.resize(width);
     for (int child = 0; child < width; ++child) {
         const std::span<Item> group = groups[child];
-        const Box box = boxOf(group); // no ray meets the box of an empty group
+        const Box& box = groupBoxes[child];
         for (int axis = 0; axis < 3; ++axis) {
             node.bounds[0][axis][child] = static_cast<float>(ToTreeFrame(box.low)[axis]);
             node.bounds[1][axis][child] = static_cast<float>(ToTreeFrame(box.high)[axis]);
         }
         if (group.size() > leafSize) {
-            node.children[child] = {BuildNode(group, depth + 1, triangles), 0};
+            node.children[child] = {BuildNode(group, box, depth + 1, triangles), 0};
             continue;
         }
         node.children[child] = {static_cast<int>(m_leaves.size()), static_cast<int>(group.size())};

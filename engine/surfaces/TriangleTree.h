@@ -68,8 +68,14 @@ private:
     void AskEveryLeaf(const Vec3& origin, const Vec3& direction, double window, std::vector<Hit>& hits) const;
     /// Drops the hits beyond the reach and puts the others in the order of the triangles.
     static void KeepWithinReach(double reach, std::vector<Hit>& hits);
-    int BuildNode(std::span<Item> items, int depth, std::span<const Triangle> triangles);
-    static std::size_t Split(std::span<Item> items, int depth);
+    /// The items reordered into two groups: the size of the first, and the box of each.
+    struct Parted {
+        std::size_t firstCount = 0;
+        Box boxes[2];
+    };
+    int BuildNode(std::span<Item> items, const Box& itemsBox, int depth, std::span<const Triangle> triangles);
+    /// By the cheapest cut of any key.
+    static Parted Split(std::span<Item> items, int depth);
 
     /// The tree's own frame has the scene within a unit of its origin, where single precision serves for the boxes.
     Vec3 ToTreeFrame(const Vec3& point) const { return m_scale * (point - m_middle); }
