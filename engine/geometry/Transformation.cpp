@@ -24,6 +24,14 @@ void Carry(const double* matrix, int order, const double* values, int rows, Homo
 }
 
 VectorQUICK CarryLight(const MatrixTemplate<double>& matrix, const VectorQUICK& vector, HomogeneousKind kind) {
+    // A source moves each of its rays' directions here. For the usual spatial matrix the vector is extended and
+    // multiplied as MultiplyHomogeneous does, by the same function, without its zeroed working buffers.
+    if (matrix.Rows() == spatialOrder) {
+        const double column[spatialOrder] = {vector.x, vector.y, vector.z, static_cast<double>(kind)};
+        double product[spatialOrder];
+        MultiplyMatrices(matrix.getData(true), column, spatialOrder, spatialOrder, 1, product);
+        return {product[0], product[1], product[2]};
+    }
     const double values[] = {vector.x, vector.y, vector.z};
     WorkValues product = MultiplyHomogeneous(matrix.getData(true), matrix.Rows(), values, 3, kind);
     return {product[0], product[1], product[2]};

@@ -1,5 +1,10 @@
+#include "engine/geometry/Homogeneous.h"
 #include "engine/geometry/Layout.h"
 #include "engine/geometry/Vectors_test.h"
+
+#include <bit>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -45,6 +50,32 @@ TEST(Transformation, AlwaysStartsFromTheRawValues) {
     Transformation copy(3);
     copy.FromMatrix(columns);
     EXPECT_TRUE(Holds(copy.TransformPoint({1, 1, 1}), {3, 2, 2}));
+}
+
+TEST(Transformation, MovesPointsAndDirectionsAsTheHomogeneousProductToTheBit) {
+    Transformation worldFromLocal(3);
+    worldFromLocal.Add(Rotation(Coordinates(0.3, -1.7, 2.9), Direction(0.2, 0.7, -0.4), 37.3));
+    worldFromLocal.AddScale(1.0 / 3.0);
+    worldFromLocal.Add(Translation(Coordinates(1e-3, 12345.678, -0.1)));
+    const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const VectorQUICK vectors[] = {{1, 2, 3}, {-0.1, 1e-12, 7e8}, {0, 0, 0}, {nan, 1, 2}, {infinity, -infinity, 1}};
+    for (const VectorQUICK& vector : vectors) {
+        const double values[] = {vector.x, vector.y, vector.z};
+        const double* matrix = worldFromLocal.transMatrix.getData(true);
+        WorkValues point = MultiplyHomogeneous(matrix, 4, values, 3, HomogeneousKind::Point);
+        const CoordQUICK moved = worldFromLocal.TransformPoint(vector);
+        EXPECT_EQ(bits(moved.x), bits(point[0])) << vector.x << " " << vector.y << " " << vector.z;
+        EXPECT_EQ(bits(moved.y), bits(point[1]));
+        EXPECT_EQ(bits(moved.z), bits(point[2]));
+        WorkValues direction = MultiplyHomogeneous(matrix, 4, values, 3, HomogeneousKind::Direction);
+        const DirQUICK expected = VectorQUICK{direction[0], direction[1], direction[2]};
+        const DirQUICK turned = worldFromLocal.TransformDirection(vector);
+        EXPECT_EQ(bits(turned.x), bits(expected.x)) << vector.x << " " << vector.y << " " << vector.z;
+        EXPECT_EQ(bits(turned.y), bits(expected.y));
+        EXPECT_EQ(bits(turned.z), bits(expected.z));
+    }
 }
 
 TEST(Transformation, TheInverseFollowsTheMatrixAndRefusesASingularOne) {
