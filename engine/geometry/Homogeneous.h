@@ -17,3 +17,14 @@ inline WorkValues MultiplyHomogeneous(const double* matrix, int order, const dou
     MultiplyMatrices(matrix, column.data(), order, order, 1, product.data());
     return product;
 }
+
+/// The order of a transformation in space.
+constexpr int spatialOrder = 4;
+
+/// MultiplyHomogeneous for a matrix of the spatial order, the same to the bit, without its zeroed working buffers.
+inline void MultiplySpatial(const double* matrix, const double* vector, int rows, HomogeneousKind kind,
+                            double (&product)[spatialOrder]) {
+    double column[spatialOrder] = {0, 0, 0, static_cast<double>(kind)};
+    std::copy_n(vector, std::min(rows, spatialOrder), column);
+    MultiplyMatrices(matrix, column, spatialOrder, spatialOrder, 1, product);
+}

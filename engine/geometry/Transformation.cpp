@@ -10,29 +10,36 @@
 
 namespace {
 
-constexpr int spatialOrder = 4;
-
 enum class Buffer { Raw, Transformed };
 
 /// A homogeneous input gives the whole product. Otherwise a point keeps the output's rows, a direction the input's.
 void Carry(const double* matrix, int order, const double* values, int rows, HomogeneousKind kind,
            MatrixTemplate<double>& out, Buffer target) {
+    // The values may be the output's, and are read before the output is touched.
+    const auto deliver = [&](const double* product) {
+        const int outRows = rows >= order || kind == HomogeneousKind::Direction ? rows : out.Rows();
+        out.Transformed(target == Buffer::Transformed);
+        out.Assign(std::min(outRows, order), 1, product);
+    };
+    // Every point of the scene is placed here, nearly always by a spatial matrix.
+    if (order == spatialOrder) {
+        double product[spatialOrder];
+        MultiplySpatial(matrix, values, rows, kind, product);
+        deliver(product);
+        return;
+    }
     WorkValues product = MultiplyHomogeneous(matrix, order, values, rows, kind);
-    const int outRows = rows >= order || kind == HomogeneousKind::Direction ? rows : out.Rows();
-    out.Transformed(target == Buffer::Transformed);
-    out.Assign(std::min(outRows, order), 1, product.data());
+    deliver(product.data());
 }
 
 VectorQUICK CarryLight(const MatrixTemplate<double>& matrix, const VectorQUICK& vector, HomogeneousKind kind) {
-    // A source moves each of its rays' directions here. For the usual spatial matrix the vector is extended and
-    // multiplied as MultiplyHomogeneous does, by the same function, without its zeroed working buffers.
+    const double values[] = {vector.x, vector.y, vector.z};
+    // A source moves each of its rays' directions here.
     if (matrix.Rows() == spatialOrder) {
-        const double column[spatialOrder] = {vector.x, vector.y, vector.z, static_cast<double>(kind)};
         double product[spatialOrder];
-        MultiplyMatrices(matrix.getData(true), column, spatialOrder, spatialOrder, 1, product);
+        MultiplySpatial(matrix.getData(true), values, 3, kind, product);
         return {product[0], product[1], product[2]};
     }
-    const double values[] = {vector.x, vector.y, vector.z};
     WorkValues product = MultiplyHomogeneous(matrix.getData(true), matrix.Rows(), values, 3, kind);
     return {product[0], product[1], product[2]};
 }

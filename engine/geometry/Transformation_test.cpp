@@ -69,6 +69,19 @@ TEST(Transformation, MovesPointsAndDirectionsAsTheHomogeneousProductToTheBit) {
         EXPECT_EQ(bits(moved.x), bits(point[0])) << vector.x << " " << vector.y << " " << vector.z;
         EXPECT_EQ(bits(moved.y), bits(point[1]));
         EXPECT_EQ(bits(moved.z), bits(point[2]));
+        // A point that is placed in its own storage, and one given with its homogeneous coordinate.
+        Coordinates placed(vector.x, vector.y, vector.z);
+        worldFromLocal.Transform(placed);
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(bits(*placed.Get(row)), bits(point[row])) << row;
+        const double homogeneousValues[] = {vector.x, vector.y, vector.z, 0.5};
+        WorkValues full = MultiplyHomogeneous(matrix, 4, homogeneousValues, 4, HomogeneousKind::Point);
+        Coordinates homogeneous(vector.x, vector.y, vector.z, 0.5);
+        Coordinates fullOut(3);
+        worldFromLocal.Transform(homogeneous, fullOut);
+        ASSERT_EQ(fullOut.Rows(), 4);
+        for (int row = 0; row < 4; ++row)
+            EXPECT_EQ(bits(*fullOut.Get(row)), bits(full[row])) << row;
         WorkValues direction = MultiplyHomogeneous(matrix, 4, values, 3, HomogeneousKind::Direction);
         const DirQUICK expected = VectorQUICK{direction[0], direction[1], direction[2]};
         const DirQUICK turned = worldFromLocal.TransformDirection(vector);
