@@ -98,6 +98,7 @@ struct TriangleTree::Item {
 
 TriangleTree::TriangleTree(std::span<const Triangle> triangles) {
     std::vector<Item> items;
+    items.reserve(triangles.size());
     Box scene;
     for (const Triangle& triangle : triangles) {
         const Box box = PaddedBox(triangle);
@@ -125,10 +126,11 @@ BinnedCut CheapestCut(std::span<const Box> boxes, std::span<const std::size_t> c
             filled[filledCount++] = bin;
         total += counts[bin];
     }
-    std::array<Box, binCount + 1> fromFilled; // The box of filled[i] and all after it.
-    for (int i = filledCount - 1; i >= 0; --i) {
-        fromFilled[i] = fromFilled[i + 1];
-        fromFilled[i].Add(boxes[filled[i]]);
+    std::array<double, binCount> areaFrom; // Of the box of filled[i] and all after it, for i from 1 on.
+    Box fromFilled;
+    for (int i = filledCount - 1; i >= 1; --i) {
+        fromFilled.Add(boxes[filled[i]]);
+        areaFrom[i] = fromFilled.HalfArea();
     }
     BinnedCut best = {toBeat, -1};
     Box below;
@@ -137,7 +139,7 @@ BinnedCut CheapestCut(std::span<const Box> boxes, std::span<const std::size_t> c
         below.Add(boxes[filled[i]]);
         countBelow += counts[filled[i]];
         const double cost = below.HalfArea() * static_cast<double>(countBelow) +
-                            fromFilled[i + 1].HalfArea() * static_cast<double>(total - countBelow);
+                            areaFrom[i + 1] * static_cast<double>(total - countBelow);
         if (cost < best.cost)
             best = {cost, filled[i] + 1};
     }
