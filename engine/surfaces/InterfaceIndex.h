@@ -61,6 +61,13 @@ public:
         if (position >= 0 && !std::exchange(m_isReached[position], true))
             m_reached.push_back(position);
     }
+    /// Nearest as Find gives it, for the loop that asks for every ray of a beam in turn: inline, and without moving
+    /// the hit once more.
+    Found FindNearest(Ray& ray) {
+        Found found = Find(ray, m_hits);
+        NoteReached(found.position);
+        return found;
+    }
     /// Ends the collecting beams of the interfaces that Nearest has named since the last call.
     void ResetReached();
     bool AnyReached() const { return !m_reached.empty(); }
