@@ -32,23 +32,44 @@ private:
     std::vector<Ray*> m_all;
 };
 
+/// The radiation record of the volume that a beam's continuations go to, looked up on the first that goes there: a
+/// wall between two parts of one volume sends its reflected and its transmitted rays into the same.
+class KnownRecord {
+public:
+    EMRadiation& Of(Volume& volume) {
+        if (m_volume != &volume)
+            m_record = &(m_volume = &volume)->Record();
+        return *m_record;
+    }
+
+private:
+    Volume* m_volume = nullptr;
+    EMRadiation* m_record = nullptr;
+};
+
 /// The volume's radiation record owns the beam, and the beam its rays. The beam owns them from the moment it holds
 /// them, so that they go with it, and once only, should the volume fail to take it.
-void Launch(std::unique_ptr<BeamQUICK> beam, NewRays& rays, Volume& volume) {
+void Launch(std::unique_ptr<BeamQUICK> beam, NewRays& rays, Volume& volume, KnownRecord& record) {
     beam->AddRays(rays.All());
     rays.Release();
-    volume.ReceiveBeam(beam.get());
+    volume.ReceiveBeam(beam.get(), record.Of(volume));
     beam.release()->setRayOwn(true);
 }
 
-bool LaunchContinuation(const BeamQUICK& collected, NewRays& rays, SharedTestRays& testRays, Volume& volume) {
+void Launch(std::unique_ptr<BeamQUICK> beam, NewRays& rays, Volume& volume) {
+    KnownRecord record;
+    Launch(std::move(beam), rays, volume, record);
+}
+
+bool LaunchContinuation(const BeamQUICK& collected, NewRays& rays, SharedTestRays& testRays, Volume& volume,
+                        KnownRecord& record) {
     if (rays.empty())
         return false;
     auto beam = std::make_unique<BeamQUICK>();
     beam->sourceName = collected.sourceName;
     testRays.AddTo(*beam);
     beam->AddTriRays(*collected.GetTriRaysp());
-    Launch(std::move(beam), rays, volume);
+    Launch(std::move(beam), rays, volume, record);
     return true;
 }
 
@@ -187,11 +208,12 @@ bool Interface::LaunchContinuations(const BeamQUICK& collected, const Sides& sid
                                     ContinuedRays& rays) {
     SharedTestRays reflectedTests(testRays.reflected);
     SharedTestRays transmittedTests(testRays.transmitted);
-    bool moved = LaunchContinuation(collected, rays.reflected, reflectedTests, *sides.nearVolume);
+    KnownRecord record;
+    bool moved = LaunchContinuation(collected, rays.reflected, reflectedTests, *sides.nearVolume, record);
     for (NewRays& group : rays.diffuseGroups)
-        moved = LaunchContinuation(collected, group, reflectedTests, *sides.nearVolume) || moved;
+        moved = LaunchContinuation(collected, group, reflectedTests, *sides.nearVolume, record) || moved;
     rays.diffuseGroups.clear();
-    return LaunchContinuation(collected, rays.transmitted, transmittedTests, *sides.farVolume) || moved;
+    return LaunchContinuation(collected, rays.transmitted, transmittedTests, *sides.farVolume, record) || moved;
 }
 
 bool Interface::ClearReceivedRadiation(bool) {
