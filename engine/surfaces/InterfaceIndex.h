@@ -56,8 +56,8 @@ public:
         int position = -1;
     };
     Found Find(Ray& ray, std::vector<TriangleTree::Hit>& candidates) const;
-    /// Notes the interface of what Find found, as Nearest does.
-    void NoteReached(int position) {
+    /// Notes the interface of what Find found, as Nearest does. Inline, for it runs for every ray.
+    [[gnu::always_inline]] void NoteReached(int position) {
         if (position >= 0 && !std::exchange(m_isReached[position], true))
             m_reached.push_back(position);
     }
