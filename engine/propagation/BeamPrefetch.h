@@ -14,19 +14,23 @@ inline void PrefetchBytes(const void* start, std::size_t size) {
 
 /// A turn walks more rays than the caches hold, in beams of a few that lie all over memory. Called before each beam
 /// with the ids of those after it, this has the third next beam on its way, the ray table of the second and the rays
-/// of the next.
-inline void PrefetchBeams(std::span<const int> upcoming) {
+/// of the next. Inline in each loop over beams, for it runs once a beam.
+[[gnu::always_inline]] inline void PrefetchBeams(std::span<const int> upcoming) {
     constexpr std::size_t raysAhead = 16;
-    const auto beamAt = [&](std::size_t position) {
-        return position < upcoming.size() ? GETBEAM(upcoming[position]) : nullptr;
-    };
-    if (const BeamQUICK* beam = beamAt(2))
-        PrefetchBytes(beam, sizeof(BeamQUICK));
-    if (const BeamQUICK* beam = beamAt(1); beam && beam->GetRaysCount() > 0)
-        __builtin_prefetch(&*beam->RaysBeginIt());
-    if (const BeamQUICK* beam = beamAt(0)) {
+    if (upcoming.empty())
+        return;
+    if (upcoming.size() > 2) {
+        if (const BeamQUICK* beam = GETBEAM(upcoming[2]))
+            PrefetchBytes(beam, sizeof(BeamQUICK));
+    }
+    if (upcoming.size() > 1) {
+        if (const BeamQUICK* beam = GETBEAM(upcoming[1]); beam && beam->GetRaysCount() > 0)
+            __builtin_prefetch(&*beam->RaysBeginIt());
+    }
+    if (const BeamQUICK* beam = GETBEAM(upcoming[0])) {
         const RayTable& rays = *beam->GetRaysp();
-        for (std::size_t position = 0; position < std::min(rays.size(), raysAhead); ++position)
-            PrefetchBytes(rays[position].second, sizeof(Ray));
+        const auto end = rays.begin() + static_cast<std::ptrdiff_t>(std::min(rays.size(), raysAhead));
+        for (auto entry = rays.begin(); entry != end; ++entry)
+            PrefetchBytes(entry->second, sizeof(Ray));
     }
 }

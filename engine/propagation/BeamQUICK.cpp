@@ -154,10 +154,12 @@ bool BeamQUICK::SetVolume(Volume* newVolume) {
     if (rays.empty() && (!m_extras || m_extras->testRays.empty()))
         return true;
     const int volumeId = volume ? volume->GetSimObjectID() : -1;
-    for (const RayTable* table : {GetTestRaysp(), GetRaysp()}) {
-        for (const auto& [key, ray] : *table)
+    if (m_extras) {
+        for (const auto& [key, ray] : m_extras->testRays)
             ray->SetVolumeID(volumeId);
     }
+    for (const auto& [key, ray] : rays)
+        ray->SetVolumeID(volumeId);
     return true;
 }
 

@@ -58,8 +58,8 @@ public:
 
     // Rays. The beam deletes them if `rayOwn` is set at that time.
 
-    /// A ray whose key is taken gets the largest key plus one.
-    bool AddRay(Ray* ray) {
+    /// A ray whose key is taken gets the largest key plus one. Inline, as every ray joins a beam at each step.
+    [[gnu::always_inline]] bool AddRay(Ray* ray) {
         constexpr std::size_t usualSize = 4;
         Reserve(usualSize);
         raysVec.push_back(ray);

@@ -14,10 +14,7 @@ class BeamQUICK;
 class BeamTable {
 public:
     /// The table of the process. It outlives objects of static lifetime, which may still delete beams.
-    static BeamTable& Global() {
-        static BeamTable* const table = new BeamTable;
-        return *table;
-    }
+    static BeamTable& Global();
 
     int Add(BeamQUICK* beam) {
         // A run makes beams by the ten thousand, nearly all of them into a free slot of the current page.
@@ -55,3 +52,20 @@ private:
     int nextId = 0;
     std::atomic<int> m_count = 0;
 };
+
+namespace BeamTableDetail {
+
+/// Set up before any code runs and never destroyed, like the stock of beam memory: every look-up of a beam reads the
+/// table, and a local static would add its check to each.
+union Holder {
+    constexpr Holder() : table() {}
+    ~Holder() {}
+    BeamTable table;
+};
+inline constinit Holder theTable;
+
+} // namespace BeamTableDetail
+
+inline BeamTable& BeamTable::Global() {
+    return BeamTableDetail::theTable.table;
+}

@@ -51,10 +51,10 @@ bool BeamQUICK::TransmitToInterfaces(InterfaceIndex& index) {
     for (const auto& [key, ray] : rays) {
         if (StopRequest::Pending())
             break;
-        if (const InterfaceHit hit = index.Nearest(*ray)) {
+        if (const InterfaceIndex::Found found = index.FindNearest(*ray); found.hit) {
             anyHit = true;
-            ray->SetLength(hit.distance);
-            HandOverRay(*this, ray, hit.interface, triRaysSent);
+            ray->SetLength(found.hit.distance);
+            HandOverRay(*this, ray, found.hit.interface, triRaysSent);
         }
     }
     EndTransmission(index);

@@ -101,9 +101,17 @@ private:
 
 #endif
 
+/// Set up before any code runs and never destroyed, so that it outlives objects of static lifetime, and reached
+/// without the check that a local static needs for every ray.
+union PoolHolder {
+    constexpr PoolHolder() : pool() {}
+    ~PoolHolder() {}
+    RayPool pool;
+};
+constinit PoolHolder thePool;
+
 [[gnu::always_inline]] inline RayPool& Pool() {
-    static RayPool* const pool = new RayPool; // outlives objects of static lifetime
-    return *pool;
+    return thePool.pool;
 }
 
 /// Held by batches while they take from the pool or give back to it.

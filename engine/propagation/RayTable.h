@@ -17,8 +17,9 @@ public:
     using Entries = std::vector<Entry, BeamAllocator<Entry>>;
     using const_iterator = Entries::const_iterator;
 
-    /// Files the ray under its beamRayId. When that is taken, the ray gets the largest key plus one.
-    void Add(Ray* ray) {
+    /// Files the ray under its beamRayId. When that is taken, the ray gets the largest key plus one. Inline wherever
+    /// rays join beams, which every ray does at each step.
+    [[gnu::always_inline]] void Add(Ray* ray) {
         if (m_entries.empty() || ray->beamRayId > m_entries.back().first)
             m_entries.emplace_back(ray->beamRayId, ray);
         else

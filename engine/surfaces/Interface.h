@@ -253,7 +253,9 @@ private:
     void StartCollecting(const Ray& ray);
     /// Without a source name.
     void StartCollecting(Volume* volume);
-    bool SendOn(BeamQUICK& collected, ContinuedRays& rays);
+    /// The radiation records of the volumes that continuations go to, each looked up once (InterfaceBeams.cpp).
+    class KnownRecords;
+    bool SendOn(BeamQUICK& collected, ContinuedRays& rays, KnownRecords& records);
     /// Null when the beam has nowhere to go. Gives the near volume a medium if it has none.
     std::optional<Sides> SidesOf(BeamQUICK& collected);
     /// The same for a beam whose volume is this one, which is not null.
@@ -263,7 +265,7 @@ private:
                       MediumMemos* memos = nullptr);
     /// Launches what became of the beam's rays into the volumes. True when a volume got a new beam.
     bool LaunchContinuations(const BeamQUICK& collected, const Sides& sides, ContinuedRays& testRays,
-                             ContinuedRays& rays);
+                             ContinuedRays& rays, KnownRecords& records);
     bool TransmitDiffracted();
     /// What the interfaces' turn on the pool's threads reads of a collected beam that waits to be sent on.
     struct WaitingCollected {

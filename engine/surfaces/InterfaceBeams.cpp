@@ -8,6 +8,7 @@
 #include "engine/surfaces/Volume.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace {
@@ -34,25 +35,55 @@ private:
 
 /// The volume's radiation record owns the beam, and the beam its rays. The beam owns them from the moment it holds
 /// them, so that they go with it, and once only, should the volume fail to take it.
-void Launch(std::unique_ptr<BeamQUICK> beam, NewRays& rays, Volume& volume) {
+template <typename RecordOf>
+void Launch(std::unique_ptr<BeamQUICK> beam, NewRays& rays, Volume& volume, RecordOf recordOf) {
     beam->AddRays(rays.All());
     rays.Release();
-    volume.ReceiveBeam(beam.get());
+    volume.ReceiveBeam(beam.get(), recordOf(volume));
     beam.release()->setRayOwn(true);
 }
 
-bool LaunchContinuation(const BeamQUICK& collected, NewRays& rays, SharedTestRays& testRays, Volume& volume) {
+void Launch(std::unique_ptr<BeamQUICK> beam, NewRays& rays, Volume& volume) {
+    Launch(std::move(beam), rays, volume, [](Volume& target) -> EMRadiation& { return target.Record(); });
+}
+
+template <typename RecordOf>
+bool LaunchContinuation(const BeamQUICK& collected, NewRays& rays, SharedTestRays& testRays, Volume& volume,
+                        RecordOf recordOf) {
     if (rays.empty())
         return false;
     auto beam = std::make_unique<BeamQUICK>();
     beam->sourceName = collected.sourceName;
     testRays.AddTo(*beam);
     beam->AddTriRays(*collected.GetTriRaysp());
-    Launch(std::move(beam), rays, volume);
+    Launch(std::move(beam), rays, volume, recordOf);
     return true;
 }
 
 } // namespace
+
+/// The beams that an interface sends on one after the other go to the same volume or two, whose records stay the
+/// same meanwhile: a wall between two parts of one volume sends its reflected and its transmitted rays into one.
+class Interface::KnownRecords {
+public:
+    EMRadiation& Of(Volume& volume) {
+        for (Known& known : m_known) {
+            if (known.volume == &volume)
+                return *known.record;
+        }
+        // The older of the two gives way.
+        m_known[1] = m_known[0];
+        m_known[0] = {&volume, &volume.Record()};
+        return *m_known[0].record;
+    }
+
+private:
+    struct Known {
+        Volume* volume = nullptr;
+        EMRadiation* record = nullptr;
+    };
+    std::array<Known, 2> m_known{};
+};
 
 bool Interface::NextBeam(BeamQUICK* incoming) {
     if (!incoming) {
@@ -122,11 +153,12 @@ bool Interface::ReceiveTriRays(const TriRayList& triRays) {
 bool Interface::TransmitRadiation() {
     bool moved = false;
     ContinuedRays rays;
+    KnownRecords records;
     while (m_beamsSent < beamIds.size() && !StopRequest::Pending()) {
         BeamQUICK* collected = GETBEAM(beamIds[m_beamsSent++]);
         PrefetchBeams(std::span(beamIds).subspan(m_beamsSent));
         if (collected && !std::exchange(collected->interfaceTransmitted, true))
-            moved = SendOn(*collected, rays) || moved;
+            moved = SendOn(*collected, rays, records) || moved;
     }
     return TransmitDiffracted() || moved;
 }
@@ -145,13 +177,14 @@ bool Interface::TransmitDiffracted() {
 }
 
 /// `rays` comes and goes empty; it is passed in for the sake of its capacity.
-bool Interface::SendOn(BeamQUICK& collected, ContinuedRays& rays) {
+bool Interface::SendOn(BeamQUICK& collected, ContinuedRays& rays, KnownRecords& records) {
     const std::optional<Sides> sides = SidesOf(collected);
     if (!sides)
         return false;
     ContinuedRays testRays;
     testRays.wantsDiffuseGroups = false;
-    return ContinueBeam(collected, *sides, testRays, rays) && LaunchContinuations(collected, *sides, testRays, rays);
+    return ContinueBeam(collected, *sides, testRays, rays) &&
+           LaunchContinuations(collected, *sides, testRays, rays, records);
 }
 
 std::optional<Interface::Sides> Interface::SidesOf(BeamQUICK& collected) {
@@ -184,14 +217,15 @@ bool Interface::ContinueBeam(BeamQUICK& collected, const Sides& sides, Continued
 }
 
 bool Interface::LaunchContinuations(const BeamQUICK& collected, const Sides& sides, ContinuedRays& testRays,
-                                    ContinuedRays& rays) {
+                                    ContinuedRays& rays, KnownRecords& records) {
     SharedTestRays reflectedTests(testRays.reflected);
     SharedTestRays transmittedTests(testRays.transmitted);
-    bool moved = LaunchContinuation(collected, rays.reflected, reflectedTests, *sides.nearVolume);
+    const auto recordOf = [&records](Volume& volume) -> EMRadiation& { return records.Of(volume); };
+    bool moved = LaunchContinuation(collected, rays.reflected, reflectedTests, *sides.nearVolume, recordOf);
     for (NewRays& group : rays.diffuseGroups)
-        moved = LaunchContinuation(collected, group, reflectedTests, *sides.nearVolume) || moved;
+        moved = LaunchContinuation(collected, group, reflectedTests, *sides.nearVolume, recordOf) || moved;
     rays.diffuseGroups.clear();
-    return LaunchContinuation(collected, rays.transmitted, transmittedTests, *sides.farVolume) || moved;
+    return LaunchContinuation(collected, rays.transmitted, transmittedTests, *sides.farVolume, recordOf) || moved;
 }
 
 bool Interface::ClearReceivedRadiation(bool) {

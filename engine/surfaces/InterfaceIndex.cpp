@@ -94,9 +94,7 @@ void InterfaceIndex::BuildTree() {
 }
 
 InterfaceHit InterfaceIndex::Nearest(Ray& ray) {
-    Found found = Find(ray, m_hits);
-    NoteReached(found.position);
-    return std::move(found.hit);
+    return std::move(FindNearest(ray).hit);
 }
 
 InterfaceIndex::Found InterfaceIndex::Find(Ray& ray, std::vector<TriangleTree::Hit>& candidates) const {

@@ -56,10 +56,17 @@ public:
         int position = -1;
     };
     Found Find(Ray& ray, std::vector<TriangleTree::Hit>& candidates) const;
-    /// Notes the interface of what Find found, as Nearest does.
-    void NoteReached(int position) {
+    /// Notes the interface of what Find found, as Nearest does. Inline, for it runs for every ray.
+    [[gnu::always_inline]] void NoteReached(int position) {
         if (position >= 0 && !std::exchange(m_isReached[position], true))
             m_reached.push_back(position);
+    }
+    /// Nearest as Find gives it, for the loop that asks for every ray of a beam in turn: inline, and without moving
+    /// the hit once more.
+    Found FindNearest(Ray& ray) {
+        Found found = Find(ray, m_hits);
+        NoteReached(found.position);
+        return found;
     }
     /// Ends the collecting beams of the interfaces that Nearest has named since the last call.
     void ResetReached();
