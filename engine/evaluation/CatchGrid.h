@@ -48,11 +48,14 @@ public:
         // The stretch of the ray on which it can come nearest to a centre that catches it.
         // The y step is divided by once, for all the rows too. The clipped stretches may then differ from those of
         // dividing by the last bit, far less than the margin of rounding in the reach.
+        // Each row takes only the columns that its own part of the stretch crosses, so across x the stretch is only
+        // asked whether it meets the grid at all: clipping it there as well cost more than it spared the rows. Where
+        // x is not a number it meets nothing, and no sphere could have caught the ray either.
         Interval along = {0, length + m_reach};
         const double perY = 1 / direction.y;
         if (m_spheres.empty() || !along.Clip(origin.z, direction.z, 1 / direction.z, m_zBounds) ||
-            !along.Clip(origin.x, direction.x, 1 / direction.x, m_xBounds) ||
-            !along.Clip(origin.y, direction.y, perY, m_yBounds))
+            !along.Clip(origin.y, direction.y, perY, m_yBounds) ||
+            !along.Swept(origin.x, direction.x, 0).Overlaps(m_xBounds))
             return;
 
         const Interval ys = along.Swept(origin.y, direction.y, m_reach);
@@ -93,6 +96,9 @@ private:
             const double last = start + high * step;
             return {std::min(first, last) - margin, std::max(first, last) + margin};
         }
+
+        /// False where a bound is not a number.
+        bool Overlaps(const Interval& other) const { return low <= other.high && other.low <= high; }
 
         void Include(double value, double margin) {
             low = std::min(low, value - margin);
