@@ -48,13 +48,13 @@ public:
         // The stretch of the ray on which it can come nearest to a centre that catches it.
         // The y step is divided by once, for all the rows too. The clipped stretches may then differ from those of
         // dividing by the last bit, far less than the margin of rounding in the reach.
-        // Each row takes only the columns that its own part of the stretch crosses, so across x the stretch is only
-        // asked whether it meets the grid at all: clipping it there as well cost more than it spared the rows. Where
-        // x is not a number it meets nothing, and no sphere could have caught the ray either.
+        // Each row clips the stretch to its own y and takes only the columns that its part crosses, so across x and y
+        // the stretch is only asked whether it meets the grid at all: clipping it there as well cost more than it
+        // spared the rows. Where it is not a number it meets nothing, and no sphere could have caught the ray either.
         Interval along = {0, length + m_reach};
         const double perY = 1 / direction.y;
         if (m_spheres.empty() || !along.Clip(origin.z, direction.z, 1 / direction.z, m_zBounds) ||
-            !along.Clip(origin.y, direction.y, perY, m_yBounds) ||
+            !along.Swept(origin.y, direction.y, 0).Overlaps(m_yBounds) ||
             !along.Swept(origin.x, direction.x, 0).Overlaps(m_xBounds))
             return;
 

@@ -345,8 +345,8 @@ TEST(CatchGrid, CatchesWhatTestingEverySphereCatches) {
 }
 
 TEST(CatchGrid, TurnsAwayOnlyRaysThatPassBesideTheSpheres) {
-    // A row of spheres along x, and rays that come from beyond its ends or pass just beside them, where the grid turns
-    // rays away before it walks its rows.
+    // A row of spheres along x, and rays that come from beyond its ends and sides or pass just beside them, where the
+    // grid turns rays away before it walks its rows.
     std::vector<CatchSphere> spheres;
     for (int column = 0; column < 5; ++column)
         spheres.push_back({1.0 * column, 0, 0, 0.5, spheres.size()});
@@ -377,6 +377,9 @@ TEST(CatchGrid, TurnsAwayOnlyRaysThatPassBesideTheSpheres) {
         {"has no length, inside a sphere and heading out of it past its centre", {2, 0.1, 0}, {0, -1, 0}, 0, 1},
         {"has no length, beyond the row", {6, 0, 0}, {-1, 0, 0}, 0, 0},
         {"crosses the row at a slant from far away", {-40, -30, 0}, {0.8, 0.6, 0}, 60, 1},
+        {"runs endlessly along the row", {-10, 0, 0}, {1, 0, 0}, HUGE_VAL, 5},
+        {"runs endlessly across the row", {2, -10, 0}, {0, 1, 0}, HUGE_VAL, 1},
+        {"runs endlessly beside the row", {2, -10, 0.6}, {0, 1, 0}, HUGE_VAL, 0},
         {"starts nowhere", {NAN, 0, 0}, {1, 0, 0}, 10, 0},
         {"starts infinitely far", {-HUGE_VAL, 0, 0}, {1, 0, 0}, HUGE_VAL, 0},
     };
