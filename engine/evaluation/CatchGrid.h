@@ -59,8 +59,9 @@ public:
             return;
 
         const Interval ys = along.Swept(origin.y, direction.y, m_reach);
-        const int lastRow = m_rows.CellOf(ys.high);
-        for (int row = m_rows.CellOf(ys.low); row <= lastRow; ++row) {
+        // Rows counted unsigned, as they index the lists, spare converting them at every row.
+        const auto lastRow = static_cast<std::size_t>(m_rows.CellOf(ys.high));
+        for (auto row = static_cast<std::size_t>(m_rows.CellOf(ys.low)); row <= lastRow; ++row) {
             Interval nearRow = along;
             if (!nearRow.Clip(origin.y, direction.y, perY, m_rowBounds[row]))
                 continue;
@@ -123,8 +124,8 @@ private:
     };
 
     /// The spheres of the cells that these x touch. The cells of a row lie one after the other.
-    std::span<const CatchSphere> InRow(int row, const Interval& xs) const {
-        const std::size_t* starts = &m_cellStarts[static_cast<std::size_t>(row) * m_columns.count];
+    std::span<const CatchSphere> InRow(std::size_t row, const Interval& xs) const {
+        const std::size_t* starts = &m_cellStarts[row * m_columns.count];
         const std::size_t first = starts[m_columns.CellOf(xs.low)];
         const std::size_t end = std::max(first, starts[m_columns.CellOf(xs.high) + 1]);
         return {m_spheres.data() + first, end - first};
