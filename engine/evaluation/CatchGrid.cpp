@@ -44,8 +44,8 @@ CatchGrid CatchGrid::Of(const std::vector<TestPoint*>& points, const std::functi
 bool CatchGrid::Covers(const Vec3& point) const {
     if (m_spheres.empty() || point.z < m_zBounds.low || point.z > m_zBounds.high)
         return false;
-    const int lastRow = m_rows.CellOf(point.y + m_reach);
-    for (int row = m_rows.CellOf(point.y - m_reach); row <= lastRow; ++row) {
+    const auto lastRow = static_cast<std::size_t>(m_rows.CellOf(point.y + m_reach));
+    for (auto row = static_cast<std::size_t>(m_rows.CellOf(point.y - m_reach)); row <= lastRow; ++row) {
         for (const CatchSphere& sphere : InRow(row, {point.x - m_reach, point.x + m_reach})) {
             if (Length(point - Vec3(sphere.x, sphere.y, sphere.z)) < sphere.radius)
                 return true;

@@ -48,16 +48,20 @@ public:
         // The stretch of the ray on which it can come nearest to a centre that catches it.
         // The y step is divided by once, for all the rows too. The clipped stretches may then differ from those of
         // dividing by the last bit, far less than the margin of rounding in the reach.
+        // Each row clips the stretch to its own y and takes only the columns that its part crosses, so across x and y
+        // the stretch is only asked whether it meets the grid at all: clipping it there as well cost more than it
+        // spared the rows. Where it is not a number it meets nothing, and no sphere could have caught the ray either.
         Interval along = {0, length + m_reach};
         const double perY = 1 / direction.y;
         if (m_spheres.empty() || !along.Clip(origin.z, direction.z, 1 / direction.z, m_zBounds) ||
-            !along.Clip(origin.x, direction.x, 1 / direction.x, m_xBounds) ||
-            !along.Clip(origin.y, direction.y, perY, m_yBounds))
+            !along.Swept(origin.y, direction.y, 0).Overlaps(m_yBounds) ||
+            !along.Swept(origin.x, direction.x, 0).Overlaps(m_xBounds))
             return;
 
         const Interval ys = along.Swept(origin.y, direction.y, m_reach);
-        const int lastRow = m_rows.CellOf(ys.high);
-        for (int row = m_rows.CellOf(ys.low); row <= lastRow; ++row) {
+        // Rows counted unsigned, as they index the lists, spare converting them at every row.
+        const auto lastRow = static_cast<std::size_t>(m_rows.CellOf(ys.high));
+        for (auto row = static_cast<std::size_t>(m_rows.CellOf(ys.low)); row <= lastRow; ++row) {
             Interval nearRow = along;
             if (!nearRow.Clip(origin.y, direction.y, perY, m_rowBounds[row]))
                 continue;
@@ -94,6 +98,9 @@ private:
             return {std::min(first, last) - margin, std::max(first, last) + margin};
         }
 
+        /// False where a bound is not a number.
+        bool Overlaps(const Interval& other) const { return low <= other.high && other.low <= high; }
+
         void Include(double value, double margin) {
             low = std::min(low, value - margin);
             high = std::max(high, value + margin);
@@ -117,8 +124,8 @@ private:
     };
 
     /// The spheres of the cells that these x touch. The cells of a row lie one after the other.
-    std::span<const CatchSphere> InRow(int row, const Interval& xs) const {
-        const std::size_t* starts = &m_cellStarts[static_cast<std::size_t>(row) * m_columns.count];
+    std::span<const CatchSphere> InRow(std::size_t row, const Interval& xs) const {
+        const std::size_t* starts = &m_cellStarts[row * m_columns.count];
         const std::size_t first = starts[m_columns.CellOf(xs.low)];
         const std::size_t end = std::max(first, starts[m_columns.CellOf(xs.high) + 1]);
         return {m_spheres.data() + first, end - first};

@@ -344,6 +344,72 @@ TEST(CatchGrid, CatchesWhatTestingEverySphereCatches) {
     EXPECT_GT(caught, 6000);
 }
 
+TEST(CatchGrid, TurnsAwayOnlyRaysThatPassBesideTheSpheres) {
+    // A row of spheres along x, and rays that come from beyond its ends and sides or pass just beside them, where the
+    // grid turns rays away before it walks its rows.
+    std::vector<CatchSphere> spheres;
+    for (int column = 0; column < 5; ++column)
+        spheres.push_back({1.0 * column, 0, 0, 0.5, spheres.size()});
+    const CatchGrid grid(spheres);
+    const auto plainly = [&](const CoordQUICK& origin, const DirQUICK& direction, double length) {
+        int catches = 0;
+        for (const CatchSphere& sphere : spheres)
+            catches += sphere.Catches(origin, direction, length) ? 1 : 0;
+        return catches;
+    };
+    struct Case {
+        const char* description;
+        Vec3 origin;
+        Vec3 direction;
+        double length;
+        int expected;
+    };
+    const Case cases[] = {
+        {"ends a radius short of the first", {-2, 0, 0}, {1, 0, 0}, 1.5, 0},
+        {"ends a hair less than that short", {-2, 0, 0}, {1, 0, 0}, 1.5 + 1e-9, 1},
+        {"heads away from the row", {-2, 0, 0}, {-1, 0, 0}, 10, 0},
+        {"comes back along the row from beyond its end", {10, 0, 0}, {-1, 0, 0}, 6, 1},
+        {"passes the last at just under the radius", {4.4999, -3, 0}, {0, 1, 0}, 6, 1},
+        {"passes the last at the radius", {4.5, -3, 0}, {0, 1, 0}, 6, 0},
+        {"passes the first at just under the radius", {-0.4999, 3, 0}, {0, -1, 0}, 6, 1},
+        {"falls beside the last", {5.1, 0, 5}, {0, 0, -1}, 10, 0},
+        {"falls through the last", {4, 0, 5}, {0, 0, -1}, 10, 1},
+        {"has no length, inside a sphere and heading out of it past its centre", {2, 0.1, 0}, {0, -1, 0}, 0, 1},
+        {"has no length, beyond the row", {6, 0, 0}, {-1, 0, 0}, 0, 0},
+        {"crosses the row at a slant from far away", {-40, -30, 0}, {0.8, 0.6, 0}, 60, 1},
+        {"runs endlessly along the row", {-10, 0, 0}, {1, 0, 0}, HUGE_VAL, 5},
+        {"runs endlessly across the row", {2, -10, 0}, {0, 1, 0}, HUGE_VAL, 1},
+        {"runs endlessly beside the row", {2, -10, 0.6}, {0, 1, 0}, HUGE_VAL, 0},
+        {"starts nowhere", {NAN, 0, 0}, {1, 0, 0}, 10, 0},
+        {"starts infinitely far", {-HUGE_VAL, 0, 0}, {1, 0, 0}, HUGE_VAL, 0},
+    };
+    for (const Case& test : cases) {
+        const CoordQUICK origin(test.origin.x, test.origin.y, test.origin.z);
+        const DirQUICK direction(test.direction.x, test.direction.y, test.direction.z);
+        int catches = 0;
+        grid.ForEachCatch(origin, direction, test.length, [&](const CatchSphere&) { ++catches; });
+        EXPECT_EQ(catches, test.expected) << test.description;
+        EXPECT_EQ(plainly(origin, direction, test.length), test.expected) << test.description;
+    }
+
+    // Rays from all around, most of them far beyond the row's ends.
+    std::mt19937 random(13);
+    std::uniform_real_distribution coordinate(-30.0, 30.0);
+    int caught = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        const CoordQUICK origin(coordinate(random), coordinate(random) / 10, coordinate(random) / 30);
+        const Vec3 heading =
+            Normalized({coordinate(random), coordinate(random) / (1 + trial % 30), coordinate(random) / 30});
+        const DirQUICK direction(heading.x, heading.y, heading.z);
+        const double length = std::abs(coordinate(random)) * 2;
+        int catches = 0;
+        grid.ForEachCatch(origin, direction, length, [&](const CatchSphere&) { ++catches; });
+        ASSERT_EQ(catches, plainly(origin, direction, length)) << trial;
+        caught += catches;
+    }
+    EXPECT_GT(caught, 1000);
+}
+
 TEST(CommTask, TravelsAsAFixedHeaderAndItsContent) {
     CommTask task;
     EXPECT_FALSE(task.SetServer(std::string(128, 'a'), 1));

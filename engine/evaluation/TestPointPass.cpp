@@ -3,6 +3,7 @@
 #include "engine/evaluation/SimEvaluation.h"
 
 #include "engine/base/CacheLineApart.h"
+#include "engine/base/ProcessorKinds.h"
 #include "engine/base/WorkerPool.h"
 #include "engine/evaluation/CatchGrid.h"
 #include "engine/propagation/BeamQUICK.h"
@@ -142,21 +143,26 @@ private:
 
 /// Offers the rays of the beams with the ids from `first` to `end`, in their order, to the strongest of every point
 /// that catches them.
-void OfferRays(const TestPointTask& task, std::span<const int> ids, std::size_t first, std::size_t end,
-               std::vector<StrongestAt>& strongest) {
+// The walk through the grid, the tests of the spheres and the comparison are all inlined, however many they are, so
+// that the compiler keeps the ray and the grid in registers across them rather than reloading them around calls.
+BUILT_FOR_EACH_KIND [[gnu::flatten]] void OfferRays(const TestPointTask& task, std::span<const int> ids,
+                                                    std::size_t first, std::size_t end,
+                                                    std::vector<StrongestAt>& strongest) {
     CatchOptics opticsOf;
+    // Held apart from the vectors, which the compiler would otherwise read again after every write to a ray.
+    StrongestAt* const strongestOf = strongest.data();
     for (std::size_t place = first; place < end; ++place) {
         const BeamQUICK* beam = GETBEAM(ids[place]);
         if (!beam)
             continue;
-        const RayList& rays = *beam->GetRaysVecp();
+        if (task.stopFlag.Get())
+            return;
+        const std::span<Ray* const> rays = *beam->GetRaysVecp();
         for (std::size_t number = 0; number < rays.size(); ++number) {
-            if (task.stopFlag.Get())
-                return;
             Ray& ray = *rays[number];
             bool fetched = false;
             CatchRay(task.grid, *beam, ray, [&](std::size_t point, double squaredDistance) {
-                StrongestAt& found = strongest[point];
+                StrongestAt& found = strongestOf[point];
                 found.strongest.OfferCaught(ray, squaredDistance, fetched, opticsOf);
                 if (found.strongest.Found() == &ray)
                     found.position = std::uint64_t{place} << 32 | number;

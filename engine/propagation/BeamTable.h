@@ -34,8 +34,10 @@ public:
     }
     void Remove(int id);
     BeamQUICK* Find(int id) const {
-        const std::size_t number = static_cast<std::size_t>(id) / pageSize;
-        return number < m_pages.size() && m_pages[number] ? m_pages[number]->beams[id % pageSize] : nullptr;
+        // A negative id becomes a number beyond every page. The others are taken apart unsigned, which is cheaper.
+        const auto place = static_cast<std::size_t>(id);
+        const std::size_t number = place / pageSize;
+        return number < m_pages.size() && m_pages[number] ? m_pages[number]->beams[place % pageSize] : nullptr;
     }
     int Count() const { return m_count.load(std::memory_order_relaxed); }
 
