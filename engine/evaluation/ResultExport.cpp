@@ -10,6 +10,7 @@
 #include "engine/propagation/TestPoint.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -106,6 +107,30 @@ void OnPool(WorkerPool& pool, std::size_t count, const Task& task) {
     });
 }
 
+/// The share of the rays in `shares` that fetches this one: rays in the same few kilobytes of memory go to one share,
+/// so that no two threads write beside each other.
+std::size_t ShareOfRay(const Ray* ray, std::size_t shares) {
+    constexpr int blockBits = 12;
+    const std::uint64_t block = reinterpret_cast<std::uintptr_t>(ray) >> blockBits;
+    const std::uint64_t mixed = (block * 0x9e3779b97f4a7c15) >> 32;
+    return static_cast<std::size_t>((mixed * shares) >> 32);
+}
+
+/// TestPoint::FetchRayVolumes for all the test points, on the pool's threads. Test points share rays, so each thread
+/// fetches only the rays of its own share and none is written by two; a ray stores the same optics whichever thread
+/// fetches them, so the results do not depend on where the rays lie.
+void FetchRayVolumes(WorkerPool& pool, const std::vector<TestPoint*>& points) {
+    const auto shares = static_cast<std::size_t>(pool.Size());
+    pool.ForShares(shares, shares, [&points, shares](std::size_t first, std::size_t end, std::size_t) {
+        for (const TestPoint* point : points) {
+            for (Ray* ray : point->GetCaughtRays()) {
+                if (const std::size_t share = ShareOfRay(ray, shares); share >= first && share < end)
+                    ray->checkVolume();
+            }
+        }
+    });
+}
+
 /// Rays in one part of the all-rays file, small enough that the parts share out among the processors.
 constexpr std::size_t raysPerPart = 20000;
 /// Bytes of a line of the all-rays file in most runs.
@@ -120,11 +145,12 @@ bool SimEvaluation::ExportSimResults() {
         return false;
     }
     const std::vector<TestPoint*>& points = TestPoint::testPointList();
-    // Test points share rays, and asking a ray for its power first stores its volume's optics in it. Done here for
+    // The pool that the calculations keep, so that an export after a calculation starts no threads.
+    std::unique_ptr<WorkerPool> pool = WorkerPool::Reuse(m_threadCount);
+    // Test points share rays, and asking a ray for its power first stores its volume's optics in it. Done first for
     // all of them, the rest only reads, and the files are written on the calculation's threads. Each piece of text has
     // its place, so the files do not depend on which thread is faster.
-    for (TestPoint* point : points)
-        point->FetchRayVolumes();
+    FetchRayVolumes(*pool, points);
     const ExportedBeams exported = BeamsOf(resultsDoc);
     const std::vector<std::size_t> parts = PartsOf(exported, raysPerPart);
     const std::size_t partCount = parts.empty() ? 0 : parts.size() - 1;
@@ -147,8 +173,6 @@ bool SimEvaluation::ExportSimResults() {
         lastWithPath[paths[point]] = point;
     std::vector<std::string> allRaysParts(partCount);
     // The parts of the all-rays file come first, since a part holds more than the file of a test point.
-    // The pool that the calculations keep, so that an export after a calculation starts no threads.
-    std::unique_ptr<WorkerPool> pool = WorkerPool::Reuse(m_threadCount);
     OnPool(*pool, partCount + points.size(), [&](std::size_t item) {
         if (item < partCount) {
             std::string& text = allRaysParts[item];
