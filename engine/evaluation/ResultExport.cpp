@@ -7,10 +7,10 @@
 #include "engine/propagation/BeamQUICK.h"
 #include "engine/propagation/CsvLine.h"
 #include "engine/propagation/EMRadiation.h"
+#include "engine/propagation/FirstSegments.h"
 #include "engine/propagation/TestPoint.h"
 
 #include <atomic>
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -107,30 +107,6 @@ void OnPool(WorkerPool& pool, std::size_t count, const Task& task) {
     });
 }
 
-/// The share of the rays in `shares` that fetches this one: rays in the same few kilobytes of memory go to one share,
-/// so that no two threads write beside each other.
-std::size_t ShareOfRay(const Ray* ray, std::size_t shares) {
-    constexpr int blockBits = 12;
-    const std::uint64_t block = reinterpret_cast<std::uintptr_t>(ray) >> blockBits;
-    const std::uint64_t mixed = (block * 0x9e3779b97f4a7c15) >> 32;
-    return static_cast<std::size_t>((mixed * shares) >> 32);
-}
-
-/// TestPoint::FetchRayVolumes for all the test points, on the pool's threads. Test points share rays, so each thread
-/// fetches only the rays of its own share and none is written by two; a ray stores the same optics whichever thread
-/// fetches them, so the results do not depend on where the rays lie.
-void FetchRayVolumes(WorkerPool& pool, const std::vector<TestPoint*>& points) {
-    const auto shares = static_cast<std::size_t>(pool.Size());
-    pool.ForShares(shares, shares, [&points, shares](std::size_t first, std::size_t end, std::size_t) {
-        for (const TestPoint* point : points) {
-            for (Ray* ray : point->GetCaughtRays()) {
-                if (const std::size_t share = ShareOfRay(ray, shares); share >= first && share < end)
-                    ray->checkVolume();
-            }
-        }
-    });
-}
-
 /// Rays in one part of the all-rays file, small enough that the parts share out among the processors.
 constexpr std::size_t raysPerPart = 20000;
 /// Bytes of a line of the all-rays file in most runs.
@@ -150,7 +126,7 @@ bool SimEvaluation::ExportSimResults() {
     // Test points share rays, and asking a ray for its power first stores its volume's optics in it. Done first for
     // all of them, the rest only reads, and the files are written on the calculation's threads. Each piece of text has
     // its place, so the files do not depend on which thread is faster.
-    FetchRayVolumes(*pool, points);
+    const FirstSegments firsts(*pool, points);
     const ExportedBeams exported = BeamsOf(resultsDoc);
     const std::vector<std::size_t> parts = PartsOf(exported, raysPerPart);
     const std::size_t partCount = parts.empty() ? 0 : parts.size() - 1;
@@ -213,11 +189,11 @@ bool SimEvaluation::ExportSimResults() {
         const TestPoint& point = *points[number];
         PointText& text = pointTexts[number];
         if (lastWithPath.at(paths[number]) != number) {
-            point.AppendFetchedSummary(&text.strongest, &text.summed);
+            point.AppendFetchedSummary(&text.strongest, &text.summed, &firsts);
             text.written = true;
             return;
         }
-        text.written = point.ExportFetched(paths[number], &text.strongest, &text.summed);
+        text.written = point.ExportFetched(paths[number], &text.strongest, &text.summed, &firsts);
     });
     WorkerPool::Keep(std::move(pool));
 
