@@ -1,5 +1,7 @@
 #include "engine/base/NumberText.h"
 
+#include "engine/base/SixDigits.h"
+
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -39,9 +41,10 @@ double ParseOutOfRange(std::string_view text) {
 
 namespace {
 
-constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr int largestExactPower = 22;
+using sixDigits::digitPairs;
+using sixDigits::exactPowersOfTen;
+using sixDigits::largestExactPower;
+
 /// The significant digits that the quick way takes: beyond them the error of one multiplication could decide a
 /// rounding.
 constexpr int quickDigits = 9;
@@ -81,14 +84,11 @@ char* QuickGeneral(char* out, double value, int digits) {
         ++exponent;
     }
 
-    static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                    "8081828384858687888990919293949596979899";
     char figures[32] = {};
     int place = digits;
     for (; place >= 2; whole /= 100) {
         place -= 2;
-        std::memcpy(figures + place, pairs + 2 * (whole % 100), 2);
+        std::memcpy(figures + place, digitPairs + 2 * (whole % 100), 2);
     }
     if (place == 1)
         figures[0] = static_cast<char>('0' + whole);
@@ -107,7 +107,7 @@ char* QuickGeneral(char* out, double value, int digits) {
         out += kept > 1 ? kept + 1 : 1;
         *out++ = 'e';
         *out++ = exponent < 0 ? '-' : '+';
-        std::memcpy(out, pairs + 2 * std::abs(exponent), 2); // |exponent| <= 22 + quickDigits here
+        std::memcpy(out, digitPairs + 2 * std::abs(exponent), 2); // |exponent| <= 22 + quickDigits here
         return out + 2;
     }
     const int integerFigures = exponent >= 0 ? exponent + 1 : 0;
@@ -129,6 +129,11 @@ char* QuickGeneral(char* out, double value, int digits) {
     return out + kept;
 }
 
+/// The quick way for the precision at hand, or null.
+char* QuickAnyGeneral(char* out, double value, int digits) {
+    return digits == 6 ? sixDigits::Write(out, value) : QuickGeneral(out, value, digits);
+}
+
 } // namespace
 
 std::string FormatFixed(double value) {
@@ -147,14 +152,14 @@ std::string FormatGeneral(double value, int digits) {
 
 void AppendGeneral(std::string& text, double value, int digits) {
     char buffer[std::numeric_limits<double>::max_exponent10 + 64];
-    char* end = QuickGeneral(buffer, value, digits);
+    char* end = QuickAnyGeneral(buffer, value, digits);
     if (!end)
         end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits).ptr;
     text.append(buffer, static_cast<std::size_t>(end - buffer));
 }
 
 char* WriteGeneral(char* out, double value, int digits) {
-    if (char* end = QuickGeneral(out, value, digits))
+    if (char* end = QuickAnyGeneral(out, value, digits))
         return end;
     // The longest text of up to 17 digits, "-1.2345678901234567e-308", has 24 bytes.
     return std::to_chars(out, out + generalRoom, value, std::chars_format::general, digits).ptr;

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <random>
 
 namespace {
@@ -65,7 +67,19 @@ TEST(GeneralNumbers, AgreeWithPrintfAtTiesBoundariesAndRandomValues) {
         values.insert(values.end(), {power, std::nextafter(power, 0.0), std::nextafter(power, INFINITY),
                                      power * 0.99999949, power * 0.9999995, power * 0.99999951});
     }
+    // The ends of the range, where the quick ways hand over to the general conversion.
+    for (const double edge : {1e-300, 1e300, 4.9406564584124654e-324, 2.2250738585072014e-308, 2.2250738585072009e-308,
+                              1.7976931348623157e308, 1e-18, 1e-17, 9.999995e-18, 1e27, 9.999995e26, 1e28, 1e29}) {
+        values.insert(values.end(), {edge, -edge, std::nextafter(edge, 0.0), std::nextafter(edge, INFINITY)});
+    }
+    // Whole numbers, and what the results files hold most: coordinates, directions, angles and powers.
+    for (const double whole : {1.0, 7.0, 10.0, 100.0, 270.0, 360.0, 99999.0, 100000.0, 999999.0, 1000000.0}) {
+        values.insert(values.end(), {whole, -whole});
+    }
     std::mt19937_64 random(12);
+    std::uniform_real_distribution<double> metres(-60, 60);
+    for (int draw = 0; draw < 50000; ++draw)
+        values.push_back(metres(random));
     std::uniform_real_distribution<double> exponent(-40, 40);
     for (int draw = 0; draw < 100000; ++draw)
         values.push_back((draw % 2 ? -1 : 1) * std::pow(10.0, exponent(random)));
@@ -75,12 +89,24 @@ TEST(GeneralNumbers, AgreeWithPrintfAtTiesBoundariesAndRandomValues) {
             values.push_back(any);
     }
 
+    const auto written = [](double value, int digits) {
+        // Written in place, the text stays within the room promised, whatever lies beyond it.
+        char room[generalRoom + 8];
+        std::memset(room, '#', sizeof room);
+        char* end = WriteGeneral(room, value, digits);
+        EXPECT_TRUE(std::all_of(room + generalRoom, room + sizeof room, [](char c) { return c == '#'; }));
+        return std::string(room, static_cast<std::size_t>(end - room));
+    };
     int differing = 0;
     for (const double value : values) {
-        for (const int digits : {6, 1, 3, 9, 12}) {
-            if (FormatGeneral(value, digits) != Printed(value, digits) && ++differing < 10)
-                ADD_FAILURE() << Printed(value, 17) << " to " << digits << " digits: " << FormatGeneral(value, digits)
-                              << " instead of " << Printed(value, digits);
+        for (const double signedValue : {value, -value}) {
+            for (const int digits : {6, 1, 3, 9, 12}) {
+                const std::string expected = Printed(signedValue, digits);
+                const std::string formatted = FormatGeneral(signedValue, digits);
+                if ((formatted != expected || written(signedValue, digits) != expected) && ++differing < 10)
+                    ADD_FAILURE() << Printed(signedValue, 17) << " to " << digits << " digits: " << formatted
+                                  << " instead of " << expected;
+            }
         }
     }
     EXPECT_EQ(differing, 0);

@@ -7,9 +7,10 @@
 #include "engine/propagation/BeamQUICK.h"
 #include "engine/propagation/CsvLine.h"
 #include "engine/propagation/EMRadiation.h"
+#include "engine/propagation/FirstSegments.h"
 #include "engine/propagation/TestPoint.h"
 
-#include <array>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -120,11 +121,12 @@ bool SimEvaluation::ExportSimResults() {
         return false;
     }
     const std::vector<TestPoint*>& points = TestPoint::testPointList();
-    // Test points share rays, and asking a ray for its power first stores its volume's optics in it. Done here for
+    // The pool that the calculations keep, so that an export after a calculation starts no threads.
+    std::unique_ptr<WorkerPool> pool = WorkerPool::Reuse(m_threadCount);
+    // Test points share rays, and asking a ray for its power first stores its volume's optics in it. Done first for
     // all of them, the rest only reads, and the files are written on the calculation's threads. Each piece of text has
     // its place, so the files do not depend on which thread is faster.
-    for (TestPoint* point : points)
-        point->FetchRayVolumes();
+    const FirstSegments firsts(*pool, points);
     const ExportedBeams exported = BeamsOf(resultsDoc);
     const std::vector<std::size_t> parts = PartsOf(exported, raysPerPart);
     const std::size_t partCount = parts.empty() ? 0 : parts.size() - 1;
@@ -135,20 +137,40 @@ bool SimEvaluation::ExportSimResults() {
         bool written = false;
     };
     std::vector<PointText> pointTexts(points.size());
+    const auto pathOf = [&folder](std::string_view name) {
+        return folder + std::string(filePrefix) + std::string(name) + ".csv";
+    };
+    const std::string allRaysPath = pathOf("allRays");
     // Test points whose names make the same file name would write that file from two threads at once, and which of
     // them is left would depend on timing: the one that comes last in the list writes it, as one thread writing them
-    // in turn would leave it.
+    // in turn would leave it. The all-rays file comes after all of them, though it is written during the round.
     std::vector<std::string> paths;
     std::unordered_map<std::string_view, std::size_t> lastWithPath;
     paths.reserve(points.size());
     for (const TestPoint* point : points)
-        paths.push_back(folder + std::string(filePrefix) + FileNamePart(point->GetName()) + ".csv");
+        paths.push_back(pathOf(FileNamePart(point->GetName())));
     for (std::size_t point = 0; point < points.size(); ++point)
         lastWithPath[paths[point]] = point;
+    lastWithPath[allRaysPath] = points.size();
+
     std::vector<std::string> allRaysParts(partCount);
+    bool allRaysWritten = false;
+    // Whichever thread finishes the last part writes the file, while the others go on with the test points, and gives
+    // back the parts' memory.
+    std::atomic<std::size_t> partsLeft = partCount;
+    const auto writeAllRays = [&allRaysParts, &allRaysPath, &allRaysWritten] {
+        constexpr std::string_view allRaysHead =
+            "export all ray data\n"
+            "sourceName, start_x, start_y, start_z, dir_x, dir_y, dir_z, start_az, start_el, start_time, start_power, "
+            "start_phase, end_x, end_y, end_z, orig_az, orig_el, orig_power, frequency\n";
+        std::vector<std::string_view> allRays = {allRaysHead};
+        allRays.insert(allRays.end(), allRaysParts.begin(), allRaysParts.end());
+        allRaysWritten = ReplaceFile(allRaysPath, allRays, FileSync::Cached);
+        allRaysParts = {};
+    };
+    if (partCount == 0)
+        writeAllRays();
     // The parts of the all-rays file come first, since a part holds more than the file of a test point.
-    // The pool that the calculations keep, so that an export after a calculation starts no threads.
-    std::unique_ptr<WorkerPool> pool = WorkerPool::Reuse(m_threadCount);
     OnPool(*pool, partCount + points.size(), [&](std::size_t item) {
         if (item < partCount) {
             std::string& text = allRaysParts[item];
@@ -158,17 +180,20 @@ bool SimEvaluation::ExportSimResults() {
                 for (auto ray = exported.beams[beam]->RaysBeginIt(); ray != exported.beams[beam]->RaysEndIt(); ++ray)
                     AppendAllRaysLine(text, *exported.beams[beam], *ray->second);
             }
+            // The last to count down sees every part's text complete.
+            if (partsLeft.fetch_sub(1, std::memory_order_acq_rel) == 1)
+                writeAllRays();
             return;
         }
         const std::size_t number = item - partCount;
         const TestPoint& point = *points[number];
         PointText& text = pointTexts[number];
         if (lastWithPath.at(paths[number]) != number) {
-            point.AppendFetchedSummary(&text.strongest, &text.summed);
+            point.AppendFetchedSummary(&text.strongest, &text.summed, &firsts);
             text.written = true;
             return;
         }
-        text.written = point.ExportFetched(paths[number], &text.strongest, &text.summed);
+        text.written = point.ExportFetched(paths[number], &text.strongest, &text.summed, &firsts);
     });
     WorkerPool::Keep(std::move(pool));
 
@@ -179,12 +204,13 @@ bool SimEvaluation::ExportSimResults() {
             allWritten = false;
         }
     }
-    const auto writeSummary = [&folder, &allWritten](std::string_view name, std::span<const std::string_view> text) {
-        const std::string path = folder + std::string(filePrefix) + std::string(name) + ".csv";
-        if (!ReplaceFile(path, text, FileSync::Cached)) {
-            errorLog_p() << "Could not write " << path << "\n";
-            allWritten = false;
-        }
+    const auto reportUnwritten = [&allWritten](const std::string& path) {
+        errorLog_p() << "Could not write " << path << "\n";
+        allWritten = false;
+    };
+    const auto writeSummary = [&](std::string_view name, std::string_view text) {
+        if (const std::string path = pathOf(name); !ReplaceFile(path, text, FileSync::Cached))
+            reportUnwritten(path);
     };
 
     // A header only before the first test point, so that without test points there is only the title.
@@ -198,15 +224,9 @@ bool SimEvaluation::ExportSimResults() {
         strongest.append(text.strongest);
         summed.append(text.summed);
     }
-    writeSummary("rxMaxRayPower", std::array<std::string_view, 1>{strongest});
-    writeSummary("rxSumRayPower", std::array<std::string_view, 1>{summed});
-
-    constexpr std::string_view allRaysHead =
-        "export all ray data\n"
-        "sourceName, start_x, start_y, start_z, dir_x, dir_y, dir_z, start_az, start_el, start_time, start_power, "
-        "start_phase, end_x, end_y, end_z, orig_az, orig_el, orig_power, frequency\n";
-    std::vector<std::string_view> allRays = {allRaysHead};
-    allRays.insert(allRays.end(), allRaysParts.begin(), allRaysParts.end());
-    writeSummary("allRays", allRays);
+    writeSummary("rxMaxRayPower", strongest);
+    writeSummary("rxSumRayPower", summed);
+    if (!allRaysWritten)
+        reportUnwritten(allRaysPath);
     return allWritten;
 }

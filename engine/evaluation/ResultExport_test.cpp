@@ -167,13 +167,35 @@ TEST_F(ExportedResults, LeaveTheFileOfEqualNamesToTheLastPointOfThatName) {
     }
 }
 
+// The export's own files are written while the test points' files are, yet always replace a point's file of their name.
+TEST_F(ExportedResults, LeaveTheFilesOfTheWholeExportToTheExport) {
+    ASSERT_EQ(floor.Run(), CalculationOutcome::Complete);
+    const std::pair<const char*, const char*> titles[] = {{"allRays", "export all ray data"},
+                                                          {"rxMaxRayPower", "export Max rx ray power"},
+                                                          {"rxSumRayPower", "export Sum rx power"}};
+    for (const auto& [name, title] : titles) {
+        point->SetName(name);
+        for (int round = 0; round < 10; ++round) {
+            ASSERT_TRUE(floor.driver.ExportSimResults());
+            const std::vector<std::string> lines = Lines(Exported(name));
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines.front(), title) << round;
+        }
+    }
+}
+
 TEST_F(ExportedResults, ReportAFileThatCannotBeWritten) {
     ASSERT_EQ(floor.Run(), CalculationOutcome::Complete);
-    fs::create_directory(Exported("rxSumRayPower"));
-    EXPECT_FALSE(floor.driver.ExportSimResults());
-    // The others are still written.
-    EXPECT_EQ(Lines(Exported("rxMaxRayPower")).size(), 3U);
-    EXPECT_TRUE(fs::exists(Exported("allRays")));
+    for (const char* unwritable : {"rxSumRayPower", "allRays"}) {
+        fs::remove(Exported(unwritable));
+        fs::create_directory(Exported(unwritable));
+        EXPECT_FALSE(floor.driver.ExportSimResults()) << unwritable;
+        // The others are still written.
+        EXPECT_EQ(Lines(Exported("rxMaxRayPower")).size(), 3U);
+        for (const std::string& written : {std::string("rxSumRayPower"), std::string("allRays"), point->GetName()})
+            EXPECT_TRUE(written == unwritable || fs::is_regular_file(Exported(written))) << written;
+        fs::remove(Exported(unwritable));
+    }
 }
 
 TEST(ExportWithoutTestPoints, WritesOnlyTheTitlesAndNoRays) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/NumberText.h"
+#include "engine/base/SixDigits.h"
 #include "engine/geometry/VectorQUICK.h"
 
 #include <charconv>
@@ -35,7 +36,8 @@ public:
     CsvLine& operator<<(double number) {
         Separate();
         MakeRoom(generalRoom);
-        Advance(static_cast<std::size_t>(WriteGeneral(m_end, number) - m_end));
+        char* end = sixDigits::Write(m_end, number);
+        Advance(static_cast<std::size_t>((end ? end : WriteGeneral(m_end, number)) - m_end));
         return *this;
     }
     CsvLine& operator<<(int number) {

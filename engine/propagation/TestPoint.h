@@ -17,6 +17,8 @@
 /// strongest of them is the prediction.
 ///
 /// The caught rays belong to their beams: once those are deleted, only ClearRays may touch them.
+class FirstSegments;
+
 class TestPoint : public Component, public Lockable {
 public:
     TestPoint();
@@ -105,14 +107,17 @@ public:
     static std::string_view SumHeaderText();
 
     // The same for many test points at once. Reading a ray's power first takes the optics from its volume into the
-    // ray; once FetchRayVolumes has done that for the caught rays, these only read, so that several threads may
-    // write test points that caught the same rays. Valid until the next run.
+    // ray; once FetchRayVolumes or FirstSegments has done that for the caught rays, these only read, so that several
+    // threads may write test points that caught the same rays. Valid until the next run.
     void FetchRayVolumes();
     /// Export without the message, and with the strongest ray's line and the summed line appended to the texts given.
-    [[nodiscard]] bool ExportFetched(const std::string& fileName, std::string* strongest, std::string* summed) const;
+    /// The caught rays' first segments come from `firsts` where it is given.
+    [[nodiscard]] bool ExportFetched(const std::string& fileName, std::string* strongest, std::string* summed,
+                                     const FirstSegments* firsts = nullptr) const;
     /// Only the strongest ray's line and the summed line, appended as ExportFetched appends them.
-    void AppendFetchedSummary(std::string* strongest, std::string* summed) const {
-        AppendResults(nullptr, strongest, summed);
+    void AppendFetchedSummary(std::string* strongest, std::string* summed,
+                              const FirstSegments* firsts = nullptr) const {
+        AppendResults(nullptr, strongest, summed, firsts);
     }
 
     /// Where the scene element placed the test point.
@@ -126,8 +131,10 @@ private:
     double PowerAtCentreDb(Ray& ray, double offsetDb) const;
     /// The per-ray lines, the strongest ray's line and the summed line, each where a text is given, in one pass over
     /// the caught rays; nothing without them.
-    void AppendResults(std::string* rays, std::string* strongest, std::string* summed) const;
-    void AppendLine(std::string& text, const Ray& ray, const CoordQUICK& centre, double plainPowerDb) const;
+    void AppendResults(std::string* rays, std::string* strongest, std::string* summed,
+                       const FirstSegments* firsts = nullptr) const;
+    void AppendLine(std::string& text, const Ray& ray, const CoordQUICK& centre, double plainPowerDb,
+                    const FirstSegments* firsts) const;
     void AppendSumLine(std::string& text, std::vector<std::pair<int, double>>& wattsByBeam,
                        const CoordQUICK& centre) const;
     std::vector<PlotSample> ImpulseResponse();

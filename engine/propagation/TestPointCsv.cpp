@@ -3,8 +3,10 @@
 
 #include "engine/base/AtomicFile.h"
 #include "engine/base/NumberText.h"
+#include "engine/propagation/BeamPrefetch.h"
 #include "engine/propagation/BeamQUICK.h"
 #include "engine/propagation/CsvLine.h"
+#include "engine/propagation/FirstSegments.h"
 #include "engine/propagation/TestPoint.h"
 
 #include <algorithm>
@@ -17,17 +19,6 @@ namespace {
 constexpr int startTime = 0;
 /// Bytes of a per-ray line in most files, so that a file's text grows only once or twice.
 constexpr std::size_t typicalLineBytes = 280;
-
-/// The ray itself where its chain is broken.
-const Ray& FirstSegment(const Ray& ray) {
-    const Ray* first = ray.getOriginalRay();
-    return first ? *first : ray;
-}
-
-std::string_view SourceName(const Ray& ray) {
-    const BeamQUICK* beam = GETBEAM(ray.beamId);
-    return beam ? std::string_view(beam->sourceName) : std::string_view();
-}
 
 std::string_view LineOfSight(const Ray& ray) {
     return ray.traceCount == 0 ? "Y" : "N";
@@ -65,13 +56,14 @@ bool TestPoint::Export(const std::string& fileName) {
     return false;
 }
 
-bool TestPoint::ExportFetched(const std::string& fileName, std::string* strongest, std::string* summed) const {
+bool TestPoint::ExportFetched(const std::string& fileName, std::string* strongest, std::string* summed,
+                              const FirstSegments* firsts) const {
     // A worker writes one file after another, so its text keeps its memory from file to file.
     thread_local std::string text;
     text.clear();
     text.reserve(LineHeaderText().size() + caughtRays.size() * typicalLineBytes);
     text.append(LineHeaderText());
-    AppendResults(&text, strongest, summed);
+    AppendResults(&text, strongest, summed, firsts);
     // Results can be exported again, so they need not wait for the disk.
     return ReplaceFile(fileName, text, FileSync::Cached);
 }
@@ -84,24 +76,29 @@ bool TestPoint::writeLineHeader(std::ostream& out) {
 bool TestPoint::writeLine(std::ostream& out, Ray* ray) {
     ray->checkVolume();
     std::string text;
-    AppendLine(text, *ray, Centre(), PowerAtDb(*ray, Centre(), 0));
+    AppendLine(text, *ray, Centre(), PowerAtDb(*ray, Centre(), 0), nullptr);
     out << text;
     return true;
 }
 
-void TestPoint::AppendLine(std::string& text, const Ray& ray, const CoordQUICK& centre, double plainPowerDb) const {
-    const Ray& first = FirstSegment(ray);
+void TestPoint::AppendLine(std::string& text, const Ray& ray, const CoordQUICK& centre, double plainPowerDb,
+                           const FirstSegments* firsts) const {
+    const FirstSegments::Start* start = firsts ? &firsts->Of(ray) : nullptr;
+    const Ray& first = start ? *start->first : FirstSegment(ray);
     // Adding the gain to the power without it is the very sum that the power with the gain as offset makes.
     const double powerDb = plainPowerDb + gainRx;
     const double pathM = ray.EndPhaseDistFetched(ray.origin.diff(centre));
 
     CsvLine line(text);
-    line << SourceName(first) << GetName();
+    line << (start ? start->sourceName : SourceName(first)) << GetName();
     line << ray.end.Quick() << ray.direction.Quick() << ray.AzimuthDegrees() << ray.ElevationRadians();
     line << ray.traceCount << LineOfSight(ray) << powerDb << rxTargetPower;
     line << first.origin.diff(centre) << ray.sourcePowerDB - powerDb;
-    line << first.origin.Quick() << first.direction.Quick() << first.AzimuthDegrees() << first.ElevationRadians();
-    line << startTime << first.GetPower() << first.startPhase << pathM << pathM / speedOfLight;
+    if (start)
+        line << std::string_view(start->fields);
+    else
+        AppendStartFields(line, first);
+    line << pathM << pathM / speedOfLight;
     line.End(" \n");
 }
 
@@ -126,7 +123,8 @@ bool TestPoint::writeSumRayPowerLine(std::ostream& out) {
     return !caughtRays.empty();
 }
 
-void TestPoint::AppendResults(std::string* rays, std::string* strongest, std::string* summed) const {
+void TestPoint::AppendResults(std::string* rays, std::string* strongest, std::string* summed,
+                              const FirstSegments* firsts) const {
     if (caughtRays.empty())
         return;
     const CoordQUICK centre = Centre();
@@ -137,12 +135,20 @@ void TestPoint::AppendResults(std::string* rays, std::string* strongest, std::st
     // The rays of one beam are samples of one wave, so only the strongest of each counts in the sum.
     std::vector<std::pair<int, double>> wattsByBeam;
     wattsByBeam.reserve(summed ? caughtRays.size() : 0);
+    // The caught rays lie all over memory: the rays of a few lines ahead are asked for early.
+    constexpr std::size_t raysAhead = 8;
     for (std::size_t index = 0; index < caughtRays.size(); ++index) {
+        if (rays && index + raysAhead < caughtRays.size()) {
+            const Ray& later = *caughtRays[index + raysAhead];
+            PrefetchBytes(&later, sizeof(Ray));
+            if (firsts)
+                firsts->Prefetch(later);
+        }
         const Ray& ray = *caughtRays[index];
         const double plainDb = PowerAtDb(ray, centre, 0);
         const std::size_t start = rays ? rays->size() : 0;
         if (rays)
-            AppendLine(*rays, ray, centre, plainDb);
+            AppendLine(*rays, ray, centre, plainDb, firsts);
         // Of equal ones the first; one that has no power loses to any that has.
         const double powerDb = plainDb + gainRx;
         const double comparedDb = std::isfinite(powerDb) ? powerDb : -std::numeric_limits<double>::infinity();
@@ -158,7 +164,8 @@ void TestPoint::AppendResults(std::string* rays, std::string* strongest, std::st
     if (strongest && rays)
         strongest->append(*rays, strongestStart, strongestEnd - strongestStart);
     else if (strongest)
-        AppendLine(*strongest, *caughtRays[strongestIndex], centre, PowerAtDb(*caughtRays[strongestIndex], centre, 0));
+        AppendLine(*strongest, *caughtRays[strongestIndex], centre, PowerAtDb(*caughtRays[strongestIndex], centre, 0),
+                   firsts);
     if (summed)
         AppendSumLine(*summed, wattsByBeam, centre);
 }
