@@ -167,23 +167,18 @@ Parameter* Component::SetLent(Parameter* parameter, const Parameter::Earlier& ea
     return parameter;
 }
 
-Parameter* Component::SettledOwn(eParamName parameterName, eParamUnits units, eParamMultiplier multiplier) {
-    const auto own = parList.Find(parameterName);
-    if (own.empty())
-        return nullptr;
-    Parameter* parameter = own.front();
-    if (parameter->GetIndex() != noIndex || parameter->getUnits() != units || parameter->getMult() != multiplier ||
-        parameter->GetChildCount() != 0 || parameter->HasOwnOptions())
-        return nullptr;
-    if (m_heritage) {
-        if (m_heritage->handedOut || m_heritage->Find(parameterName) != m_heritage->lent.end())
-            return nullptr;
-        // Lent as it stands, it stays lent, as SetLent keeps a value that the setting leaves as a copy would be.
-        if (const auto lending = m_heritage->FindLending(parameterName);
-            lending != m_heritage->lending.end() && (lending->second->current != parameter || lending->second->frozen))
-            return nullptr;
-    }
-    return parameter;
+bool Component::IsSettled(eParamName parameterName, const Parameter& first, eParamUnits units,
+                          eParamMultiplier multiplier) const {
+    if (first.GetIndex() != noIndex || first.getUnits() != units || first.getMult() != multiplier ||
+        first.GetChildCount() != 0 || first.HasOwnOptions())
+        return false;
+    if (!m_heritage)
+        return true;
+    if (m_heritage->handedOut || m_heritage->Holds(parameterName))
+        return false;
+    // Lent as it stands, it stays lent, as SetLent keeps a value that the setting leaves as a copy would be.
+    const auto lending = m_heritage->FindLending(parameterName);
+    return lending == m_heritage->lending.end() || (lending->second->current == &first && !lending->second->frozen);
 }
 
 Parameter* Component::Restate(Parameter* parameter) {
