@@ -427,6 +427,36 @@ TEST(PlainXml, TakesOnlyWhatTheParserReadsTheSameWay) {
     Log::Reset();
 }
 
+TEST(PlainXml, PrintsNamesValuesAndIndentsOfEveryLengthAsTheParserPrintsThem) {
+    // Short texts are copied in pieces that may overlap, longer ones whole: each length must come out whole.
+    const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::vector<std::string> names;
+    for (std::size_t length = 1; length <= 40; ++length)
+        names.push_back(letters.substr(length % 7, length));
+    std::string plain;
+    tinyxml2::XMLPrinter reference;
+    {
+        PlainPrinter printer(plain);
+        // Nested far enough for indents beyond every fixed width.
+        for (std::size_t depth = 0; depth < 12; ++depth) {
+            const std::string& element = names[depth * 3];
+            printer.OpenElement(element.c_str());
+            reference.OpenElement(element.c_str());
+            for (std::size_t length = 0; length <= 40; length += depth + 1) {
+                const std::string& name = names[(length + depth) % names.size()];
+                const std::string value = letters.substr(depth, length);
+                printer.PushAttribute(name + std::to_string(length), value);
+                reference.PushAttribute((name + std::to_string(length)).c_str(), value.c_str());
+            }
+        }
+        for (std::size_t depth = 0; depth < 12; ++depth) {
+            printer.CloseElement();
+            reference.CloseElement();
+        }
+    }
+    EXPECT_EQ(plain, std::string(reference.CStr()));
+}
+
 TEST(Mutation, WhatIsReadPlainlyIsWhatTheParserReads) {
     Log::setLevel(OUTPUT_NONE);
     const std::string seeds[] = {

@@ -188,9 +188,15 @@ bool PlainDocument::Read() {
 
 void PlainPrinter::Line() {
     constexpr std::size_t indent = 4;
-    char* p = Room(1 + indent * m_open.size());
+    // Deep enough for every message of ours, so that an indentation is copied as a name is.
+    static constexpr char spaces[] = "                                ";
+    const std::size_t width = indent * m_open.size();
+    char* p = Room(1 + width);
     *p = '\n';
-    std::memset(p + 1, ' ', indent * m_open.size());
+    if (width < sizeof spaces)
+        Copy(p + 1, spaces, width);
+    else
+        std::memset(p + 1, ' ', width);
 }
 
 void PlainPrinter::OpenElement(const char* name) {

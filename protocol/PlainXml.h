@@ -109,8 +109,29 @@ private:
         return at;
     }
     static char* Copy(char* to, const char* from, std::size_t length) {
-        std::memcpy(to, from, length);
+        // Nearly every name and value is shorter than two words, where calling memcpy costs more than the copy: two
+        // copies of a fixed length, which may overlap, cover any length from one such length to twice it.
+        if (length >= 8 && length <= 16)
+            CopyEnds<8>(to, from, length);
+        else if (length >= 4 && length < 8)
+            CopyEnds<4>(to, from, length);
+        else if (length > 0 && length < 4) {
+            // The first, the middle and the last character cover one to three.
+            to[0] = from[0];
+            to[length / 2] = from[length / 2];
+            to[length - 1] = from[length - 1];
+        } else if (length > 0)
+            std::memcpy(to, from, length);
         return to + length;
+    }
+    template <std::size_t width>
+    static void CopyEnds(char* to, const char* from, std::size_t length) {
+        char head[width];
+        char tail[width];
+        std::memcpy(head, from, width);
+        std::memcpy(tail, from + length - width, width);
+        std::memcpy(to, head, width);
+        std::memcpy(to + length - width, tail, width);
     }
     void Line(); ///< Starts a line indented by the depth of the open elements.
     void Append(const char* text) {

@@ -46,7 +46,7 @@ void MatrixTemplate<X>::SetDim(int rows, int columns) {
     dim1 = std::max(rows, 1);
     dim2 = std::max(columns, 1);
     const std::size_t count = static_cast<std::size_t>(dim1) * dim2;
-    m_values.assign(2 * count, 0);
+    m_values.AssignZeros(2 * count);
     changed = true;
 }
 
@@ -77,7 +77,7 @@ bool MatrixTemplate<X>::SetIdentity() {
 
 template <typename X>
 bool MatrixTemplate<X>::SetZero() {
-    std::ranges::fill(m_values, X(0));
+    m_values.Zero();
     changed = true;
     return true;
 }

@@ -3,7 +3,47 @@
 #include "engine/geometry/VectorQUICK.h"
 #include "engine/objects/Component.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <memory>
 #include <vector>
+
+/// A matrix's two buffers in one block of zeroed values, held in the matrix itself up to those of a 4 x 1 column: a
+/// scene holds a great many points and directions, and a block of the heap for each cost as much as all else that
+/// making one takes.
+template <typename X>
+class MatrixStore {
+public:
+    MatrixStore() : m_data(m_inline) {}
+    MatrixStore(const MatrixStore&) = delete;
+    MatrixStore& operator=(const MatrixStore&) = delete;
+
+    bool empty() const { return m_size == 0; }
+    X* data() { return m_data; }
+    /// As many zeros, as std::vector's assign would leave.
+    void AssignZeros(std::size_t count) {
+        if (count <= inlineCount) {
+            m_heap.reset();
+            m_capacity = 0;
+            m_data = m_inline;
+        } else if (count > m_capacity) {
+            m_heap = std::make_unique_for_overwrite<X[]>(count);
+            m_capacity = count;
+            m_data = m_heap.get();
+        }
+        m_size = count;
+        std::fill_n(data(), count, X(0));
+    }
+    void Zero() { std::fill_n(data(), m_size, X(0)); }
+
+private:
+    static constexpr std::size_t inlineCount = 8;
+    X m_inline[inlineCount]; ///< Left unset until a shape is given, as the values are zeroed then.
+    std::unique_ptr<X[]> m_heap;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+    X* m_data; ///< The inline values or the heap's, whichever hold them.
+};
 
 /// A dense row-major matrix that is also a component; as n x 1 it is the engine's general vector.
 ///
@@ -169,7 +209,7 @@ private:
     int dim1 = 0;
     int dim2 = 0;
     /// The raw values and then the transformed ones, in one block.
-    mutable std::vector<X> m_values;
+    mutable MatrixStore<X> m_values;
     mutable X length = 0;
     mutable X spareValue = -1;
 };

@@ -142,6 +142,40 @@ TEST(Matrix, TheFixedProductsGiveTheBitsOfThePlainOne) {
     }
 }
 
+TEST(Matrix, EachHoldsItsOwnValuesWhateverItsShapeWasAndHoweverItWasMade) {
+    // A column's values lie in the matrix itself and a larger matrix's elsewhere: a copy, a change of shape either way
+    // and a list that moves its points must never leave two matrices with one set of values, nor stale ones.
+    std::vector<Coordinates> points;
+    for (int i = 0; i < 20; ++i)
+        points.emplace_back(i, 2.0 * i, 3.0 * i);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_TRUE(Holds(points[i], {1.0 * i, 2.0 * i, 3.0 * i})) << i;
+    Coordinates copy(points[5]);
+    copy.SetValues(-1, -2, -3);
+    EXPECT_TRUE(Holds(points[5], {5, 10, 15}));
+
+    Matrix matrix(3, 1);
+    matrix.SetValues(1, 2, 3);
+    matrix.Transformed(true);
+    matrix.SetValues(4, 5, 6);
+    matrix.Transformed(false);
+    EXPECT_TRUE(Holds(matrix, {1, 2, 3}));
+    for (const auto& [rows, columns] : {std::pair(4, 4), {5, 5}, {4, 4}, {2, 1}, {6, 6}, {4, 1}}) {
+        matrix.SetDim(rows, columns);
+        for (const bool transformed : {false, true}) {
+            matrix.Transformed(transformed);
+            EXPECT_TRUE(Holds(matrix, Values(static_cast<std::size_t>(rows) * columns, 0.0)))
+                << rows << " x " << columns << (transformed ? ", transformed" : "");
+        }
+        matrix.Transformed(false);
+        matrix.SetIdentity();
+        // Left in place, so that the next shape shows whether it starts from zeros.
+        Matrix square(matrix);
+        EXPECT_EQ(square.Rows(), rows);
+        EXPECT_EQ(square[0], rows == columns ? 1 : 0);
+    }
+}
+
 TEST(Matrix, KeepsItsShapeRules) {
     EXPECT_TRUE(Holds(Matrix(0, -2), {1}));
     Matrix row(1, 3);

@@ -102,6 +102,10 @@ public:
     template <class T>
     Parameter* SetParameterValue(eParamName parameterName, T value, eParamUnits units = PU_NON,
                                  eParamMultiplier multiplier = PM_NONE, int index = noIndex) {
+        // A building sets every wall's values on the element, most often to what they are already.
+        if (const auto own = index == noIndex ? parList.Find(parameterName) : std::span<Parameter* const>();
+            !own.empty() && own.front()->Holds(value) && IsSettled(parameterName, *own.front(), units, multiplier))
+            return Restate(own.front());
         if (Parameter* lent = index == noIndex ? LentToSet(parameterName) : nullptr) {
             // Others read it: what they read is copied only if the setting changes it.
             const Parameter::Earlier earlier = lent->Remember();
@@ -216,6 +220,14 @@ private:
     /// for those others only when it does change.
     Parameter* LentToSet(eParamName parameterName);
     Parameter* SetLent(Parameter* parameter, const Parameter::Earlier& earlier);
+    /// Whether a setting without an index, with these units and this multiplier, of its own first parameter of a name
+    /// may change nothing but the parameter's value: it has no index, these units and multiplier, no children and no
+    /// choices of its own, and is not in the midst of being handed out, nor lent as a copy.
+    bool IsSettled(eParamName parameterName, const Parameter& first, eParamUnits units,
+                   eParamMultiplier multiplier) const;
+    /// What a setting of a settled parameter to the value that it holds does still: the name's defaults are applied
+    /// again, and the component's derived values are out of date.
+    Parameter* Restate(Parameter* parameter);
     Parameter* Describe(Parameter* parameter, eParamName parameterName, eParamUnits units, eParamMultiplier multiplier,
                         int index);
     Parameter* ParameterToChange(eParamName parameterName);

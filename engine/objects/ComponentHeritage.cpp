@@ -166,3 +166,23 @@ Parameter* Component::SetLent(Parameter* parameter, const Parameter::Earlier& ea
     value->Prepare();
     return parameter;
 }
+
+bool Component::IsSettled(eParamName parameterName, const Parameter& first, eParamUnits units,
+                          eParamMultiplier multiplier) const {
+    if (first.GetIndex() != noIndex || first.getUnits() != units || first.getMult() != multiplier ||
+        first.GetChildCount() != 0 || first.HasOwnOptions())
+        return false;
+    if (!m_heritage)
+        return true;
+    if (m_heritage->handedOut || m_heritage->Holds(parameterName))
+        return false;
+    // Lent as it stands, it stays lent, as SetLent keeps a value that the setting leaves as a copy would be.
+    const auto lending = m_heritage->FindLending(parameterName);
+    return lending == m_heritage->lending.end() || (lending->second->current == &first && !lending->second->frozen);
+}
+
+Parameter* Component::Restate(Parameter* parameter) {
+    parameter->ProcessParamName();
+    paramsUpToDate = false;
+    return parameter;
+}

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <span>
 #include <utility>
@@ -174,6 +175,42 @@ TEST(Component, SettingALentValueCopiesItForItsHeirsOnlyWhenItChanges) {
     EXPECT_DOUBLE_EQ(later.GetParameterValueOr(PN_BARHGT, 0.0), 0.003);
     EXPECT_EQ(lender.GetParameterValueOr(PN_BARHGT, 0.0), 2.0);
     EXPECT_EQ(heir.GetParameterValueOr(PN_BARHGT, 0.0), 3.0);
+}
+
+TEST(Component, SettingTheValueThatIsHeldStillDoesAllThatASettingDoes) {
+    // The name's defaults come back, the derived values are out of date, and the units are the ones given.
+    Component component;
+    Parameter* orientation = component.SetParameterValue(PN_ORIENTATION, PV_ORIENTATION_VERTICAL, PU_NON, PM_ONE);
+    component.SetParameterValRange(PN_ORIENTATION, PV_ORIENTATION_VERTICAL, PV_ORIENTATION_VERTICAL);
+    component.paramsUpToDate = true;
+    EXPECT_EQ(component.SetParameterValue(PN_ORIENTATION, PV_ORIENTATION_VERTICAL, PU_NON, PM_ONE), orientation);
+    EXPECT_EQ(orientation->getParamLimits()[1], PV_ORIENTATION_HORIZONTAL);
+    EXPECT_FALSE(component.paramsUpToDate);
+    component.SetParameterValue(PN_ORIENTATION, PV_ORIENTATION_VERTICAL, PU_M, PM_ONE);
+    EXPECT_EQ(orientation->getUnits(), PU_M);
+
+    // A zero and a negative zero compare equal, and are two values all the same.
+    Parameter* height = component.SetParameterValue(PN_BARHGT, 0.0, PU_M, PM_ONE);
+    component.SetParameterValue(PN_BARHGT, -0.0, PU_M, PM_ONE);
+    double stored = 0.0;
+    ASSERT_TRUE(height->getValue(&stored));
+    EXPECT_TRUE(std::signbit(stored));
+
+    // The same number in another form is stored in that form.
+    Parameter* size = component.SetParameterValue(PN_SIZ, 2.0, PU_NON, PM_ONE);
+    component.SetParameterValue(PN_SIZ, 2, PU_NON, PM_ONE);
+    EXPECT_EQ(size->getStoreType(), PS_INT);
+
+    // A lent parameter with choices of its own is no copy of itself, so its heirs go on with a copy of what it was.
+    constexpr eParamName names[] = {PN_MED};
+    Component lender, heir;
+    Parameter* medium = lender.SetParameterValue(PN_MED, "Brick");
+    medium->AddOption("Brick");
+    heir.InheritParameters(lender, names);
+    ASSERT_EQ(heir.GetParameterp(PN_MED), medium);
+    lender.SetParameterValue(PN_MED, "Brick");
+    EXPECT_NE(heir.GetParameterp(PN_MED), medium);
+    EXPECT_EQ(heir.GetParameterValueOr(PN_MED, std::string()), "Brick");
 }
 
 TEST(Component, AnInheritedValueTakesTheIdOfTheCopyThatItSparedAndIsSavedAsOne) {

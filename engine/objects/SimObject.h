@@ -140,6 +140,9 @@ public:
     bool UpdateLayout();
     /// Updates the layouts of the subtree. A child may rebuild this object's children meanwhile.
     virtual bool ApplyTransformation(bool flag);
+    /// As ApplyTransformation, for an object whose layout was built just now, nothing having moved since: the children
+    /// take that placement as it is, rather than the layout being built again to the same values.
+    bool ApplyBuiltTransformation(bool flag);
     Transformation* GetGlobalTransformation();
     Transformation* GetUpperTransformation();
     /// While one is held on a thread, a layout built there stays as built: asking for an object's placement again does

@@ -113,6 +113,15 @@ bool SimObject::ApplyTransformation(bool flag) {
     return true;
 }
 
+bool SimObject::ApplyBuiltTransformation(bool flag) {
+    if (!layout || layout->array)
+        return ApplyTransformation(flag);
+    renderChanged = true;
+    const FreshPlacement fresh(*this, layout->globalTransformation);
+    ForEachChild([flag](SimObject* child) { child->ApplyTransformation(flag); });
+    return true;
+}
+
 Transformation* SimObject::GetGlobalTransformation() {
     if (Transformation* fresh = FreshPlacement::Of(this))
         return fresh;

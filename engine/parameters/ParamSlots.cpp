@@ -82,6 +82,11 @@ bool ParamSlots::StoresSameAs(const ParamSlots& other) const {
     }
 }
 
+bool ParamSlots::HoldsText(std::string_view text) const {
+    return storeType == PS_STR && keywordForm == PS_NON && stringValue && *stringValue == text &&
+           std::holds_alternative<std::monostate>(m_unformatted);
+}
+
 bool ParamSlots::Derive(KeyRange range) {
     if (m_derivedFor == range)
         return true;

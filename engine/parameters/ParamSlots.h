@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 /// A parameter's value, with one slot for each form. A store writes one slot; Derive fills those that the stored form
@@ -17,6 +18,9 @@ public:
     /// Takes over the other's stored value, and nothing that was derived from it.
     void StoreFrom(const ParamSlots& other);
     bool StoresSameAs(const ParamSlots& other) const;
+    /// Whether StoreText would leave the slots as they are: the same text is stored already, with nothing that a store
+    /// forgets.
+    bool HoldsText(std::string_view text) const;
 
     /// Converts, unless that was done since the last store; false without a value. A text yields something only when
     /// there is a range to look it up in.

@@ -5,6 +5,7 @@
 #include "engine/parameters/ParamVocabulary.h"
 
 #include <array>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,19 @@ public:
     bool setValue(double number, sParamDesc** newDesc = nullptr);
     bool setValue(eParamValue keyword, sParamDesc** newDesc = nullptr);
     bool setValue(eParamNumber keyword, sParamDesc** newDesc = nullptr);
+
+    /// Whether the setValue of the same argument would store nothing new: the value is stored already, in that form
+    /// and to the bit, and no keyword form is remembered that a store would forget. What is derived from it then holds
+    /// as it is.
+    bool Holds(const std::string& text) const { return m_slots.HoldsText(text); }
+    bool Holds(const char* text) const { return m_slots.HoldsText(text ? text : ""); }
+    bool Holds(int number) const { return Unchanged(PS_INT, m_slots.intValue, number); }
+    bool Holds(float number) const { return Unchanged(PS_FLT, m_slots.floatValue, number); }
+    bool Holds(double number) const { return Unchanged(PS_DBL, m_slots.doubleValue, number); }
+    bool Holds(eParamValue keyword) const { return Unchanged(PS_EVA, m_slots.value, keyword); }
+    bool Holds(eParamNumber keyword) const { return Unchanged(PS_ENU, m_slots.number, keyword); }
+    /// Has choices of its own (AddOption).
+    bool HasOwnOptions() const { return static_cast<bool>(options); }
 
     /// The value as text (numbers to six digits), or null. Valid until the parameter is next used.
     const char* getValue();
@@ -132,6 +146,11 @@ private:
     template <class T>
     bool Read(eParamStoreType form, const T& slot, T* result, sParamDesc** ownDesc);
     bool NeedsNewSimulation(ReSim rule) const;
+    /// Bit for bit, so that a negative zero is not taken for a zero.
+    template <class T>
+    bool Unchanged(eParamStoreType form, const T& slot, const T& value) const {
+        return m_slots.storeType == form && m_slots.keywordForm == PS_NON && std::memcmp(&slot, &value, sizeof(T)) == 0;
+    }
 
     const std::vector<std::string>* TextOptions() const;
     bool HasNumberOptions() const;

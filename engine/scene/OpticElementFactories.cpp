@@ -130,7 +130,8 @@ int OpticElement::NewTestPoint(const Coordinates* position) {
     ApplySettings(point, power);
     PassParameter(passed[1], this, &point);
     point.checkParams();
-    point.ApplyTransformation(true);
+    // Placed above, and moved in no way since.
+    point.ApplyBuiltTransformation(true);
     Publish(point);
 
     names.Given();

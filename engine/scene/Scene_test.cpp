@@ -65,6 +65,29 @@ TEST(OpticElement, ATestPointTakesTheSmallestFreeNumber) {
     EXPECT_EQ(Names(points), "testPoint5 testPoint3 testPoint2 testPoint4 testPoint1 testPoint6");
 }
 
+TEST(OpticElement, ATestPointIsPlacedAsAWalkOfThePlacementsWouldPlaceIt) {
+    // An element away from the origin, so that every placement above the point's own counts.
+    TestFloor floor;
+    floor.building.GetLayout()->setToCentre(Coordinates(10.0, -20.0, 0.5));
+    floor.building.ApplyTransformation(true);
+    TestPoint& point = *floor.AddPoint(1.5, -2.25, 1);
+    const auto matrixOf = [&] {
+        const MatrixTemplate<double>& matrix = point.GetLayout()->globalTransformation.transMatrix;
+        return std::vector<double>(matrix.getData(true), matrix.getData(true) + matrix.Count());
+    };
+    const auto centreOf = [&] {
+        const Coordinates& centre = point.GetCentre();
+        return std::vector<double>(centre.getData(true), centre.getData(true) + centre.Rows());
+    };
+    const std::vector<double> placed = matrixOf();
+    const std::vector<double> centre = centreOf();
+    EXPECT_EQ(centre, (std::vector<double>{11.5, -22.25, 1.5}));
+
+    point.ApplyTransformation(true);
+    EXPECT_EQ(matrixOf(), placed);
+    EXPECT_EQ(centreOf(), centre);
+}
+
 TEST(Network, HasOneFloorAndOneCeilingIn3dAndNoneIn2d) {
     TestFloor floor({.widthM = 30, .in3d = true});
     OpticElement& building = floor.building;
