@@ -16,23 +16,32 @@ double HeightGainDb(double perDecade) {
     return perDecade * std::log10(baseStationM) + perDecade * std::log10(terminalM);
 }
 
+/// The last frequency that a thread worked out the logarithm of, for LogFrequency.
+struct LastLogFrequency {
+    std::uint64_t wavelengthBits = 0;
+    bool winner2 = false;
+    bool known = false;
+    double logF = 0;
+};
+thread_local LastLogFrequency lastLogFrequency;
+
+/// Out of line, so that the bounds of the path gain, which nearly always find the frequency known, call nothing and
+/// keep no registers for a call.
+[[gnu::noinline, gnu::cold]] double NewLogFrequency(std::uint64_t wavelengthBits, bool winner2) {
+    constexpr double winnerReferenceGhz = 5;
+    const double ghz = speedOfLight / std::bit_cast<double>(wavelengthBits) / 1e9;
+    lastLogFrequency = {wavelengthBits, winner2, true, std::log10(winner2 ? ghz / winnerReferenceGhz : ghz)};
+    return lastLogFrequency.logF;
+}
+
 /// The logarithm of the frequency that the empirical models take, in GHz or, for WINNER II, over its reference.
 /// The rays of a beam share their wavelength, so each thread keeps the last one it worked out; its bits are those of
 /// working it out again.
 [[gnu::always_inline]] inline double LogFrequency(double wavelengthM, bool winner2) {
-    constexpr double winnerReferenceGhz = 5;
-    struct Last {
-        std::uint64_t wavelengthBits = 0;
-        bool winner2 = false;
-        bool known = false;
-        double logF = 0;
-    };
-    thread_local Last last;
     const auto bits = std::bit_cast<std::uint64_t>(wavelengthM);
-    if (!last.known || last.wavelengthBits != bits || last.winner2 != winner2) {
-        const double ghz = speedOfLight / wavelengthM / 1e9;
-        last = {bits, winner2, true, std::log10(winner2 ? ghz / winnerReferenceGhz : ghz)};
-    }
+    const LastLogFrequency& last = lastLogFrequency;
+    if (!last.known || last.wavelengthBits != bits || last.winner2 != winner2)
+        return NewLogFrequency(bits, winner2);
     return last.logF;
 }
 
@@ -116,12 +125,13 @@ double PathGainDb(eParamValue model, double exponent, double distanceM, double w
 
 std::optional<GainBoundsDb> PathGainBoundsDb(eParamValue model, double exponent, double distanceM, double wavelengthM) {
     if (IsEmpirical(model)) {
+        // The frequency first, so that nothing need be kept across the call that a new one takes.
+        const double logF = LogFrequency(wavelengthM, IsWinner2(model));
         const std::optional<Log10Range> logD = Log10Bounds(distanceM);
         if (!logD)
             return std::nullopt;
-        const double logF = LogFrequency(wavelengthM, IsWinner2(model));
-        return WithEmpiricalLoss(model, distanceM, logF, wavelengthM, [&logD](auto loss) {
-            return GainBoundsDb{-loss(logD->high), -loss(logD->low)};
+        return WithEmpiricalLoss(model, distanceM, logF, wavelengthM, [logD = *logD](auto loss) {
+            return GainBoundsDb{-loss(logD.high), -loss(logD.low)};
         });
     }
     const bool freeSpace = model == PV_NONE || model == PV_PATHLOSS_FREE_SPACE;
