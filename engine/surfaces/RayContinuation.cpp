@@ -208,7 +208,9 @@ bool RayContinuation::SurvivesReflection(Ray& ray, bool heedOwnFloor) const {
 
 [[gnu::always_inline]] bool RayContinuation::StartsAboveFloor(Ray& ray) const {
     ray.TakeOptics(OpticsOf(ray.volumeId));
-    return ray.PowerAtDistAboveFetched(0, m_floorDB);
+    if (!m_floorBounds || !m_floorBounds->AreFor(ray.propagationModel, ray.pathLossExponent, ray.wavelength))
+        m_floorBounds.emplace(ray.GainBounds());
+    return ray.PowerAtDistAboveFetched(0, m_floorDB, *m_floorBounds);
 }
 
 const VolumeOptics* RayContinuation::OpticsOf(int volumeId) const {

@@ -102,6 +102,8 @@ private:
     };
     mutable SideOptics m_nearOptics;
     mutable SideOptics m_farOptics;
+    /// The bounds of the path gain that the floor was last tested with; the new rays of a beam mostly share them.
+    mutable std::optional<PathGainBounds> m_floorBounds;
     PlacedSurface m_surface; ///< Of the types that take their normal from their shape.
     /// The directions of the last spreading, kept so that the rays of a beam do not each allocate their own.
     mutable std::vector<Vec3> m_scattered;
