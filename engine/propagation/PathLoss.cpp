@@ -16,52 +16,68 @@ double HeightGainDb(double perDecade) {
     return perDecade * std::log10(baseStationM) + perDecade * std::log10(terminalM);
 }
 
+/// The last frequency that a thread worked out the logarithm of, for LogFrequency.
+struct LastLogFrequency {
+    std::uint64_t wavelengthBits = 0;
+    bool winner2 = false;
+    bool known = false;
+    double logF = 0;
+};
+thread_local LastLogFrequency lastLogFrequency;
+
+/// Out of line, so that the bounds of the path gain, which nearly always find the frequency known, call nothing and
+/// keep no registers for a call.
+[[gnu::noinline, gnu::cold]] double NewLogFrequency(std::uint64_t wavelengthBits, bool winner2) {
+    constexpr double winnerReferenceGhz = 5;
+    const double ghz = speedOfLight / std::bit_cast<double>(wavelengthBits) / 1e9;
+    lastLogFrequency = {wavelengthBits, winner2, true, std::log10(winner2 ? ghz / winnerReferenceGhz : ghz)};
+    return lastLogFrequency.logF;
+}
+
 /// The logarithm of the frequency that the empirical models take, in GHz or, for WINNER II, over its reference.
 /// The rays of a beam share their wavelength, so each thread keeps the last one it worked out; its bits are those of
 /// working it out again.
 [[gnu::always_inline]] inline double LogFrequency(double wavelengthM, bool winner2) {
-    constexpr double winnerReferenceGhz = 5;
-    struct Last {
-        std::uint64_t wavelengthBits = 0;
-        bool winner2 = false;
-        bool known = false;
-        double logF = 0;
-    };
-    thread_local Last last;
     const auto bits = std::bit_cast<std::uint64_t>(wavelengthM);
-    if (!last.known || last.wavelengthBits != bits || last.winner2 != winner2) {
-        const double ghz = speedOfLight / wavelengthM / 1e9;
-        last = {bits, winner2, true, std::log10(winner2 ? ghz / winnerReferenceGhz : ghz)};
-    }
+    const LastLogFrequency& last = lastLogFrequency;
+    if (!last.known || last.wavelengthBits != bits || last.winner2 != winner2)
+        return NewLogFrequency(bits, winner2);
     return last.logF;
 }
 
-/// Calls `use(loss)` with the model's loss in dB as a function of logD, and returns what it returns. At a given
-/// distance the loss grows with logD, and so does its computed value: rounding never turns round the order of two
-/// sums, of two products by the same positive factor or of two maxima. So its value at a logD between two others lies
-/// between its values at those two, to the last bit. The distance itself only picks the side of the breakpoint.
-template <class Use>
-auto WithEmpiricalLoss(eParamValue model, double distanceM, double logF, double wavelengthM, Use use) {
+/// An empirical model's loss on the two sides of its breakpoint; the breakpoint is infinite for a model without one.
+struct EmpiricalModel {
+    EmpiricalLossDb nearLoss;
+    EmpiricalLossDb farLoss;
+    double breakpointM = HUGE_VAL;
+};
+
+/// The formulas, each written as EmpiricalLossDb::Line sums it.
+EmpiricalModel EmpiricalModelOf(eParamValue model, double logF, double wavelengthM) {
+    using Line = EmpiricalLossDb::Line;
+    const auto oneLine = [](Line line) {
+        const EmpiricalLossDb loss{line, {}, false};
+        return EmpiricalModel{loss, loss};
+    };
+    const auto twoLines = [](Line first, Line second) {
+        const EmpiricalLossDb loss{first, second, true};
+        return EmpiricalModel{loss, loss};
+    };
     switch (model) {
     case PV_PATHLOSS_ITU_INH_LOS:
-        return use([logF](double logD) { return 16.9 * logD + 32.8 + 20 * logF; });
+        return oneLine({16.9, 32.8, 0, 20 * logF});
     case PV_PATHLOSS_ITU_INH_NLOS:
-        return use([logF](double logD) { return 43.3 * logD + 11.5 + 20 * logF; });
+        return oneLine({43.3, 11.5, 0, 20 * logF});
     case PV_PATHLOSS_ITU_UMI_LOS:
-        return use([logF](double logD) {
-            return std::max(22 * logD + 28 + 20 * logF, 40 * logD + 7.8 - HeightGainDb(18) + 2 * logF);
-        });
+        return twoLines({22, 28, 0, 20 * logF}, {40, 7.8, HeightGainDb(18), 2 * logF});
     case PV_PATHLOSS_WINNER_II_A1:
-        return use([logF](double logD) { return 18.7 * logD + 46.8 + 20 * logF; });
+        return oneLine({18.7, 46.8, 0, 20 * logF});
     case PV_PATHLOSS_WINNER_II_B1:
-        return use([logF](double logD) {
-            return std::max(22.7 * logD + 41 + 20 * logF, 40 * logD + 9.45 - HeightGainDb(17.3) + 2.7 * logF);
-        });
+        return twoLines({22.7, 41, 0, 20 * logF}, {40, 9.45, HeightGainDb(17.3), 2.7 * logF});
     default:
-        const double breakpointM = 4 * (baseStationM - 1) * (terminalM - 1) / wavelengthM;
-        if (distanceM < breakpointM)
-            return use([logF](double logD) { return 22.7 * logD + 27 + 20 * logF; });
-        return use([logF](double logD) { return 40 * logD + 7.56 - HeightGainDb(17.3) + 2.7 * logF; });
+        return {{{22.7, 27, 0, 20 * logF}, {}, false},
+                {{40, 7.56, HeightGainDb(17.3), 2.7 * logF}, {}, false},
+                4 * (baseStationM - 1) * (terminalM - 1) / wavelengthM};
     }
 }
 
@@ -77,34 +93,13 @@ double Amplitude(double distanceM, double wavelengthM) {
     return wavelengthM / (4 * std::numbers::pi * distanceM);
 }
 
-/// Where std::log10 of a positive normal number lies: its binary exponent places it within log10(2), and the margin
-/// is far wider than the rounding of std::log10 and of these products.
-struct Log10Range {
-    double low;
-    double high;
-};
-
-std::optional<Log10Range> Log10Bounds(double value) {
-    constexpr int mantissaBits = 52;
-    constexpr int exponentBias = 1023;
-    constexpr unsigned normalExponents = 0x7fe; // 1 to 0x7fe; 0 is zero or subnormal, 0x7ff infinite or NaN
-    // The sign bit lies above the exponent, so a negative value falls outside as well.
-    const auto biased = static_cast<unsigned>(std::bit_cast<std::uint64_t>(value) >> mantissaBits);
-    if (biased - 1 >= normalExponents)
-        return std::nullopt;
-    const int binaryExponent = static_cast<int>(biased) - exponentBias; // value = 1.m 2^binaryExponent
-    constexpr double log10Of2 = 0.301029995663981195;
-    constexpr double margin = 1e-9;
-    return Log10Range{binaryExponent * log10Of2 - margin, (binaryExponent + 1) * log10Of2 + margin};
-}
-
 } // namespace
 
 double PathGainDb(eParamValue model, double exponent, double distanceM, double wavelengthM) {
     if (IsEmpirical(model)) {
-        const double logD = std::log10(distanceM);
-        return -WithEmpiricalLoss(model, distanceM, LogFrequency(wavelengthM, IsWinner2(model)), wavelengthM,
-                                  [logD](auto loss) { return loss(logD); });
+        const EmpiricalModel empirical =
+            EmpiricalModelOf(model, LogFrequency(wavelengthM, IsWinner2(model)), wavelengthM);
+        return -(distanceM < empirical.breakpointM ? empirical.nearLoss : empirical.farLoss).At(std::log10(distanceM));
     }
     const double amplitude = Amplitude(distanceM, wavelengthM);
     if (model == PV_NONE || model == PV_PATHLOSS_FREE_SPACE)
@@ -114,31 +109,23 @@ double PathGainDb(eParamValue model, double exponent, double distanceM, double w
     return ToDecibels(std::pow(amplitude, exponent));
 }
 
-std::optional<GainBoundsDb> PathGainBoundsDb(eParamValue model, double exponent, double distanceM, double wavelengthM) {
+PathGainBounds::PathGainBounds(eParamValue model, double exponent, double wavelengthM)
+    : m_model(model), m_exponentBits(std::bit_cast<std::uint64_t>(exponent)),
+      m_wavelengthBits(std::bit_cast<std::uint64_t>(wavelengthM)), m_wavelengthM(wavelengthM) {
     if (IsEmpirical(model)) {
-        const std::optional<Log10Range> logD = Log10Bounds(distanceM);
-        if (!logD)
-            return std::nullopt;
-        const double logF = LogFrequency(wavelengthM, IsWinner2(model));
-        return WithEmpiricalLoss(model, distanceM, logF, wavelengthM, [&logD](auto loss) {
-            return GainBoundsDb{-loss(logD->high), -loss(logD->low)};
-        });
+        const EmpiricalModel empirical =
+            EmpiricalModelOf(model, LogFrequency(wavelengthM, IsWinner2(model)), wavelengthM);
+        m_kind = Kind::Empirical;
+        m_nearLoss = empirical.nearLoss;
+        m_farLoss = empirical.farLoss;
+        m_breakpointM = empirical.breakpointM;
+        return;
     }
     const bool freeSpace = model == PV_NONE || model == PV_PATHLOSS_FREE_SPACE;
-    if (!freeSpace && !(model == PV_PATHLOSS_EXPONENT && std::isfinite(exponent)))
-        return std::nullopt;
-    const double amplitude = Amplitude(distanceM, wavelengthM);
-    const double factor = freeSpace ? 2 : exponent;
-    // Below the floor ratio the gain takes no logarithm at all.
-    if (amplitude < floorRatio)
-        return GainBoundsDb{factor * floorDb, factor * floorDb};
-    const std::optional<Log10Range> logA = Log10Bounds(amplitude);
-    if (!logA)
-        return std::nullopt;
-    // As in ToDecibels; a negative exponent turns the order round.
-    const double atLow = factor * (10 * logA->low);
-    const double atHigh = factor * (10 * logA->high);
-    return GainBoundsDb{std::min(atLow, atHigh), std::max(atLow, atHigh)};
+    if (freeSpace || (model == PV_PATHLOSS_EXPONENT && std::isfinite(exponent))) {
+        m_kind = Kind::Amplitude;
+        m_factor = freeSpace ? 2 : exponent;
+    }
 }
 
 bool PathGainFallsWithDistance(eParamValue model, double exponent) {

@@ -140,12 +140,18 @@ public:
     }
     /// PowerAtDistDbFetched(distance) > floorDb, to the bit, mostly decided without a logarithm.
     bool PowerAtDistAboveFetched(double distance, double floorDb) const {
+        return PowerAtDistAboveFetched(distance, floorDb, GainBounds());
+    }
+    /// The bounds of the path gain for this ray's model, exponent and wavelength.
+    PathGainBounds GainBounds() const { return {propagationModel, pathLossExponent, wavelength}; }
+    /// The same with bounds that the caller keeps for many rays; they must be AreFor this ray's model, exponent and
+    /// wavelength.
+    bool PowerAtDistAboveFetched(double distance, double floorDb, const PathGainBounds& bounds) const {
         // Without an edge loss the power is (source + losses so far) + path gain, and a sum never falls as one of its
         // operands grows: the bounds of the gain decide wherever the floor lies outside the powers they give.
         if (!HasEdgeLoss()) {
             const double along = Resolve(distance);
-            if (const std::optional<GainBoundsDb> gain =
-                    PathGainBoundsDb(propagationModel, pathLossExponent, EndPhaseDistFetched(along), wavelength)) {
+            if (const std::optional<GainBoundsDb> gain = bounds.At(EndPhaseDistFetched(along))) {
                 const double startDb = sourcePowerDB + powerLossDB;
                 if (startDb + gain->low > floorDb)
                     return true;

@@ -117,6 +117,71 @@ TEST(PathLoss, TheEmpiricalModelsGiveTheSameBitsWhicheverWavelengthCameBefore) {
     }
 }
 
+TEST(PathLoss, EachEmpiricalModelGivesTheBitsOfItsFormulaOnBothSidesOfItsBreakpoint) {
+    // The formulas as they are published, summed from left to right; WINNER+ turns at 146 m on channel 6.
+    const auto heightGainDb = [](double perDecade) {
+        return perDecade * std::log10(10.0) + perDecade * std::log10(1.5);
+    };
+    const auto lossDb = [&](eParamValue model, double metres, double wavelengthM) {
+        const double logD = std::log10(metres);
+        const double ghz = 3e8 / wavelengthM / 1e9;
+        const double logF = std::log10(ghz);
+        const double logFw = std::log10(ghz / 5);
+        switch (model) {
+        case PV_PATHLOSS_ITU_INH_LOS:
+            return 16.9 * logD + 32.8 + 20 * logF;
+        case PV_PATHLOSS_ITU_INH_NLOS:
+            return 43.3 * logD + 11.5 + 20 * logF;
+        case PV_PATHLOSS_ITU_UMI_LOS:
+            return std::max(22 * logD + 28 + 20 * logF, 40 * logD + 7.8 - heightGainDb(18) + 2 * logF);
+        case PV_PATHLOSS_WINNER_II_A1:
+            return 18.7 * logD + 46.8 + 20 * logFw;
+        case PV_PATHLOSS_WINNER_II_B1:
+            return std::max(22.7 * logD + 41 + 20 * logFw, 40 * logD + 9.45 - heightGainDb(17.3) + 2.7 * logFw);
+        default:
+            return metres < 4 * 9 * 0.5 / wavelengthM ? 22.7 * logD + 27 + 20 * logF
+                                                      : 40 * logD + 7.56 - heightGainDb(17.3) + 2.7 * logF;
+        }
+    };
+    const double breakpointM = 4 * 9 * 0.5 / channel6M;
+    for (const double wavelengthM : {channel6M, 3e8 / 5.2e9}) {
+        for (const eParamValue model : {PV_PATHLOSS_ITU_INH_LOS, PV_PATHLOSS_ITU_INH_NLOS, PV_PATHLOSS_ITU_UMI_LOS,
+                                        PV_PATHLOSS_WINNER_II_A1, PV_PATHLOSS_WINNER_II_B1, PV_PATHLOSS_WINNER_PLUS}) {
+            for (const double metres : {0.3, 1.0, 7.5, 60.0, std::nextafter(breakpointM, 0.0), breakpointM, 1e3, 4e4}) {
+                EXPECT_EQ(-PathGainDb(model, -1, metres, wavelengthM), lossDb(model, metres, wavelengthM))
+                    << model << " at " << metres << " m, " << wavelengthM << " m";
+            }
+        }
+    }
+}
+
+TEST(PathLoss, KeptBoundsServeOnlyTheirOwnModelExponentAndWavelength) {
+    const double wavelengths[] = {channel6M, 3e8 / 5.2e9};
+    for (const auto& [model, exponent] : boundedModels) {
+        for (const double wavelengthM : wavelengths) {
+            const PathGainBounds kept(model, exponent, wavelengthM);
+            for (const auto& [otherModel, otherExponent] : boundedModels) {
+                for (const double otherWavelengthM : wavelengths) {
+                    const bool same =
+                        otherModel == model && otherExponent == exponent && otherWavelengthM == wavelengthM;
+                    EXPECT_EQ(kept.AreFor(otherModel, otherExponent, otherWavelengthM), same)
+                        << model << " " << exponent << " for " << otherModel << " " << otherExponent;
+                }
+            }
+            // At any distance, what one-off bounds give.
+            for (const double metres : {1e-3, 0.5, 1.0, 3.7, 999.0, 3e4}) {
+                const std::optional<GainBoundsDb> once = PathGainBoundsDb(model, exponent, metres, wavelengthM);
+                const std::optional<GainBoundsDb> again = kept.At(metres);
+                ASSERT_EQ(again.has_value(), once.has_value()) << model << " at " << metres;
+                if (once) {
+                    EXPECT_EQ(again->low, once->low) << model << " at " << metres;
+                    EXPECT_EQ(again->high, once->high) << model << " at " << metres;
+                }
+            }
+        }
+    }
+}
+
 TEST(Ray, DecidesItsFloorAsTheWholePowerDoes) {
     Ray incident;
     incident.Set(CoordQUICK(-10, 0, 0), CoordQUICK(0, 0, 0));
@@ -134,12 +199,15 @@ TEST(Ray, DecidesItsFloorAsTheWholePowerDoes) {
             ray.setPrevRay(&incident);
             ray.diffractModel = PV_DIFFRACT_KNIFE_EDGE;
             ray.isDiffractSource = diffracted;
+            const PathGainBounds bounds = ray.GainBounds();
             for (const double along : {0.0, 2.0, Ray::wholeLength}) {
                 const double powerDb = ray.PowerAtDistDbFetched(along);
                 for (const double floorDb : {-200.0, powerDb - 20, powerDb - 1, std::nextafter(powerDb, -HUGE_VAL),
                                              powerDb, std::nextafter(powerDb, HUGE_VAL), powerDb + 1, powerDb + 20}) {
                     EXPECT_EQ(ray.PowerAtDistAboveFetched(along, floorDb), powerDb > floorDb)
                         << model << " at " << along << " against " << floorDb;
+                    EXPECT_EQ(ray.PowerAtDistAboveFetched(along, floorDb, bounds), powerDb > floorDb)
+                        << model << " at " << along << " against " << floorDb << ", with kept bounds";
                 }
             }
         }

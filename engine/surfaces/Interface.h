@@ -18,6 +18,7 @@ class BeamQUICK;
 class Detection;
 class EMRadiation;
 class FreqResponseArray;
+class LastContinuation;
 class Medium;
 class NewRays;
 class RayTable;
@@ -164,6 +165,9 @@ public:
     /// The interface's own memos serve unless others are given.
     bool TransmitRays(const RayTable& rays, ContinuedRays& out, Volume* nearVolume, Volume* farVolume,
                       MediumMemos* memos = nullptr);
+    /// The same with the continuation that the last beam left, where it serves this one as well.
+    bool TransmitRays(const RayTable& rays, ContinuedRays& out, Volume* nearVolume, Volume* farVolume,
+                      LastContinuation& last);
     /// The same for one ray, whatever its power. False when nothing could come of it.
     bool TransmitRay(Ray* ray, ContinuedRays& out, Volume* nearVolume, Volume* farVolume);
     /// The share of the power that is reflected. The angle is that between the ray and the surface.
@@ -255,14 +259,14 @@ private:
     void StartCollecting(Volume* volume);
     /// The radiation records of the volumes that continuations go to, each looked up once (InterfaceBeams.cpp).
     class KnownRecords;
-    bool SendOn(BeamQUICK& collected, ContinuedRays& rays, KnownRecords& records);
+    bool SendOn(BeamQUICK& collected, ContinuedRays& rays, KnownRecords& records, LastContinuation& last);
     /// Null when the beam has nowhere to go. Gives the near volume a medium if it has none.
     std::optional<Sides> SidesOf(BeamQUICK& collected);
     /// The same for a beam whose volume is this one, which is not null.
     std::optional<Sides> SidesFrom(Volume& nearVolume);
     /// Reflects and transmits the beam's rays. False when the beam ends, as its test rays come to nothing.
     bool ContinueBeam(BeamQUICK& collected, const Sides& sides, ContinuedRays& testRays, ContinuedRays& rays,
-                      MediumMemos* memos = nullptr);
+                      LastContinuation& last);
     /// Launches what became of the beam's rays into the volumes. True when a volume got a new beam.
     bool LaunchContinuations(const BeamQUICK& collected, const Sides& sides, ContinuedRays& testRays,
                              ContinuedRays& rays, KnownRecords& records);

@@ -5,6 +5,7 @@
 #include "engine/propagation/Detection.h"
 #include "engine/structures/SimulationResources.h"
 #include "engine/surfaces/ContinuedRays.h"
+#include "engine/surfaces/RayContinuation.h"
 #include "engine/surfaces/Volume.h"
 
 #include <algorithm>
@@ -154,11 +155,12 @@ bool Interface::TransmitRadiation() {
     bool moved = false;
     ContinuedRays rays;
     KnownRecords records;
+    LastContinuation last(m_mediumMemos);
     while (m_beamsSent < beamIds.size() && !StopRequest::Pending()) {
         BeamQUICK* collected = GETBEAM(beamIds[m_beamsSent++]);
         PrefetchBeams(std::span(beamIds).subspan(m_beamsSent));
         if (collected && !std::exchange(collected->interfaceTransmitted, true))
-            moved = SendOn(*collected, rays, records) || moved;
+            moved = SendOn(*collected, rays, records, last) || moved;
     }
     return TransmitDiffracted() || moved;
 }
@@ -177,13 +179,13 @@ bool Interface::TransmitDiffracted() {
 }
 
 /// `rays` comes and goes empty; it is passed in for the sake of its capacity.
-bool Interface::SendOn(BeamQUICK& collected, ContinuedRays& rays, KnownRecords& records) {
+bool Interface::SendOn(BeamQUICK& collected, ContinuedRays& rays, KnownRecords& records, LastContinuation& last) {
     const std::optional<Sides> sides = SidesOf(collected);
     if (!sides)
         return false;
     ContinuedRays testRays;
     testRays.wantsDiffuseGroups = false;
-    return ContinueBeam(collected, *sides, testRays, rays) &&
+    return ContinueBeam(collected, *sides, testRays, rays, last) &&
            LaunchContinuations(collected, *sides, testRays, rays, records);
 }
 
@@ -206,13 +208,13 @@ std::optional<Interface::Sides> Interface::SidesFrom(Volume& near) {
 }
 
 bool Interface::ContinueBeam(BeamQUICK& collected, const Sides& sides, ContinuedRays& testRays, ContinuedRays& rays,
-                             MediumMemos* memos) {
+                             LastContinuation& last) {
     if (collected.GetTestRaysCount() > 0) {
-        TransmitRays(*collected.GetTestRaysp(), testRays, sides.nearVolume, sides.farVolume, memos);
+        TransmitRays(*collected.GetTestRaysp(), testRays, sides.nearVolume, sides.farVolume, last);
         if (testRays.reflected.empty() && testRays.transmitted.empty())
             return false;
     }
-    TransmitRays(*collected.GetRaysp(), rays, sides.nearVolume, sides.farVolume, memos);
+    TransmitRays(*collected.GetRaysp(), rays, sides.nearVolume, sides.farVolume, last);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/propagation/BeamPrefetch.h"
 #include "engine/propagation/RayMemory.h"
 #include "engine/surfaces/ContinuedRays.h"
+#include "engine/surfaces/RayContinuation.h"
 #include "engine/surfaces/SurfaceShape.h"
 #include "engine/surfaces/Volume.h"
 
@@ -113,12 +114,13 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
             rays.transmitted.reserve(end - first);
             ContinuedRays noTestRays;
             MediumMemos memos;
+            LastContinuation last(memos);
             auto beam = std::ranges::lower_bound(waiting, first, {}, &WaitingBeam::firstRay);
             for (; beam != waiting.end() && beam->firstRay < end && !StopRequest::Pending(); ++beam) {
                 beam->share = static_cast<std::uint32_t>(share);
                 beam->reflected.from = rays.reflected.size();
                 beam->transmitted.from = rays.transmitted.size();
-                beam->interface->ContinueBeam(*beam->collected, beam->sides, noTestRays, rays, &memos);
+                beam->interface->ContinueBeam(*beam->collected, beam->sides, noTestRays, rays, last);
                 beam->reflected.to = rays.reflected.size();
                 beam->transmitted.to = rays.transmitted.size();
             }

@@ -9,6 +9,8 @@
 #include "engine/surfaces/SurfaceShape.h"
 #include "engine/surfaces/Volume.h"
 
+#include <bit>
+
 namespace {
 
 /// What a surface reflects when nothing better is known.
@@ -206,7 +208,9 @@ bool RayContinuation::SurvivesReflection(Ray& ray, bool heedOwnFloor) const {
 
 [[gnu::always_inline]] bool RayContinuation::StartsAboveFloor(Ray& ray) const {
     ray.TakeOptics(OpticsOf(ray.volumeId));
-    return ray.PowerAtDistAboveFetched(0, m_floorDB);
+    if (!m_floorBounds || !m_floorBounds->AreFor(ray.propagationModel, ray.pathLossExponent, ray.wavelength))
+        m_floorBounds.emplace(ray.GainBounds());
+    return ray.PowerAtDistAboveFetched(0, m_floorDB, *m_floorBounds);
 }
 
 const VolumeOptics* RayContinuation::OpticsOf(int volumeId) const {
@@ -334,14 +338,8 @@ std::span<const Vec3> RayContinuation::ScatterFan(const Vec3& mirrored) const {
     return m_scattered;
 }
 
-bool Interface::TransmitRays(const RayTable& rays, ContinuedRays& out, Volume* nearVolume, Volume* farVolume,
-                             MediumMemos* memos) {
-    if (rays.empty())
-        return true;
-    RayContinuation continuation(*this, nearVolume, farVolume, rays[0].second->wavelength,
-                                 memos ? *memos : m_mediumMemos);
-    if (!continuation.IsPossible())
-        return false;
+bool RayContinuation::ContinueAll(const RayTable& rays, ContinuedRays& out) {
+    const double minPower = m_interface.minTransmitPower;
     for (std::size_t position = 0; position < rays.size(); ++position) {
         if (StopRequest::Pending())
             return false;
@@ -349,10 +347,41 @@ bool Interface::TransmitRays(const RayTable& rays, ContinuedRays& out, Volume* n
         constexpr std::size_t raysAhead = 2;
         if (position + raysAhead < rays.size())
             PrefetchBytes(rays[position + raysAhead].second, sizeof(Ray));
-        if (Ray* ray = rays[position].second; minTransmitPower == -1.0 || ray->power >= minTransmitPower)
-            continuation.Continue(*ray, out);
+        if (Ray* ray = rays[position].second; minPower == -1.0 || ray->power >= minPower)
+            Continue(*ray, out);
     }
     return true;
+}
+
+RayContinuation& LastContinuation::For(Interface& interface, Volume* nearVolume, Volume* farVolume, double wavelength) {
+    const Key key{&interface,
+                  nearVolume,
+                  farVolume,
+                  nearVolume ? nearVolume->GetMedium() : nullptr,
+                  farVolume ? farVolume->GetMedium() : nullptr,
+                  std::bit_cast<std::uint64_t>(wavelength)};
+    if (!m_last || key != m_key) {
+        m_last.emplace(interface, nearVolume, farVolume, wavelength, m_memos);
+        m_key = key;
+    }
+    return *m_last;
+}
+
+bool Interface::TransmitRays(const RayTable& rays, ContinuedRays& out, Volume* nearVolume, Volume* farVolume,
+                             MediumMemos* memos) {
+    if (rays.empty())
+        return true;
+    RayContinuation continuation(*this, nearVolume, farVolume, rays[0].second->wavelength,
+                                 memos ? *memos : m_mediumMemos);
+    return continuation.IsPossible() && continuation.ContinueAll(rays, out);
+}
+
+bool Interface::TransmitRays(const RayTable& rays, ContinuedRays& out, Volume* nearVolume, Volume* farVolume,
+                             LastContinuation& last) {
+    if (rays.empty())
+        return true;
+    RayContinuation& continuation = last.For(*this, nearVolume, farVolume, rays[0].second->wavelength);
+    return continuation.IsPossible() && continuation.ContinueAll(rays, out);
 }
 
 bool Interface::TransmitRay(Ray* ray, ContinuedRays& out, Volume* nearVolume, Volume* farVolume) {

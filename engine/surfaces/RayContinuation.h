@@ -5,10 +5,14 @@
 #include "engine/surfaces/MediumMemo.h"
 #include "engine/surfaces/PlacedSurface.h"
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
 class Interface;
+class Medium;
+class RayTable;
 class Volume;
 struct InterfaceSettings;
 
@@ -35,6 +39,8 @@ public:
     bool IsPossible() const { return m_possible; }
     /// Appends what becomes of the ray. False when the interface is switched off for it.
     bool Continue(Ray& incident, ContinuedRays& out);
+    /// Continues each ray of the table that is strong enough for the interface. False once a stop is requested.
+    bool ContinueAll(const RayTable& rays, ContinuedRays& out);
 
 private:
     /// A ray at the surface.
@@ -96,7 +102,39 @@ private:
     };
     mutable SideOptics m_nearOptics;
     mutable SideOptics m_farOptics;
+    /// The bounds of the path gain that the floor was last tested with; the new rays of a beam mostly share them.
+    mutable std::optional<PathGainBounds> m_floorBounds;
     PlacedSurface m_surface; ///< Of the types that take their normal from their shape.
     /// The directions of the last spreading, kept so that the rays of a beam do not each allocate their own.
     mutable std::vector<Vec3> m_scattered;
+};
+
+/// The continuation of the last beam, kept for the beams after it that would build the same one: those of the same
+/// interface between the same two volumes at the same wavelength. A continuation reads the interface's settings, shape
+/// and tables, which stay as they are while its beams are sent on, and of each volume its refractive index and its
+/// medium's values. A volume's index comes from its medium, and a volume can be given a medium while the beams of an
+/// interface are sent on, the first time that it is a beam's near side; so the media are part of what must match.
+class LastContinuation {
+public:
+    /// The memos outlive this.
+    explicit LastContinuation(MediumMemos& memos) : m_memos(memos) {}
+
+    /// What RayContinuation(interface, nearVolume, farVolume, wavelength, memos) would be built as.
+    RayContinuation& For(Interface& interface, Volume* nearVolume, Volume* farVolume, double wavelength);
+
+private:
+    struct Key {
+        bool operator==(const Key&) const = default;
+
+        const Interface* interface = nullptr;
+        const Volume* nearVolume = nullptr;
+        const Volume* farVolume = nullptr;
+        const Medium* nearMedium = nullptr;
+        const Medium* farMedium = nullptr;
+        std::uint64_t wavelengthBits = 0;
+    };
+
+    MediumMemos& m_memos;
+    Key m_key;
+    std::optional<RayContinuation> m_last;
 };

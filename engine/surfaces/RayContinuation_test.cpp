@@ -229,6 +229,83 @@ TEST_F(ContinuationTest, ADiffuseConeFollowsItsInterfaceWhenTheAngleOrTheGapChan
     }
 }
 
+TEST_F(ContinuationTest, AContinuationKeptFromBeamToBeamContinuesAsAFreshOne) {
+    // What a ray becomes, every value that its continuation sets or carries over.
+    const auto outcome = [](const ContinuedRays& out) {
+        std::vector<std::vector<double>> values;
+        for (const NewRays* rays : {&out.reflected, &out.transmitted}) {
+            for (const Ray* ray : rays->All()) {
+                values.push_back({ray->direction.x, ray->direction.y, ray->direction.z, ray->origin.x, ray->power,
+                                  ray->powerLossDB, ray->startPhase, ray->startPhaseDist, ray->wavelength,
+                                  double(ray->volumeId), double(ray->reflectCount), double(ray->transmitCount),
+                                  double(ray->fromInterfaceId), double(rays == &out.reflected)});
+            }
+        }
+        return values;
+    };
+    const auto beamAt = [this](double wavelength) {
+        auto beam = std::make_unique<BeamQUICK>();
+        for (const double degrees : {0.0, 30.0, 50.0}) {
+            auto ray = MakeRay({0, 0, 1}, Heading(degrees));
+            ray->SetWavelength(wavelength);
+            ray->SetLength(NearestHitPlain(interfaces, *ray).distance);
+            beam->AddRay(ray.release());
+        }
+        beam->setRayOwn(true);
+        return beam;
+    };
+    MadeOf(m_wall, concrete, 0.2);
+    Interface& tabled = AddWall({1, -100, 0}, {1, 100, 0});
+    Set(tabled, PN_BARLOSMDL, PV_LOSS_CONDUCT_PERMITTIVITY);
+    Volume& glass = Glass();
+    Volume& flint = AddVolume();
+    flint.setRefIndex(1.9);
+    Volume& bare = AddVolume(); // neither a medium nor an index: nothing can cross into it
+    Volume& dense = AddVolume();
+    dense.SetMedium(SimObject::resources().GetMedium(concrete));
+
+    constexpr double channel36Wavelength = 3e8 / 5.18e9;
+    struct Step {
+        Interface* interface;
+        Volume* nearVolume;
+        Volume* farVolume;
+        double wavelength;
+        bool givesRays;
+    };
+    // Each beam in turn through one kept continuation; each differs from the one before it in one thing or none.
+    const Step steps[] = {
+        {&m_wall, air, &glass, channel6Wavelength, true},     {&m_wall, air, &glass, channel6Wavelength, true},
+        {&m_wall, air, &flint, channel6Wavelength, true},     {&m_wall, &flint, air, channel6Wavelength, true},
+        {&m_wall, air, &dense, channel6Wavelength, true},     {&m_wall, air, &dense, channel36Wavelength, true},
+        {&tabled, air, &dense, channel36Wavelength, true},    {&tabled, &dense, air, channel36Wavelength, true},
+        {&tabled, &dense, &dense, channel36Wavelength, true}, {&m_wall, &dense, &dense, channel36Wavelength, true},
+        {&m_wall, air, &bare, channel6Wavelength, false},     {&m_wall, air, &bare, channel6Wavelength, false},
+    };
+    MediumMemos memos;
+    LastContinuation last(memos);
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const Step& step = steps[i];
+        const std::unique_ptr<BeamQUICK> beam = beamAt(step.wavelength);
+        ContinuedRays kept;
+        ContinuedRays fresh;
+        EXPECT_EQ(step.interface->TransmitRays(*beam->GetRaysp(), kept, step.nearVolume, step.farVolume, last),
+                  step.givesRays);
+        step.interface->TransmitRays(*beam->GetRaysp(), fresh, step.nearVolume, step.farVolume);
+        EXPECT_EQ(outcome(kept).empty(), !step.givesRays) << i;
+        EXPECT_EQ(outcome(kept), outcome(fresh)) << i;
+    }
+
+    // A volume can be given its medium between two beams of an interface, and then rays cross into it.
+    bare.SetMedium(SimObject::resources().defaultMedium);
+    const std::unique_ptr<BeamQUICK> beam = beamAt(channel6Wavelength);
+    ContinuedRays kept;
+    ContinuedRays fresh;
+    EXPECT_TRUE(m_wall.TransmitRays(*beam->GetRaysp(), kept, air, &bare, last));
+    m_wall.TransmitRays(*beam->GetRaysp(), fresh, air, &bare);
+    EXPECT_EQ(kept.transmitted.size(), 3u);
+    EXPECT_EQ(outcome(kept), outcome(fresh));
+}
+
 TEST_F(ContinuationTest, ARayWithoutATraceLimitEndsBetweenTwoMirrors) {
     m_wall.transmitOn = AddWall({-1, -100, 0}, {-1, 100, 0}).transmitOn = false;
     Emit({0, 0, 1}, {unitX}, Ray::noLimit);
