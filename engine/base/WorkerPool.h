@@ -52,9 +52,10 @@ public:
     /// the shares itself, as the threads are taken.
     void ForShares(std::size_t count, std::size_t shareCount, const Work& work);
 
-    /// Calls `work` on shares of [0, count), items of like cost, with the pool of the calling thread's scope, and
-    /// without one on the whole range at once. A share has at least `fewestPerShare` items, so that a short loop is not
-    /// worth more to the threads than waking them costs.
+    /// Calls `work` on shares of [0, count) with the pool of the calling thread's scope, and without one on the whole
+    /// range at once. The shares are as small as SharesForUnevenItems makes them, so that a thread that wakes late
+    /// holds up no other for long, but have at least `fewestPerShare` items each, so that a short loop does not cost
+    /// the threads more to take than it saves.
     static void ForSharesOfCurrent(std::size_t count, std::size_t fewestPerShare, const Work& work);
 
     /// As ForShares with one share a thread, where every thread works on the share of its own number, the calling
