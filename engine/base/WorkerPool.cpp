@@ -88,6 +88,7 @@ void WorkerPool::StartRound(std::size_t count, std::size_t shareCount, const Wor
         m_ownShares = ownShares;
         m_nextShare = 0;
         m_busy = static_cast<int>(m_threads.size());
+        m_inRound.store(true, std::memory_order_relaxed);
         ++m_round;
     }
     m_started.notify_all();
@@ -98,6 +99,7 @@ void WorkerPool::EndRound() {
         std::unique_lock lock(m_mutex);
         Await(m_finished, lock, [this] { return m_busy == 0; });
         m_work = nullptr;
+        m_inRound.store(false, std::memory_order_relaxed);
     }
     for (std::exception_ptr& failure : m_failures) {
         if (failure)
@@ -107,7 +109,7 @@ void WorkerPool::EndRound() {
 
 void WorkerPool::ForShares(std::size_t count, std::size_t shareCount, const Work& work) {
     shareCount = std::max<std::size_t>(shareCount, 1);
-    if (m_threads.empty() || count < 2) {
+    if (m_threads.empty() || count < 2 || m_inRound.load(std::memory_order_relaxed)) {
         for (std::size_t share = 0; share < shareCount; ++share)
             work(ShareStart(count, share, shareCount), ShareStart(count, share + 1, shareCount), share);
         return;
@@ -117,9 +119,19 @@ void WorkerPool::ForShares(std::size_t count, std::size_t shareCount, const Work
     EndRound();
 }
 
+void WorkerPool::ForSharesOfCurrent(std::size_t count, std::size_t fewestPerShare, const Work& work) {
+    WorkerPool* const pool = Current();
+    const std::size_t most = count / std::max<std::size_t>(fewestPerShare, 1);
+    if (!pool || pool->Size() < 2 || most < 2) {
+        work(0, count, 0);
+        return;
+    }
+    pool->ForShares(count, std::min(most, pool->SharesForUnevenItems()), work);
+}
+
 void WorkerPool::ForEachThread(std::size_t count, const Work& work) {
     const auto shareCount = static_cast<std::size_t>(Size());
-    if (m_threads.empty() || count < 2) {
+    if (m_threads.empty() || count < 2 || m_inRound.load(std::memory_order_relaxed)) {
         ForShares(count, shareCount, work);
         return;
     }
@@ -130,7 +142,7 @@ void WorkerPool::ForEachThread(std::size_t count, const Work& work) {
 
 void WorkerPool::ForSharesInOrder(std::size_t count, std::size_t shareCount, const Work& work, const Progress& ready) {
     shareCount = std::max<std::size_t>(shareCount, 1);
-    if (m_threads.empty() || count < 2) {
+    if (m_threads.empty() || count < 2 || m_inRound.load(std::memory_order_relaxed)) {
         for (std::size_t share = 0; share < shareCount; ++share)
             work(ShareStart(count, share, shareCount), ShareStart(count, share + 1, shareCount), share);
         ready(count);

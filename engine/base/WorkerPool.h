@@ -48,8 +48,15 @@ public:
     using Work = std::function<void(std::size_t first, std::size_t end, std::size_t share)>;
     /// Calls `work` on each of `shareCount` shares of [0, count), which the threads take as they become free, and
     /// returns once all are done. What any share throws is thrown here after that, the lowest share's first. The
-    /// threads see the caller's stop request.
+    /// threads see the caller's stop request. Called again from within a share on the calling thread, it works through
+    /// the shares itself, as the threads are taken.
     void ForShares(std::size_t count, std::size_t shareCount, const Work& work);
+
+    /// Calls `work` on shares of [0, count) with the pool of the calling thread's scope, and without one on the whole
+    /// range at once. The shares are as small as SharesForUnevenItems makes them, so that a thread that wakes late
+    /// holds up no other for long, but have at least `fewestPerShare` items each, so that a short loop does not cost
+    /// the threads more to take than it saves.
+    static void ForSharesOfCurrent(std::size_t count, std::size_t fewestPerShare, const Work& work);
 
     /// As ForShares with one share a thread, where every thread works on the share of its own number, the calling
     /// thread on share 0. A loop that passes over the same memory again and again then finds each share in the caches
@@ -108,6 +115,8 @@ private:
     std::atomic<std::size_t> m_nextShare = 0;
     std::atomic<unsigned long> m_round = 0;
     std::atomic<int> m_busy = 0;
+    /// Between StartRound and EndRound; the threads' shares may read it while the caller's own share may call again.
+    std::atomic<bool> m_inRound = false;
     bool m_leaving = false;
     bool m_ownShares = false;
     std::vector<std::exception_ptr> m_failures;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -147,6 +149,69 @@ TEST(WorkerPool, EveryThreadSeesTheCallersStopRequest) {
         EXPECT_EQ(pendingInShares(), std::vector<char>(8, true));
     }
     EXPECT_EQ(pendingInShares(), std::vector<char>(8, false));
+}
+
+// Code that a share runs may itself ask for shares: the pool is busy then, and it must neither hang nor let the inner
+// round's shares mix with the outer one's.
+TEST(WorkerPool, AShareThatAsksForSharesWorksThemItselfInOrder) {
+    WorkerPool pool(4);
+    std::vector<std::vector<std::size_t>> inner(8);
+    std::vector<int> innerThreads(8);
+    pool.ForShares(8, 8, [&](std::size_t, std::size_t, std::size_t share) {
+        const std::thread::id outer = std::this_thread::get_id();
+        pool.ForShares(100, 4, [&](std::size_t first, std::size_t end, std::size_t innerShare) {
+            innerThreads[share] += std::this_thread::get_id() != outer;
+            for (std::size_t item = first; item < end; ++item)
+                inner[share].push_back(item + 1000 * innerShare);
+        });
+    });
+    std::vector<std::size_t> expected;
+    for (std::size_t share = 0; share < 4; ++share) {
+        for (std::size_t item = 25 * share; item < 25 * (share + 1); ++item)
+            expected.push_back(item + 1000 * share);
+    }
+    for (std::size_t share = 0; share < 8; ++share) {
+        EXPECT_EQ(inner[share], expected) << share;
+        EXPECT_EQ(innerThreads[share], 0) << share;
+    }
+}
+
+TEST(WorkerPool, SharesOutOnThePoolInScopeInSharesOfAtLeastTheFewestItems) {
+    struct Case {
+        int threads;
+        std::size_t count;
+        std::size_t fewest;
+        std::size_t shares;
+    };
+    // Eight threads would take 64 shares; alone, or with too few items for two shares, there is one.
+    for (const auto& [threads, count, fewest, shares] : {Case{0, 1000, 10, 1},
+                                                         {1, 1000, 10, 1},
+                                                         {8, 1000, 10, 64},
+                                                         {8, 1000, 100, 10},
+                                                         {8, 150, 100, 1},
+                                                         {8, 0, 100, 1},
+                                                         {8, 7, 0, 7}}) {
+        std::optional<WorkerPool> pool;
+        std::optional<WorkerPool::Scope> scope;
+        if (threads > 0) {
+            pool.emplace(threads);
+            scope.emplace(&*pool);
+        }
+        std::vector<int> timesSeen(count);
+        std::vector<std::size_t> sizes;
+        std::mutex sizesLock;
+        WorkerPool::ForSharesOfCurrent(count, fewest, [&](std::size_t first, std::size_t end, std::size_t) {
+            for (std::size_t item = first; item < end; ++item)
+                ++timesSeen[item];
+            const std::lock_guard lock(sizesLock);
+            sizes.push_back(end - first);
+        });
+        EXPECT_EQ(std::ranges::count(timesSeen, 1), std::ssize(timesSeen)) << threads << " " << count;
+        EXPECT_EQ(sizes.size(), shares) << threads << " " << count << " " << fewest;
+        if (shares > 1) {
+            EXPECT_GE(std::ranges::min(sizes), fewest);
+        }
+    }
 }
 
 } // namespace

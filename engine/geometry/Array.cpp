@@ -1,5 +1,6 @@
 #include "engine/geometry/Array.h"
 
+#include "engine/base/WorkerPool.h"
 #include "engine/geometry/Layout.h"
 #include "engine/propagation/RadiationPattern.h"
 
@@ -127,9 +128,18 @@ std::optional<ArrayPositions> Array::MakePositions(int wantedCount) {
         for (VectorQUICK& point : points)
             point = rotation->Turn(point);
     }
-    made->weights.reserve(made->triangles.size());
-    for (const auto& [a, b, c] : made->triangles)
-        made->weights.push_back(Coordinates::GetSolidAngle(points[a], points[b], points[c]));
+    // A source's fine layout has thousands of triangles, each of which the threads can weigh alone.
+    constexpr std::size_t trianglesPerShare = 128;
+    const std::vector<triLink>& triangles = made->triangles;
+    std::vector<double>& weights = made->weights;
+    weights.resize(triangles.size());
+    WorkerPool::ForSharesOfCurrent(triangles.size(), trianglesPerShare,
+                                   [&](std::size_t first, std::size_t end, std::size_t) {
+                                       for (std::size_t i = first; i < end; ++i) {
+                                           const auto& [a, b, c] = triangles[i];
+                                           weights[i] = Coordinates::GetSolidAngle(points[a], points[b], points[c]);
+                                       }
+                                   });
     return made;
 }
 

@@ -1,5 +1,11 @@
 #include "engine/geometry/ArraySpacing.h"
 
+#include "engine/base/WorkerPool.h"
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 using namespace ArraySpacing;
 
 namespace {
@@ -83,18 +89,36 @@ private:
         double total = 0.0;
         for (int i = 0; i <= lastRing && total <= maxArrayPositions; ++i)
             total += CapRingSize(i, gap);
-        if (!Reserve(total))
+        if (!Reserve(total) || lastRing < 0)
             return;
 
-        Ring inner{};
-        for (int i = 0; i <= lastRing; ++i) {
-            const Ring ring{Next(), CapRingSize(i, gap)};
-            for (int j = 0; j < ring.size; ++j)
-                Add(CapDirection(i * gap, TurnFraction(j, ring.size)));
-            if (i > 0)
-                ZipRings(inner, ring, i == 1);
-            inner = ring;
-        }
+        std::vector<Ring> rings;
+        for (int i = 0, start = 0; i <= lastRing; start += rings.back().size, ++i)
+            rings.push_back({start, CapRingSize(i, gap)});
+        // A source's fine cap has thousands of directions, which the threads can work out each alone.
+        constexpr std::size_t directionsPerShare = 128;
+        std::vector<VectorQUICK>& directions = m_result.positions;
+        directions.resize(static_cast<std::size_t>(rings.back().start + rings.back().size), VectorQUICK(3));
+        WorkerPool::ForSharesOfCurrent(
+            directions.size(), directionsPerShare, [&](std::size_t first, std::size_t end, std::size_t) {
+                auto ring = std::ranges::upper_bound(rings, static_cast<int>(first), {}, &Ring::start) - 1;
+                const auto angleOfRing = [&] { return static_cast<int>(ring - rings.begin()) * gap; };
+                double sinTheta = std::sin(angleOfRing());
+                double cosTheta = std::cos(angleOfRing());
+                for (std::size_t item = first; item < end; ++item) {
+                    if (std::next(ring) != rings.end() && std::next(ring)->start <= static_cast<int>(item)) {
+                        while (std::next(ring) != rings.end() && std::next(ring)->start <= static_cast<int>(item))
+                            ++ring;
+                        sinTheta = std::sin(angleOfRing());
+                        cosTheta = std::cos(angleOfRing());
+                    }
+                    const VectorQUICK direction = CapDirection(
+                        sinTheta, cosTheta, TurnFraction(static_cast<int>(item) - ring->start, ring->size));
+                    directions[item] = VectorQUICK(direction);
+                }
+            });
+        for (std::size_t i = 1; i < rings.size(); ++i)
+            ZipRings(rings[i - 1], rings[i], i == 1);
     }
 
     void Cone() {

@@ -33,8 +33,13 @@ inline double CapGap(const ArrayShape& shape) {
 }
 
 /// A ring of the cap about +z starts towards +y and runs clockwise.
+/// For the directions of a ring of the cap, which share their angle from the axis.
+inline VectorQUICK CapDirection(double sinTheta, double cosTheta, double phi) {
+    return {sinTheta * std::sin(phi), sinTheta * std::cos(phi), cosTheta};
+}
+
 inline VectorQUICK CapDirection(double theta, double phi) {
-    return {std::sin(theta) * std::sin(phi), std::sin(theta) * std::cos(phi), std::cos(theta)};
+    return CapDirection(std::sin(theta), std::cos(theta), phi);
 }
 
 inline int CapRingSize(int ring, double gap) {

@@ -1,7 +1,11 @@
 #include "engine/geometry/Array.h"
+
+#include "engine/base/WorkerPool.h"
 #include "engine/geometry/Vectors_test.h"
 
 #include <numbers>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -38,6 +42,32 @@ TEST(Array, LaunchesTheRaysThatPredictionsDependOn) {
         EXPECT_GE(made->positions[2].x, 0) << "clockwise";
         for (const VectorQUICK& direction : made->positions)
             ASSERT_NEAR(direction.GetLength(), 1, 1e-12);
+    }
+}
+
+// The threads work out the directions and the triangles' weights of fine layouts; those must not change by a bit.
+TEST(Array, MakesTheSamePositionsAndWeightsOnAPoolAsAlone) {
+    const auto bits = [](const ArrayPositions& made) {
+        std::vector<double> values;
+        for (const VectorQUICK& position : made.positions)
+            values.insert(values.end(), {position.x, position.y, position.z, position.w});
+        for (const triLink& triangle : made.triangles)
+            values.insert(values.end(), {double(triangle.vertexA), double(triangle.vertexB), double(triangle.vertexC)});
+        values.insert(values.end(), made.weights.begin(), made.weights.end());
+        return values;
+    };
+    for (const auto& [shape, angle, gap] : {std::tuple{PV_LAYOUT_CIRCLE_FULL, 360.0, 3.0},
+                                            {PV_LAYOUT_CIRCLE_FULL, 360.0, 1.0},
+                                            {PV_LAYOUT_CIRCLE_FULL, 90.0, 2.0},
+                                            {PV_LAYOUT_CIRCLE_EMPTY, 180.0, 0.5},
+                                            {PV_LAYOUT_CIRCLE_FULL, 180.0, 3.0}}) {
+        const auto array = RayArray(shape, angle, gap);
+        array->setDirection({0.3, -0.2, 1});
+        const std::vector<double> alone = bits(*array->MakePositions());
+        WorkerPool pool(4);
+        const WorkerPool::Scope onPool(&pool);
+        EXPECT_EQ(bits(*array->MakePositions()), alone) << angle << " " << gap;
+        EXPECT_GT(alone.size(), 1000u) << angle << " " << gap;
     }
 }
 

@@ -2,11 +2,15 @@
 
 #include "engine/base/NumberText.h"
 #include "engine/base/StopRequest.h"
+#include "engine/base/WorkerPool.h"
 #include "engine/propagation/BeamQUICK.h"
 #include "engine/propagation/RadiationPattern.h"
 #include "engine/propagation/RayLayout.h"
 
 namespace {
+
+/// Fewer than this are not worth waking the threads for.
+constexpr std::size_t raysPerShare = 64;
 
 constexpr eParamName layoutParameters[] = {PN_RAYGAP, PN_TYP,  PN_ARRSHA, PN_SIZ,    PN_ANG,
                                            PN_LMDA,   PN_ARMS, PN_TRLIM,  PN_REFLIM, PN_TRANLIM};
@@ -132,25 +136,37 @@ void Beam::ApplyPattern(RadiationPattern& pattern, double powerDbw, BeamQUICK& b
         errorLog_p() << "The antenna pattern file \"" << pattern.GetParameterValueOr(PN_RPFIL, std::string())
                      << "\" is missing or malformed; the antenna counts as omnidirectional.\n";
     }
+    // Each ray's gain and turn are its own, worked out on the threads, where every ray ends up as it would alone.
+    const RayTable& rays = *beam.GetRaysp();
     if (type == PV_SOURCE_POINT || type == PV_SOURCE_PLANE) {
-        for (const auto& [key, ray] : *beam.GetRaysp()) {
-            if (StopRequest::Pending())
-                return;
-            double gainDb = pattern.GetMaxGainDb();
-            if (readable && type == PV_SOURCE_POINT)
-                pattern.getIntensityDB(antennaFromRay.TransformDirection(ray->direction.Quick()), gainDb);
-            else if (readable)
-                pattern.getIntensityDB(ray->origin.Quick(), gainDb);
-            ray->sourcePowerDB = powerDbw + gainDb;
-            ray->power = FromDecibels(ray->sourcePowerDB);
-        }
+        const std::optional<RadiationPattern::Gains> gains =
+            readable ? std::optional(pattern.FixedGains()) : std::nullopt;
+        WorkerPool::ForSharesOfCurrent(rays.size(), raysPerShare, [&](std::size_t first, std::size_t end, std::size_t) {
+            for (std::size_t position = first; position < end && !StopRequest::Pending(); ++position) {
+                Ray* ray = rays[position].second;
+                double gainDb = pattern.GetMaxGainDb();
+                if (gains && type == PV_SOURCE_POINT)
+                    gains->Db(antennaFromRay.TransformDirection(ray->direction.Quick()), gainDb);
+                else if (gains)
+                    gains->Db(ray->origin.Quick(), gainDb);
+                ray->sourcePowerDB = powerDbw + gainDb;
+                ray->power = FromDecibels(ray->sourcePowerDB);
+            }
+        });
+        if (StopRequest::Pending())
+            return;
     }
 
     if (azimuth == 0 && (ring || tilt == 0))
         return;
-    for (const RayTable* table : {beam.GetRaysp(), beam.GetTestRaysp()}) {
-        for (const auto& [key, ray] : *table)
-            ray->direction.Copy(aim.TransformDirection(ray->direction.Quick()));
+    for (const RayTable* table : {&rays, beam.GetTestRaysp()}) {
+        WorkerPool::ForSharesOfCurrent(table->size(), raysPerShare,
+                                       [&](std::size_t first, std::size_t end, std::size_t) {
+                                           for (std::size_t position = first; position < end; ++position) {
+                                               Ray* ray = (*table)[position].second;
+                                               ray->direction.Copy(aim.TransformDirection(ray->direction.Quick()));
+                                           }
+                                       });
     }
 }
 

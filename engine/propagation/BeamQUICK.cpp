@@ -1,6 +1,7 @@
 #include "engine/propagation/BeamQUICK.h"
 
 #include "engine/propagation/BeamTable.h"
+#include "engine/propagation/RayMemory.h"
 #include "engine/surfaces/Volume.h"
 
 #include <ranges>
@@ -44,9 +45,16 @@ bool BeamQUICK::Copy(const BeamQUICK& other) {
     hasTriRays = other.hasTriRays;
     volume = other.volume;
     sourceName = other.sourceName;
-    Reserve(other.rays.size());
-    for (const auto& [key, ray] : other.rays)
-        AddRay(new Ray(*ray));
+    // A source's beam is copied whole into its volume, thousands of rays that the threads can copy each alone.
+    constexpr std::size_t raysPerShare = 64;
+    const RayTable& originals = other.rays;
+    Reserve(originals.size());
+    const std::vector<Ray*> copies =
+        MakeRaysInOrder(originals.size(), raysPerShare, [&originals](std::size_t item, void* memory) {
+            return ::new (memory) Ray(*originals[item].second);
+        });
+    for (Ray* copy : copies)
+        AddRay(copy);
     for (const auto& [key, ray] : *other.GetTestRaysp())
         AddTestRay(new Ray(*ray));
     if (hasTriRays)

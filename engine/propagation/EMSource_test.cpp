@@ -1,11 +1,14 @@
 #include "engine/propagation/EMSource.h"
 
 #include "engine/base/StopRequest.h"
+#include "engine/base/WorkerPool.h"
 #include "engine/geometry/Layout.h"
 #include "engine/propagation/BeamQUICK.h"
 #include "engine/surfaces/Volume.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -146,13 +149,64 @@ TEST_F(Source, ACopyOfItsRadiationHasRaysOfItsOwn) {
 }
 
 TEST_F(Source, MakesNoRaysOnceAStopIsPending) {
-    const SharedValue stop(true);
-    const StopRequest::Scope scope(stop);
-    source.QuickSetToChildren(true);
-    source.SetVolume(&volume);
-    source.TransmitRadiation();
-    EXPECT_EQ(source.GetRadiation()->GetRayCount(), 0);
-    EXPECT_TRUE(volume.beamIds.empty());
+    Spread(PV_LAYOUT_CIRCLE_FULL, 360, 3);
+    for (const int threads : {1, 4}) {
+        WorkerPool pool(threads);
+        const WorkerPool::Scope onPool(&pool);
+        const SharedValue stop(true);
+        const StopRequest::Scope scope(stop);
+        source.QuickSetToChildren(true);
+        source.SetVolume(&volume);
+        source.TransmitRadiation();
+        EXPECT_EQ(source.GetRadiation()->GetRayCount(), 0) << threads;
+        EXPECT_TRUE(volume.beamIds.empty()) << threads;
+    }
+}
+
+// Each value of each ray as bits, in the beam's order, with its key; and the tri-rays' weights.
+std::vector<double> Fingerprint(const BeamQUICK& beam) {
+    std::vector<double> values;
+    for (const auto& [key, ray] : *beam.GetRaysp()) {
+        for (const CoordQUICK& vector : {ray->origin.Quick(), CoordQUICK(ray->direction.Quick()), ray->end.Quick()})
+            values.insert(values.end(), {vector.x, vector.y, vector.z});
+        values.insert(values.end(), {ray->length, ray->sourcePowerDB, ray->power, ray->wavelength, ray->startPhase,
+                                     ray->startPhaseDist});
+        for (const int count : {key, ray->beamRayId, ray->volumeId, ray->traceLimit, ray->reflectLimit,
+                                ray->transmitLimit, ray->traceCount})
+            values.push_back(count);
+    }
+    for (const TriRay& triRay : *beam.GetTriRaysp())
+        values.insert(values.end(), {triRay.weight, triRay.share, static_cast<double>(triRay.rayIds[0])});
+    return values;
+}
+
+// The threads set up the rays that the calculation's thread makes; each has to come out as it does alone.
+TEST_F(Source, EmitsTheSameRaysInTheSameOrderOnAPoolAsAlone) {
+    const auto sphere = [this] { Spread(PV_LAYOUT_CIRCLE_FULL, 360, 3); };
+    const auto plane = [this] {
+        source.SetQuickParameterValue(PN_TYP, PV_SOURCE_PLANE);
+        source.SetQuickParameterValue(PN_ARRSHA, PV_LAYOUT_SQUARE_FULL);
+        source.SetQuickParameterValue(PN_CNT, 400);
+        source.SetQuickParameterValue(PN_SIZ, 2.0);
+        source.RemoveParameter(PN_RAYGAP);
+        Aim(30, 15);
+    };
+    for (const auto& [name, arrange] :
+         {std::pair<const char*, std::function<void()>>{"ring", [] {}},
+          {"sphere", sphere},
+          {"aimed", [&] { sphere(), Aim(40, 10); }},
+          {"tilted ring", [this] { Spread(PV_LAYOUT_CIRCLE_EMPTY, 180, 2), Aim(90, 20); }},
+          {"plane", plane}}) {
+        arrange();
+        const std::vector<double> alone = Fingerprint(Emit(source));
+        const std::vector<double> kept = Fingerprint(*source.GetRadiation()->GetWorkingBeams().at(0));
+        WorkerPool pool(4);
+        const WorkerPool::Scope onPool(&pool);
+        source.InitialTransmit(true);
+        EXPECT_EQ(Fingerprint(Emit(source)), alone) << name;
+        EXPECT_EQ(Fingerprint(*source.GetRadiation()->GetWorkingBeams().at(0)), kept) << name;
+        EXPECT_GT(alone.size(), 100u) << name;
+    }
 }
 
 TEST_F(Source, MovesAChannelOfTheOtherBandToTheFirstOfItsOwn) {

@@ -209,13 +209,9 @@ bool RadiationPattern::getIntensityDB(const MatrixTemplate<double>& direction, d
     return getIntensityDB(CoordQUICK(direction), gainDb);
 }
 
-bool RadiationPattern::getIntensityDB(const VectorQUICK& direction, double& gainDb) {
-    const bool read = checkParams();
-    gainDb = gainMax;
-    if (!read)
-        return false;
-
-    const Axes axes{DirQUICK(*mainAxis), DirQUICK(*refAxis)};
+template <class Members>
+bool RadiationPattern::GainDb(const VectorQUICK& direction, const Axes& axes, const Members& members,
+                              const VectorQUICK& steering, double& gainDb) const {
     if (patternType == PV_PATTERN_DIPOLE)
         gainDb = DipoleGainDb(direction, axes, gainMax + floorDb);
     else if (patternType == PV_PATTERN_HPBW)
@@ -223,13 +219,40 @@ bool RadiationPattern::getIntensityDB(const VectorQUICK& direction, double& gain
     else if (patternType == PV_PATTERN_FROM_FILE)
         gainDb = gainMax + ToDecibels(FileRatio(direction, axes));
 
-    if (const std::span<Coordinates* const> members = BoundMembers(); !members.empty()) {
-        const double field = ArraySum(members, direction, CoordQUICK(*boundArray->direction), wavelength) /
-                             static_cast<double>(members.size());
+    if (!members.empty()) {
+        const double field = ArraySum(members, direction, steering, wavelength) / static_cast<double>(members.size());
         gainDb += ToDecibels(field * field);
         return true;
     }
     return patternType >= PV_PATTERN_OMNIDIRECTIONAL && patternType <= PV_PATTERN_FROM_FILE;
+}
+
+bool RadiationPattern::getIntensityDB(const VectorQUICK& direction, double& gainDb) {
+    const bool read = checkParams();
+    gainDb = gainMax;
+    if (!read)
+        return false;
+    const std::span<Coordinates* const> members = BoundMembers();
+    const CoordQUICK steering = members.empty() ? CoordQUICK(3) : CoordQUICK(*boundArray->direction);
+    return GainDb(direction, {DirQUICK(*mainAxis), DirQUICK(*refAxis)}, members, steering, gainDb);
+}
+
+RadiationPattern::Gains RadiationPattern::FixedGains() {
+    Gains gains(*this);
+    gains.m_read = checkParams();
+    if (!gains.m_read)
+        return gains;
+    gains.m_axes = {DirQUICK(*mainAxis), DirQUICK(*refAxis)};
+    for (const Coordinates* member : BoundMembers())
+        gains.m_members.emplace_back(*member);
+    if (!gains.m_members.empty())
+        gains.m_steering = CoordQUICK(*boundArray->direction);
+    return gains;
+}
+
+bool RadiationPattern::Gains::Db(const VectorQUICK& direction, double& gainDb) const {
+    gainDb = m_pattern->gainMax;
+    return m_read && m_pattern->GainDb(direction, m_axes, m_members, m_steering, gainDb);
 }
 
 bool RadiationPattern::getIntensitiesDB(const std::vector<Coordinates*>& directions, std::vector<double>& values) {

@@ -43,6 +43,32 @@ public:
     /// The members of this array add their array factor. It is not owned, and may be null.
     bool setRadPatternArray(Array* array);
 
+private:
+    struct Axes {
+        DirQUICK main;
+        DirQUICK reference;
+    };
+
+public:
+    /// The gains of the pattern as it stands, which several threads may ask at once: getIntensityDB with what that
+    /// reads of the parameters, the axes and the bound array read beforehand. The pattern must outlive it unchanged.
+    class Gains {
+    public:
+        /// As getIntensityDB.
+        bool Db(const VectorQUICK& direction, double& gainDb) const;
+
+    private:
+        friend RadiationPattern;
+        explicit Gains(const RadiationPattern& pattern) : m_pattern(&pattern) {}
+
+        const RadiationPattern* m_pattern;
+        bool m_read = false;
+        Axes m_axes;
+        std::vector<CoordQUICK> m_members;
+        CoordQUICK m_steering{3};
+    };
+    Gains FixedGains();
+
     static bool isPatternFile(std::string_view fileName);
     const PatternCuts& GetCuts() const { return m_cuts; }
 
@@ -50,17 +76,17 @@ protected:
     void ChildrenRemoved() override;
 
 private:
-    struct Axes {
-        DirQUICK main;
-        DirQUICK reference;
-    };
-
     bool ReadPatternFile();
     void SetAxis(Direction*& axis, const VectorQUICK& value);
     void SetUpDirectionArray();
     double DipoleGainDb(const VectorQUICK& direction, const Axes& axes, double alongAxisDb) const;
     double BeamGainDb(const VectorQUICK& direction, const Axes& axes) const;
     double FileRatio(const VectorQUICK& direction, const Axes& axes) const;
+    /// The gain once the pattern's parameters are read, starting from `gainDb` at the maximum; the members and the
+    /// steering direction are those of the bound array.
+    template <class Members>
+    bool GainDb(const VectorQUICK& direction, const Axes& axes, const Members& members, const VectorQUICK& steering,
+                double& gainDb) const;
     /// The bound array's members, borrowed from it; empty without members or a direction.
     std::span<Coordinates* const> BoundMembers();
 

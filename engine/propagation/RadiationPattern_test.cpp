@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 
 namespace {
@@ -129,6 +132,48 @@ TEST_F(Pattern, TwoMembersHalfAWaveApartCancelAlongTheirLine) {
     EXPECT_NEAR(GainDb(0), 2 - 9.542, 0.001);
     EXPECT_NEAR(GainDb(60), 2 - 1.887, 0.001);
     EXPECT_NEAR(GainDb(90), 2, 1e-9);
+}
+
+// The gains fixed beforehand are asked from several threads at once in place of the pattern: they have to give its
+// bits, and its answer, for every kind of pattern.
+TEST_F(Pattern, ItsFixedGainsAreItsOwnToTheBit) {
+    Array array;
+    array.SetParameterValue(PN_ARRTYP, PV_SOURCE_PLANE);
+    array.SetParameterValue(PN_ARRSHA, PV_LAYOUT_LINE);
+    array.SetParameterValue(PN_CNT, 3);
+    array.SetParameterValue(PN_SIZ, 0.7);
+    array.setDirection({0.2, 0.1, 1});
+    const auto sameAsThePattern = [&](const char* kind) {
+        const RadiationPattern::Gains gains = pattern.FixedGains();
+        for (int azimuth = -180; azimuth < 180; azimuth += 7) {
+            for (int elevation = -90; elevation <= 90; elevation += 9) {
+                const double around = DegreesToRadians(azimuth);
+                const double up = DegreesToRadians(elevation);
+                const VectorQUICK direction(2 * std::cos(up) * std::cos(around), 2 * std::cos(up) * std::sin(around),
+                                            2 * std::sin(up));
+                double ownDb = 0;
+                double fixedDb = 1;
+                const bool own = pattern.getIntensityDB(direction, ownDb);
+                EXPECT_EQ(gains.Db(direction, fixedDb), own) << kind;
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(fixedDb), std::bit_cast<std::uint64_t>(ownDb))
+                    << kind << " " << azimuth << " " << elevation;
+            }
+        }
+    };
+    Choose(PV_PATTERN_DIPOLE, {{PN_GAINTX, 2}, {PN_SRCSIZ, 0.8}});
+    sameAsThePattern("dipole");
+    Choose(PV_PATTERN_HPBW, {{PN_GAINTX, 10}, {PN_GAINMIN, -20}, {PN_HPBWH, 60}, {PN_HPBWV, 40}});
+    pattern.SetParameterValue(PN_RPATAX, PV_AXIS_XYZ);
+    sameAsThePattern("beam");
+    UseFile("wide.pat", "'a',0,1\n999\n1,2\n0\n-1e308,20\n1e308,20\n");
+    sameAsThePattern("file");
+    UseFile("broken.pat", "'a',0,1\n999\n");
+    sameAsThePattern("malformed file");
+    Choose(PV_PATTERN_OMNIDIRECTIONAL, {{PN_GAINTX, 2}, {PN_LMDA, 1}});
+    pattern.setRadPatternArray(&array);
+    sameAsThePattern("array");
+    Choose(PV_NONE, {});
+    sameAsThePattern("none");
 }
 
 } // namespace

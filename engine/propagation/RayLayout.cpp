@@ -2,9 +2,13 @@
 
 #include "engine/base/NumberText.h"
 #include "engine/base/StopRequest.h"
-#include "engine/surfaces/ContinuedRays.h"
+#include "engine/propagation/Ray.h"
+#include "engine/propagation/RayMemory.h"
 
 namespace {
+
+/// Fewer than this are not worth waking the threads for.
+constexpr std::size_t raysPerShare = 64;
 
 constexpr char shapeName[] = "Shape";
 constexpr char pointName[] = "Point";
@@ -121,23 +125,28 @@ bool RayLayout::SetRays(std::vector<Ray*>& rays, int count, std::vector<TriRay>*
     const CoordQUICK centre = sceneFromLayout.TransformPoint({0, 0, 0});
     const DirQUICK heading(*direction);
 
-    NewRays made;
-    for (const VectorQUICK& position : spread->positions) {
-        if (StopRequest::Pending())
-            return true;
-        auto ray = std::make_unique<Ray>();
+    if (StopRequest::Pending())
+        return true;
+    // Each ray is set up alone, on the threads where there are any.
+    const std::vector<VectorQUICK>& positions = spread->positions;
+    const std::vector<Ray*> made = MakeRaysInOrder(positions.size(), raysPerShare, [&](std::size_t item, void* memory) {
+        Ray* ray = ::new (memory) Ray();
         if (layoutType == PV_SOURCE_POINT)
-            ray->Set(centre, sceneFromLayout.TransformDirection(position), startLengthM);
+            ray->Set(centre, sceneFromLayout.TransformDirection(positions[item]), startLengthM);
         else
-            ray->Set(sceneFromLayout.TransformPoint(position), heading, startLengthM);
+            ray->Set(sceneFromLayout.TransformPoint(positions[item]), heading, startLengthM);
         ray->SetWavelength(wavelength);
         ray->SetTraceLimit(traceLimit)->SetReflectLimit(reflectLimit)->SetTransmitLimit(transmitLimit);
-        ray->beamRayId = static_cast<int>(made.size());
-        made.Add(std::move(ray));
+        ray->beamRayId = static_cast<int>(item);
+        return ray;
+    });
+    if (StopRequest::Pending()) {
+        for (const Ray* ray : made)
+            delete ray;
+        return true;
     }
     if (triRays)
         AppendTriRays(*spread, *triRays);
-    rays.insert(rays.end(), made.All().begin(), made.All().end());
-    made.Release();
+    rays.insert(rays.end(), made.begin(), made.end());
     return true;
 }

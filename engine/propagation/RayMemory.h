@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <new>
 #include <vector>
+
+class Ray;
 
 /// What `new Ray` throws once the rays and beams of the process fill their share of memory. Every reflection can
 /// double the rays, so a generous trace limit would otherwise run until the system starts ending programs.
@@ -41,3 +44,11 @@ private:
     std::vector<void*> m_stock; ///< Taken from the back.
     long m_made = 0;            ///< Rays made less rays deleted, since the last settling.
 };
+
+/// Constructs a ray in memory from the pool: `new (memory) Ray(...)`, for item `item`.
+using MakeRayIn = std::function<Ray*(std::size_t item, void* memory)>;
+/// `count` rays that `make` constructs, in the memory that `new Ray` would give them one after the other, so that they
+/// lie as if made in order. With a pool in the calling thread's scope the memory is taken first, and the rays are
+/// constructed in shares of at least `fewestPerShare` on its threads. The caller owns them, in the order of the items.
+/// Throws TooManyRays, or what `make` throws, having deleted them all.
+std::vector<Ray*> MakeRaysInOrder(std::size_t count, std::size_t fewestPerShare, const MakeRayIn& make);

@@ -1,6 +1,7 @@
 // A run makes and deletes hundreds of thousands of rays, so they come from large blocks.
 
 #include "engine/base/CacheLineApart.h"
+#include "engine/base/WorkerPool.h"
 #include "engine/propagation/BeamPrefetch.h"
 #include "engine/propagation/BeamQUICK.h"
 #include "engine/propagation/RayMemory.h"
@@ -199,4 +200,57 @@ void Ray::operator delete(void* memory) {
     CountInUse(-1);
     if (raysInUse.load(std::memory_order_relaxed) == 0)
         Pool().StartOver();
+}
+
+std::vector<Ray*> MakeRaysInOrder(std::size_t count, std::size_t fewestPerShare, const MakeRayIn& make) {
+    std::vector<Ray*> rays;
+    rays.reserve(count);
+    WorkerPool* const pool = WorkerPool::Current();
+    if (!pool || pool->Size() < 2 || count < 2 * fewestPerShare) {
+        try {
+            for (std::size_t item = 0; item < count; ++item) {
+                void* memory = Ray::operator new(sizeof(Ray));
+                try {
+                    rays.push_back(make(item, memory));
+                } catch (...) {
+                    Ray::operator delete(memory);
+                    throw;
+                }
+            }
+        } catch (...) {
+            for (const Ray* ray : rays)
+                delete ray;
+            throw;
+        }
+        return rays;
+    }
+
+    // Taken here, as only one thread at a time may take from the pool; the threads then write each ray whole, and so
+    // are the first to touch its memory.
+    std::vector<void*> memory;
+    memory.reserve(count);
+    try {
+        for (std::size_t item = 0; item < count; ++item)
+            memory.push_back(Ray::operator new(sizeof(Ray)));
+    } catch (...) {
+        for (void* taken : memory)
+            Ray::operator delete(taken);
+        throw;
+    }
+    rays.assign(count, nullptr);
+    try {
+        WorkerPool::ForSharesOfCurrent(count, fewestPerShare, [&](std::size_t first, std::size_t end, std::size_t) {
+            for (std::size_t item = first; item < end; ++item)
+                rays[item] = make(item, memory[item]);
+        });
+    } catch (...) {
+        for (std::size_t item = 0; item < count; ++item) {
+            if (rays[item])
+                delete rays[item];
+            else
+                Ray::operator delete(memory[item]);
+        }
+        throw;
+    }
+    return rays;
 }

@@ -1,5 +1,7 @@
 #include "engine/propagation/Ray.h"
 
+#include "engine/base/WorkerPool.h"
+#include "engine/propagation/RayMemory.h"
 #include "engine/surfaces/Volume.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +9,8 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <ranges>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -321,6 +325,48 @@ TEST(Ray, ASlotOfTheirPoolServesTheNextRayWithoutTouchingItsNeighbours) {
     // The last deleted is the first reused.
     for (int key = 1, position = 3; key < 9; key += 2, --position)
         EXPECT_EQ(rays[static_cast<std::size_t>(key)].get(), freed[static_cast<std::size_t>(position)]);
+#endif
+}
+
+// Made on a pool, rays have to lie where making them one by one puts them, and a failure must leave none behind.
+TEST(Ray, MadeInOrderOnAPoolTheyTakeTheSlotsOfRaysMadeOneByOne) {
+    constexpr std::size_t count = 1000;
+    const MakeRayIn make = [](std::size_t item, void* memory) {
+        Ray* ray = ::new (memory) Ray();
+        ray->beamRayId = static_cast<int>(item);
+        return ray;
+    };
+    std::vector<const Ray*> oneByOne;
+    for (std::size_t item = 0; item < count; ++item)
+        oneByOne.push_back(make(item, Ray::operator new(sizeof(Ray))));
+    // Deleted last first, they are handed out again in the same order.
+    for (const Ray* ray : oneByOne | std::views::reverse)
+        delete ray;
+
+    WorkerPool pool(4);
+    const WorkerPool::Scope onPool(&pool);
+    const std::vector<Ray*> made = MakeRaysInOrder(count, 16, make);
+    ASSERT_EQ(made.size(), count);
+    for (std::size_t item = 0; item < count; ++item) {
+        EXPECT_EQ(made[item]->beamRayId, static_cast<int>(item));
+#ifndef __SANITIZE_ADDRESS__
+        EXPECT_EQ(made[item], oneByOne[item]) << item;
+#endif
+    }
+    for (const Ray* ray : made | std::views::reverse)
+        delete ray;
+
+    const MakeRayIn failing = [&make](std::size_t item, void* memory) {
+        if (item == 700)
+            throw std::runtime_error("no ray 700");
+        return make(item, memory);
+    };
+    for (const std::size_t fewest : {16, 5000})
+        EXPECT_THROW(MakeRaysInOrder(count, fewest, failing), std::runtime_error) << fewest;
+#ifndef __SANITIZE_ADDRESS__
+    // All were given back, so the pool starts over.
+    const std::unique_ptr<Ray> next = std::make_unique<Ray>();
+    EXPECT_EQ(next.get(), oneByOne.front());
 #endif
 }
 
