@@ -23,7 +23,7 @@ void Component::Forget(eParamName parameterName) {
 
 std::shared_ptr<Component::LentValue> Component::Lend(eParamName parameterName, Parameter* own) {
     Heritage& heritage = MakeHeritage();
-    if (const auto lending = heritage.FindLending(parameterName); lending != heritage.lending.end())
+    if (const auto lending = heritage.FindLendingInTurn(parameterName); lending != heritage.lending.end())
         return lending->second;
     return heritage.lending.emplace_back(parameterName, std::make_shared<LentValue>(own)).second;
 }
