@@ -70,7 +70,16 @@ void Component::InheritParameters(Component& from, std::span<const eParamName> n
                 continue;
             fromLent = &*found;
         }
-        const auto lend = [&] { return fromLent ? fromLent->value : from.Lend(name, fromOwn.front()); };
+        const auto lend = [&] {
+            if (fromLent)
+                return fromLent->value;
+            // Most names are lent already, to the heirs before this one: found here without a call.
+            if (from.m_heritage)
+                if (const auto lending = from.m_heritage->FindLendingInTurn(name);
+                    lending != from.m_heritage->lending.end())
+                    return lending->second;
+            return from.Lend(name, fromOwn.front());
+        };
         if (const auto lent = heritage.Find(name); lent != heritage.lent.end()) {
             lent->value = lend();
             continue;
