@@ -8,12 +8,6 @@
 #include <array>
 #include <utility>
 
-Component::Heritage& Component::MakeHeritage() {
-    if (!m_heritage)
-        m_heritage = std::make_unique<Heritage>();
-    return *m_heritage;
-}
-
 void Component::Forget(eParamName parameterName) {
     if (!m_heritage)
         return;

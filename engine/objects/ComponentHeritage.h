@@ -98,3 +98,10 @@ struct Component::Heritage {
     /// The value handed out last, which may be lent again if the change turns out to leave it as it was.
     std::shared_ptr<LentValue> handedOut;
 };
+
+/// Here rather than with the rest, as every heir asks for it by name and for most the block is there already.
+inline Component::Heritage& Component::MakeHeritage() {
+    if (!m_heritage)
+        m_heritage = std::make_unique<Heritage>();
+    return *m_heritage;
+}
