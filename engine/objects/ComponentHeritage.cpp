@@ -8,12 +8,6 @@
 #include <array>
 #include <utility>
 
-Component::Heritage& Component::MakeHeritage() {
-    if (!m_heritage)
-        m_heritage = std::make_unique<Heritage>();
-    return *m_heritage;
-}
-
 void Component::Forget(eParamName parameterName) {
     if (!m_heritage)
         return;
@@ -23,7 +17,7 @@ void Component::Forget(eParamName parameterName) {
 
 std::shared_ptr<Component::LentValue> Component::Lend(eParamName parameterName, Parameter* own) {
     Heritage& heritage = MakeHeritage();
-    if (const auto lending = heritage.FindLending(parameterName); lending != heritage.lending.end())
+    if (const auto lending = heritage.FindLendingInTurn(parameterName); lending != heritage.lending.end())
         return lending->second;
     return heritage.lending.emplace_back(parameterName, std::make_shared<LentValue>(own)).second;
 }
@@ -70,7 +64,16 @@ void Component::InheritParameters(Component& from, std::span<const eParamName> n
                 continue;
             fromLent = &*found;
         }
-        const auto lend = [&] { return fromLent ? fromLent->value : from.Lend(name, fromOwn.front()); };
+        const auto lend = [&] {
+            if (fromLent)
+                return fromLent->value;
+            // Most names are lent already, to the heirs before this one: found here without a call.
+            if (from.m_heritage)
+                if (const auto lending = from.m_heritage->FindLendingInTurn(name);
+                    lending != from.m_heritage->lending.end())
+                    return lending->second;
+            return from.Lend(name, fromOwn.front());
+        };
         if (const auto lent = heritage.Find(name); lent != heritage.lent.end()) {
             lent->value = lend();
             continue;

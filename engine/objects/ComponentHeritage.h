@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -64,6 +65,16 @@ struct Component::Heritage {
     std::vector<Lending>::iterator FindLending(eParamName name) {
         return std::ranges::find(lending, name, &Lending::first);
     }
+    /// As FindLending, but looking first just after the name found last: the many components that inherit from one
+    /// ask it for the same names in the same order, so most searches end at the first step. For the lender's own
+    /// thread only, as the place found is written down.
+    std::vector<Lending>::iterator FindLendingInTurn(eParamName name) {
+        if (nextLending < lending.size() && lending[nextLending].first == name)
+            return lending.begin() + static_cast<std::ptrdiff_t>(nextLending++);
+        const auto found = FindLending(name);
+        nextLending = static_cast<std::size_t>(found - lending.begin()) + 1;
+        return found;
+    }
 
     /// Most searches are for a name that the component does not inherit, which a bit per name tells at once.
     static constexpr unsigned wordBits = 64;
@@ -83,6 +94,14 @@ struct Component::Heritage {
     std::array<std::uint64_t, lastParamName / wordBits + 1> lentNames = {}; ///< The names in lent, a bit each.
     std::vector<Lent> lent;       ///< One per name, and only while the component has no parameter of that name.
     std::vector<Lending> lending; ///< Its own parameters that others read, one per name, in no order that matters.
+    std::size_t nextLending = 0;  ///< Where FindLendingInTurn looks first; any value is safe, as it is checked.
     /// The value handed out last, which may be lent again if the change turns out to leave it as it was.
     std::shared_ptr<LentValue> handedOut;
 };
+
+/// Here rather than with the rest, as every heir asks for it by name and for most the block is there already.
+inline Component::Heritage& Component::MakeHeritage() {
+    if (!m_heritage)
+        m_heritage = std::make_unique<Heritage>();
+    return *m_heritage;
+}

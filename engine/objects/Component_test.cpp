@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <span>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -175,6 +178,38 @@ TEST(Component, SettingALentValueCopiesItForItsHeirsOnlyWhenItChanges) {
     EXPECT_DOUBLE_EQ(later.GetParameterValueOr(PN_BARHGT, 0.0), 0.003);
     EXPECT_EQ(lender.GetParameterValueOr(PN_BARHGT, 0.0), 2.0);
     EXPECT_EQ(heir.GetParameterValueOr(PN_BARHGT, 0.0), 3.0);
+}
+
+// A lender finds what it lends faster when heirs ask in the order the last one did; any other order, or a value
+// handed out between two heirs, must still give each heir the lender's own parameter of every name.
+TEST(Component, HeirsAskingInAnyOrderReadTheLendersParameterOfEachName) {
+    constexpr eParamName forward[] = {PN_BARHGT, PN_MED, PN_THICKNESS, PN_COLOR};
+    constexpr eParamName backward[] = {PN_COLOR, PN_THICKNESS, PN_MED, PN_BARHGT};
+    constexpr eParamName skipping[] = {PN_MED, PN_COLOR};
+    constexpr eParamName again[] = {PN_THICKNESS, PN_BARHGT, PN_THICKNESS};
+    const std::span<const eParamName> orders[] = {forward, forward, backward, skipping, forward, again, backward};
+    Component lender;
+    lender.SetParameterValue(PN_BARHGT, 3.0, PU_M, PM_ONE);
+    lender.SetParameterValue(PN_MED, "Brick");
+    lender.SetParameterValue(PN_THICKNESS, 0.2, PU_M, PM_ONE);
+    lender.SetParameterValue(PN_COLOR, 7.0, PU_NON, PM_ONE);
+    std::vector<std::unique_ptr<Component>> heirs;
+    for (std::size_t turn = 0; turn < std::size(orders) * 2; ++turn) {
+        // Halfway, one value changes, so the lender stops lending it and lends the new one from then on.
+        if (turn == std::size(orders))
+            lender.SetParameterValue(PN_MED, "Glass");
+        const std::span<const eParamName> names = orders[turn % std::size(orders)];
+        Component& heir = *heirs.emplace_back(std::make_unique<Component>());
+        heir.InheritParameters(lender, names);
+        for (const eParamName name : forward) {
+            const bool asked = std::ranges::find(names, name) != names.end();
+            EXPECT_EQ(heir.GetParameterp(name), asked ? lender.GetParameterp(name) : nullptr)
+                << "turn " << turn << ", name " << name;
+        }
+    }
+    EXPECT_EQ(heirs.front()->GetParameterValueOr(PN_MED, std::string()), "Brick");
+    EXPECT_EQ(heirs.back()->GetParameterValueOr(PN_MED, std::string()), "Glass");
+    EXPECT_DOUBLE_EQ(heirs.back()->GetParameterValueOr(PN_THICKNESS, 0.0), 0.2);
 }
 
 TEST(Component, SettingTheValueThatIsHeldStillDoesAllThatASettingDoes) {

@@ -1,6 +1,7 @@
 #include "engine/objects/Renderable.h"
 
 #include "engine/base/Element.h"
+#include "engine/base/ShortLock.h"
 #include "engine/objects/IdTable.h"
 #include "engine/objects/ObjectRenderData.h"
 
@@ -23,7 +24,7 @@ struct RenderIds {
     }
 
     /// Held only about the table, never twice by one thread: every object takes it as it is made and as it goes.
-    std::mutex rendableLock;
+    ShortLock rendableLock;
     IdTable<RenderIds> RenderObjectIDSet; ///< Used as a set: copies share an id, so it has no single holder.
     int nextRenderObjectID = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/objects/SimObject.h"
 
+#include "engine/base/ShortLock.h"
 #include "engine/objects/IdTable.h"
 #include "engine/objects/SimObjectExtras.h"
 #include "engine/structures/SimulationResources.h"
@@ -24,8 +25,9 @@ struct Registry {
         return !holder || holder == object;
     }
 
-    /// Never taken twice by one thread, so a plain mutex: every object made takes it once or twice.
-    std::mutex simObjLock;
+    /// Held only about the table, never twice by one thread, and taken once or twice by every object made: so the
+    /// cheapest lock there is.
+    ShortLock simObjLock;
     IdTable<SimObject> IDSimObjectMap;
     int nextSimObjectID = 1;
 };
