@@ -20,8 +20,6 @@ bool DELETEBEAM(int beamId) {
     return beam != nullptr;
 }
 
-BeamQUICK::BeamQUICK() : beamId(globalBeams().Add(this)) {}
-
 BeamQUICK::~BeamQUICK() {
     Empty();
     globalBeams().Remove(beamId);

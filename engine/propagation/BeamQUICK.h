@@ -41,7 +41,8 @@ void WidenFromZero(double value, double& low, double& high);
 /// its id for as long as it lives, and whoever lists that id as its own deletes it with DELETEBEAM.
 class BeamQUICK final : public Lockable {
 public:
-    BeamQUICK();
+    /// Inline, with ReserveNew, for the beams that one thread opens one after another while others wait for them.
+    BeamQUICK() : beamId(BeamTable::Global().Add(this)) {}
     BeamQUICK(const BeamQUICK&) = delete;
     BeamQUICK& operator=(const BeamQUICK&) = delete;
     ~BeamQUICK() override;
@@ -71,6 +72,12 @@ public:
     void Reserve(std::size_t count) {
         if (raysVec.capacity() == 0)
             ReserveFirst(count);
+    }
+    /// Reserve for a beam that has just been made: where this is inlined after the constructor, the compiler knows
+    /// that the lists are empty and have no room to give back, and what is left of reserving is taking the room.
+    [[gnu::always_inline]] void ReserveNew(std::size_t count) {
+        raysVec.reserve(count);
+        rays.reserve(count);
     }
     bool AddRays(std::span<Ray* const> newRays);
     /// Takes the key out of the table only.

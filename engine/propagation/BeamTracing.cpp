@@ -85,11 +85,14 @@ void BeamQUICK::OpenTakers(InterfaceIndex& index, std::span<const int> positions
         index.NoteReached(positions[group]);
         Interface* interface = index.Interfaces()[static_cast<std::size_t>(positions[group])];
         bool isNew = false;
-        takers[group] = &interface->CollectingFor(volume, isNew);
+        takers[group] = &interface->CollectingFor(volume, sizes[group], isNew);
         started[group] = isNew;
     }
-    for (std::size_t group = 0; group < positions.size(); ++group)
-        takers[group]->Reserve(sizes[group]);
+    // A beam that was collecting already may not have taken a ray yet.
+    for (std::size_t group = 0; group < positions.size(); ++group) {
+        if (!started[group])
+            takers[group]->Reserve(sizes[group]);
+    }
 }
 
 void BeamQUICK::TakeOver(std::span<const int> groups, std::span<BeamQUICK* const> takers, std::span<const char> started,

@@ -136,8 +136,9 @@ public:
     /// Null ends the collecting beam. Otherwise starts one for the incoming beam; false when one is being filled.
     bool NextBeam(BeamQUICK* incoming);
     /// The beam that collects for an incoming one of this volume, started if need be, as NextBeam does without
-    /// detection, but for the incoming beam's source name: `started` tells whether the caller has to give it that.
-    BeamQUICK& CollectingFor(Volume* volume, bool& started);
+    /// detection, but for the incoming beam's source name: `started` tells whether the caller has to give it that. A
+    /// beam that it starts has room for `rayRoom` rays.
+    BeamQUICK& CollectingFor(Volume* volume, std::size_t rayRoom, bool& started);
     bool NextRadiation(int /*radId*/) { return true; }
     /// The rays stay their beam's.
     bool ReceiveRay(Ray* ray);

@@ -100,10 +100,19 @@ bool Interface::NextBeam(BeamQUICK* incoming) {
     return true;
 }
 
-BeamQUICK& Interface::CollectingFor(Volume* volume, bool& started) {
+BeamQUICK& Interface::CollectingFor(Volume* volume, std::size_t rayRoom, bool& started) {
     started = !currentBeam;
-    if (started)
-        StartCollecting(volume);
+    if (started) {
+        // As StartCollecting does, with the room taken right after the beam is made, while the compiler knows its
+        // lists to be empty.
+        auto beam = std::make_unique<BeamQUICK>();
+        beam->ReserveNew(rayRoom);
+        beam->setRayOrigin(false);
+        beam->setRayOwn(false);
+        beam->volume = volume;
+        beamIds.push_back(beam->beamId);
+        currentBeam = beam.release(); // owned through its id
+    }
     return *currentBeam;
 }
 

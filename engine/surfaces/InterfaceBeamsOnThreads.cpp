@@ -25,7 +25,7 @@ namespace {
 /// volume's record.
 BeamQUICK* OpenContinuation(std::size_t count, Volume& volume, EMRadiation& record) {
     auto beam = std::make_unique<BeamQUICK>();
-    beam->Reserve(count);
+    beam->ReserveNew(count);
     // Without rays there are none to tell of the volume, and a new beam owns the rays that it will hold.
     beam->volume = &volume;
     volume.ListOpenedBeam(beam->beamId, record);

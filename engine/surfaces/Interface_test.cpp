@@ -182,6 +182,32 @@ TEST_F(InterfaceTest, ADetectorCopiesTheRaysThatArriveAndCanGoAtAnyTime) {
     EXPECT_EQ(RaysIn(*air).size(), 7u);
 }
 
+TEST_F(InterfaceTest, ACollectingBeamIsStartedOnceWithRoomForTheRaysOfItsFirstGroup) {
+    Interface& square = AddPlate(PV_APERTURE_SQUARE, 2, 3);
+    bool started = false;
+    BeamQUICK& first = square.CollectingFor(air, 5, started);
+    EXPECT_TRUE(started);
+    EXPECT_EQ(square.currentBeam, &first);
+    EXPECT_EQ(square.beamIds, std::vector<int>{first.beamId});
+    EXPECT_EQ(GETBEAM(first.beamId), &first);
+    EXPECT_EQ(first.GetVolume(), air);
+    EXPECT_FALSE(first.rayOrigin);
+    EXPECT_FALSE(first.rayOwn);
+    EXPECT_EQ(first.GetRaysCount(), 0);
+    EXPECT_GE(first.GetRaysVecp()->capacity(), 5u);
+
+    // The beam that collects already keeps its room: the caller reserves for it only while it has none.
+    BeamQUICK& again = square.CollectingFor(air, 50, started);
+    EXPECT_FALSE(started);
+    EXPECT_EQ(&again, &first);
+    EXPECT_EQ(square.beamIds.size(), 1u);
+    EXPECT_LT(again.GetRaysVecp()->capacity(), 50u);
+
+    const int id = first.beamId;
+    square.ClearReceivedRadiation();
+    EXPECT_EQ(GETBEAM(id), nullptr);
+}
+
 TEST_F(InterfaceTest, ADragRemembersWhereItBeganAndWhereItIs) {
     Interface& wall = AddWall({0, 0, 0}, {1, 0, 0});
     SetTrackingTarget(TrackingTarget::Plane, Coordinates(0, 0, 1), Direction(0, 0, 1));
