@@ -11,6 +11,14 @@
 
 namespace {
 
+/// An array of that many members in a line, `size` apart.
+void MakeLine(Array& array, int members, double size) {
+    array.SetParameterValue(PN_ARRTYP, PV_SOURCE_PLANE);
+    array.SetParameterValue(PN_ARRSHA, PV_LAYOUT_LINE);
+    array.SetParameterValue(PN_CNT, members);
+    array.SetParameterValue(PN_SIZ, size);
+}
+
 class Pattern : public testing::Test {
 protected:
     void Choose(eParamValue type, std::initializer_list<std::pair<eParamName, double>> settings) {
@@ -116,10 +124,7 @@ TEST_F(Pattern, RefusesAMalformedFileAndGivesAFiniteGainWhateverItHolds) {
 
 TEST_F(Pattern, TwoMembersHalfAWaveApartCancelAlongTheirLine) {
     Array array;
-    array.SetParameterValue(PN_ARRTYP, PV_SOURCE_PLANE);
-    array.SetParameterValue(PN_ARRSHA, PV_LAYOUT_LINE);
-    array.SetParameterValue(PN_CNT, 2);
-    array.SetParameterValue(PN_SIZ, 0.5);
+    MakeLine(array, 2, 0.5);
     Choose(PV_PATTERN_OMNIDIRECTIONAL, {{PN_GAINTX, 2}, {PN_LMDA, 1}});
     pattern.setRadPatternArray(&array);
     EXPECT_EQ(GainDb(0), 2); // the array has no direction yet
@@ -138,10 +143,7 @@ TEST_F(Pattern, TwoMembersHalfAWaveApartCancelAlongTheirLine) {
 // bits, and its answer, for every kind of pattern.
 TEST_F(Pattern, ItsFixedGainsAreItsOwnToTheBit) {
     Array array;
-    array.SetParameterValue(PN_ARRTYP, PV_SOURCE_PLANE);
-    array.SetParameterValue(PN_ARRSHA, PV_LAYOUT_LINE);
-    array.SetParameterValue(PN_CNT, 3);
-    array.SetParameterValue(PN_SIZ, 0.7);
+    MakeLine(array, 3, 0.7);
     array.setDirection({0.2, 0.1, 1});
     const auto sameAsThePattern = [&](const char* kind) {
         const RadiationPattern::Gains gains = pattern.FixedGains();
