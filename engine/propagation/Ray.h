@@ -28,8 +28,10 @@ public:
     /// Leaves the beam that took the ray last.
     ~Ray();
 
-    /// Throws TooManyRays beyond the limit of RayMemory.h.
-    static void* operator new(std::size_t size);
+    /// Throws TooManyRays beyond the limit of RayMemory.h. The memory is nobody else's, as malloc's is: without saying
+    /// so, the compiler must assume that each member that a new ray's constructor writes might be one of the ray that
+    /// it continues, and so writes them all and reads that ray again after each.
+    [[gnu::malloc]] static void* operator new(std::size_t size);
     static void operator delete(void* memory);
 
     /// Takes over geometry, wave, power, counts and ancestry; not the beam, the hit normal or the success.
