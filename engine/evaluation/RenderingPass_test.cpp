@@ -181,7 +181,7 @@ TEST_F(Rendering, AnEditOfAWallsXmlRebuildsTheWall) {
     ASSERT_EQ(wall.thickness, 0.2);
     const Parameter& thickness = *wall.GetParameterp(PN_THICKNESS);
     SetTrackingTarget(TrackingTarget::Plane, Coordinates(0, 0, 0), Direction(0, 0, 1));
-    const DocumentChange thin(thickness.GetSimObjectID(), thickness.GetType(), "doubleValue", "", "0");
+    const DocumentChange thin(thickness.GetSimObjectID(), std::string(thickness.GetType()), "doubleValue", "", "0");
     EXPECT_TRUE(floor.driver.ProcessDocumentChange(&thin));
     EXPECT_EQ(wall.thickness, 0.0);
     EXPECT_FALSE(wall.interfaces().empty());

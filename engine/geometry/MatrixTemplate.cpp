@@ -19,7 +19,7 @@ template <typename X>
 MatrixTemplate<X>::MatrixTemplate(int rows, int columns) : MatrixTemplate(rows, columns, "MatrixTemplate<X>") {}
 
 template <typename X>
-MatrixTemplate<X>::MatrixTemplate(int rows, int columns, const char* typeName) : Component(typeName) {
+MatrixTemplate<X>::MatrixTemplate(int rows, int columns, StaticText typeName) : Component(typeName) {
     SetDim(rows, columns);
     SetIdentity();
 }
@@ -28,7 +28,7 @@ template <typename X>
 MatrixTemplate<X>::MatrixTemplate(const MatrixTemplate& source) : MatrixTemplate(source, "MatrixTemplate<X>") {}
 
 template <typename X>
-MatrixTemplate<X>::MatrixTemplate(const MatrixTemplate& source, const char* typeName) : Component(source) {
+MatrixTemplate<X>::MatrixTemplate(const MatrixTemplate& source, StaticText typeName) : Component(source) {
     objTypeStr = typeName;
     Copy(source);
 }

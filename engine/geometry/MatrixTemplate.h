@@ -181,8 +181,8 @@ public:
 protected:
     /// For a subclass of its own type, so that the matrix's own type is never named only to be renamed: its name is
     /// longer than a string holds without the heap.
-    MatrixTemplate(int rows, int columns, const char* typeName);
-    MatrixTemplate(const MatrixTemplate& source, const char* typeName);
+    MatrixTemplate(int rows, int columns, StaticText typeName);
+    MatrixTemplate(const MatrixTemplate& source, StaticText typeName);
 
     bool normaliseOnChange = false;
 

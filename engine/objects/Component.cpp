@@ -25,7 +25,7 @@ int ExtremeIndex(std::span<Parameter* const> parameters, Better better) {
 
 Component::Component() : SimObject("Component") {}
 
-Component::Component(const char* typeName) : SimObject(typeName) {}
+Component::Component(StaticText typeName) : SimObject(typeName) {}
 
 Component::Component(const Component& other) : ParvoBase(), SimObject(other) {
     for (const Parameter* source : other.parList.All()) {

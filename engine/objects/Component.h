@@ -191,7 +191,7 @@ public:
 
 protected:
     /// As SimObject's: the subclass's type.
-    explicit Component(const char* typeName);
+    explicit Component(StaticText typeName);
 
     void ChildrenRemoved() override;
 

@@ -35,7 +35,7 @@ public:
 /// A component that stands for any type of the scene.
 class Kind : public Component {
 public:
-    explicit Kind(const char* type) { objTypeStr = type; }
+    explicit Kind(const char* type) { objTypeStr.Assign(type); }
 };
 
 /// By way of the text, so that nothing but what a file holds is carried over.

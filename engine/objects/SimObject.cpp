@@ -43,7 +43,7 @@ std::atomic<unsigned> namingCount = 0;
 
 SimObject::SimObject() = default;
 
-SimObject::SimObject(const char* typeName) : objTypeStr(typeName) {}
+SimObject::SimObject(StaticText typeName) : objTypeStr(typeName) {}
 
 SimObject::SimObject(const SimObject& other)
     : ParvoBase(), ActionAble(other), Renderable(other), hasLayout(other.hasLayout), hasScaleBar(other.hasScaleBar),

@@ -5,6 +5,7 @@
 #include "engine/objects/ObjectRenderData.h"
 #include "engine/objects/Renderable.h"
 #include "engine/objects/TextRenderData.h"
+#include "engine/objects/TypeName.h"
 
 #include <algorithm>
 #include <functional>
@@ -58,7 +59,7 @@ public:
     static unsigned NamingCount();
     const std::string& GetName() const { return name; }
     bool GetName(std::string& out) const;
-    const std::string& GetType() const { return objTypeStr; }
+    std::string_view GetType() const { return objTypeStr.View(); }
     bool TestName(std::string_view text) const { return name == text; }
     bool TestNameId(int id) const { return objNameId == id; }
     bool TestType(const char* text) const { return text && objTypeStr == text; }
@@ -296,8 +297,8 @@ public:
 
 protected:
     /// For a subclass, which names its own type here rather than renaming the object after it is made: every object
-    /// of a scene is made, and a type named twice costs twice.
-    explicit SimObject(const char* typeName);
+    /// of a scene is made, and a type named twice costs twice. The literal is held, not copied.
+    explicit SimObject(StaticText typeName);
     /// Room for this many more children, for a class that knows how many it is about to take.
     void ReserveChildren(std::size_t more) { m_children.reserve(m_children.size() + more); }
 
@@ -321,7 +322,7 @@ protected:
     /// Whether Initialize leaves the layout to be made on demand.
     bool DefersLayout() const;
 
-    std::string objTypeStr = "SimObject"; ///< The tag of the object's element; each subclass sets its own.
+    TypeName objTypeStr; ///< The tag of the object's element; each subclass sets its own.
     std::string name = "unNamed";
     SimObject* parent = nullptr;
     Layout* layout = nullptr; ///< One of the children.

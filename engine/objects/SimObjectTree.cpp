@@ -169,7 +169,7 @@ SimObject* SimObject::GetChildNamed(std::string_view childName) const {
 }
 
 SimObject* SimObject::GetChildTyped(std::string_view type) const {
-    const auto found = std::ranges::find(m_children, type, &SimObject::objTypeStr);
+    const auto found = std::ranges::find(m_children, type, &SimObject::GetType);
     return found == m_children.end() ? nullptr : *found;
 }
 

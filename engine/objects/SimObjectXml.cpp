@@ -57,7 +57,9 @@ bool SimObject::SetAttributeDisplay(CElement* element) {
 bool SimObject::FromXml(CElement* element) {
     int savedId = noId;
     const bool hasId = LoadAttributeFromElement(element, A_SIMOBJID, savedId);
-    LoadAttributeFromElement(element, A_OBJTYP, objTypeStr);
+    // Most files name the type the class already has; only a different one is copied.
+    if (std::string savedType; LoadAttributeFromElement(element, A_OBJTYP, savedType) && objTypeStr != savedType)
+        objTypeStr.Assign(savedType);
     LoadAttributeFromElement(element, A_OBJTYPID, objTypeId);
     if (std::string savedName; LoadAttributeFromElement(element, A_NAME, savedName))
         SetName(savedName);
@@ -90,11 +92,11 @@ bool SimObject::FromXml(CElement* element) {
 bool SimObject::ToXml(CElement* element, bool compact) {
     statusLog_p() << "SimObject::ToXml\n";
     MakeExtras().boundElement = element;
-    element->setName(objTypeStr);
+    element->setName(objTypeStr.String());
     if (name == "unNamed")
-        name = objTypeStr;
+        name = objTypeStr.View();
     LoadAttributeToElement(element, A_SIMOBJID, simObjectId);
-    LoadAttributeToElement(element, A_OBJTYP, objTypeStr);
+    LoadAttributeToElement(element, A_OBJTYP, objTypeStr.String());
     LoadAttributeToElement(element, A_OBJTYPID, objTypeId);
     LoadAttributeToElement(element, A_NAME, name);
     LoadAttributeToElement(element, A_OBJNAMEID, objNameId);
@@ -117,7 +119,7 @@ void SimObject::WriteChildren(CElement* element, bool compact) {
         if (child->transient || (isQuickSet && (!child->quickSet || (compact && bulky))))
             return;
         const auto earlier = writtenBefore.find(child->simObjectId);
-        if (earlier != writtenBefore.end() && earlier->second->testName(child->objTypeStr)) {
+        if (earlier != writtenBefore.end() && earlier->second->testName(child->objTypeStr.View())) {
             child->ToXml(earlier->second, compact);
             earlier->second->setOld(false);
             return;

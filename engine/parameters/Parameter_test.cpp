@@ -137,7 +137,7 @@ TEST(Parameter, ANewNameLeavesWhatItsDefaultsDoNotMention) {
 
 TEST(Parameter, NeedsNoNewSimulationUnderSomeSystems) {
     struct Element : Component {
-        explicit Element(const char* type) { objTypeStr = type; }
+        explicit Element(const char* type) { objTypeStr.Assign(type); }
     };
     const struct {
         const char* parentType;

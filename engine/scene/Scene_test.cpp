@@ -316,7 +316,8 @@ TEST(SimulationDocument, BringsBackCityPartsTunnelsAndWayLinesAsTheyWere) {
         for (std::size_t i = 0; i < originals.size(); ++i) {
             auto& original = *originals[i];
             auto& twin = *copies[i];
-            EXPECT_EQ(twin.GetType() + " " + twin.GetName(), original.GetType() + " " + original.GetName());
+            EXPECT_EQ(std::string(twin.GetType()) + " " + twin.GetName(),
+                      std::string(original.GetType()) + " " + original.GetName());
             EXPECT_EQ(twin.GetParameters().size(), original.GetParameters().size()) << original.GetName();
             for (Parameter* parameter : original.GetParameters()) {
                 Parameter* loadedParameter = twin.GetParameterp(parameter->getName());
@@ -353,7 +354,7 @@ TEST(SimulationDocument, AnEditOfTheXmlReachesTheObject) {
     SimulationDocument& document = *floor.driver.GetWorkingDocument();
     document.LoadDataToDocument(false);
     const auto change = [&](const SimObject& object, const char* attribute, const char* value) {
-        const DocumentChange edit(object.GetSimObjectID(), object.GetType(), attribute, "", value);
+        const DocumentChange edit(object.GetSimObjectID(), std::string(object.GetType()), attribute, "", value);
         SimObject* changed = nullptr;
         return document.ProcessChange(&edit, &changed) && changed == &object;
     };

@@ -109,7 +109,7 @@ bool SimulationDocument::LoadDocumentToFile() {
     }
     // A root that has never been filled has no tag, and would make an ill-formed file.
     if (testName(""))
-        setName(objTypeStr);
+        setName(objTypeStr.String());
     return write(Path());
 }
 

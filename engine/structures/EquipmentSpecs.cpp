@@ -2,7 +2,7 @@
 
 EquipmentSpec::EquipmentSpec(const char* type, const char* componentType, const char* modelName)
     : m_componentType(componentType) {
-    objTypeStr = type;
+    objTypeStr.Assign(type);
     if (modelName)
         SetName(modelName);
 }

@@ -10,7 +10,7 @@
 
 Structure::Structure() : Structure("Component") {}
 
-Structure::Structure(const char* typeName) : Component(typeName) {
+Structure::Structure(StaticText typeName) : Component(typeName) {
     hasLayout = true;
     renderWithParent = true;
     setQuickSet(true);
@@ -80,7 +80,7 @@ bool Structure::Print() {
 }
 
 bool Structure::SetActions(int) {
-    SetActionableName(objTypeStr);
+    SetActionableName(objTypeStr.String());
     return true;
 }
 

@@ -61,7 +61,7 @@ public:
 
 protected:
     /// As Component's: the subclass's type.
-    explicit Structure(const char* typeName);
+    explicit Structure(StaticText typeName);
 
     friend class StructureBuilder;
 
