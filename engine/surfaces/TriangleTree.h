@@ -38,6 +38,10 @@ public:
 
 private:
     static constexpr int width = 4;
+    /// Below this depth nodes are split in the middle, which bounds the depth whatever the scene; the search keeps a
+    /// stack for the deepest tree that the build can make.
+    static constexpr int costGuidedDepth = 20;
+    static constexpr int maxDepth = costGuidedDepth + 32;
     using Lanes = float __attribute__((vector_size(width * sizeof(float))));
 
     /// A leaf with a count of its triangles, or with a count of 0 another node.

@@ -1,0 +1,219 @@
+#include "engine/surfaces/TriangleTree.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+// Building the tree: binning the triangles' boxes, choosing the cheapest cuts and laying the nodes and leaves out.
+
+namespace {
+
+/// The two halves of a rectangle share one box, so there is no use in parting them. A leaf holds two side by side.
+constexpr std::size_t leafSize = 2;
+constexpr int binCount = maxCutBins;
+
+double LargestComponent(const Vec3& vector) {
+    return std::max({std::abs(vector.x), std::abs(vector.y), std::abs(vector.z)});
+}
+
+Box PaddedBox(const Triangle& triangle) {
+    Box box;
+    for (const Vec3& corner : triangle.Corners())
+        box.Add(corner);
+    return box.Grown(boundsPadding * (Length(box.Extent()) + 1) + edgeTolerance * Length(box.Centre()));
+}
+
+} // namespace
+
+struct TriangleTree::Item {
+    Box box;
+    /// What the items may be sorted by: the centre's x, y and z, and the size. Only the size parts a floor, whose box
+    /// nearly every ray meets, from the walls that stand on it. That is done at the root; further down, parting by size
+    /// gathers triangles from all over a group into boxes that overlap, and more leaves are tested.
+    std::array<double, 4> keys;
+    int position;
+    /// The bin of each key in the last split that sorted this item, kept so that parting the items need not work
+    /// them out again.
+    std::array<std::uint8_t, 4> bins;
+};
+
+TriangleTree::TriangleTree(std::span<const Triangle> triangles) {
+    std::vector<Item> items;
+    items.reserve(triangles.size());
+    Box scene;
+    for (const Triangle& triangle : triangles) {
+        const Box box = PaddedBox(triangle);
+        const Vec3 centre = box.Centre();
+        items.push_back({box, {centre.x, centre.y, centre.z, box.HalfArea()}, static_cast<int>(items.size()), {}});
+        scene.Add(box);
+    }
+    if (items.empty())
+        return;
+    m_middle = scene.Centre();
+    m_scale = 1 / LargestComponent(scene.high - m_middle);
+    BuildNode(items, scene, 0, triangles);
+}
+
+BinnedCut CheapestCut(std::span<const Box> boxes, std::span<const std::size_t> counts, double toBeat) {
+    // Only a cut right after a bin that holds items parts them differently from the cut before it; the cuts up to the
+    // next such bin part them alike, at the same cost, and the first of them is the one that counts. An empty box
+    // adds nothing to a box. So only the bins that hold items are gone through, which in the many small groups near
+    // the leaves are a few of them all.
+    std::array<int, binCount> filled;
+    int filledCount = 0;
+    std::size_t total = 0;
+    for (int bin = 0; bin < std::ssize(counts); ++bin) {
+        if (counts[bin] > 0)
+            filled[filledCount++] = bin;
+        total += counts[bin];
+    }
+    std::array<double, binCount> areaFrom; // Of the box of filled[i] and all after it, for i from 1 on.
+    Box fromFilled;
+    for (int i = filledCount - 1; i >= 1; --i) {
+        fromFilled.Add(boxes[filled[i]]);
+        areaFrom[i] = fromFilled.HalfArea();
+    }
+    BinnedCut best = {toBeat, -1};
+    Box below;
+    std::size_t countBelow = 0;
+    for (int i = 0; i + 1 < filledCount; ++i) {
+        below.Add(boxes[filled[i]]);
+        countBelow += counts[filled[i]];
+        const double cost = below.HalfArea() * static_cast<double>(countBelow) +
+                            areaFrom[i + 1] * static_cast<double>(total - countBelow);
+        if (cost < best.cost)
+            best = {cost, filled[i] + 1};
+    }
+    return best;
+}
+
+TriangleTree::Parted TriangleTree::Split(std::span<Item> items, int depth) {
+    constexpr int keyCount = 4;
+    std::array<double, keyCount> low = items.front().keys;
+    std::array<double, keyCount> high = low;
+    for (const Item& item : items) {
+        for (int key = 0; key < keyCount; ++key) {
+            low[key] = std::min(low[key], item.keys[key]);
+            high[key] = std::max(high[key], item.keys[key]);
+        }
+    }
+    std::array<double, keyCount> range;
+    for (int key = 0; key < keyCount; ++key)
+        range[key] = high[key] - low[key];
+    const auto binOf = [&](const Item& item, int key) {
+        const double share = (item.keys[key] - low[key]) / range[key];
+        return share > 0 ? std::min(static_cast<int>(share * binCount), binCount - 1) : 0;
+    };
+    const auto boxOf = [](std::span<const Item> group) {
+        Box box;
+        for (const Item& item : group)
+            box.Add(item.box);
+        return box;
+    };
+
+    // All keys are binned in one pass over the items, which are read once instead of once a key. A box takes the
+    // smallest and largest of each coordinate, which is the same whatever the order in which its items come.
+    const int keysTried = depth >= costGuidedDepth ? 0 : depth == 0 ? keyCount : keyCount - 1;
+    std::array<std::array<Box, binCount>, keyCount> boxes;
+    std::array<std::array<std::size_t, binCount>, keyCount> counts = {};
+    const auto binKeys = [&]<int keys>() {
+        for (Item& item : items) {
+            for (int key = 0; key < keys; ++key) {
+                const int bin = binOf(item, key);
+                item.bins[key] = static_cast<std::uint8_t>(bin);
+                boxes[key][bin].Add(item.box);
+                ++counts[key][bin];
+            }
+        }
+    };
+    if (keysTried == keyCount)
+        binKeys.operator()<keyCount>();
+    else if (keysTried > 0)
+        binKeys.operator()<keyCount - 1>();
+    double bestCost = Box::infinity;
+    int bestKey = -1;
+    int bestBin = 0;
+    for (int key = 0; key < keysTried; ++key) {
+        if (const BinnedCut cut = CheapestCut(boxes[key], counts[key], bestCost); cut.bin >= 0) {
+            bestCost = cut.cost;
+            bestKey = key;
+            bestBin = cut.bin;
+        }
+    }
+    if (bestKey < 0) {
+        const std::size_t half = items.size() / 2;
+        return {half, {boxOf(items.first(half)), boxOf(items.subspan(half))}};
+    }
+    Parted parted;
+    for (int bin = 0; bin < bestBin; ++bin) {
+        if (counts[bestKey][bin] > 0)
+            parted.boxes[0].Add(boxes[bestKey][bin]);
+    }
+    for (int bin = bestBin; bin < binCount; ++bin) {
+        if (counts[bestKey][bin] > 0)
+            parted.boxes[1].Add(boxes[bestKey][bin]);
+    }
+    const auto second = std::ranges::partition(items, [&](const Item& item) { return item.bins[bestKey] < bestBin; });
+    parted.firstCount = items.size() - second.size();
+    return parted;
+}
+
+int TriangleTree::BuildNode(std::span<Item> items, const Box& itemsBox, int depth,
+                            std::span<const Triangle> triangles) {
+    // The group with the most items is split next. Going by the largest box instead kept splitting whatever holds the
+    // few large triangles of floors, ceilings and the outer limit, and left deeper trees with more leaves to test.
+    // Empty groups stay at the end; no ray meets the box of one.
+    std::array<std::span<Item>, width> groups = {items};
+    std::array<Box, width> groupBoxes = {itemsBox};
+    std::size_t groupCount = 1;
+    while (groupCount < width) {
+        const auto largest =
+            std::ranges::max_element(groups.begin(), groups.begin() + groupCount, {}, &std::span<Item>::size);
+        const std::span<Item> group = *largest;
+        if (group.size() <= leafSize)
+            break;
+        const Parted parted = Split(group, depth);
+        const std::size_t at = static_cast<std::size_t>(largest - groups.begin());
+        groups[at] = group.first(parted.firstCount);
+        groupBoxes[at] = parted.boxes[0];
+        groups[groupCount] = group.subspan(parted.firstCount);
+        groupBoxes[groupCount] = parted.boxes[1];
+        ++groupCount;
+    }
+
+    const int index = static_cast<int>(m_nodes.size());
+    m_nodes.emplace_back();
+    Node node;
+    for (int child = 0; child < width; ++child) {
+        const std::span<Item> group = groups[child];
+        const Box& box = groupBoxes[child];
+        for (int axis = 0; axis < 3; ++axis) {
+            node.bounds[0][axis][child] = static_cast<float>(ToTreeFrame(box.low)[axis]);
+            node.bounds[1][axis][child] = static_cast<float>(ToTreeFrame(box.high)[axis]);
+        }
+        if (group.size() > leafSize) {
+            node.children[child] = {BuildNode(group, box, depth + 1, triangles), 0};
+            continue;
+        }
+        node.children[child] = {static_cast<int>(m_leaves.size()), static_cast<int>(group.size())};
+        if (group.empty())
+            continue;
+        constexpr int lanes = std::extent_v<decltype(Leaf::positions)>;
+        static_assert(leafSize == lanes);
+        Leaf& leaf = m_leaves.emplace_back();
+        for (int lane = 0; lane < lanes; ++lane) {
+            const int position = group[std::min<std::size_t>(lane, group.size() - 1)].position;
+            const Triangle& triangle = triangles[position];
+            for (int axis = 0; axis < 3; ++axis) {
+                leaf.firstPoint[axis][lane] = triangle.firstPoint[axis];
+                leaf.edge1[axis][lane] = triangle.edge1[axis];
+                leaf.edge2[axis][lane] = triangle.edge2[axis];
+            }
+            leaf.positions[lane] = position;
+        }
+    }
+    m_nodes[index] = node;
+    return index;
+}
