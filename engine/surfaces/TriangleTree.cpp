@@ -283,6 +283,8 @@ BUILT_FOR_EACH_KIND void TriangleTree::NearestHits(const Vec3& origin, const Vec
             next = pendingLink[--top];
         }
     };
+    // Spelled out case by case: a fold over the eight patterns does the same, but the compiler lays the eight searches
+    // out worse for it, and the whole calculation took some 1.5 % more instructions.
     switch (AxesSet(backwards != 0)) {
     case 0:
         search(std::integral_constant<unsigned, 0>());
