@@ -13,12 +13,12 @@
 #include <string_view>
 #include <vector>
 
+class FirstSegments;
+
 /// A place where the received power is wanted. It catches the rays that pass within PN_RXSIZ of its centre, and the
 /// strongest of them is the prediction.
 ///
 /// The caught rays belong to their beams: once those are deleted, only ClearRays may touch them.
-class FirstSegments;
-
 class TestPoint : public Component, public Lockable {
 public:
     TestPoint();
