@@ -89,8 +89,8 @@ bool IsWinner2(eParamValue model) {
     return model == PV_PATHLOSS_WINNER_II_A1 || model == PV_PATHLOSS_WINNER_II_B1;
 }
 
-double Amplitude(double distanceM, double wavelengthM) {
-    return wavelengthM / (4 * std::numbers::pi * distanceM);
+bool IsFreeSpace(eParamValue model) {
+    return model == PV_NONE || model == PV_PATHLOSS_FREE_SPACE;
 }
 
 } // namespace
@@ -101,8 +101,8 @@ double PathGainDb(eParamValue model, double exponent, double distanceM, double w
             EmpiricalModelOf(model, LogFrequency(wavelengthM, IsWinner2(model)), wavelengthM);
         return -(distanceM < empirical.breakpointM ? empirical.nearLoss : empirical.farLoss).At(std::log10(distanceM));
     }
-    const double amplitude = Amplitude(distanceM, wavelengthM);
-    if (model == PV_NONE || model == PV_PATHLOSS_FREE_SPACE)
+    const double amplitude = AmplitudeAt(distanceM, wavelengthM);
+    if (IsFreeSpace(model))
         return 2 * ToDecibels(amplitude);
     if (model == PV_PATHLOSS_EXPONENT)
         return exponent * ToDecibels(amplitude);
@@ -121,7 +121,7 @@ PathGainBounds::PathGainBounds(eParamValue model, double exponent, double wavele
         m_breakpointM = empirical.breakpointM;
         return;
     }
-    const bool freeSpace = model == PV_NONE || model == PV_PATHLOSS_FREE_SPACE;
+    const bool freeSpace = IsFreeSpace(model);
     if (freeSpace || (model == PV_PATHLOSS_EXPONENT && std::isfinite(exponent))) {
         m_kind = Kind::Amplitude;
         m_factor = freeSpace ? 2 : exponent;
@@ -131,8 +131,8 @@ PathGainBounds::PathGainBounds(eParamValue model, double exponent, double wavele
 bool PathGainFallsWithDistance(eParamValue model, double exponent) {
     if (model == PV_PATHLOSS_WINNER_PLUS)
         return false; // its two formulas do not meet at the breakpoint
-    const bool fixedSlope = model == PV_NONE || model == PV_PATHLOSS_FREE_SPACE ||
-                            (model >= PV_PATHLOSS_ITU_INH_LOS && model <= PV_PATHLOSS_WINNER_II_B1);
+    const bool fixedSlope =
+        IsFreeSpace(model) || (model >= PV_PATHLOSS_ITU_INH_LOS && model <= PV_PATHLOSS_WINNER_II_B1);
     return fixedSlope || exponent >= 0;
 }
 

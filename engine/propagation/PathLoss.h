@@ -26,6 +26,12 @@ inline double FromDecibels(double db) {
 
 /// The gain in dB, negative for a loss, of a path under one of the PV_PATHLOSS models. PV_NONE is free space. The
 /// formulas are applied at any distance, also outside the range they were fitted to.
+/// The ratio of the field's amplitude at that distance to its amplitude at the source's reference: free space spreads
+/// it over 4 pi d / lambda. PathGainDb and the bounds of PathGainBounds take it alike, to the bit.
+inline double AmplitudeAt(double distanceM, double wavelengthM) {
+    return wavelengthM / (4 * std::numbers::pi * distanceM);
+}
+
 double PathGainDb(eParamValue model, double exponent, double distanceM, double wavelengthM);
 
 /// A range in which a gain lies, in dB.
@@ -104,7 +110,7 @@ public:
         }
         if (m_kind == Kind::None)
             return std::nullopt;
-        const double amplitude = m_wavelengthM / (4 * std::numbers::pi * distanceM);
+        const double amplitude = AmplitudeAt(distanceM, m_wavelengthM);
         // Below the floor ratio the gain takes no logarithm at all.
         if (amplitude < floorRatio)
             return GainBoundsDb{m_factor * floorDb, m_factor * floorDb};
