@@ -6,11 +6,9 @@
 #include "engine/propagation/BeamQUICK.h"
 #include "engine/propagation/RadiationPattern.h"
 #include "engine/propagation/RayLayout.h"
+#include "engine/propagation/RayMemory.h"
 
 namespace {
-
-/// Fewer than this are not worth waking the threads for.
-constexpr std::size_t raysPerShare = 64;
 
 constexpr eParamName layoutParameters[] = {PN_RAYGAP, PN_TYP,  PN_ARRSHA, PN_SIZ,    PN_ANG,
                                            PN_LMDA,   PN_ARMS, PN_TRLIM,  PN_REFLIM, PN_TRANLIM};

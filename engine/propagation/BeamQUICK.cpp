@@ -44,7 +44,6 @@ bool BeamQUICK::Copy(const BeamQUICK& other) {
     volume = other.volume;
     sourceName = other.sourceName;
     // A source's beam is copied whole into its volume, thousands of rays that the threads can copy each alone.
-    constexpr std::size_t raysPerShare = 64;
     const RayTable& originals = other.rays;
     Reserve(originals.size());
     const std::vector<Ray*> copies =

@@ -7,9 +7,6 @@
 
 namespace {
 
-/// Fewer than this are not worth waking the threads for.
-constexpr std::size_t raysPerShare = 64;
-
 constexpr char shapeName[] = "Shape";
 constexpr char pointName[] = "Point";
 constexpr char directionName[] = "Direction";

@@ -45,6 +45,9 @@ private:
     long m_made = 0;            ///< Rays made less rays deleted, since the last settling.
 };
 
+/// Fewer rays than this are not worth a share of their own on the pool's threads.
+inline constexpr std::size_t raysPerShare = 64;
+
 /// Constructs a ray in memory from the pool: `new (memory) Ray(...)`, for item `item`.
 using MakeRayIn = std::function<Ray*(std::size_t item, void* memory)>;
 /// `count` rays that `make` constructs, in the memory that `new Ray` would give them one after the other, so that they
