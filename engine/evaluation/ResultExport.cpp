@@ -19,8 +19,6 @@
 namespace {
 
 constexpr std::string_view filePrefix = "/Kestrane_export_";
-constexpr int startTime = 0;
-
 /// The desktop when there is one, else the home folder itself; empty without a home.
 std::string ExportFolder() {
     const char* home = std::getenv("HOME");
@@ -46,7 +44,7 @@ void AppendAllRaysLine(std::string& text, const BeamQUICK& beam, const Ray& ray)
     CsvLine line(text);
     line << beam.sourceName << ray.origin.Quick() << ray.direction.Quick() << ray.AzimuthDegrees()
          << ray.ElevationRadians();
-    line << startTime << ray.GetPower() << ray.GetStartPhase() << ray.end.Quick();
+    line << csvStartTime << ray.GetPower() << ray.GetStartPhase() << ray.end.Quick();
     if (const Ray* first = ray.getOriginalRay())
         line << first->AzimuthDegrees() << first->ElevationRadians() << first->GetPower();
     else

@@ -9,6 +9,9 @@
 #include <string>
 #include <string_view>
 
+/// The start time that the results files give every ray: a trace keeps none.
+inline constexpr int csvStartTime = 0;
+
 /// One line of comma-separated results, its fields joined by ", " and appended to the text of a whole file by End.
 /// Numbers have six significant digits and a decimal point, whatever the locale.
 ///

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int startTime = 0;
-
 /// Spreads the bits of an address over the high half of the word.
 std::uint64_t Mixed(const Ray* ray, int droppedBits) {
     return (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(ray)) >> droppedBits) * 0x9e3779b97f4a7c15;
@@ -30,7 +28,7 @@ std::string_view SourceName(const Ray& ray) {
 
 void AppendStartFields(CsvLine& line, const Ray& first) {
     line << first.origin.Quick() << first.direction.Quick() << first.AzimuthDegrees() << first.ElevationRadians();
-    line << startTime << first.GetPower() << first.startPhase;
+    line << csvStartTime << first.GetPower() << first.startPhase;
 }
 
 std::size_t FirstSegments::Table::SlotOf(const Ray* ray) const {

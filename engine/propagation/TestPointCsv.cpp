@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int startTime = 0;
 /// Bytes of a per-ray line in most files, so that a file's text grows only once or twice.
 constexpr std::size_t typicalLineBytes = 280;
 
@@ -190,6 +189,6 @@ void TestPoint::AppendSumLine(std::string& text, std::vector<std::pair<int, doub
     CsvLine line(text);
     line << SourceName(first) << GetName() << centre << LineOfSight(ray) << sumDb << rxTargetPower;
     line << first.origin.diff(centre) << ray.sourcePowerDB - sumDb << beamCount;
-    line << first.origin.Quick() << startTime << first.GetPower() << first.startPhase;
+    line << first.origin.Quick() << csvStartTime << first.GetPower() << first.startPhase;
     line.End(", \n");
 }
