@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 namespace {
 
@@ -164,19 +167,22 @@ TEST_F(Source, MakesNoRaysOnceAStopIsPending) {
 }
 
 // Each value of each ray as bits, in the beam's order, with its key; and the tri-rays' weights.
-std::vector<double> Fingerprint(const BeamQUICK& beam) {
-    std::vector<double> values;
+std::vector<std::uint64_t> Fingerprint(const BeamQUICK& beam) {
+    std::vector<std::uint64_t> values;
+    const auto add = [&values](std::initializer_list<double> numbers) {
+        for (const double number : numbers)
+            values.push_back(std::bit_cast<std::uint64_t>(number));
+    };
     for (const auto& [key, ray] : *beam.GetRaysp()) {
         for (const CoordQUICK& vector : {ray->origin.Quick(), CoordQUICK(ray->direction.Quick()), ray->end.Quick()})
-            values.insert(values.end(), {vector.x, vector.y, vector.z});
-        values.insert(values.end(), {ray->length, ray->sourcePowerDB, ray->power, ray->wavelength, ray->startPhase,
-                                     ray->startPhaseDist});
+            add({vector.x, vector.y, vector.z});
+        add({ray->length, ray->sourcePowerDB, ray->power, ray->wavelength, ray->startPhase, ray->startPhaseDist});
         for (const int count : {key, ray->beamRayId, ray->volumeId, ray->traceLimit, ray->reflectLimit,
                                 ray->transmitLimit, ray->traceCount})
-            values.push_back(count);
+            add({static_cast<double>(count)});
     }
     for (const TriRay& triRay : *beam.GetTriRaysp())
-        values.insert(values.end(), {triRay.weight, triRay.share, static_cast<double>(triRay.rayIds[0])});
+        add({triRay.weight, triRay.share, static_cast<double>(triRay.rayIds[0])});
     return values;
 }
 
@@ -198,8 +204,8 @@ TEST_F(Source, EmitsTheSameRaysInTheSameOrderOnAPoolAsAlone) {
           {"tilted ring", [this] { Spread(PV_LAYOUT_CIRCLE_EMPTY, 180, 2), Aim(90, 20); }},
           {"plane", plane}}) {
         arrange();
-        const std::vector<double> alone = Fingerprint(Emit(source));
-        const std::vector<double> kept = Fingerprint(*source.GetRadiation()->GetWorkingBeams().at(0));
+        const std::vector<std::uint64_t> alone = Fingerprint(Emit(source));
+        const std::vector<std::uint64_t> kept = Fingerprint(*source.GetRadiation()->GetWorkingBeams().at(0));
         WorkerPool pool(4);
         const WorkerPool::Scope onPool(&pool);
         source.InitialTransmit(true);
