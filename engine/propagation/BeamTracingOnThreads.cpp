@@ -29,8 +29,7 @@ constexpr std::size_t raysAhead = 2;
 /// elsewhere, most of them where another thread last wrote them, so the pool's threads read them together: one thread
 /// alone waited for each beam in turn, while the others had nothing to do.
 struct ListedBeams {
-    ListedBeams(std::span<const int> beamIds, WorkerPool& pool)
-        : ids(beamIds), beams(beamIds.size()), rayCounts(beamIds.size()) {
+    ListedBeams(std::span<const int> beamIds, WorkerPool& pool) : beams(beamIds.size()), rayCounts(beamIds.size()) {
         pool.ForShares(beamIds.size(), static_cast<std::size_t>(pool.Size()),
                        [&](std::size_t first, std::size_t end, std::size_t) {
                            for (std::size_t position = first; position < end; ++position) {
@@ -41,7 +40,6 @@ struct ListedBeams {
                        });
     }
 
-    std::span<const int> ids;
     std::vector<BeamQUICK*> beams;
     std::vector<std::uint32_t> rayCounts;
 };
@@ -54,10 +52,10 @@ public:
         beams.clear();
         firstRays.clear();
         // Most rounds take all the beams that are left.
-        beams.reserve(listed.ids.size() - next);
-        firstRays.reserve(listed.ids.size() - next + 1);
+        beams.reserve(listed.beams.size() - next);
+        firstRays.reserve(listed.beams.size() - next + 1);
         std::size_t rayCount = 0;
-        for (; next < listed.ids.size() && rayCount < raysPerRound; ++next) {
+        for (; next < listed.beams.size() && rayCount < raysPerRound; ++next) {
             if (BeamQUICK* beam = listed.beams[next]) {
                 beams.push_back(beam);
                 firstRays.push_back(rayCount);
