@@ -162,10 +162,8 @@ public:
 
     // Reflection, transmission (RayContinuation.cpp) and diffraction (Diffraction.cpp)
 
-    /// Appends the continuations of rays that arrive from the near volume.
-    /// The interface's own memos serve unless others are given.
-    bool TransmitRays(const RayTable& rays, ContinuedRays& out, Volume* nearVolume, Volume* farVolume,
-                      MediumMemos* memos = nullptr);
+    /// Appends the continuations of rays that arrive from the near volume, with a continuation of their own.
+    bool TransmitRays(const RayTable& rays, ContinuedRays& out, Volume* nearVolume, Volume* farVolume);
     /// The same with the continuation that the last beam left, where it serves this one as well.
     bool TransmitRays(const RayTable& rays, ContinuedRays& out, Volume* nearVolume, Volume* farVolume,
                       LastContinuation& last);

@@ -367,12 +367,10 @@ RayContinuation& LastContinuation::For(Interface& interface, Volume* nearVolume,
     return *m_last;
 }
 
-bool Interface::TransmitRays(const RayTable& rays, ContinuedRays& out, Volume* nearVolume, Volume* farVolume,
-                             MediumMemos* memos) {
+bool Interface::TransmitRays(const RayTable& rays, ContinuedRays& out, Volume* nearVolume, Volume* farVolume) {
     if (rays.empty())
         return true;
-    RayContinuation continuation(*this, nearVolume, farVolume, rays[0].second->wavelength,
-                                 memos ? *memos : m_mediumMemos);
+    RayContinuation continuation(*this, nearVolume, farVolume, rays[0].second->wavelength, m_mediumMemos);
     return continuation.IsPossible() && continuation.ContinueAll(rays, out);
 }
 
