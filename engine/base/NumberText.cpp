@@ -41,9 +41,11 @@ double ParseOutOfRange(std::string_view text) {
 
 namespace {
 
+using sixDigits::DecimalExponentOrOneBelow;
 using sixDigits::digitPairs;
 using sixDigits::exactPowersOfTen;
 using sixDigits::largestExactPower;
+using sixDigits::roundingDoubt;
 
 /// The significant digits that the quick way takes: beyond them the error of one multiplication could decide a
 /// rounding.
@@ -51,7 +53,7 @@ constexpr int quickDigits = 9;
 
 /// "%.*g" of most numbers, written at `out` with room for 32 bytes, or null for the general conversion to take over.
 /// The value is scaled by an exact power of ten, in one correctly rounded step, to a whole number of `digits` digits;
-/// that step errs by far less than 1e-6, so only a fraction that close to one half leaves the rounding in doubt.
+/// only a fraction within roundingDoubt of one half leaves the rounding in doubt.
 char* QuickGeneral(char* out, double value, int digits) {
     if (digits < 1 || digits > quickDigits || !std::isfinite(value) || value == 0)
         return nullptr;
@@ -59,9 +61,7 @@ char* QuickGeneral(char* out, double value, int digits) {
     const double lowest = exactPowersOfTen[digits - 1];
     const double beyond = exactPowersOfTen[digits];
 
-    // The binary exponent times log10(2), rounded down: the decimal exponent or one below it.
-    const int binaryExponent = static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) & 0x7ff) - 1023;
-    int exponent = (binaryExponent * 78913) >> 18;
+    int exponent = DecimalExponentOrOneBelow(static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) & 0x7ff));
     double scaled = 0;
     for (int attempt = 0;; ++attempt) {
         const int shift = digits - 1 - exponent;
@@ -77,7 +77,7 @@ char* QuickGeneral(char* out, double value, int digits) {
     }
     auto whole = static_cast<std::uint32_t>(scaled);
     const double fraction = scaled - whole;
-    if (std::abs(fraction - 0.5) < 1e-6)
+    if (std::abs(fraction - 0.5) < roundingDoubt)
         return nullptr;
     if (fraction > 0.5 && ++whole == static_cast<std::uint32_t>(beyond)) {
         whole /= 10;

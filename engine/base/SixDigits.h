@@ -20,13 +20,23 @@ inline constexpr char digitPairs[] = "000102030405060708091011121314151617181920
                                      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                      "8081828384858687888990919293949596979899";
 
-/// 10^k for k from -16 to 28 at index k + 16: the decimal exponents of six significant digits that the quick way
+/// 10^k for k from -16 to 27 at index k + 16: the decimal exponents of six significant digits that the quick way
 /// scales by an exact power of ten.
-inline constexpr double powersOfTen[] = {1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9, 1e-8, 1e-7, 1e-6, 1e-5,
-                                         1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,  1e4,  1e5,  1e6,  1e7,
-                                         1e8,   1e9,   1e10,  1e11,  1e12,  1e13,  1e14,  1e15, 1e16, 1e17, 1e18, 1e19,
-                                         1e20,  1e21,  1e22,  1e23,  1e24,  1e25,  1e26,  1e27, 1e28};
+inline constexpr double powersOfTen[] = {1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9, 1e-8, 1e-7, 1e-6,
+                                         1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,  1e3,  1e4,  1e5,
+                                         1e6,   1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13, 1e14, 1e15, 1e16,
+                                         1e17,  1e18,  1e19,  1e20,  1e21,  1e22,  1e23,  1e24, 1e25, 1e26, 1e27};
 inline constexpr int lowestPowerOfTen = -16;
+
+/// The decimal exponent of a finite, non-zero number of that biased binary exponent, or one below it: the binary
+/// exponent times log10(2), rounded down.
+inline int DecimalExponentOrOneBelow(int biasedExponent) {
+    return ((biasedExponent - 1023) * 78913) >> 18;
+}
+
+/// Scaled by an exact power of ten in one correctly rounded step, a number errs by far less than this: only a fraction
+/// this close to one half leaves its rounding in doubt.
+inline constexpr double roundingDoubt = 1e-6;
 
 /// "%.6g", the precision of every results file, written at `out` with room for 32 bytes; gives the end. The digits are
 /// gathered in one word and the exponent found by one comparison, with no branch on the digits, in about half the time
@@ -45,8 +55,7 @@ inline char* Write(char* out, double value) {
         return out + 1;
     }
     const double magnitude = std::abs(value);
-    // The binary exponent times log10(2), rounded down, is the decimal exponent or one below it.
-    int exponent = ((biasedExponent - 1023) * 78913) >> 18;
+    int exponent = DecimalExponentOrOneBelow(biasedExponent);
     const int shift = digits - 1 - exponent;
     // Within these bounds both possible scales are exact powers and the table holds the power compared with.
     if (shift > largestExactPower || shift - 1 < -largestExactPower)
@@ -60,8 +69,7 @@ inline char* Write(char* out, double value) {
         return nullptr;
     auto whole = static_cast<std::uint32_t>(scaled);
     const double fraction = scaled - whole;
-    // The scaling errs by far less than 1e-6, so only a fraction this close to one half needs the exact value.
-    if (std::abs(fraction - 0.5) < 1e-6)
+    if (std::abs(fraction - 0.5) < roundingDoubt)
         return nullptr;
     // Without branches where the data decides: a guess that fails costs more than the whole conversion.
     whole += fraction > 0.5;
