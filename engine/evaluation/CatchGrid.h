@@ -46,7 +46,7 @@ public:
     template <class Caught>
     void ForEachCatch(const VectorQUICK& origin, const VectorQUICK& direction, double length, Caught caught) const {
         // The stretch of the ray on which it can come nearest to a centre that catches it.
-        // The y step is divided by once, for all the rows too. The clipped stretches may then differ from those of
+        // The y step is divided by once for all the rows. The clipped stretches may then differ from those of
         // dividing by the last bit, far less than the margin of rounding in the reach.
         // Each row clips the stretch to its own y and takes only the columns that its part crosses, so across x and y
         // the stretch is only asked whether it meets the grid at all: clipping it there as well cost more than it
