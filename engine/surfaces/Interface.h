@@ -254,8 +254,8 @@ private:
 
     void StartCollecting(Volume* volume, const std::string& sourceName);
     void StartCollecting(const Ray& ray);
-    /// Without a source name.
-    void StartCollecting(Volume* volume);
+    /// Without a source name, with room for so many rays.
+    void StartCollecting(Volume* volume, std::size_t rayRoom = 0);
     /// The radiation records of the volumes that continuations go to, each looked up once (InterfaceBeams.cpp).
     class KnownRecords;
     bool SendOn(BeamQUICK& collected, ContinuedRays& rays, KnownRecords& records, LastContinuation& last);

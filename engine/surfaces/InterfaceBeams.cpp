@@ -102,17 +102,8 @@ bool Interface::NextBeam(BeamQUICK* incoming) {
 
 BeamQUICK& Interface::CollectingFor(Volume* volume, std::size_t rayRoom, bool& started) {
     started = !currentBeam;
-    if (started) {
-        // As StartCollecting does, with the room taken right after the beam is made, while the compiler knows its
-        // lists to be empty.
-        auto beam = std::make_unique<BeamQUICK>();
-        beam->ReserveNew(rayRoom);
-        beam->setRayOrigin(false);
-        beam->setRayOwn(false);
-        beam->volume = volume;
-        beamIds.push_back(beam->beamId);
-        currentBeam = beam.release(); // owned through its id
-    }
+    if (started)
+        StartCollecting(volume, rayRoom);
     return *currentBeam;
 }
 
@@ -121,12 +112,16 @@ void Interface::StartCollecting(Volume* volume, const std::string& sourceName) {
     currentBeam->sourceName = sourceName;
 }
 
-void Interface::StartCollecting(Volume* volume) {
-    currentBeam = new BeamQUICK; // owned through its id
-    beamIds.push_back(currentBeam->beamId);
-    currentBeam->setRayOrigin(false);
-    currentBeam->setRayOwn(false);
-    currentBeam->volume = volume;
+void Interface::StartCollecting(Volume* volume, std::size_t rayRoom) {
+    // The room is taken right after the beam is made, while the compiler knows its lists to be empty; the beam is
+    // listed last, so that a failure on the way leaves nothing half made.
+    auto beam = std::make_unique<BeamQUICK>();
+    beam->ReserveNew(rayRoom);
+    beam->setRayOrigin(false);
+    beam->setRayOwn(false);
+    beam->volume = volume;
+    beamIds.push_back(beam->beamId);
+    currentBeam = beam.release(); // owned through its id
 }
 
 void Interface::StartCollecting(const Ray& ray) {
