@@ -28,3 +28,17 @@ inline void MultiplySpatial(const double* matrix, const double* vector, int rows
     std::copy_n(vector, std::min(rows, spatialOrder), column);
     MultiplyMatrices(matrix, column, spatialOrder, spatialOrder, 1, product);
 }
+
+/// Hands `use` the product of MultiplyHomogeneous and gives back what it returns: for a matrix of the spatial order,
+/// which places nearly every point and direction of a scene, without the working buffers.
+template <typename Use>
+decltype(auto) WithHomogeneousProduct(const double* matrix, int order, const double* vector, int rows,
+                                      HomogeneousKind kind, Use use) {
+    if (order == spatialOrder) {
+        double product[spatialOrder];
+        MultiplySpatial(matrix, vector, rows, kind, product);
+        return use(static_cast<const double*>(product));
+    }
+    WorkValues product = MultiplyHomogeneous(matrix, order, vector, rows, kind);
+    return use(static_cast<const double*>(product.data()));
+}

@@ -16,32 +16,19 @@ enum class Buffer { Raw, Transformed };
 void Carry(const double* matrix, int order, const double* values, int rows, HomogeneousKind kind,
            MatrixTemplate<double>& out, Buffer target) {
     // The values may be the output's, and are read before the output is touched.
-    const auto deliver = [&](const double* product) {
+    WithHomogeneousProduct(matrix, order, values, rows, kind, [&](const double* product) {
         const int outRows = rows >= order || kind == HomogeneousKind::Direction ? rows : out.Rows();
         out.Transformed(target == Buffer::Transformed);
         out.Assign(std::min(outRows, order), 1, product);
-    };
-    // Every point of the scene is placed here, nearly always by a spatial matrix.
-    if (order == spatialOrder) {
-        double product[spatialOrder];
-        MultiplySpatial(matrix, values, rows, kind, product);
-        deliver(product);
-        return;
-    }
-    WorkValues product = MultiplyHomogeneous(matrix, order, values, rows, kind);
-    deliver(product.data());
+    });
 }
 
+/// A source moves each of its rays' directions here.
 VectorQUICK CarryLight(const MatrixTemplate<double>& matrix, const VectorQUICK& vector, HomogeneousKind kind) {
     const double values[] = {vector.x, vector.y, vector.z};
-    // A source moves each of its rays' directions here.
-    if (matrix.Rows() == spatialOrder) {
-        double product[spatialOrder];
-        MultiplySpatial(matrix.getData(true), values, 3, kind, product);
-        return {product[0], product[1], product[2]};
-    }
-    WorkValues product = MultiplyHomogeneous(matrix.getData(true), matrix.Rows(), values, 3, kind);
-    return {product[0], product[1], product[2]};
+    return WithHomogeneousProduct(matrix.getData(true), matrix.Rows(), values, 3, kind, [](const double* product) {
+        return VectorQUICK{product[0], product[1], product[2]};
+    });
 }
 
 } // namespace
