@@ -339,6 +339,9 @@ protected:
 private:
     struct Extras;
 
+    /// Places the children where this object's layout, just brought up to date, puts them.
+    void PlaceChildren(bool flag);
+
     Extras& MakeExtras();
     /// Registers the wanted id or, when that is taken or not positive, a new one.
     void TakeId(int wantedId);

@@ -104,11 +104,7 @@ bool SimObject::ApplyTransformation(bool flag) {
     }
     if (EnsureLayout()) {
         layout->Update();
-        // An array's change may have the owner rebuild its children during the walk, and is left to the plain way.
-        std::optional<FreshPlacement> fresh;
-        if (!layout->array)
-            fresh.emplace(*this, layout->globalTransformation);
-        ForEachChild([flag](SimObject* child) { child->ApplyTransformation(flag); });
+        PlaceChildren(flag);
     }
     return true;
 }
@@ -117,9 +113,16 @@ bool SimObject::ApplyBuiltTransformation(bool flag) {
     if (!layout || layout->array)
         return ApplyTransformation(flag);
     renderChanged = true;
-    const FreshPlacement fresh(*this, layout->globalTransformation);
-    ForEachChild([flag](SimObject* child) { child->ApplyTransformation(flag); });
+    PlaceChildren(flag);
     return true;
+}
+
+void SimObject::PlaceChildren(bool flag) {
+    // An array's change may have the owner rebuild its children during the walk, and is left to the plain way.
+    std::optional<FreshPlacement> fresh;
+    if (!layout->array)
+        fresh.emplace(*this, layout->globalTransformation);
+    ForEachChild([flag](SimObject* child) { child->ApplyTransformation(flag); });
 }
 
 Transformation* SimObject::GetGlobalTransformation() {
