@@ -30,7 +30,7 @@ public:
     FreqResponse* getResponse(Parameter* frequency, bool create);
     /// The same with `create`, where a new response reads its frequency from the shared values, and has room for as
     /// many more inherited names as it is to take.
-    FreqResponse* getResponse(Parameter* frequency, SharedValues& shared, std::size_t alsoInherited = 0);
+    FreqResponse* getResponse(Parameter* frequency, SharedValues& shared, std::size_t alsoInherited);
 
     /// Only the response nearest in frequency is asked, the earlier one on a tie.
     bool hasParamAtFreq(eParamName name, double frequencyHz) const;
