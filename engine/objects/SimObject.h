@@ -296,8 +296,8 @@ public:
     bool layoutOnDemand = false;
 
 protected:
-    /// For a subclass, which names its own type here rather than renaming the object after it is made: every object
-    /// of a scene is made, and a type named twice costs twice. The literal is held, not copied.
+    /// For a subclass, which names its own type here as the object is made rather than renaming it afterwards. The
+    /// literal is held, not copied.
     explicit SimObject(StaticText typeName);
     /// Room for this many more children, for a class that knows how many it is about to take.
     void ReserveChildren(std::size_t more) { m_children.reserve(m_children.size() + more); }
