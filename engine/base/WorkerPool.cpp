@@ -119,14 +119,17 @@ void WorkerPool::ForShares(std::size_t count, std::size_t shareCount, const Work
     EndRound();
 }
 
-void WorkerPool::ForSharesOfCurrent(std::size_t count, std::size_t fewestPerShare, const Work& work) {
-    WorkerPool* const pool = Current();
+std::size_t WorkerPool::SharesOfCurrent(std::size_t count, std::size_t fewestPerShare) {
+    const WorkerPool* const pool = Current();
     const std::size_t most = count / std::max<std::size_t>(fewestPerShare, 1);
-    if (!pool || pool->Size() < 2 || most < 2) {
+    return !pool || pool->Size() < 2 || most < 2 ? 1 : std::min(most, pool->SharesForUnevenItems());
+}
+
+void WorkerPool::ForSharesOfCurrent(std::size_t count, std::size_t fewestPerShare, const Work& work) {
+    if (const std::size_t shares = SharesOfCurrent(count, fewestPerShare); shares > 1)
+        Current()->ForShares(count, shares, work);
+    else
         work(0, count, 0);
-        return;
-    }
-    pool->ForShares(count, std::min(most, pool->SharesForUnevenItems()), work);
 }
 
 void WorkerPool::ForEachThread(std::size_t count, const Work& work) {

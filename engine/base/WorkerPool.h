@@ -57,6 +57,9 @@ public:
     /// holds up no other for long, but have at least `fewestPerShare` items each, so that a short loop does not cost
     /// the threads more to take than it saves.
     static void ForSharesOfCurrent(std::size_t count, std::size_t fewestPerShare, const Work& work);
+    /// How many shares ForSharesOfCurrent makes of so many items: 1 where it does the whole range on the calling
+    /// thread.
+    static std::size_t SharesOfCurrent(std::size_t count, std::size_t fewestPerShare);
 
     /// As ForShares with one share a thread, where every thread works on the share of its own number, the calling
     /// thread on share 0. A loop that passes over the same memory again and again then finds each share in the caches

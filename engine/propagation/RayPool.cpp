@@ -205,8 +205,8 @@ void Ray::operator delete(void* memory) {
 std::vector<Ray*> MakeRaysInOrder(std::size_t count, std::size_t fewestPerShare, const MakeRayIn& make) {
     std::vector<Ray*> rays;
     rays.reserve(count);
-    WorkerPool* const pool = WorkerPool::Current();
-    if (!pool || pool->Size() < 2 || count < 2 * fewestPerShare) {
+    // Without shares to make, each ray is made as soon as its memory is taken.
+    if (WorkerPool::SharesOfCurrent(count, fewestPerShare) < 2) {
         try {
             for (std::size_t item = 0; item < count; ++item) {
                 void* memory = Ray::operator new(sizeof(Ray));
