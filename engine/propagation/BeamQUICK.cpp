@@ -46,12 +46,12 @@ bool BeamQUICK::Copy(const BeamQUICK& other) {
     // A source's beam is copied whole into its volume, thousands of rays that the threads can copy each alone.
     const RayTable& originals = other.rays;
     Reserve(originals.size());
-    const std::vector<Ray*> copies =
+    std::vector<std::unique_ptr<Ray>> copies =
         MakeRaysInOrder(originals.size(), raysPerShare, [&originals](std::size_t item, void* memory) {
             return ::new (memory) Ray(*originals[item].second);
         });
-    for (Ray* copy : copies)
-        AddRay(copy);
+    for (std::unique_ptr<Ray>& copy : copies)
+        AddRay(copy.release());
     for (const auto& [key, ray] : *other.GetTestRaysp())
         AddTestRay(new Ray(*ray));
     if (hasTriRays)

@@ -126,24 +126,23 @@ bool RayLayout::SetRays(std::vector<Ray*>& rays, int count, std::vector<TriRay>*
         return true;
     // Each ray is set up alone, on the threads where there are any.
     const std::vector<VectorQUICK>& positions = spread->positions;
-    const std::vector<Ray*> made = MakeRaysInOrder(positions.size(), raysPerShare, [&](std::size_t item, void* memory) {
-        Ray* ray = ::new (memory) Ray();
-        if (layoutType == PV_SOURCE_POINT)
-            ray->Set(centre, sceneFromLayout.TransformDirection(positions[item]), startLengthM);
-        else
-            ray->Set(sceneFromLayout.TransformPoint(positions[item]), heading, startLengthM);
-        ray->SetWavelength(wavelength);
-        ray->SetTraceLimit(traceLimit)->SetReflectLimit(reflectLimit)->SetTransmitLimit(transmitLimit);
-        ray->beamRayId = static_cast<int>(item);
-        return ray;
-    });
-    if (StopRequest::Pending()) {
-        for (const Ray* ray : made)
-            delete ray;
+    std::vector<std::unique_ptr<Ray>> made =
+        MakeRaysInOrder(positions.size(), raysPerShare, [&](std::size_t item, void* memory) {
+            Ray* ray = ::new (memory) Ray();
+            if (layoutType == PV_SOURCE_POINT)
+                ray->Set(centre, sceneFromLayout.TransformDirection(positions[item]), startLengthM);
+            else
+                ray->Set(sceneFromLayout.TransformPoint(positions[item]), heading, startLengthM);
+            ray->SetWavelength(wavelength);
+            ray->SetTraceLimit(traceLimit)->SetReflectLimit(reflectLimit)->SetTransmitLimit(transmitLimit);
+            ray->beamRayId = static_cast<int>(item);
+            return ray;
+        });
+    if (StopRequest::Pending())
         return true;
-    }
     if (triRays)
         AppendTriRays(*spread, *triRays);
-    rays.insert(rays.end(), made.begin(), made.end());
+    for (std::unique_ptr<Ray>& ray : made)
+        rays.push_back(ray.release());
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -52,6 +53,6 @@ inline constexpr std::size_t raysPerShare = 64;
 using MakeRayIn = std::function<Ray*(std::size_t item, void* memory)>;
 /// `count` rays that `make` constructs, in the memory that `new Ray` would give them one after the other, so that they
 /// lie as if made in order. With a pool in the calling thread's scope the memory is taken first, and the rays are
-/// constructed in shares of at least `fewestPerShare` on its threads. The caller owns them, in the order of the items.
+/// constructed in shares of at least `fewestPerShare` on its threads. In the order of the items.
 /// Throws TooManyRays, or what `make` throws, having deleted them all.
-std::vector<Ray*> MakeRaysInOrder(std::size_t count, std::size_t fewestPerShare, const MakeRayIn& make);
+std::vector<std::unique_ptr<Ray>> MakeRaysInOrder(std::size_t count, std::size_t fewestPerShare, const MakeRayIn& make);

@@ -202,25 +202,21 @@ void Ray::operator delete(void* memory) {
         Pool().StartOver();
 }
 
-std::vector<Ray*> MakeRaysInOrder(std::size_t count, std::size_t fewestPerShare, const MakeRayIn& make) {
-    std::vector<Ray*> rays;
+std::vector<std::unique_ptr<Ray>> MakeRaysInOrder(std::size_t count, std::size_t fewestPerShare,
+                                                  const MakeRayIn& make) {
+    // Room for all of them first, so that nothing that holds a ray can fail to be stored.
+    std::vector<std::unique_ptr<Ray>> rays;
     rays.reserve(count);
     // Without shares to make, each ray is made as soon as its memory is taken.
     if (WorkerPool::SharesOfCurrent(count, fewestPerShare) < 2) {
-        try {
-            for (std::size_t item = 0; item < count; ++item) {
-                void* memory = Ray::operator new(sizeof(Ray));
-                try {
-                    rays.push_back(make(item, memory));
-                } catch (...) {
-                    Ray::operator delete(memory);
-                    throw;
-                }
+        for (std::size_t item = 0; item < count; ++item) {
+            void* memory = Ray::operator new(sizeof(Ray));
+            try {
+                rays.emplace_back(make(item, memory));
+            } catch (...) {
+                Ray::operator delete(memory);
+                throw;
             }
-        } catch (...) {
-            for (const Ray* ray : rays)
-                delete ray;
-            throw;
         }
         return rays;
     }
@@ -237,17 +233,16 @@ std::vector<Ray*> MakeRaysInOrder(std::size_t count, std::size_t fewestPerShare,
             Ray::operator delete(taken);
         throw;
     }
-    rays.assign(count, nullptr);
+    rays.resize(count);
     try {
         WorkerPool::ForSharesOfCurrent(count, fewestPerShare, [&](std::size_t first, std::size_t end, std::size_t) {
             for (std::size_t item = first; item < end; ++item)
-                rays[item] = make(item, memory[item]);
+                rays[item].reset(make(item, memory[item]));
         });
     } catch (...) {
+        // The rays that were made go with the list; the memory of the others is given back.
         for (std::size_t item = 0; item < count; ++item) {
-            if (rays[item])
-                delete rays[item];
-            else
+            if (!rays[item])
                 Ray::operator delete(memory[item]);
         }
         throw;

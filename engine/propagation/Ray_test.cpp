@@ -345,16 +345,16 @@ TEST(Ray, MadeInOrderOnAPoolTheyTakeTheSlotsOfRaysMadeOneByOne) {
 
     WorkerPool pool(4);
     const WorkerPool::Scope onPool(&pool);
-    const std::vector<Ray*> made = MakeRaysInOrder(count, 16, make);
+    std::vector<std::unique_ptr<Ray>> made = MakeRaysInOrder(count, 16, make);
     ASSERT_EQ(made.size(), count);
     for (std::size_t item = 0; item < count; ++item) {
         EXPECT_EQ(made[item]->beamRayId, static_cast<int>(item));
 #ifndef __SANITIZE_ADDRESS__
-        EXPECT_EQ(made[item], oneByOne[item]) << item;
+        EXPECT_EQ(made[item].get(), oneByOne[item]) << item;
 #endif
     }
-    for (const Ray* ray : made | std::views::reverse)
-        delete ray;
+    for (std::unique_ptr<Ray>& ray : made | std::views::reverse)
+        ray.reset();
 
     const MakeRayIn failing = [&make](std::size_t item, void* memory) {
         if (item == 700)
