@@ -1,4 +1,5 @@
 #include "engine/base/HeapReserve.h"
+#include "engine/base/KeptThread.h"
 #include "engine/base/NumberText.h"
 #include "engine/base/ParvoBase.h"
 #include "engine/base/WorkerPool.h"
@@ -172,6 +173,9 @@ int main(int argc, char* argv[]) {
     // What the server was told to make ready, it makes ready at once, and so does a server of one core.
     const std::size_t aheadBytes =
         options.preparedMb || options.threads == 1 ? ownBytes : std::min(ownBytes, waitingBytes);
+    // Made while nothing else maps memory: made as the calculation starts, its thread waited for the huge pages that
+    // were being filled in for it.
+    KeptThread::MakeReady();
     if (aheadBytes > 0)
         PrepareHeapInBackground(aheadBytes, std::min(options.threads, LibServer::preparingThreads));
     // The calculations' threads start while the server waits for its client.

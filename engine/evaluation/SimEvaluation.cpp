@@ -186,7 +186,7 @@ bool SimEvaluation::UpdateStart(bool threaded, bool parallel) {
         return true;
     }
     try {
-        calcThread = std::thread(callUpdateSim, this);
+        calcThread.Start([this] { callUpdateSim(this); });
     } catch (const std::system_error&) {
         std::cerr << "Error - CreateThread() failed.\n";
         m_outcome = CalculationOutcome::Failed;

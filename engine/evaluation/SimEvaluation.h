@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/KeptThread.h"
 #include "engine/base/SharedValue.h"
 #include "engine/evaluation/FileDropCaptions.h"
 #include "engine/evaluation/SimCalculator.h"
@@ -13,7 +14,6 @@
 #include <array>
 #include <atomic>
 #include <functional>
-#include <thread>
 
 class GuiMouseEvent;
 class GuiRender;
@@ -221,7 +221,7 @@ private:
     /// After every change of the scene: the drawings of other times would show it as it was.
     void ForgetRenderings();
 
-    std::thread calcThread;
+    KeptThread calcThread;
     std::array<bool, EVALREQ_RENDERING + 1> reqUpdate = {};
     std::vector<EMRadiation*> radiations; ///< Made by the running pass, and not yet given to its results group.
     SimCalculator calculator;

@@ -1,0 +1,103 @@
+#include "engine/base/KeptThread.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+struct KeptThread::Worker {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::function<void()> work;
+    bool busy = false;
+
+    /// Waits for work for as long as the program runs: a thread left waiting for work needs no ending.
+    void Serve() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [this] { return static_cast<bool>(work); });
+            std::function<void()> now = std::move(work);
+            work = nullptr;
+            lock.unlock();
+            now();
+            // Whatever the work held is let go of on this thread before it counts as done.
+            now = nullptr;
+            lock.lock();
+            busy = false;
+            changed.notify_all();
+        }
+    }
+};
+
+namespace {
+
+/// Guards the free threads. Neither is ever destroyed, so that the program may end while its threads wait.
+std::mutex& FreeLock() {
+    static auto* const lock = new std::mutex;
+    return *lock;
+}
+
+} // namespace
+
+std::vector<KeptThread::Worker*>& KeptThread::Free() {
+    static auto* const free = new std::vector<Worker*>;
+    return *free;
+}
+
+KeptThread::~KeptThread() {
+    if (joinable())
+        join();
+}
+
+void KeptThread::Start(std::function<void()> work) {
+    Worker* worker = nullptr;
+    {
+        const std::lock_guard lock(FreeLock());
+        if (!Free().empty()) {
+            worker = Free().back();
+            Free().pop_back();
+        }
+    }
+    if (!worker) {
+        auto made = std::make_unique<Worker>();
+        std::thread(&Worker::Serve, made.get()).detach();
+        worker = made.release();
+    }
+    {
+        const std::lock_guard lock(worker->mutex);
+        worker->work = std::move(work);
+        worker->busy = true;
+    }
+    worker->changed.notify_all();
+    m_worker = worker;
+}
+
+void KeptThread::join() {
+    Worker* worker = std::exchange(m_worker, nullptr);
+    if (!worker)
+        throw std::system_error(std::make_error_code(std::errc::invalid_argument), "no work to wait for");
+    {
+        std::unique_lock lock(worker->mutex);
+        worker->changed.wait(lock, [worker] { return !worker->busy; });
+    }
+    const std::lock_guard lock(FreeLock());
+    Free().push_back(worker);
+}
+
+void KeptThread::MakeReady() {
+    {
+        const std::lock_guard lock(FreeLock());
+        if (!Free().empty())
+            return;
+    }
+    try {
+        auto made = std::make_unique<Worker>();
+        std::thread(&Worker::Serve, made.get()).detach();
+        const std::lock_guard lock(FreeLock());
+        Free().push_back(made.release());
+    } catch (const std::system_error&) {
+        // Start makes one when it is needed.
+    }
+}
