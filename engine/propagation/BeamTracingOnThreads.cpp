@@ -299,8 +299,11 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
                 }
             },
             [&](std::size_t searched) {
-                for (; planned < beams.size() && round.EndRay(planned) <= searched && !StopRequest::Pending();
-                     ++planned) {
+                // A share that a stop request cut short is marked done only after the thread that searched it saw
+                // the request, which stays; asking once for all the beams of the shares that are done sees it.
+                if (StopRequest::Pending())
+                    return;
+                for (; planned < beams.size() && round.EndRay(planned) <= searched; ++planned) {
                     if (!groups.IsGrouped(planned))
                         groups.Group(round, planned, found, ownScratch);
                     // Most beams have no rays that go on, and then they reach no interface.
