@@ -303,18 +303,23 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
                 // the request, which stays; asking once for all the beams of the shares that are done sees it.
                 if (StopRequest::Pending())
                     return;
-                for (; planned < beams.size() && round.EndRay(planned) <= searched; ++planned) {
-                    if (!groups.IsGrouped(planned))
-                        groups.Group(round, planned, found, ownScratch);
+                // The beam and the flag are this call's own until it ends, so that the calls in the loop, which
+                // could change whatever the lambdas share, do not make the loop read them again for each beam.
+                std::size_t beam = planned;
+                bool hit = anyHit;
+                for (; beam < beams.size() && round.EndRay(beam) <= searched; ++beam) {
+                    if (!groups.IsGrouped(beam))
+                        groups.Group(round, beam, found, ownScratch);
                     // Most beams have no rays that go on, and then they reach no interface.
                     if (index.AnyReached())
                         index.ResetReached();
-                    if (groups.GroupCount(planned) > 0)
-                        beams[planned]->OpenTakers(index, groups.Positions(round, planned),
-                                                   groups.Sizes(round, planned), groups.Takers(round, planned),
-                                                   groups.Started(round, planned));
-                    anyHit = groups.AnyHit(planned) || anyHit;
+                    if (groups.GroupCount(beam) > 0)
+                        beams[beam]->OpenTakers(index, groups.Positions(round, beam), groups.Sizes(round, beam),
+                                                groups.Takers(round, beam), groups.Started(round, beam));
+                    hit = groups.AnyHit(beam) || hit;
                 }
+                planned = beam;
+                anyHit = hit;
             });
         pool.ForShares(planned, shareCount, [&](std::size_t first, std::size_t end, std::size_t) {
             for (std::size_t beam = first; beam < end; ++beam)
