@@ -25,11 +25,39 @@ constexpr std::size_t raysPerRound = 65536;
 /// core's cache. Asking for a ray's lines a few rays before it is searched lets those transfers overlap the search.
 constexpr std::size_t raysAhead = 2;
 
+/// Room for values that are each written before they are read. Setting them all first had been the calculation
+/// thread's work, and its first touch of fresh memory, while the pool waited for the round to begin.
+template <class T>
+class WrittenFirst {
+public:
+    void Resize(std::size_t count) {
+        if (count > m_capacity) {
+            m_values = std::make_unique_for_overwrite<T[]>(count);
+            m_capacity = count;
+        }
+        m_size = count;
+    }
+    /// Keeps the first `count` values, which must be no more than there are.
+    void Shrink(std::size_t count) { m_size = count; }
+    T& operator[](std::size_t position) { return m_values[position]; }
+    const T& operator[](std::size_t position) const { return m_values[position]; }
+    std::size_t size() const { return m_size; }
+    std::span<T> All() { return {m_values.get(), m_size}; }
+    std::span<const T> All() const { return {m_values.get(), m_size}; }
+
+private:
+    std::unique_ptr<T[]> m_values;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+};
+
 /// The beams that a list of ids names, null for an id without a beam, and their numbers of rays. Each beam lies
 /// elsewhere, most of them where another thread last wrote them, so the pool's threads read them together: one thread
 /// alone waited for each beam in turn, while the others had nothing to do.
 struct ListedBeams {
-    ListedBeams(std::span<const int> beamIds, WorkerPool& pool) : beams(beamIds.size()), rayCounts(beamIds.size()) {
+    ListedBeams(std::span<const int> beamIds, WorkerPool& pool) {
+        beams.Resize(beamIds.size());
+        rayCounts.Resize(beamIds.size());
         pool.ForShares(beamIds.size(), static_cast<std::size_t>(pool.Size()),
                        [&](std::size_t first, std::size_t end, std::size_t) {
                            for (std::size_t position = first; position < end; ++position) {
@@ -40,8 +68,8 @@ struct ListedBeams {
                        });
     }
 
-    std::vector<BeamQUICK*> beams;
-    std::vector<std::uint32_t> rayCounts;
+    WrittenFirst<BeamQUICK*> beams;
+    WrittenFirst<std::uint32_t> rayCounts;
 };
 
 /// Whole beams, until they hold raysPerRound rays, with their rays numbered through from the first beam's first.
@@ -49,40 +77,43 @@ class Round {
 public:
     /// Takes the beams from `next` on, and tells where the next round begins.
     std::size_t Gather(const ListedBeams& listed, std::size_t next) {
-        beams.clear();
-        firstRays.clear();
-        // Most rounds take all the beams that are left.
-        beams.reserve(listed.beams.size() - next);
-        firstRays.reserve(listed.beams.size() - next + 1);
+        // Most rounds take all the beams that are left. This thread gathers them while the pool waits, so the lists
+        // get room for that once, are written by place and then cut to what the round took.
+        beams.Resize(listed.beams.size() - next);
+        firstRays.Resize(listed.beams.size() - next + 1);
+        std::size_t taken = 0;
         std::size_t rayCount = 0;
         for (; next < listed.beams.size() && rayCount < raysPerRound; ++next) {
             if (BeamQUICK* beam = listed.beams[next]) {
-                beams.push_back(beam);
-                firstRays.push_back(rayCount);
+                beams[taken] = beam;
+                firstRays[taken] = rayCount;
+                ++taken;
                 rayCount += listed.rayCounts[next];
             }
         }
-        firstRays.push_back(rayCount);
+        beams.Shrink(taken);
+        firstRays[taken] = rayCount;
+        firstRays.Shrink(taken + 1);
         return next;
     }
-    std::size_t RayCount() const { return firstRays.back(); }
+    std::size_t RayCount() const { return firstRays[firstRays.size() - 1]; }
     /// Where the rays of a beam lie in the numbering.
     std::size_t FirstRay(std::size_t beam) const { return firstRays[beam]; }
     std::size_t EndRay(std::size_t beam) const { return firstRays[beam + 1]; }
     std::size_t RayCount(std::size_t beam) const { return EndRay(beam) - FirstRay(beam); }
     /// The first beam whose rays begin at or after this position.
     std::size_t FirstBeamFrom(std::size_t ray) const {
-        return static_cast<std::size_t>(std::ranges::lower_bound(firstRays.begin(), firstRays.end() - 1, ray) -
-                                        firstRays.begin());
+        const std::span<const std::size_t> starts = firstRays.All().first(beams.size());
+        return static_cast<std::size_t>(std::ranges::lower_bound(starts, ray) - starts.begin());
     }
     /// What the threads that search read of the round.
     struct Rays;
     Rays RaysOf() const;
 
-    std::vector<BeamQUICK*> beams;
+    WrittenFirst<BeamQUICK*> beams;
 
 private:
-    std::vector<std::size_t> firstRays; ///< Of each beam, and the end of the last.
+    WrittenFirst<std::size_t> firstRays; ///< Of each beam, and the end of the last.
 };
 
 /// The rays of a round in their beams' tables, which nothing changes while a round is searched; copying them out into
@@ -112,30 +143,8 @@ struct Round::Rays {
 };
 
 Round::Rays Round::RaysOf() const {
-    return {beams, firstRays};
+    return {beams.All(), firstRays.All()};
 }
-
-/// Room for values that are each written before they are read. Setting them all first had been the calculation
-/// thread's work, and its first touch of fresh memory, while the pool waited for the round to begin.
-template <class T>
-class WrittenFirst {
-public:
-    void Resize(std::size_t count) {
-        if (count > m_capacity) {
-            m_values = std::make_unique_for_overwrite<T[]>(count);
-            m_capacity = count;
-        }
-        m_size = count;
-    }
-    T& operator[](std::size_t position) { return m_values[position]; }
-    std::span<T> All() { return {m_values.get(), m_size}; }
-    std::span<const T> All() const { return {m_values.get(), m_size}; }
-
-private:
-    std::unique_ptr<T[]> m_values;
-    std::size_t m_size = 0;
-    std::size_t m_capacity = 0;
-};
 
 /// What becomes of a round's rays at the interfaces, beam by beam: the wanted hits of a beam grouped by interface in
 /// the order in which its rays first reach them. A beam's groups lie at the place of its first ray, as a beam has no
@@ -244,7 +253,7 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
     std::vector<CacheLineApart<std::vector<int>>> scratch(shareCount);
     std::vector<int> ownScratch;
     Round round;
-    const std::vector<BeamQUICK*>& beams = round.beams;
+    const WrittenFirst<BeamQUICK*>& beams = round.beams;
     std::vector<FoundHit> found;
     Groups groups;
     const SpentRays* const spent = SpentRays::Current();
@@ -290,19 +299,27 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
                 }
             },
             [&](std::size_t searched) {
-                for (; planned < beams.size() && round.EndRay(planned) <= searched && !StopRequest::Pending();
-                     ++planned) {
-                    if (!groups.IsGrouped(planned))
-                        groups.Group(round, planned, found, ownScratch);
+                // A share that a stop request cut short is marked done only after the thread that searched it saw
+                // the request, which stays; asking once for all the beams of the shares that are done sees it.
+                if (StopRequest::Pending())
+                    return;
+                // The beam and the flag are this call's own until it ends, so that the calls in the loop, which
+                // could change whatever the lambdas share, do not make the loop read them again for each beam.
+                std::size_t beam = planned;
+                bool hit = anyHit;
+                for (; beam < beams.size() && round.EndRay(beam) <= searched; ++beam) {
+                    if (!groups.IsGrouped(beam))
+                        groups.Group(round, beam, found, ownScratch);
                     // Most beams have no rays that go on, and then they reach no interface.
                     if (index.AnyReached())
                         index.ResetReached();
-                    if (groups.GroupCount(planned) > 0)
-                        beams[planned]->OpenTakers(index, groups.Positions(round, planned),
-                                                   groups.Sizes(round, planned), groups.Takers(round, planned),
-                                                   groups.Started(round, planned));
-                    anyHit = groups.AnyHit(planned) || anyHit;
+                    if (groups.GroupCount(beam) > 0)
+                        beams[beam]->OpenTakers(index, groups.Positions(round, beam), groups.Sizes(round, beam),
+                                                groups.Takers(round, beam), groups.Started(round, beam));
+                    hit = groups.AnyHit(beam) || hit;
                 }
+                planned = beam;
+                anyHit = hit;
             });
         pool.ForShares(planned, shareCount, [&](std::size_t first, std::size_t end, std::size_t) {
             for (std::size_t beam = first; beam < end; ++beam)

@@ -135,10 +135,18 @@ public:
 
     /// Null ends the collecting beam. Otherwise starts one for the incoming beam; false when one is being filled.
     bool NextBeam(BeamQUICK* incoming);
+    /// What NextBeam(nullptr) does. Inline, like CollectingFor, for the loop that opens the beams that collect a
+    /// step's rays, one after the other, while the pool's threads wait for them.
+    void EndCollecting() { currentBeam = nullptr; }
     /// The beam that collects for an incoming one of this volume, started if need be, as NextBeam does without
     /// detection, but for the incoming beam's source name: `started` tells whether the caller has to give it that. A
     /// beam that it starts has room for `rayRoom` rays.
-    BeamQUICK& CollectingFor(Volume* volume, std::size_t rayRoom, bool& started);
+    BeamQUICK& CollectingFor(Volume* volume, std::size_t rayRoom, bool& started) {
+        started = !currentBeam;
+        if (started)
+            StartCollecting(volume, rayRoom);
+        return *currentBeam;
+    }
     bool NextRadiation(int /*radId*/) { return true; }
     /// The rays stay their beam's.
     bool ReceiveRay(Ray* ray);

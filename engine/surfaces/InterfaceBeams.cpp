@@ -88,7 +88,7 @@ private:
 
 bool Interface::NextBeam(BeamQUICK* incoming) {
     if (!incoming) {
-        currentBeam = nullptr;
+        EndCollecting();
         return true;
     }
     if (currentBeam && (currentBeam->GetRaysCount() > 0 || currentBeam->GetTestRaysCount() > 0))
@@ -98,13 +98,6 @@ bool Interface::NextBeam(BeamQUICK* incoming) {
     if (!currentBeam)
         StartCollecting(incoming->volume, incoming->sourceName);
     return true;
-}
-
-BeamQUICK& Interface::CollectingFor(Volume* volume, std::size_t rayRoom, bool& started) {
-    started = !currentBeam;
-    if (started)
-        StartCollecting(volume, rayRoom);
-    return *currentBeam;
 }
 
 void Interface::StartCollecting(Volume* volume, const std::string& sourceName) {

@@ -158,21 +158,27 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
                     stopped = true;
                     return;
                 }
-                for (; next < end; ++next) {
+                // The beam and the flag are the loop's own while it runs, so that what opening a beam calls, which
+                // could change whatever the lambdas share, does not make the loop read them again for each beam.
+                std::size_t position = next;
+                bool opened = false;
+                for (; position < end; ++position) {
                     // The threads have just written what they made of these beams.
                     constexpr std::size_t beamsAhead = 4;
-                    if (next + beamsAhead < end)
-                        PrefetchBytes(&waiting[next + beamsAhead], sizeof(WaitingBeam));
-                    WaitingBeam& beam = waiting[next];
+                    if (position + beamsAhead < end)
+                        PrefetchBytes(&waiting[position + beamsAhead], sizeof(WaitingBeam));
+                    WaitingBeam& beam = waiting[position];
                     for (const bool reflected : {true, false}) {
                         ContinuedPart& part = reflected ? beam.reflected : beam.transmitted;
                         if (part.to > part.from) {
                             Volume& volume = reflected ? *beam.sides.nearVolume : *beam.sides.farVolume;
                             part.beam = OpenContinuation(part.to - part.from, volume, recordOf(volume, reflected));
-                            moved = true;
+                            opened = true;
                         }
                     }
                 }
+                next = position;
+                moved = opened || moved;
                 moved = interface->TransmitDiffracted() || moved;
             }
         };

@@ -139,7 +139,7 @@ InterfaceIndex::Found InterfaceIndex::Find(Ray& ray, std::vector<TriangleTree::H
 
 void InterfaceIndex::ResetReached() {
     for (const int position : m_reached) {
-        m_interfaces[position]->NextBeam(nullptr);
+        m_interfaces[position]->EndCollecting();
         m_isReached[position] = false;
     }
     m_reached.clear();

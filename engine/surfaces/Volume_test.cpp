@@ -1,7 +1,13 @@
+#include "engine/base/StopRequest.h"
+#include "engine/base/WorkerPool.h"
 #include "engine/geometry/Direction.h"
+#include "engine/propagation/SpentRays.h"
 #include "engine/surfaces/GradedIndex.h"
 #include "engine/surfaces/Near_test.h"
 #include "engine/surfaces/Scene_test.h"
+
+#include <atomic>
+#include <cmath>
 
 namespace {
 
@@ -86,6 +92,72 @@ TEST_F(VolumeTest, HandsOverOneRecordForAllItsBeamsUnlessItIsGraded) {
     Clear();
     const std::unique_ptr<EMRadiation> record(collected[0]);
     EXPECT_EQ(record->GetRayCount(), 6);
+}
+
+/// On the pool's threads, rays are searched in shares while the beams that collect them are opened in the order of
+/// the beams; a beam's rays join the beam that collects them only once all of them are searched. The rays that are
+/// searched ask whether anyone wants what comes after them, and the asking stops the step halfway.
+TEST_F(VolumeTest, OnThePoolABeamIsHandedOverInOrderAndOnlyWhenAllItsRaysAreSearched) {
+    Interface& wall = AddWall({5, -100, 0}, {5, 100, 0});
+    constexpr int beamCount = 300;
+    constexpr int raysPerBeam = 20;
+    constexpr int rayCount = beamCount * raysPerBeam;
+    for (const int threads : {2, 8}) {
+        for (const bool stopHalfway : {false, true}) {
+            std::vector<BeamQUICK*> beams;
+            for (int beam = 0; beam < beamCount; ++beam) {
+                std::vector<Vec3> directions;
+                for (int ray = 0; ray < raysPerBeam; ++ray) {
+                    const double radians = (beam * raysPerBeam + ray) * 2.0 / rayCount - 1;
+                    directions.push_back({std::cos(radians), std::sin(radians), 0});
+                }
+                // At their limit, so that each hit asks whether it is wanted.
+                beams.push_back(&Emit({0, 0, 1}, directions, 0));
+            }
+            SharedValue stop(false);
+            std::atomic<int> asked = 0;
+            const SpentRays spent([&](const VectorQUICK&) {
+                if (++asked == rayCount / 2 && stopHalfway)
+                    stop.Set(true);
+                return true;
+            });
+            {
+                WorkerPool pool(threads);
+                const WorkerPool::Scope onPool(&pool);
+                const StopRequest::Scope stoppable(stop);
+                const bool hit = air->TransmitRadiation(nullptr);
+                EXPECT_TRUE(hit || stopHalfway) << threads;
+            }
+
+            std::size_t handedOver = 0;
+            for (BeamQUICK* beam : beams) {
+                int moved = 0;
+                for (const auto& [key, ray] : *beam->GetRaysp())
+                    moved += ray->beamId != beam->beamId;
+                if (moved == 0)
+                    continue;
+                EXPECT_EQ(moved, raysPerBeam) << threads << " threads, beam " << beam->beamId;
+                ASSERT_LT(handedOver, wall.beamIds.size());
+                // Each beam's rays reach the wall in a beam of their own, opened in the order of the beams.
+                const BeamQUICK* collecting = GETBEAM(wall.beamIds[handedOver++]);
+                ASSERT_NE(collecting, nullptr);
+                EXPECT_EQ(collecting->GetRaysCount(), raysPerBeam);
+                for (const auto& [key, ray] : *collecting->GetRaysp()) {
+                    EXPECT_EQ(ray->hitInterfaceId, wall.GetSimObjectID());
+                    EXPECT_NEAR(ray->end.Quick().x, 5, 1e-9);
+                    EXPECT_EQ(GETBEAM(ray->beamId), collecting);
+                }
+            }
+            EXPECT_EQ(handedOver, wall.beamIds.size()) << threads;
+            if (stopHalfway) {
+                // At most one ray more for each thread is searched after the request.
+                EXPECT_LT(handedOver, beams.size()) << threads;
+            } else {
+                EXPECT_EQ(handedOver, beams.size()) << threads;
+            }
+            Clear();
+        }
+    }
 }
 
 TEST_F(VolumeTest, TellsInsideFromOutsideByItsBoundary) {
