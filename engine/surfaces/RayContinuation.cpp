@@ -363,8 +363,10 @@ std::span<const Vec3> RayContinuation::ScatterFan(const Vec3& mirrored) const {
     return m_scattered;
 }
 
-bool RayContinuation::ContinueAll(const RayTable& rays, ContinuedRays& out) {
+bool RayContinuation::ContinueAll(const RayTable& table, ContinuedRays& out) {
     const double minPower = m_interface.minTransmitPower;
+    // Continuing a ray makes new rays and leaves the table as it is; held as a span, it is not read again after each.
+    const std::span<const RayTable::Entry> rays(table.begin(), table.end());
     for (std::size_t position = 0; position < rays.size(); ++position) {
         if (StopRequest::Pending())
             return false;
