@@ -163,9 +163,13 @@ bool RayContinuation::Continue(Ray& incident, ContinuedRays& out) {
 
     if (m_interface.transmitOn && m_settings.Transmits() && !incident.TransmitAgePastLimit()) {
         // Snell's law. Beyond the critical angle a surface that cannot reflect lets the ray through all the same.
-        const double cosRefracted = sinRefracted < 1 ? std::sqrt(1 - sinRefracted * sinRefracted) : arrival.sinGrazing;
-        const Vec3 refracted =
-            m_indexRatio == 1.0 ? arrival.direction : m_indexRatio * tangential - cosRefracted * arrival.normal;
+        // Between equal indices the ray goes straight on, and the cosine is not needed.
+        const auto bent = [&] {
+            const double cosRefracted =
+                sinRefracted < 1 ? std::sqrt(1 - sinRefracted * sinRefracted) : arrival.sinGrazing;
+            return m_indexRatio * tangential - cosRefracted * arrival.normal;
+        };
+        const Vec3 refracted = m_indexRatio == 1.0 ? arrival.direction : bent();
         if (!m_settings.ReflectsDiffusely()) {
             Transmit(arrival, refracted, out.transmitted);
         } else {
