@@ -14,10 +14,11 @@
 
 namespace {
 
-/// BeamQUICK::AddRay in a call of its own. In the loops that hand rays over it would be one call too many for the
-/// compiler to inline the growth of the beam's two lists, and each would be called apart, with a call's costs twice.
+/// BeamQUICK::AddRay, for a beam that holds rays, in a call of its own. In the loops that hand rays over it would be
+/// one call too many for the compiler to inline the growth of the beam's two lists, and each would be called apart,
+/// with a call's costs twice.
 [[gnu::noinline]] void Collect(BeamQUICK& collecting, Ray* ray) {
-    collecting.AddRay(ray);
+    collecting.AddToHeld(ray);
 }
 
 /// BeamQUICK::HandOver, inline in the loops that hand every ray of a beam over: a member with external linkage is
