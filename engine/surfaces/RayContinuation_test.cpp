@@ -400,4 +400,27 @@ TEST_F(ContinuationTest, ABeamGoesOnOnlyIfOneOfItsTestRaysDoes) {
     }
 }
 
+TEST_F(ContinuationTest, TestRaysThatNoNewBeamTakesEndWithTheirBeam) {
+    // The first beam's own rays are too weak to pass the wall and its test ray is not, so no new beam takes what that
+    // test ray becomes; the second beam's new beam must get the second test ray's continuation alone.
+    m_wall.reflectOn = false;
+    std::vector<std::unique_ptr<Ray>> testRays;
+    for (const double raysPowerDB : {-300.0, 0.0}) {
+        for (Ray* ray : *Emit({0, 0, 1}, {Heading(0), Heading(5)}).GetRaysVecp())
+            ray->sourcePowerDB = raysPowerDB;
+        air->TransmitRadiation(nullptr);
+        auto& testRay = testRays.emplace_back(MakeRay({0, 0, 1}, unitX));
+        testRay->SetLength(m_wall.TestRayHit(testRay.get(), noLimit));
+        m_wall.ReceiveTestRay(testRay.get());
+    }
+    ASSERT_EQ(m_wall.beamIds.size(), 2u);
+    EXPECT_TRUE(m_wall.TransmitRadiation());
+    ASSERT_EQ(air->beamIds.size(), 1u);
+    const BeamQUICK& launched = *GETBEAM(air->beamIds[0]);
+    EXPECT_EQ(launched.GetRaysCount(), 2);
+    ASSERT_EQ(launched.GetTestRaysCount(), 1);
+    EXPECT_EQ(launched.GetTestRaysp()->begin()->second->getPrevRay(), testRays[1].get());
+    Clear();
+}
+
 } // namespace
