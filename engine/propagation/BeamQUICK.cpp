@@ -70,9 +70,15 @@ void BeamQUICK::ReserveFirst(std::size_t count) {
 }
 
 bool BeamQUICK::AddRays(std::span<Ray* const> newRays) {
+    // As AddRay for each in turn. Once Reserve has made room, AddRay's own reserving could never act again; left out,
+    // it no longer makes the loop read the lists and the beam's id afresh for every ray.
     Reserve(newRays.size());
-    for (Ray* ray : newRays)
-        AddRay(ray);
+    const int id = beamId;
+    for (Ray* ray : newRays) {
+        raysVec.push_back(ray);
+        rays.Add(ray);
+        ray->beamId = id;
+    }
     return true;
 }
 

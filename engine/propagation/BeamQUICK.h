@@ -63,10 +63,14 @@ public:
     [[gnu::always_inline]] bool AddRay(Ray* ray) {
         constexpr std::size_t usualSize = 4;
         Reserve(usualSize);
+        AddToHeld(ray);
+        return true;
+    }
+    /// AddRay for a beam that holds rays, and so has made room for them already.
+    [[gnu::always_inline]] void AddToHeld(Ray* ray) {
         raysVec.push_back(ray);
         rays.Add(ray);
         ray->beamId = beamId;
-        return true;
     }
     /// Makes room for so many rays, only while the beam has none yet; from then on its lists grow by themselves.
     void Reserve(std::size_t count) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -56,6 +57,43 @@ TEST(BeamQUICK, SortsItsRaysByKeyAndGivesAClashingOneANewKey) {
     EXPECT_EQ(beam.GetRaysVecp()->back()->beamRayId, 6);
     EXPECT_EQ(beam.getRayFromSeq(3), beam.getRayFromId(5));
     EXPECT_EQ(beam.getRayFromSeq(5), nullptr);
+}
+
+TEST(BeamQUICK, TakesRaysTogetherAsItTakesThemOneByOne) {
+    struct Case {
+        std::vector<int> held; ///< The keys of the rays that the beam has already.
+        std::vector<int> added;
+    };
+    const Case cases[] = {
+        {{}, {0, 1, 2, 3}}, {{}, {-3, 7, 8}}, {{0, 1}, {2, 5}}, {{0, 4}, {4, 5}}, {{0, 4}, {3, 9}}, {{}, {2, 1, 0}},
+        {{}, {1, 1, 1}},    {{}, {}},         {{6}, {}},        {{}, {5}},        {{2}, {-1, 8}},
+    };
+    // The keys in key order, the keys in the order of arrival, and whether each ray knows its beam.
+    const auto outcome = [](BeamQUICK& beam) {
+        std::vector<int> arrival;
+        bool allKnowTheBeam = true;
+        for (const Ray* ray : *beam.GetRaysVecp()) {
+            arrival.push_back(ray->beamRayId);
+            allKnowTheBeam = allKnowTheBeam && ray->beamId == beam.beamId;
+        }
+        return std::tuple(Keys(*beam.GetRaysp()), arrival, allKnowTheBeam);
+    };
+    for (const Case& c : cases) {
+        BeamQUICK oneByOne;
+        BeamQUICK together;
+        std::vector<Ray*> added;
+        for (const int key : c.held) {
+            oneByOne.AddRay(NewRay(key));
+            together.AddRay(NewRay(key));
+        }
+        for (const int key : c.added) {
+            oneByOne.AddRay(NewRay(key));
+            added.push_back(NewRay(key));
+        }
+        together.AddRays(added);
+        EXPECT_EQ(outcome(together), outcome(oneByOne))
+            << testing::PrintToString(c.held) << " + " << testing::PrintToString(c.added);
+    }
 }
 
 TEST(BeamQUICK, ForgetsABorrowedRayWhenItsOwnerDeletesIt) {

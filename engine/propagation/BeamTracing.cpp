@@ -14,6 +14,13 @@
 
 namespace {
 
+/// BeamQUICK::AddRay, for a beam that holds rays, in a call of its own. In the loops that hand rays over it would be
+/// one call too many for the compiler to inline the growth of the beam's two lists, and each would be called apart,
+/// with a call's costs twice.
+[[gnu::noinline]] void Collect(BeamQUICK& collecting, Ray* ray) {
+    collecting.AddToHeld(ray);
+}
+
 /// BeamQUICK::HandOver, inline in the loops that hand every ray of a beam over: a member with external linkage is
 /// never inlined in code built position-independent.
 [[gnu::always_inline]] inline void HandOverRay(BeamQUICK& beam, Ray* ray, Interface* interface, bool& triRaysSent) {
@@ -24,7 +31,7 @@ namespace {
     // NextBeam and ReceiveRay do.
     if (BeamQUICK* collecting = interface->currentBeam;
         collecting && !interface->detection && collecting->GetRaysCount() > 0) {
-        collecting->AddRay(ray);
+        Collect(*collecting, ray);
     } else {
         interface->NextBeam(&beam);
         interface->ReceiveRay(ray);

@@ -266,7 +266,8 @@ private:
     void StartCollecting(Volume* volume, std::size_t rayRoom = 0);
     /// The radiation records of the volumes that continuations go to, each looked up once (InterfaceBeams.cpp).
     class KnownRecords;
-    bool SendOn(BeamQUICK& collected, ContinuedRays& rays, KnownRecords& records, LastContinuation& last);
+    bool SendOn(BeamQUICK& collected, ContinuedRays& rays, ContinuedRays& testRays, KnownRecords& records,
+                LastContinuation& last);
     /// Null when the beam has nowhere to go. Gives the near volume a medium if it has none.
     std::optional<Sides> SidesOf(BeamQUICK& collected);
     /// The same for a beam whose volume is this one, which is not null.

@@ -151,13 +151,15 @@ bool Interface::ReceiveTriRays(const TriRayList& triRays) {
 bool Interface::TransmitRadiation() {
     bool moved = false;
     ContinuedRays rays;
+    ContinuedRays testRays;
+    testRays.wantsDiffuseGroups = false;
     KnownRecords records;
     LastContinuation last(m_mediumMemos);
     while (m_beamsSent < beamIds.size() && !StopRequest::Pending()) {
         BeamQUICK* collected = GETBEAM(beamIds[m_beamsSent++]);
         PrefetchBeams(std::span(beamIds).subspan(m_beamsSent));
         if (collected && !std::exchange(collected->interfaceTransmitted, true))
-            moved = SendOn(*collected, rays, records, last) || moved;
+            moved = SendOn(*collected, rays, testRays, records, last) || moved;
     }
     return TransmitDiffracted() || moved;
 }
@@ -175,15 +177,19 @@ bool Interface::TransmitDiffracted() {
     return true;
 }
 
-/// `rays` comes and goes empty; it is passed in for the sake of its capacity.
-bool Interface::SendOn(BeamQUICK& collected, ContinuedRays& rays, KnownRecords& records, LastContinuation& last) {
+/// `rays` and `testRays` come and go empty; they are passed in for the sake of their capacity.
+bool Interface::SendOn(BeamQUICK& collected, ContinuedRays& rays, ContinuedRays& testRays, KnownRecords& records,
+                       LastContinuation& last) {
     const std::optional<Sides> sides = SidesOf(collected);
     if (!sides)
         return false;
-    ContinuedRays testRays;
-    testRays.wantsDiffuseGroups = false;
-    return ContinueBeam(collected, *sides, testRays, rays, last) &&
-           LaunchContinuations(collected, *sides, testRays, rays, records);
+    const bool moved = ContinueBeam(collected, *sides, testRays, rays, last) &&
+                       LaunchContinuations(collected, *sides, testRays, rays, records);
+    // The test rays that no new beam took end here, the transmitted ones first, as they did with lists of this beam's
+    // own.
+    testRays.transmitted.clear();
+    testRays.reflected.clear();
+    return moved;
 }
 
 std::optional<Interface::Sides> Interface::SidesOf(BeamQUICK& collected) {

@@ -101,7 +101,8 @@ RayContinuation::RayContinuation(Interface& interface, Volume* nearVolume, Volum
                                                : permittivityOf(farVolume, memos.farSide);
     m_permittivityRatio = farPermittivity / permittivityOf(nearVolume, memos.nearSide);
 
-    if (interface.shape && (m_settings.type == PV_TYPE_APERTURE_FUNCTION || m_settings.type == PV_TYPE_CLOSED_SURFACE))
+    m_normalFrom = NormalFromType(m_settings.type);
+    if (interface.shape && m_normalFrom == NormalFrom::Shape)
         m_surface = interface.shape->Placed();
     // A table is searched by parameter name, so it is asked once, at the frequency that the rays of a beam share.
     if (m_settings.lossModel == PV_LOSS_DB && interface.lossTable) {
@@ -116,24 +117,37 @@ RayContinuation::RayContinuation(Interface& interface, Volume* nearVolume, Volum
     }
 }
 
-[[gnu::always_inline]] RayContinuation::Arrival RayContinuation::Arrive(Ray& incident) const {
-    Vec3 normal;
-    switch (m_settings.type) {
+RayContinuation::NormalFrom RayContinuation::NormalFromType(eParamValue type) {
+    switch (type) {
     case PV_TYPE_POINT_POINT_HEIGHT:
     case PV_TYPE_POLYGON_FACE:
     case PV_TYPE_3D_MODEL:
+        return NormalFrom::Hit;
+    case PV_TYPE_APERTURE_EXTEND:
+        return NormalFrom::HitOrGuide;
+    case PV_TYPE_APERTURE_FUNCTION:
+    case PV_TYPE_CLOSED_SURFACE:
+        return NormalFrom::Shape;
+    default:
+        return NormalFrom::None;
+    }
+}
+
+[[gnu::always_inline]] RayContinuation::Arrival RayContinuation::Arrive(Ray& incident) const {
+    Vec3 normal;
+    switch (m_normalFrom) {
+    case NormalFrom::Hit:
         normal = incident.hitNormal;
         break;
-    case PV_TYPE_APERTURE_EXTEND:
+    case NormalFrom::HitOrGuide:
         normal = incident.hitNormal;
         if (DirQUICK ofGuide(3); normal == Vec3() && m_interface.GetNormal(incident.end, ofGuide))
             normal = ofGuide;
         break;
-    case PV_TYPE_APERTURE_FUNCTION:
-    case PV_TYPE_CLOSED_SURFACE:
+    case NormalFrom::Shape:
         normal = m_surface.Normal(incident.end).value_or(incident.hitNormal);
         break;
-    default:
+    case NormalFrom::None:
         break;
     }
     const double alongNormal = Dot(incident.direction, normal);
@@ -149,9 +163,13 @@ bool RayContinuation::Continue(Ray& incident, ContinuedRays& out) {
 
     if (m_interface.transmitOn && m_settings.Transmits() && !incident.TransmitAgePastLimit()) {
         // Snell's law. Beyond the critical angle a surface that cannot reflect lets the ray through all the same.
-        const double cosRefracted = sinRefracted < 1 ? std::sqrt(1 - sinRefracted * sinRefracted) : arrival.sinGrazing;
-        const Vec3 refracted =
-            m_indexRatio == 1.0 ? arrival.direction : m_indexRatio * tangential - cosRefracted * arrival.normal;
+        // Between equal indices the ray goes straight on, and the cosine is not needed.
+        const auto bent = [&] {
+            const double cosRefracted =
+                sinRefracted < 1 ? std::sqrt(1 - sinRefracted * sinRefracted) : arrival.sinGrazing;
+            return m_indexRatio * tangential - cosRefracted * arrival.normal;
+        };
+        const Vec3 refracted = m_indexRatio == 1.0 ? arrival.direction : bent();
         if (!m_settings.ReflectsDiffusely()) {
             Transmit(arrival, refracted, out.transmitted);
         } else {
@@ -203,11 +221,12 @@ std::optional<double> RayContinuation::TableLoss(eParamName loss, const Ray& ray
 /// A ray without a trace limit always has a floor, or it would go round a closed room for ever.
 bool RayContinuation::SurvivesReflection(Ray& ray, bool heedOwnFloor) const {
     const bool hasFloor = ray.traceLimit == Ray::noLimit || (heedOwnFloor && m_settings.traceFloorDB);
-    return !hasFloor || StartsAboveFloor(ray);
+    return !hasFloor || StartsAboveFloor(ray, false);
 }
 
-[[gnu::always_inline]] bool RayContinuation::StartsAboveFloor(Ray& ray) const {
-    ray.TakeOptics(OpticsOf(ray.volumeId));
+[[gnu::always_inline]] bool RayContinuation::StartsAboveFloor(Ray& ray, bool farSide) const {
+    // The ray was started in that side's volume, so its optics are that side's, whatever the other side is.
+    ray.TakeOptics(farSide ? OpticsOfSide(m_farOptics, m_farId) : OpticsOfSide(m_nearOptics, m_nearId));
     if (!m_floorBounds || !m_floorBounds->AreFor(ray.propagationModel, ray.pathLossExponent, ray.wavelength))
         m_floorBounds.emplace(ray.GainBounds());
     return ray.PowerAtDistAboveFetched(0, m_floorDB, *m_floorBounds);
@@ -216,7 +235,10 @@ bool RayContinuation::SurvivesReflection(Ray& ray, bool heedOwnFloor) const {
 const VolumeOptics* RayContinuation::OpticsOf(int volumeId) const {
     if (volumeId != m_nearId && volumeId != m_farId)
         return Ray::OpticsOfVolume(volumeId);
-    SideOptics& side = volumeId == m_farId ? m_farOptics : m_nearOptics;
+    return OpticsOfSide(volumeId == m_farId ? m_farOptics : m_nearOptics, volumeId);
+}
+
+[[gnu::always_inline]] const VolumeOptics* RayContinuation::OpticsOfSide(SideOptics& side, int volumeId) const {
     if (!side.known)
         side = {true, Ray::OpticsOfVolume(volumeId)};
     return side.optics;
@@ -228,7 +250,7 @@ bool RayContinuation::ReflectTotally(const Arrival& arrival, NewRays& out) const
     auto ray = StartReflected(arrival, arrival.Mirrored());
     if (const double reflectance = Reflectance(arrival); reflectance >= floorRatio)
         ray->power /= reflectance;
-    if (StartsAboveFloor(*ray))
+    if (StartsAboveFloor(*ray, false))
         out.Add(std::move(ray));
     return true;
 }
@@ -252,7 +274,7 @@ NewRays RayContinuation::ReflectDiffusely(const Arrival& arrival) const {
         ray->isDiffuseSource = spatial;
         ray->power *= m_interface.reflectRatio;
         ray->powerLossDB += reflectionDB;
-        if (!spatial && !StartsAboveFloor(*ray))
+        if (!spatial && !StartsAboveFloor(*ray, false))
             continue;
         ray->powerLossDB += ToDecibels(LobeFactor(arrival, scattered));
         if (SurvivesReflection(*ray, false))
@@ -282,18 +304,25 @@ double RayContinuation::LobeFactor(const Arrival& arrival, const Vec3& scattered
     ray->transmitLimit = arrival.ray.transmitLimit;
     ray->power *= m_interface.transmitRatio;
     ray->powerLossDB += TransmissionGainDB(arrival.ray);
-    if (StartsAboveFloor(*ray))
+    if (StartsAboveFloor(*ray, true))
         out.Add(std::move(ray));
 }
 
 /// A material's loss takes the place of the interface's ratio; a table's loss comes on top of it.
-double RayContinuation::TransmissionGainDB(const Ray& incident) const {
-    if (m_settings.lossModel == PV_LOSS_CONDUCT_THICKNESS && m_interface.m_medium)
-        return -m_memos.own.At(m_interface.m_medium, incident.wavelength).lossDBPerM * m_settings.thickness;
+[[gnu::always_inline]] double RayContinuation::TransmissionGainDB(const Ray& incident) const {
+    // Only the loss within the near volume grows with the ray's length; the others are worked out once a beam.
     if (m_settings.lossModel == PV_LOSS_CONDUCT_PERMITTIVITY)
         return m_nearVolume
                    ? -m_memos.nearSide.At(m_nearVolume->GetMedium(), incident.wavelength).lossDBPerM * incident.length
                    : 0.0;
+    if (incident.wavelength != m_transmission.wavelength)
+        m_transmission = {incident.wavelength, WavelengthGainDB(incident)};
+    return m_transmission.gainDB;
+}
+
+double RayContinuation::WavelengthGainDB(const Ray& incident) const {
+    if (m_settings.lossModel == PV_LOSS_CONDUCT_THICKNESS && m_interface.m_medium)
+        return -m_memos.own.At(m_interface.m_medium, incident.wavelength).lossDBPerM * m_settings.thickness;
     const double ratioDB = ToDecibels(m_interface.transmitRatio);
     if (m_settings.lossModel == PV_LOSS_DB)
         return ratioDB - TableLoss(PN_TRANSLOSS, incident).value_or(0.0);
@@ -338,8 +367,10 @@ std::span<const Vec3> RayContinuation::ScatterFan(const Vec3& mirrored) const {
     return m_scattered;
 }
 
-bool RayContinuation::ContinueAll(const RayTable& rays, ContinuedRays& out) {
+bool RayContinuation::ContinueAll(const RayTable& table, ContinuedRays& out) {
     const double minPower = m_interface.minTransmitPower;
+    // Continuing a ray makes new rays and leaves the table as it is; held as a span, it is not read again after each.
+    const std::span<const RayTable::Entry> rays(table.begin(), table.end());
     for (std::size_t position = 0; position < rays.size(); ++position) {
         if (StopRequest::Pending())
             return false;

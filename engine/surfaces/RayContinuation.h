@@ -6,6 +6,7 @@
 #include "engine/surfaces/PlacedSurface.h"
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <vector>
@@ -60,16 +61,26 @@ private:
     inline std::unique_ptr<Ray> StartReflected(const Arrival& arrival, const Vec3& direction) const;
     inline double Reflectance(const Arrival& arrival) const;
     inline bool SurvivesReflection(Ray& ray, bool heedOwnFloor) const;
-    /// IsAboveFloor for a ray that this continuation started, with its volume looked up once for the beam.
-    inline bool StartsAboveFloor(Ray& ray) const;
+    /// The optics of the two sides' volumes, as the rays started there find them, once asked for.
+    struct SideOptics {
+        bool known = false;
+        const VolumeOptics* optics = nullptr;
+    };
+    /// IsAboveFloor for a ray that this continuation started on the far side or the near one, with that side's
+    /// volume looked up once a beam.
+    inline bool StartsAboveFloor(Ray& ray, bool farSide) const;
     /// What Ray::checkVolume finds for a ray in that volume, looked up once a beam for the two sides.
     inline const VolumeOptics* OpticsOf(int volumeId) const;
+    /// OpticsOf the volume of one side, whose id is `volumeId`.
+    inline const VolumeOptics* OpticsOfSide(SideOptics& side, int volumeId) const;
 
     bool ReflectTotally(const Arrival& arrival, NewRays& out) const;
     inline void ReflectSpecularly(const Arrival& arrival, NewRays& out) const;
     NewRays ReflectDiffusely(const Arrival& arrival) const;
     inline void Transmit(const Arrival& arrival, const Vec3& direction, NewRays& out) const;
     inline double TransmissionGainDB(const Ray& incident) const;
+    /// TransmissionGainDB for the models where it depends on the ray's wavelength alone.
+    double WavelengthGainDB(const Ray& incident) const;
     /// In dB, as the interface's table gives it at the ray's frequency.
     std::optional<double> TableLoss(eParamName loss, const Ray& ray) const;
 
@@ -78,6 +89,10 @@ private:
     std::span<const Vec3> ScatterFan(const Vec3& mirrored) const;
     double LobeFactor(const Arrival& arrival, const Vec3& scattered) const;
 
+    /// Where a ray's arrival takes the normal from, by the interface's type.
+    enum class NormalFrom : unsigned char { Hit, HitOrGuide, Shape, None };
+    static NormalFrom NormalFromType(eParamValue type);
+
     Interface& m_interface;
     MediumMemos& m_memos;
     const InterfaceSettings& m_settings;
@@ -85,6 +100,7 @@ private:
     int m_nearId;
     int m_farId;
     double m_floorDB;
+    NormalFrom m_normalFrom = NormalFrom::None;
     bool m_possible = true;
     double m_indexRatio = 1.0;        ///< Near over far.
     double m_permittivityRatio = 1.0; ///< Far over near.
@@ -95,13 +111,14 @@ private:
         std::optional<double> reflectDB;
         std::optional<double> transmitDB;
     } m_beamLosses;
-    /// The optics of the two sides' volumes, as the rays started there find them, once asked for.
-    struct SideOptics {
-        bool known = false;
-        const VolumeOptics* optics = nullptr;
-    };
     mutable SideOptics m_nearOptics;
     mutable SideOptics m_farOptics;
+    /// WavelengthGainDB at the wavelength of the last ray that asked, which the rays of a beam share. Not a number
+    /// equals no wavelength, so a fresh continuation works it out for the first ray.
+    mutable struct {
+        double wavelength = std::numeric_limits<double>::quiet_NaN();
+        double gainDB = 0.0;
+    } m_transmission;
     /// The bounds of the path gain that the floor was last tested with; the new rays of a beam mostly share them.
     mutable std::optional<PathGainBounds> m_floorBounds;
     PlacedSurface m_surface; ///< Of the types that take their normal from their shape.

@@ -5,6 +5,8 @@
 #include "engine/surfaces/RayContinuation.h"
 #include "engine/surfaces/Scene_test.h"
 
+#include <functional>
+
 namespace {
 
 constexpr const char* concrete = "Concrete (ITU)";
@@ -155,6 +157,54 @@ TEST_F(ContinuationTest, ALossTableGivesTheLossesAndWeakRaysEnd) {
     EXPECT_TRUE(Meet(unitX).transmitted.empty());
     Set(m_wall, PN_TRCMIN, -45.0);
     EXPECT_TRUE(Meet(unitX).reflected.empty());
+}
+
+TEST_F(ContinuationTest, ABeamOfMixedBandsLosesInTransmissionWhatEachRayLosesAlone) {
+    // A beam's continuation works the loss of passing through out once for its rays' wavelength; a ray of another
+    // band must come out as it does from a continuation of its own, to the bit.
+    constexpr double channel36Wavelength = 3e8 / 5.18e9;
+    FreqResponseArray table;
+    Set(*table.getResponse(NUM_FREQ_2400, PM_MEGA, true), PN_TRANSLOSS, 10.0);
+    Set(*table.getResponse(NUM_FREQ_5000, PM_MEGA, true), PN_TRANSLOSS, 4.0);
+    // Each sets the wall up for one way of losing power, and tells whether the two bands lose differently by it.
+    const std::function<bool()> lossModels[] = {
+        [this] { return MadeOf(m_wall, concrete, 0.2), true; },
+        [this, &table] {
+            Set(m_wall, PN_BARLOSMDL, PV_LOSS_DB);
+            m_wall.lossTable = &table;
+            m_wall.transmitRatio = 0.3;
+            return true;
+        },
+        [this] {
+            m_wall.lossTable = nullptr;
+            m_wall.transmitRatio = 0.7;
+            return false;
+        },
+    };
+    for (std::size_t model = 0; model < std::size(lossModels); ++model) {
+        const bool bandsDiffer = lossModels[model]();
+        BeamQUICK beam;
+        for (const double wavelength :
+             {channel6Wavelength, channel36Wavelength, channel36Wavelength, channel6Wavelength}) {
+            auto ray = MakeRay({0, 0, 1}, Heading(10.0 * static_cast<double>(beam.GetRaysCount())));
+            ray->SetWavelength(wavelength);
+            ray->SetLength(NearestHitPlain(interfaces, *ray).distance);
+            beam.AddRay(ray.release());
+        }
+        beam.setRayOwn(true);
+        ContinuedRays together;
+        m_wall.TransmitRays(*beam.GetRaysp(), together, air, air);
+        ASSERT_EQ(together.transmitted.size(), 4u) << model;
+        for (std::size_t i = 0; i < 4; ++i) {
+            ContinuedRays alone;
+            m_wall.TransmitRay(beam.getRayFromSeq(static_cast<int>(i)), alone, air, air);
+            ASSERT_EQ(alone.transmitted.size(), 1u) << model << " #" << i;
+            EXPECT_EQ(together.transmitted[i].powerLossDB, alone.transmitted[0].powerLossDB) << model << " #" << i;
+            EXPECT_EQ(together.transmitted[i].power, alone.transmitted[0].power) << model << " #" << i;
+        }
+        // Where the bands lose differently, a loss kept from the wrong band would show.
+        EXPECT_EQ(together.transmitted[0].powerLossDB != together.transmitted[1].powerLossDB, bandsDiffer) << model;
+    }
 }
 
 TEST_F(ContinuationTest, DiffuseReflectionSpreadsOverAFanOrACone) {
@@ -348,6 +398,29 @@ TEST_F(ContinuationTest, ABeamGoesOnOnlyIfOneOfItsTestRaysDoes) {
         EXPECT_EQ(air->CountReceivedRadiation(), testPowerDB == 0 ? 3 : 0);
         Clear();
     }
+}
+
+TEST_F(ContinuationTest, TestRaysThatNoNewBeamTakesEndWithTheirBeam) {
+    // The first beam's own rays are too weak to pass the wall and its test ray is not, so no new beam takes what that
+    // test ray becomes; the second beam's new beam must get the second test ray's continuation alone.
+    m_wall.reflectOn = false;
+    std::vector<std::unique_ptr<Ray>> testRays;
+    for (const double raysPowerDB : {-300.0, 0.0}) {
+        for (Ray* ray : *Emit({0, 0, 1}, {Heading(0), Heading(5)}).GetRaysVecp())
+            ray->sourcePowerDB = raysPowerDB;
+        air->TransmitRadiation(nullptr);
+        auto& testRay = testRays.emplace_back(MakeRay({0, 0, 1}, unitX));
+        testRay->SetLength(m_wall.TestRayHit(testRay.get(), noLimit));
+        m_wall.ReceiveTestRay(testRay.get());
+    }
+    ASSERT_EQ(m_wall.beamIds.size(), 2u);
+    EXPECT_TRUE(m_wall.TransmitRadiation());
+    ASSERT_EQ(air->beamIds.size(), 1u);
+    const BeamQUICK& launched = *GETBEAM(air->beamIds[0]);
+    EXPECT_EQ(launched.GetRaysCount(), 2);
+    ASSERT_EQ(launched.GetTestRaysCount(), 1);
+    EXPECT_EQ(launched.GetTestRaysp()->begin()->second->getPrevRay(), testRays[1].get());
+    Clear();
 }
 
 } // namespace
