@@ -308,9 +308,13 @@ BUILT_FOR_EACH_KIND void TriangleTree::NearestHits(const Vec3& origin, const Vec
     case 6:
         search(std::integral_constant<unsigned, 6>());
         break;
-    default:
+    case 7:
         search(std::integral_constant<unsigned, 7>());
         break;
+    default:
+        // Three bits have no other pattern. As the default, the last search was laid out apart from the others, with
+        // the code that seldom runs.
+        __builtin_unreachable();
     }
 
     KeepWithinReach(reach, hits);
