@@ -105,6 +105,22 @@ InterfaceIndex::Found InterfaceIndex::Find(Ray& ray, std::vector<TriangleTree::H
         return found;
     m_tree.NearestHits(ray.origin, ray.direction, tieWindow, candidates);
 
+    // Most rays end on one triangle of a scene that is all meshes, where no turns need taking: what the loop below
+    // would come to, with a mesh tested.
+    if (candidates.size() == 1 && m_analytic.empty()) {
+        const TriangleTree::Hit only = candidates.front();
+        if (IsNearerThan(only.distance, best.distance)) {
+            const Face& face = m_faces[only.triangle];
+            best.interface = m_interfaces[face.owner];
+            best.distance = only.distance;
+            best.normal = face.normal;
+            found.position = face.owner;
+        }
+        ray.hitNormal = best.normal;
+        ray.tested = true;
+        return found;
+    }
+
     // The candidates from the tree and the analytic surfaces take their turns in the order of the list.
     int winner = -1;
     auto analytic = m_analytic.begin();

@@ -54,6 +54,29 @@ TEST_F(IndexTest, AgreesWithThePlainSearchOnRandomScenes) {
     }
 }
 
+TEST_F(IndexTest, AgreesWithThePlainSearchWhereEverySurfaceIsAMesh) {
+    // Walls alone: most rays end on a single triangle, which the index takes without the turns of the list, and on
+    // whole numbers others end where several tie or on none at all.
+    InterfaceIndex index;
+    int missed = 0;
+    for (int round = 0; round < 4; ++round) {
+        const auto coordinate = [&] { return round % 2 ? Uniform(-8, 8) : std::round(Uniform(-4, 4)); };
+        for (int i = 0; i < 12; ++i) {
+            const Vec3 from = {coordinate(), coordinate(), 0};
+            AddWall(from, {i % 3 ? coordinate() : from.x, coordinate(), 0}, i % 2, 2);
+        }
+        index.Refresh(interfaces);
+        for (int i = 0; i < 1500; ++i) {
+            const Vec3 origin = {coordinate(), coordinate(), i % 3 ? Uniform(0, 3) : 0};
+            const Vec3 toCorner = Normalized({std::round(Uniform(-2, 2)), std::round(Uniform(-2, 2)), 0});
+            const Vec3 direction = i % 2 ? RandomDirection(m_random) : toCorner;
+            ASSERT_NO_FATAL_FAILURE(ExpectSameHit(index, origin, direction)) << "round " << round << ", ray " << i;
+            missed += !NearestHitPlain(interfaces, *MakeRay(origin, direction));
+        }
+    }
+    EXPECT_GT(missed, 100);
+}
+
 TEST_F(IndexTest, OfTwoSurfacesInOnePlaceTheEarlierActsAndChangesAreFollowed) {
     Interface& first = AddWall({5, -1, 0}, {5, 1, 0});
     Interface& second = AddWall({5 - 5e-11, -1, 0}, {5 - 5e-11, 1, 0});

@@ -212,9 +212,10 @@ BUILT_FOR_EACH_KIND void TriangleTree::NearestHits(const Vec3& origin, const Vec
             if (next.count > 0) [[unlikely]] {
                 const Leaf& leaf = leaves[next.index];
                 Pair t;
-                const unsigned crossed = LanesSet(Crossings(leaf, originPair, directionPair, t));
-                for (int lane = 0; lane < next.count; ++lane) {
-                    if ((crossed >> lane & 1U) != 0 && t[lane] <= reach) {
+                // Only the lanes that the ray crosses are gone through, lowest first, as the triangles come.
+                unsigned crossed = LanesSet(Crossings(leaf, originPair, directionPair, t)) & ((1U << next.count) - 1);
+                for (; crossed != 0; crossed &= crossed - 1) {
+                    if (const int lane = std::countr_zero(crossed); t[lane] <= reach) {
                         hits.push_back({t[lane], leaf.positions[lane]});
                         reach = std::min(reach, t[lane] + window);
                         treeReach = static_cast<float>(reach * m_scale + slack);
@@ -307,9 +308,13 @@ BUILT_FOR_EACH_KIND void TriangleTree::NearestHits(const Vec3& origin, const Vec
     case 6:
         search(std::integral_constant<unsigned, 6>());
         break;
-    default:
+    case 7:
         search(std::integral_constant<unsigned, 7>());
         break;
+    default:
+        // Three bits have no other pattern. As the default, the last search was laid out apart from the others, with
+        // the code that seldom runs.
+        __builtin_unreachable();
     }
 
     KeepWithinReach(reach, hits);
