@@ -207,6 +207,14 @@ private:
     /// The parameters of the name: its own, or else the one that it inherits.
     std::span<Parameter* const> Named(eParamName parameterName) const;
     Heritage& MakeHeritage();
+    /// InheritParameters for an heir that has none of the names yet, from what the lender gave last for the same
+    /// names, when nothing that finding them reads has changed since. False where it does nothing.
+    bool InheritGiven(const Component& from, std::span<const eParamName> names);
+    /// InheritParameters name by name.
+    void FindAndInherit(Component& from, std::span<const eParamName> names);
+    /// Keeps what an heir was given for the names, when it was given all of them as new values: its lent values from
+    /// `firstNew` on.
+    void RememberGiven(std::span<const eParamName> names, const Heritage& heir, std::size_t firstNew);
     /// The value of its own parameter of the name, `own` (the first), as another component may read it.
     std::shared_ptr<LentValue> Lend(eParamName parameterName, Parameter* own);
     /// Stops inheriting the name.

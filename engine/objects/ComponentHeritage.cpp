@@ -19,7 +19,7 @@ std::shared_ptr<Component::LentValue> Component::Lend(eParamName parameterName, 
     Heritage& heritage = MakeHeritage();
     if (const auto lending = heritage.FindLendingInTurn(parameterName); lending != heritage.lending.end())
         return lending->second;
-    return heritage.lending.emplace_back(parameterName, std::make_shared<LentValue>(own)).second;
+    return heritage.AddLending(parameterName, std::make_shared<LentValue>(own));
 }
 
 void Component::HandOut(eParamName parameterName) {
@@ -28,7 +28,7 @@ void Component::HandOut(eParamName parameterName) {
     if (const auto lending = m_heritage->FindLending(parameterName); lending != m_heritage->lending.end()) {
         lending->second->Freeze();
         m_heritage->handedOut = lending->second;
-        m_heritage->lending.erase(lending);
+        m_heritage->EraseLending(lending);
     }
 }
 
@@ -42,7 +42,7 @@ void Component::LendAgainIfUnchanged(Parameter* parameter) {
         m_heritage->FindLending(name) == m_heritage->lending.end() && value->frozen->CheckEq(parameter)) {
         value->current = parameter;
         value->frozen.reset();
-        m_heritage->lending.emplace_back(name, value);
+        m_heritage->AddLending(name, value);
     }
 }
 
@@ -52,6 +52,49 @@ void Component::InheritParameters(Component& from, std::span<const eParamName> n
     // A component inherits from several in turn: room for exactly these would move what it has at every turn.
     if (const std::size_t most = firstNew + names.size(); heritage.lent.capacity() < most)
         heritage.lent.reserve(std::max(most, 2 * heritage.lent.capacity()));
+    if (!InheritGiven(from, names))
+        FindAndInherit(from, names);
+    // Nothing above takes an id, so the new values take theirs together, in the order that they came.
+    std::array<int, 32> ids;
+    for (std::size_t next = firstNew; next < heritage.lent.size();) {
+        const std::size_t count = std::min(ids.size(), heritage.lent.size() - next);
+        ReserveIds(std::span(ids.data(), count));
+        for (std::size_t i = 0; i < count; ++i)
+            heritage.lent[next + i].reservedId = ids[i];
+        next += count;
+    }
+}
+
+bool Component::InheritGiven(const Component& from, std::span<const eParamName> names) {
+    const Heritage* lender = from.m_heritage.get();
+    if (!lender || !lender->given || &from == this)
+        return false;
+    const Heritage::Given& given = *lender->given;
+    if (given.revision != lender->revision || given.ownRevision != from.parList.Revision() ||
+        !std::ranges::equal(given.asked, names))
+        return false;
+    // As FindAndInherit would add every name, with nothing of them here to replace, to make its own or to hand out.
+    Heritage& heritage = *m_heritage;
+    if (!heritage.lending.empty() || heritage.HoldsAnyOf(given.names) || parList.HasAnyOf(given.names))
+        return false;
+    if (given.values.empty())
+        return true;
+    for (const auto& [name, value] : given.values)
+        heritage.lent.push_back({name, noId, value});
+    for (std::size_t word = 0; word < given.names.size(); ++word)
+        heritage.lentNames[word] |= given.names[word];
+    ++heritage.revision;
+    // As adding a quick-set copy would.
+    isQuickSet = true;
+    updateQuickSet = true;
+    paramsUpToDate = false;
+    return true;
+}
+
+void Component::FindAndInherit(Component& from, std::span<const eParamName> names) {
+    Heritage& heritage = *m_heritage;
+    const std::size_t firstNew = heritage.lent.size();
+    bool onlyAdded = true;
     for (const eParamName name : names) {
         // What the lender has of its own, or else what it inherits, which it passes on as it is: found once.
         const auto fromOwn = from.parList.Find(name);
@@ -76,6 +119,8 @@ void Component::InheritParameters(Component& from, std::span<const eParamName> n
         };
         if (const auto lent = heritage.Find(name); lent != heritage.lent.end()) {
             lent->value = lend();
+            ++heritage.revision;
+            onlyAdded = false;
             continue;
         }
         // As OwnParameter, which has nothing inherited of this name to make its own.
@@ -84,6 +129,7 @@ void Component::InheritParameters(Component& from, std::span<const eParamName> n
         if (const auto own = parList.Find(name); !own.empty()) {
             own.front()->Copy(fromLent ? fromLent->value->current : fromOwn.front());
             paramsUpToDate = false;
+            onlyAdded = false;
             continue;
         }
         heritage.Add({name, noId, lend()});
@@ -92,15 +138,30 @@ void Component::InheritParameters(Component& from, std::span<const eParamName> n
         updateQuickSet = true;
         paramsUpToDate = false;
     }
-    // Nothing above takes an id, so the new values take theirs together, in the order that they came.
-    std::array<int, 32> ids;
-    for (std::size_t next = firstNew; next < heritage.lent.size();) {
-        const std::size_t count = std::min(ids.size(), heritage.lent.size() - next);
-        ReserveIds(std::span(ids.data(), count));
-        for (std::size_t i = 0; i < count; ++i)
-            heritage.lent[next + i].reservedId = ids[i];
-        next += count;
+    if (onlyAdded && &from != this && from.m_heritage)
+        from.RememberGiven(names, heritage, firstNew);
+}
+
+void Component::RememberGiven(std::span<const eParamName> names, const Heritage& heir, std::size_t firstNew) {
+    Heritage& heritage = *m_heritage;
+    // Only a lender asked for the same names again keeps them, so that one asked once or for ever other names, as a
+    // wall is by its faces, keeps nothing.
+    const std::uint32_t print = Heritage::Fingerprint(names);
+    if (std::exchange(heritage.lastAsked, print) != print && !heritage.given)
+        return;
+    if (!heritage.given)
+        heritage.given = std::make_unique<Heritage::Given>();
+    Heritage::Given& given = *heritage.given;
+    given.asked.assign(names.begin(), names.end());
+    given.values.clear();
+    given.names = {};
+    for (const Heritage::Lent& value : std::span(heir.lent).subspan(firstNew)) {
+        given.values.emplace_back(value.name, value.value);
+        const unsigned key = Heritage::Key(value.name);
+        given.names[key / Heritage::wordBits] |= std::uint64_t{1} << (key % Heritage::wordBits);
     }
+    given.ownRevision = parList.Revision();
+    given.revision = heritage.revision;
 }
 
 void Component::ExpectInherited(std::size_t count) {
@@ -161,7 +222,7 @@ Parameter* Component::SetLent(Parameter* parameter, const Parameter::Earlier& ea
         return parameter;
     const auto lending = m_heritage->FindLending(name);
     std::shared_ptr<LentValue> value = std::move(lending->second);
-    m_heritage->lending.erase(lending);
+    m_heritage->EraseLending(lending);
     auto frozen = std::make_unique<Parameter>(*parameter);
     frozen->ReturnTo(earlier);
     value->frozen = std::move(frozen);

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -51,16 +52,27 @@ struct Component::Heritage {
     void Add(Lent entry) {
         Mark(entry.name);
         lent.push_back(std::move(entry));
+        ++revision;
     }
     void Erase(std::vector<Lent>::iterator entry) {
         lent.erase(entry);
         lentNames = {};
         for (const Lent& kept : lent)
             Mark(kept.name);
+        ++revision;
     }
     void Clear() {
         lent.clear();
         lentNames = {};
+        ++revision;
+    }
+    std::shared_ptr<LentValue>& AddLending(eParamName name, std::shared_ptr<LentValue> value) {
+        ++revision;
+        return lending.emplace_back(name, std::move(value)).second;
+    }
+    void EraseLending(std::vector<Lending>::iterator entry) {
+        lending.erase(entry);
+        ++revision;
     }
     std::vector<Lending>::iterator FindLending(eParamName name) {
         return std::ranges::find(lending, name, &Lending::first);
@@ -72,7 +84,7 @@ struct Component::Heritage {
         if (nextLending < lending.size() && lending[nextLending].first == name)
             return lending.begin() + static_cast<std::ptrdiff_t>(nextLending++);
         const auto found = FindLending(name);
-        nextLending = static_cast<std::size_t>(found - lending.begin()) + 1;
+        nextLending = static_cast<std::uint32_t>(found - lending.begin()) + 1;
         return found;
     }
 
@@ -90,13 +102,43 @@ struct Component::Heritage {
         const unsigned key = Key(name);
         lentNames[key / wordBits] |= std::uint64_t{1} << (key % wordBits);
     }
+    using NameBits = std::array<std::uint64_t, lastParamName / wordBits + 1>;
+    bool HoldsAnyOf(const NameBits& names) const {
+        for (std::size_t word = 0; word < names.size(); ++word)
+            if ((lentNames[word] & names[word]) != 0)
+                return true;
+        return false;
+    }
 
-    std::array<std::uint64_t, lastParamName / wordBits + 1> lentNames = {}; ///< The names in lent, a bit each.
-    std::vector<Lent> lent;       ///< One per name, and only while the component has no parameter of that name.
-    std::vector<Lending> lending; ///< Its own parameters that others read, one per name, in no order that matters.
-    std::size_t nextLending = 0;  ///< Where FindLendingInTurn looks first; any value is safe, as it is checked.
+    /// What the component lent last to an heir that had none of the names yet, and the revisions of its parameters
+    /// and of this block that it was found in. While neither has changed, finding the same names again finds the same
+    /// values: the walls of a building and their pieces ask the same lender for the same names one after another.
+    struct Given {
+        std::vector<eParamName> asked;
+        std::vector<Lending> values; ///< In the order asked; a name that the lender had no value of is not among them.
+        NameBits names = {};         ///< Those of values, a bit each.
+        std::uint64_t ownRevision = 0;
+        std::uint64_t revision = 0;
+    };
+    /// Tells one list of names from another well enough to see that a lender is asked for the same ones again.
+    static std::uint32_t Fingerprint(std::span<const eParamName> names) {
+        std::uint32_t print = static_cast<std::uint32_t>(names.size());
+        for (const eParamName name : names)
+            print = print * 31U + static_cast<std::uint32_t>(name);
+        return print;
+    }
+
+    NameBits lentNames = {};       ///< The names in lent, a bit each.
+    std::vector<Lent> lent;        ///< One per name, and only while the component has no parameter of that name.
+    std::vector<Lending> lending;  ///< Its own parameters that others read, one per name, in no order that matters.
+    std::uint32_t nextLending = 0; ///< Where FindLendingInTurn looks first; any value is safe, as it is checked.
+    std::uint32_t lastAsked = 0;   ///< The fingerprint of the names that heirs asked for last.
+    /// Changes with every change of lent or lending, which is all that finding a name reads here.
+    std::uint64_t revision = 0;
     /// The value handed out last, which may be lent again if the change turns out to leave it as it was.
     std::shared_ptr<LentValue> handedOut;
+    /// Only for a lender asked for the same names twice in turn.
+    std::unique_ptr<Given> given;
 };
 
 /// Here rather than with the rest, as every heir asks for it by name and for most the block is there already.
