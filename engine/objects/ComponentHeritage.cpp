@@ -102,7 +102,7 @@ void Component::FindAndInherit(Component& from, std::span<const eParamName> name
         if (fromOwn.empty()) {
             if (!from.m_heritage)
                 continue;
-            const auto found = from.m_heritage->Find(name);
+            const auto found = from.m_heritage->FindInTurn(name);
             if (found == from.m_heritage->lent.end())
                 continue;
             fromLent = &*found;

@@ -49,6 +49,17 @@ struct Component::Heritage {
             return lent.end();
         return std::ranges::find(lent, name, &Lent::name);
     }
+    /// As Find, but looking first just after the name found last: a component passes on what it inherits in about
+    /// the order in which it came. For the component's own thread only, as the place found is written down.
+    std::vector<Lent>::iterator FindInTurn(eParamName name) {
+        if (!Holds(name))
+            return lent.end();
+        if (nextLent < lent.size() && lent[nextLent].name == name)
+            return lent.begin() + static_cast<std::ptrdiff_t>(nextLent++);
+        const auto found = std::ranges::find(lent, name, &Lent::name);
+        nextLent = static_cast<std::uint32_t>(found - lent.begin()) + 1;
+        return found;
+    }
     void Add(Lent entry) {
         Mark(entry.name);
         lent.push_back(std::move(entry));
@@ -132,6 +143,7 @@ struct Component::Heritage {
     std::vector<Lent> lent;        ///< One per name, and only while the component has no parameter of that name.
     std::vector<Lending> lending;  ///< Its own parameters that others read, one per name, in no order that matters.
     std::uint32_t nextLending = 0; ///< Where FindLendingInTurn looks first; any value is safe, as it is checked.
+    std::uint32_t nextLent = 0;    ///< Where FindInTurn looks first; any value is safe, as it is checked.
     std::uint32_t lastAsked = 0;   ///< The fingerprint of the names that heirs asked for last.
     /// Changes with every change of lent or lending, which is all that finding a name reads here.
     std::uint64_t revision = 0;
