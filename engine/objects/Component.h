@@ -82,8 +82,11 @@ public:
     /// The scaled value, or the fallback when there is none.
     template <class T>
     T GetParameterValueOr(eParamName parameterName, T fallback) const {
+        // Returned by name, as a choice of two values would copy a text that it could move.
         T value = fallback;
-        return GetParameterValue(parameterName, value) ? value : fallback;
+        if (!GetParameterValue(parameterName, value))
+            return fallback;
+        return value;
     }
 
     template <class T>
