@@ -131,12 +131,12 @@ struct Component::Heritage {
         std::uint64_t ownRevision = 0;
         std::uint64_t revision = 0;
     };
-    /// Tells one list of names from another well enough to see that a lender is asked for the same ones again.
+    /// Tells one list of names from another well enough to see that a lender is asked for the same ones again: the
+    /// makers that ask again and again ask with the same list each time. What the lender then keeps is checked name by
+    /// name before it is given, so a list taken for another costs time only.
     static std::uint32_t Fingerprint(std::span<const eParamName> names) {
-        std::uint32_t print = static_cast<std::uint32_t>(names.size());
-        for (const eParamName name : names)
-            print = print * 31U + static_cast<std::uint32_t>(name);
-        return print;
+        const auto place = reinterpret_cast<std::uintptr_t>(names.data());
+        return static_cast<std::uint32_t>(place ^ (place >> 32) ^ names.size());
     }
 
     NameBits lentNames = {};       ///< The names in lent, a bit each.
