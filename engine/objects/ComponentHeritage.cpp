@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <utility>
 
 void Component::Forget(eParamName parameterName) {
@@ -46,14 +47,17 @@ void Component::LendAgainIfUnchanged(Parameter* parameter) {
     }
 }
 
-void Component::InheritParameters(Component& from, std::span<const eParamName> names) {
+inline std::size_t Component::PrepareToInherit(std::size_t count) {
     Heritage& heritage = MakeHeritage();
     const std::size_t firstNew = heritage.lent.size();
     // A component inherits from several in turn: room for exactly these would move what it has at every turn.
-    if (const std::size_t most = firstNew + names.size(); heritage.lent.capacity() < most)
+    if (const std::size_t most = firstNew + count; heritage.lent.capacity() < most)
         heritage.lent.reserve(std::max(most, 2 * heritage.lent.capacity()));
-    if (!InheritGiven(from, names))
-        FindAndInherit(from, names);
+    return firstNew;
+}
+
+inline void Component::ReserveInheritedIds(std::size_t firstNew) {
+    Heritage& heritage = *m_heritage;
     // Nothing above takes an id, so the new values take theirs together, in the order that they came.
     std::array<int, 32> ids;
     for (std::size_t next = firstNew; next < heritage.lent.size();) {
@@ -65,6 +69,31 @@ void Component::InheritParameters(Component& from, std::span<const eParamName> n
     }
 }
 
+void Component::InheritParameters(Component& from, std::span<const eParamName> names) {
+    const std::size_t firstNew = PrepareToInherit(names.size());
+    if (!InheritGiven(from, names))
+        FindAndInherit(from, names);
+    ReserveInheritedIds(firstNew);
+}
+
+void Component::InheritParameters(Component& from, std::span<const eParamName> names, Inheritances& last) {
+    const std::size_t firstNew = PrepareToInherit(names.size());
+    Inheritances::Kept* kept = last.Find(names);
+    const auto source = [&] { return from.m_heritage && &from != this ? from.m_heritage->Source() : 0; };
+    // Lent values that are the same list of values as the last lender's give the same values, where the lender has
+    // none of the names of its own.
+    if (!kept || kept->source == 0 || kept->source != source() || from.parList.HasAnyOf(kept->askedNames) ||
+        !Heritage::Give(*this, kept->given)) {
+        const bool allNew = FindAndInherit(from, names);
+        if (!kept)
+            kept = last.Add(names);
+        kept->source = allNew && !from.parList.HasAnyOf(kept->askedNames) ? source() : 0;
+        if (kept->source != 0)
+            kept->given.Keep(*m_heritage, firstNew);
+    }
+    ReserveInheritedIds(firstNew);
+}
+
 bool Component::InheritGiven(const Component& from, std::span<const eParamName> names) {
     const Heritage* lender = from.m_heritage.get();
     if (!lender || !lender->given || &from == this)
@@ -73,25 +102,38 @@ bool Component::InheritGiven(const Component& from, std::span<const eParamName> 
     if (given.revision != lender->revision || given.ownRevision != from.parList.Revision() ||
         !std::ranges::equal(given.asked, names))
         return false;
-    // As FindAndInherit would add every name, with nothing of them here to replace, to make its own or to hand out.
     Heritage& heritage = *m_heritage;
-    if (!heritage.lending.empty() || heritage.HoldsAnyOf(given.names) || parList.HasAnyOf(given.names))
+    const bool first = heritage.lent.empty();
+    if (!Heritage::Give(*this, given))
+        return false;
+    // All that it inherits is that list of values, until it changes.
+    if (first) {
+        heritage.servedFrom = given.serial;
+        heritage.servedRevision = heritage.revision;
+    }
+    return true;
+}
+
+bool Component::Heritage::Give(Component& heir, const Given& given) {
+    // As FindAndInherit would add every name, with nothing of them here to replace, to make its own or to hand out.
+    Heritage& heritage = *heir.m_heritage;
+    if (!heritage.lending.empty() || heritage.HoldsAnyOf(given.names) || heir.parList.HasAnyOf(given.names))
         return false;
     if (given.values.empty())
         return true;
     for (const auto& [name, value] : given.values)
-        heritage.lent.push_back({name, noId, value});
+        heritage.lent.emplace_back(name, noId, value);
     for (std::size_t word = 0; word < given.names.size(); ++word)
         heritage.lentNames[word] |= given.names[word];
     ++heritage.revision;
     // As adding a quick-set copy would.
-    isQuickSet = true;
-    updateQuickSet = true;
-    paramsUpToDate = false;
+    heir.isQuickSet = true;
+    heir.updateQuickSet = true;
+    heir.paramsUpToDate = false;
     return true;
 }
 
-void Component::FindAndInherit(Component& from, std::span<const eParamName> names) {
+bool Component::FindAndInherit(Component& from, std::span<const eParamName> names) {
     Heritage& heritage = *m_heritage;
     const std::size_t firstNew = heritage.lent.size();
     bool onlyAdded = true;
@@ -140,6 +182,7 @@ void Component::FindAndInherit(Component& from, std::span<const eParamName> name
     }
     if (onlyAdded && &from != this && from.m_heritage)
         from.RememberGiven(names, heritage, firstNew);
+    return onlyAdded;
 }
 
 void Component::RememberGiven(std::span<const eParamName> names, const Heritage& heir, std::size_t firstNew) {
@@ -153,15 +196,42 @@ void Component::RememberGiven(std::span<const eParamName> names, const Heritage&
         heritage.given = std::make_unique<Heritage::Given>();
     Heritage::Given& given = *heritage.given;
     given.asked.assign(names.begin(), names.end());
-    given.values.clear();
-    given.names = {};
-    for (const Heritage::Lent& value : std::span(heir.lent).subspan(firstNew)) {
-        given.values.emplace_back(value.name, value.value);
-        const unsigned key = Heritage::Key(value.name);
-        given.names[key / Heritage::wordBits] |= std::uint64_t{1} << (key % Heritage::wordBits);
-    }
+    given.Keep(heir, firstNew);
     given.ownRevision = parList.Revision();
     given.revision = heritage.revision;
+}
+
+void Component::Heritage::Given::Keep(const Heritage& heir, std::size_t firstNew) {
+    static std::atomic<std::uint64_t> serials = 0;
+    values.clear();
+    names = {};
+    for (const Lent& value : std::span(heir.lent).subspan(firstNew)) {
+        values.emplace_back(value.name, value.value);
+        Set(names, value.name);
+    }
+    serial = ++serials;
+}
+
+Component::Inheritances::Inheritances() = default;
+
+Component::Inheritances::Inheritances(const Inheritances&) {}
+
+Component::Inheritances::~Inheritances() = default;
+
+Component::Inheritances::Kept* Component::Inheritances::Find(std::span<const eParamName> names) {
+    for (const auto& kept : m_kept) {
+        if (std::ranges::equal(kept->asked, names))
+            return kept.get();
+    }
+    return nullptr;
+}
+
+Component::Inheritances::Kept* Component::Inheritances::Add(std::span<const eParamName> names) {
+    Kept& kept = *m_kept.emplace_back(std::make_unique<Kept>());
+    kept.asked.assign(names.begin(), names.end());
+    for (const eParamName name : names)
+        Heritage::Set(kept.askedNames, name);
+    return &kept;
 }
 
 void Component::ExpectInherited(std::size_t count) {

@@ -109,11 +109,12 @@ struct Component::Heritage {
         const unsigned key = Key(name);
         return (lentNames[key / wordBits] >> (key % wordBits) & 1) != 0;
     }
-    void Mark(eParamName name) {
-        const unsigned key = Key(name);
-        lentNames[key / wordBits] |= std::uint64_t{1} << (key % wordBits);
-    }
     using NameBits = std::array<std::uint64_t, lastParamName / wordBits + 1>;
+    static void Set(NameBits& bits, eParamName name) {
+        const unsigned key = Key(name);
+        bits[key / wordBits] |= std::uint64_t{1} << (key % wordBits);
+    }
+    void Mark(eParamName name) { Set(lentNames, name); }
     bool HoldsAnyOf(const NameBits& names) const {
         for (std::size_t word = 0; word < names.size(); ++word)
             if ((lentNames[word] & names[word]) != 0)
@@ -130,7 +131,18 @@ struct Component::Heritage {
         NameBits names = {};         ///< Those of values, a bit each.
         std::uint64_t ownRevision = 0;
         std::uint64_t revision = 0;
+        /// Different for every list of values kept anywhere, so that an heir can tell which it was given.
+        std::uint64_t serial = 0;
+
+        /// Takes the heir's inherited values from `firstNew` on, under a new serial.
+        void Keep(const Heritage& heir, std::size_t firstNew);
     };
+    /// Gives the heir the values, as FindAndInherit would for an heir that has none of their names, of its own or
+    /// inherited, and lends nothing. False, having done nothing, for any other heir.
+    static bool Give(Component& heir, const Given& given);
+    /// The serial of the values that all of lent is, as it was given them at once and has not changed since; 0 when
+    /// it is not known.
+    std::uint64_t Source() const { return revision == servedRevision ? servedFrom : 0; }
     /// Tells one list of names from another well enough to see that a lender is asked for the same ones again: the
     /// makers that ask again and again ask with the same list each time. What the lender then keeps is checked name by
     /// name before it is given, so a list taken for another costs time only.
@@ -151,6 +163,8 @@ struct Component::Heritage {
     std::shared_ptr<LentValue> handedOut;
     /// Only for a lender asked for the same names twice in turn.
     std::unique_ptr<Given> given;
+    std::uint64_t servedFrom = 0;     ///< The serial of the values that it was given when it had none.
+    std::uint64_t servedRevision = 0; ///< The revision right after that.
 };
 
 /// Here rather than with the rest, as every heir asks for it by name and for most the block is there already.
@@ -159,3 +173,12 @@ inline Component::Heritage& Component::MakeHeritage() {
         m_heritage = std::make_unique<Heritage>();
     return *m_heritage;
 }
+
+struct Component::Inheritances::Kept {
+    std::vector<eParamName> asked;
+    Heritage::NameBits askedNames = {};
+    /// The source of the lender's inherited values when the heir was given all that it found as new values, from a
+    /// lender that had none of the names of its own; 0 otherwise.
+    std::uint64_t source = 0;
+    Heritage::Given given; ///< What the heir was given; the revisions and the serial are not read.
+};

@@ -113,3 +113,51 @@ TEST(ComponentHeritage, AnHeirServedFromWhatWasGivenLastTakesTheIdsOfTheCopiesIt
         EXPECT_DOUBLE_EQ(family.lender.GetParameterValueOr(PN_THICKNESS, 0.0), 0.2);
     }
 }
+
+// A maker that has each new lender's heir inherit the same names takes what the last heir was given while the new
+// lender was given the same values: any change to what the lender reads them from must be seen by its heir.
+TEST(ComponentHeritage, HeirsOfLendersGivenTheSameValuesReadWhatTheirOwnLenderHas) {
+    static Component other;
+    other.SetParameterValue(PN_SIZ, 4.0, PU_M, PM_ONE);
+    other.SetParameterValue(PN_COLOR, 5.0, PU_NON, PM_ONE);
+    constexpr eParamName size[] = {PN_SIZ};
+    constexpr eParamName colour[] = {PN_COLOR};
+    const auto none = [](Component&) {};
+    const struct {
+        const char* change;
+        std::function<void(Component&)> toElement; ///< Before the wall is made.
+        std::function<void(Component&)> toWall;    ///< After it has inherited from the element.
+    } changes[] = {
+        {"nothing", none, none},
+        {"the element's value set to another", [](Component& element) { element.SetParameterValue(PN_MED, "Glass"); },
+         none},
+        {"the element's name gained", [](Component& element) { element.SetParameterValue(PN_SIZ, 2.0, PU_M, PM_ONE); },
+         none},
+        {"an own value of an inherited name", none, [](Component& wall) { wall.SetParameterValue(PN_MED, "Wood"); }},
+        {"an own value of a new name", none,
+         [](Component& wall) { wall.SetParameterValue(PN_SIZ, 3.0, PU_M, PM_ONE); }},
+        {"an inherited value made its own", none, [](Component& wall) { wall.UpdateParameterValue(PN_COLOR, 9.0); }},
+        {"a new name inherited elsewhere", none, [&](Component& wall) { wall.InheritParameters(other, size); }},
+        {"an inherited name inherited elsewhere", none,
+         [&](Component& wall) { wall.InheritParameters(other, colour); }},
+    };
+    for (const auto& [change, toElement, toWall] : changes) {
+        Family family;
+        Component::Inheritances last;
+        std::vector<std::unique_ptr<Component>> made;
+        for (int turn = 0; turn < 6; ++turn) {
+            if (turn == 3)
+                toElement(family.lender);
+            Component& wall = *made.emplace_back(std::make_unique<Component>());
+            wall.InheritParameters(family.lender, asked);
+            if (turn == 3)
+                toWall(wall);
+            Component& piece = *made.emplace_back(std::make_unique<Component>());
+            piece.Initialize();
+            piece.InheritParameters(wall, asked, last);
+            const std::string step = std::string(change) + ", turn " + std::to_string(turn);
+            ExpectReadsTheLender(piece, wall, step);
+            EXPECT_EQ(SimObject::ReserveId(), piece.GetSimObjectID() + 1 + piece.InheritedCount()) << step;
+        }
+    }
+}
