@@ -155,6 +155,7 @@ void Component::ChildrenRemoved() {
             lending.second->Freeze();
             return true;
         });
+        ++m_heritage->revision;
     }
     const std::size_t countBefore = parList.All().size();
     parList.RemoveIf([this](const Parameter* parameter) { return !IsChild(parameter); });

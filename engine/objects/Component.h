@@ -52,6 +52,25 @@ public:
     /// taken here, so that the ids of all other objects stay what they were. The walls of a large building would
     /// otherwise hold millions of copies of the same few values.
     void InheritParameters(Component& from, std::span<const eParamName> names);
+    /// What InheritParameters gave for each list of names that a maker asks for again and again, of lenders that are
+    /// each new but were given the same values: the walls of a building, for their faces. A copy holds nothing.
+    class Inheritances {
+    public:
+        Inheritances();
+        Inheritances(const Inheritances&);
+        Inheritances& operator=(const Inheritances&) = delete;
+        ~Inheritances();
+
+    private:
+        friend class Component;
+        struct Kept;
+        Kept* Find(std::span<const eParamName> names);
+        Kept* Add(std::span<const eParamName> names);
+        std::vector<std::unique_ptr<Kept>> m_kept;
+    };
+    /// The same as InheritParameters(from, names), done at once when `from` has none of the names of its own and was
+    /// given what it inherits in the same way as the lender that `last` saw asked for these names last.
+    void InheritParameters(Component& from, std::span<const eParamName> names, Inheritances& last);
     /// The first parameter of the name, for changing it: one that is inherited becomes this component's own first.
     Parameter* OwnParameter(eParamName parameterName);
     /// Room for this many more parameters of its own, for a maker that knows how many it is about to add: each list
@@ -82,8 +101,11 @@ public:
     /// The scaled value, or the fallback when there is none.
     template <class T>
     T GetParameterValueOr(eParamName parameterName, T fallback) const {
+        // Returned by name, as a choice of two values would copy a text that it could move.
         T value = fallback;
-        return GetParameterValue(parameterName, value) ? value : fallback;
+        if (!GetParameterValue(parameterName, value))
+            return fallback;
+        return value;
     }
 
     template <class T>
@@ -207,6 +229,18 @@ private:
     /// The parameters of the name: its own, or else the one that it inherits.
     std::span<Parameter* const> Named(eParamName parameterName) const;
     Heritage& MakeHeritage();
+    /// InheritParameters for an heir that has none of the names yet, from what the lender gave last for the same
+    /// names, when nothing that finding them reads has changed since. False where it does nothing.
+    bool InheritGiven(const Component& from, std::span<const eParamName> names);
+    /// InheritParameters name by name. True when every name that the lender had was added as new.
+    bool FindAndInherit(Component& from, std::span<const eParamName> names);
+    /// Room for this many more inherited names; the index of the first.
+    std::size_t PrepareToInherit(std::size_t count);
+    /// For the inherited values from `firstNew` on.
+    void ReserveInheritedIds(std::size_t firstNew);
+    /// Keeps what an heir was given for the names, when it was given all of them as new values: its lent values from
+    /// `firstNew` on.
+    void RememberGiven(std::span<const eParamName> names, const Heritage& heir, std::size_t firstNew);
     /// The value of its own parameter of the name, `own` (the first), as another component may read it.
     std::shared_ptr<LentValue> Lend(eParamName parameterName, Parameter* own);
     /// Stops inheriting the name.

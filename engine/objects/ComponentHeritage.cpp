@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <utility>
 
 void Component::Forget(eParamName parameterName) {
@@ -19,7 +20,7 @@ std::shared_ptr<Component::LentValue> Component::Lend(eParamName parameterName, 
     Heritage& heritage = MakeHeritage();
     if (const auto lending = heritage.FindLendingInTurn(parameterName); lending != heritage.lending.end())
         return lending->second;
-    return heritage.lending.emplace_back(parameterName, std::make_shared<LentValue>(own)).second;
+    return heritage.AddLending(parameterName, std::make_shared<LentValue>(own));
 }
 
 void Component::HandOut(eParamName parameterName) {
@@ -28,7 +29,7 @@ void Component::HandOut(eParamName parameterName) {
     if (const auto lending = m_heritage->FindLending(parameterName); lending != m_heritage->lending.end()) {
         lending->second->Freeze();
         m_heritage->handedOut = lending->second;
-        m_heritage->lending.erase(lending);
+        m_heritage->EraseLending(lending);
     }
 }
 
@@ -42,16 +43,100 @@ void Component::LendAgainIfUnchanged(Parameter* parameter) {
         m_heritage->FindLending(name) == m_heritage->lending.end() && value->frozen->CheckEq(parameter)) {
         value->current = parameter;
         value->frozen.reset();
-        m_heritage->lending.emplace_back(name, value);
+        m_heritage->AddLending(name, value);
+    }
+}
+
+inline std::size_t Component::PrepareToInherit(std::size_t count) {
+    Heritage& heritage = MakeHeritage();
+    const std::size_t firstNew = heritage.lent.size();
+    // A component inherits from several in turn: room for exactly these would move what it has at every turn.
+    if (const std::size_t most = firstNew + count; heritage.lent.capacity() < most)
+        heritage.lent.reserve(std::max(most, 2 * heritage.lent.capacity()));
+    return firstNew;
+}
+
+inline void Component::ReserveInheritedIds(std::size_t firstNew) {
+    Heritage& heritage = *m_heritage;
+    // Nothing above takes an id, so the new values take theirs together, in the order that they came.
+    std::array<int, 32> ids;
+    for (std::size_t next = firstNew; next < heritage.lent.size();) {
+        const std::size_t count = std::min(ids.size(), heritage.lent.size() - next);
+        ReserveIds(std::span(ids.data(), count));
+        for (std::size_t i = 0; i < count; ++i)
+            heritage.lent[next + i].reservedId = ids[i];
+        next += count;
     }
 }
 
 void Component::InheritParameters(Component& from, std::span<const eParamName> names) {
-    Heritage& heritage = MakeHeritage();
+    const std::size_t firstNew = PrepareToInherit(names.size());
+    if (!InheritGiven(from, names))
+        FindAndInherit(from, names);
+    ReserveInheritedIds(firstNew);
+}
+
+void Component::InheritParameters(Component& from, std::span<const eParamName> names, Inheritances& last) {
+    const std::size_t firstNew = PrepareToInherit(names.size());
+    Inheritances::Kept* kept = last.Find(names);
+    const auto source = [&] { return from.m_heritage && &from != this ? from.m_heritage->Source() : 0; };
+    // Lent values that are the same list of values as the last lender's give the same values, where the lender has
+    // none of the names of its own.
+    if (!kept || kept->source == 0 || kept->source != source() || from.parList.HasAnyOf(kept->askedNames) ||
+        !Heritage::Give(*this, kept->given)) {
+        const bool allNew = FindAndInherit(from, names);
+        if (!kept)
+            kept = last.Add(names);
+        kept->source = allNew && !from.parList.HasAnyOf(kept->askedNames) ? source() : 0;
+        if (kept->source != 0)
+            kept->given.Keep(*m_heritage, firstNew);
+    }
+    ReserveInheritedIds(firstNew);
+}
+
+bool Component::InheritGiven(const Component& from, std::span<const eParamName> names) {
+    const Heritage* lender = from.m_heritage.get();
+    if (!lender || !lender->given || &from == this)
+        return false;
+    const Heritage::Given& given = *lender->given;
+    if (given.revision != lender->revision || given.ownRevision != from.parList.Revision() ||
+        !std::ranges::equal(given.asked, names))
+        return false;
+    Heritage& heritage = *m_heritage;
+    const bool first = heritage.lent.empty();
+    if (!Heritage::Give(*this, given))
+        return false;
+    // All that it inherits is that list of values, until it changes.
+    if (first) {
+        heritage.servedFrom = given.serial;
+        heritage.servedRevision = heritage.revision;
+    }
+    return true;
+}
+
+bool Component::Heritage::Give(Component& heir, const Given& given) {
+    // As FindAndInherit would add every name, with nothing of them here to replace, to make its own or to hand out.
+    Heritage& heritage = *heir.m_heritage;
+    if (!heritage.lending.empty() || heritage.HoldsAnyOf(given.names) || heir.parList.HasAnyOf(given.names))
+        return false;
+    if (given.values.empty())
+        return true;
+    for (const auto& [name, value] : given.values)
+        heritage.lent.emplace_back(name, noId, value);
+    for (std::size_t word = 0; word < given.names.size(); ++word)
+        heritage.lentNames[word] |= given.names[word];
+    ++heritage.revision;
+    // As adding a quick-set copy would.
+    heir.isQuickSet = true;
+    heir.updateQuickSet = true;
+    heir.paramsUpToDate = false;
+    return true;
+}
+
+bool Component::FindAndInherit(Component& from, std::span<const eParamName> names) {
+    Heritage& heritage = *m_heritage;
     const std::size_t firstNew = heritage.lent.size();
-    // A component inherits from several in turn: room for exactly these would move what it has at every turn.
-    if (const std::size_t most = firstNew + names.size(); heritage.lent.capacity() < most)
-        heritage.lent.reserve(std::max(most, 2 * heritage.lent.capacity()));
+    bool onlyAdded = true;
     for (const eParamName name : names) {
         // What the lender has of its own, or else what it inherits, which it passes on as it is: found once.
         const auto fromOwn = from.parList.Find(name);
@@ -59,7 +144,7 @@ void Component::InheritParameters(Component& from, std::span<const eParamName> n
         if (fromOwn.empty()) {
             if (!from.m_heritage)
                 continue;
-            const auto found = from.m_heritage->Find(name);
+            const auto found = from.m_heritage->FindInTurn(name);
             if (found == from.m_heritage->lent.end())
                 continue;
             fromLent = &*found;
@@ -76,6 +161,8 @@ void Component::InheritParameters(Component& from, std::span<const eParamName> n
         };
         if (const auto lent = heritage.Find(name); lent != heritage.lent.end()) {
             lent->value = lend();
+            ++heritage.revision;
+            onlyAdded = false;
             continue;
         }
         // As OwnParameter, which has nothing inherited of this name to make its own.
@@ -84,6 +171,7 @@ void Component::InheritParameters(Component& from, std::span<const eParamName> n
         if (const auto own = parList.Find(name); !own.empty()) {
             own.front()->Copy(fromLent ? fromLent->value->current : fromOwn.front());
             paramsUpToDate = false;
+            onlyAdded = false;
             continue;
         }
         heritage.Add({name, noId, lend()});
@@ -92,15 +180,58 @@ void Component::InheritParameters(Component& from, std::span<const eParamName> n
         updateQuickSet = true;
         paramsUpToDate = false;
     }
-    // Nothing above takes an id, so the new values take theirs together, in the order that they came.
-    std::array<int, 32> ids;
-    for (std::size_t next = firstNew; next < heritage.lent.size();) {
-        const std::size_t count = std::min(ids.size(), heritage.lent.size() - next);
-        ReserveIds(std::span(ids.data(), count));
-        for (std::size_t i = 0; i < count; ++i)
-            heritage.lent[next + i].reservedId = ids[i];
-        next += count;
+    if (onlyAdded && &from != this && from.m_heritage)
+        from.RememberGiven(names, heritage, firstNew);
+    return onlyAdded;
+}
+
+void Component::RememberGiven(std::span<const eParamName> names, const Heritage& heir, std::size_t firstNew) {
+    Heritage& heritage = *m_heritage;
+    // Only a lender asked for the same names again keeps them, so that one asked once or for ever other names, as a
+    // wall is by its faces, keeps nothing.
+    const std::uint32_t print = Heritage::Fingerprint(names);
+    if (std::exchange(heritage.lastAsked, print) != print && !heritage.given)
+        return;
+    if (!heritage.given)
+        heritage.given = std::make_unique<Heritage::Given>();
+    Heritage::Given& given = *heritage.given;
+    given.asked.assign(names.begin(), names.end());
+    given.Keep(heir, firstNew);
+    given.ownRevision = parList.Revision();
+    given.revision = heritage.revision;
+}
+
+void Component::Heritage::Given::Keep(const Heritage& heir, std::size_t firstNew) {
+    static std::atomic<std::uint64_t> serials = 0;
+    values.clear();
+    names = {};
+    for (const Lent& value : std::span(heir.lent).subspan(firstNew)) {
+        values.emplace_back(value.name, value.value);
+        Set(names, value.name);
     }
+    serial = ++serials;
+}
+
+Component::Inheritances::Inheritances() = default;
+
+Component::Inheritances::Inheritances(const Inheritances&) {}
+
+Component::Inheritances::~Inheritances() = default;
+
+Component::Inheritances::Kept* Component::Inheritances::Find(std::span<const eParamName> names) {
+    for (const auto& kept : m_kept) {
+        if (std::ranges::equal(kept->asked, names))
+            return kept.get();
+    }
+    return nullptr;
+}
+
+Component::Inheritances::Kept* Component::Inheritances::Add(std::span<const eParamName> names) {
+    Kept& kept = *m_kept.emplace_back(std::make_unique<Kept>());
+    kept.asked.assign(names.begin(), names.end());
+    for (const eParamName name : names)
+        Heritage::Set(kept.askedNames, name);
+    return &kept;
 }
 
 void Component::ExpectInherited(std::size_t count) {
@@ -161,7 +292,7 @@ Parameter* Component::SetLent(Parameter* parameter, const Parameter::Earlier& ea
         return parameter;
     const auto lending = m_heritage->FindLending(name);
     std::shared_ptr<LentValue> value = std::move(lending->second);
-    m_heritage->lending.erase(lending);
+    m_heritage->EraseLending(lending);
     auto frozen = std::make_unique<Parameter>(*parameter);
     frozen->ReturnTo(earlier);
     value->frozen = std::move(frozen);

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -48,19 +49,41 @@ struct Component::Heritage {
             return lent.end();
         return std::ranges::find(lent, name, &Lent::name);
     }
+    /// As Find, but looking first just after the name found last: a component passes on what it inherits in about
+    /// the order in which it came. For the component's own thread only, as the place found is written down.
+    std::vector<Lent>::iterator FindInTurn(eParamName name) {
+        if (!Holds(name))
+            return lent.end();
+        if (nextLent < lent.size() && lent[nextLent].name == name)
+            return lent.begin() + static_cast<std::ptrdiff_t>(nextLent++);
+        const auto found = std::ranges::find(lent, name, &Lent::name);
+        nextLent = static_cast<std::uint32_t>(found - lent.begin()) + 1;
+        return found;
+    }
     void Add(Lent entry) {
         Mark(entry.name);
         lent.push_back(std::move(entry));
+        ++revision;
     }
     void Erase(std::vector<Lent>::iterator entry) {
         lent.erase(entry);
         lentNames = {};
         for (const Lent& kept : lent)
             Mark(kept.name);
+        ++revision;
     }
     void Clear() {
         lent.clear();
         lentNames = {};
+        ++revision;
+    }
+    std::shared_ptr<LentValue>& AddLending(eParamName name, std::shared_ptr<LentValue> value) {
+        ++revision;
+        return lending.emplace_back(name, std::move(value)).second;
+    }
+    void EraseLending(std::vector<Lending>::iterator entry) {
+        lending.erase(entry);
+        ++revision;
     }
     std::vector<Lending>::iterator FindLending(eParamName name) {
         return std::ranges::find(lending, name, &Lending::first);
@@ -72,7 +95,7 @@ struct Component::Heritage {
         if (nextLending < lending.size() && lending[nextLending].first == name)
             return lending.begin() + static_cast<std::ptrdiff_t>(nextLending++);
         const auto found = FindLending(name);
-        nextLending = static_cast<std::size_t>(found - lending.begin()) + 1;
+        nextLending = static_cast<std::uint32_t>(found - lending.begin()) + 1;
         return found;
     }
 
@@ -86,17 +109,62 @@ struct Component::Heritage {
         const unsigned key = Key(name);
         return (lentNames[key / wordBits] >> (key % wordBits) & 1) != 0;
     }
-    void Mark(eParamName name) {
+    using NameBits = std::array<std::uint64_t, lastParamName / wordBits + 1>;
+    static void Set(NameBits& bits, eParamName name) {
         const unsigned key = Key(name);
-        lentNames[key / wordBits] |= std::uint64_t{1} << (key % wordBits);
+        bits[key / wordBits] |= std::uint64_t{1} << (key % wordBits);
+    }
+    void Mark(eParamName name) { Set(lentNames, name); }
+    bool HoldsAnyOf(const NameBits& names) const {
+        for (std::size_t word = 0; word < names.size(); ++word)
+            if ((lentNames[word] & names[word]) != 0)
+                return true;
+        return false;
     }
 
-    std::array<std::uint64_t, lastParamName / wordBits + 1> lentNames = {}; ///< The names in lent, a bit each.
-    std::vector<Lent> lent;       ///< One per name, and only while the component has no parameter of that name.
-    std::vector<Lending> lending; ///< Its own parameters that others read, one per name, in no order that matters.
-    std::size_t nextLending = 0;  ///< Where FindLendingInTurn looks first; any value is safe, as it is checked.
+    /// What the component lent last to an heir that had none of the names yet, and the revisions of its parameters
+    /// and of this block that it was found in. While neither has changed, finding the same names again finds the same
+    /// values: the walls of a building and their pieces ask the same lender for the same names one after another.
+    struct Given {
+        std::vector<eParamName> asked;
+        std::vector<Lending> values; ///< In the order asked; a name that the lender had no value of is not among them.
+        NameBits names = {};         ///< Those of values, a bit each.
+        std::uint64_t ownRevision = 0;
+        std::uint64_t revision = 0;
+        /// Different for every list of values kept anywhere, so that an heir can tell which it was given.
+        std::uint64_t serial = 0;
+
+        /// Takes the heir's inherited values from `firstNew` on, under a new serial.
+        void Keep(const Heritage& heir, std::size_t firstNew);
+    };
+    /// Gives the heir the values, as FindAndInherit would for an heir that has none of their names, of its own or
+    /// inherited, and lends nothing. False, having done nothing, for any other heir.
+    static bool Give(Component& heir, const Given& given);
+    /// The serial of the values that all of lent is, as it was given them at once and has not changed since; 0 when
+    /// it is not known.
+    std::uint64_t Source() const { return revision == servedRevision ? servedFrom : 0; }
+    /// Tells one list of names from another well enough to see that a lender is asked for the same ones again: the
+    /// makers that ask again and again ask with the same list each time. What the lender then keeps is checked name by
+    /// name before it is given, so a list taken for another costs time only.
+    static std::uint32_t Fingerprint(std::span<const eParamName> names) {
+        const auto place = reinterpret_cast<std::uintptr_t>(names.data());
+        return static_cast<std::uint32_t>(place ^ (place >> 32) ^ names.size());
+    }
+
+    NameBits lentNames = {};       ///< The names in lent, a bit each.
+    std::vector<Lent> lent;        ///< One per name, and only while the component has no parameter of that name.
+    std::vector<Lending> lending;  ///< Its own parameters that others read, one per name, in no order that matters.
+    std::uint32_t nextLending = 0; ///< Where FindLendingInTurn looks first; any value is safe, as it is checked.
+    std::uint32_t nextLent = 0;    ///< Where FindInTurn looks first; any value is safe, as it is checked.
+    std::uint32_t lastAsked = 0;   ///< The fingerprint of the names that heirs asked for last.
+    /// Changes with every change of lent or lending, which is all that finding a name reads here.
+    std::uint64_t revision = 0;
     /// The value handed out last, which may be lent again if the change turns out to leave it as it was.
     std::shared_ptr<LentValue> handedOut;
+    /// Only for a lender asked for the same names twice in turn.
+    std::unique_ptr<Given> given;
+    std::uint64_t servedFrom = 0;     ///< The serial of the values that it was given when it had none.
+    std::uint64_t servedRevision = 0; ///< The revision right after that.
 };
 
 /// Here rather than with the rest, as every heir asks for it by name and for most the block is there already.
@@ -105,3 +173,12 @@ inline Component::Heritage& Component::MakeHeritage() {
         m_heritage = std::make_unique<Heritage>();
     return *m_heritage;
 }
+
+struct Component::Inheritances::Kept {
+    std::vector<eParamName> asked;
+    Heritage::NameBits askedNames = {};
+    /// The source of the lender's inherited values when the heir was given all that it found as new values, from a
+    /// lender that had none of the names of its own; 0 otherwise.
+    std::uint64_t source = 0;
+    Heritage::Given given; ///< What the heir was given; the revisions and the serial are not read.
+};

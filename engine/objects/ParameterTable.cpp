@@ -15,6 +15,7 @@ void ParameterTable::Insert(eParamName name, Parameter* parameter) {
     m_parameters.insert(m_parameters.begin() + m_ends[run], parameter);
     for (auto end = m_ends.begin() + run; end != m_ends.end(); ++end)
         ++*end;
+    ++m_revision;
 }
 
 void ParameterTable::RemoveIf(const std::function<bool(Parameter*)>& matches) {
@@ -28,5 +29,6 @@ void ParameterTable::RemoveIf(const std::function<bool(Parameter*)>& matches) {
                 kept.Insert(name, parameter);
         }
     }
+    kept.m_revision = m_revision + 1;
     *this = std::move(kept);
 }

@@ -30,6 +30,15 @@ public:
         return {m_parameters.data() + (run == 0 ? 0 : m_ends[run - 1]), m_parameters.data() + m_ends[run]};
     }
     std::span<Parameter* const> All() const { return m_parameters; }
+    /// Whether any of the names whose bits are set, a bit per name as in the table's own words, has a parameter.
+    bool HasAnyOf(std::span<const std::uint64_t> names) const {
+        for (std::size_t word = 0; word < names.size() && word < words; ++word)
+            if ((m_present[word] & names[word]) != 0)
+                return true;
+        return false;
+    }
+    /// Changes whenever a parameter joins or leaves, so that what was found in the table can be known to hold still.
+    std::uint64_t Revision() const { return m_revision; }
 
 private:
     static constexpr int wordBits = 64;
@@ -53,4 +62,5 @@ private:
     std::array<std::uint16_t, words> m_namesBelowWord = {}; ///< Bits set in the words before each.
     std::vector<std::uint32_t> m_ends;                      ///< Per name present, where its run in m_parameters ends.
     std::vector<Parameter*> m_parameters;
+    std::uint64_t m_revision = 0;
 };

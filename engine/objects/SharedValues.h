@@ -2,6 +2,7 @@
 
 #include "engine/objects/Component.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -39,7 +40,12 @@ private:
 
     template <class T>
     void LendValue(Component& target, eParamName name, T value, eParamUnits units, eParamMultiplier multiplier);
+    /// The place in m_recent where the key is looked for first.
+    static std::size_t RecentSlot(const Key& key);
 
     std::map<Key, std::unique_ptr<Component>> m_holders;
     std::map<eParamName, int> m_namesHeld; ///< How many holders each name has.
+    /// Holders found lately, each at the slot of its key: the walls of a building ask for the same few keys in turn,
+    /// and a holder, once made, stays where it is for as long as the values.
+    std::array<std::pair<Key, Component*>, 32> m_recent = {};
 };

@@ -87,6 +87,35 @@ TEST(SharedValues, ANameOfManyValuesIsSetOnEachTargetPastItsHolders) {
         EXPECT_EQ(targets[i].GetParameterValueOr(PN_HEIGHT, 0.0), 2.0 + static_cast<double>(i % (targets.size() - 1)));
 }
 
+// More values than the holders found lately can keep, asked for in turns of another order each: every target must
+// read its own value, from the one holder of that value.
+TEST(SharedValues, ValuesAskedForInAnyOrderAreReadFromTheirOwnHolders) {
+    constexpr int valueCount = 48;
+    constexpr int strides[] = {1, 5, 7, 1};
+    SharedValues shared;
+    std::vector<std::vector<Component>> turns(std::size(strides));
+    std::vector<const Parameter*> heldFirst(valueCount, nullptr);
+    for (std::size_t turn = 0; turn < std::size(strides); ++turn) {
+        turns[turn] = std::vector<Component>(valueCount);
+        for (int step = 0; step < valueCount; ++step) {
+            const int value = step * strides[turn] % valueCount;
+            Component& target = turns[turn][static_cast<std::size_t>(value)];
+            shared.Lend(target, PN_BASE, 0.5 * value);
+            shared.Lend(target, PN_RDET, value % 2 == 0 ? PV_DETAIL_MEDIUM : PV_DETAIL_HIGH);
+        }
+        for (int value = 0; value < valueCount; ++value) {
+            const Component& target = turns[turn][static_cast<std::size_t>(value)];
+            EXPECT_EQ(target.GetParameterValueOr(PN_BASE, -1.0), 0.5 * value) << "turn " << turn;
+            EXPECT_TRUE(target.TestParameterValue(PN_RDET, value % 2 == 0 ? PV_DETAIL_MEDIUM : PV_DETAIL_HIGH));
+            const Parameter* read = target.GetParameterp(PN_BASE);
+            if (turn == 0)
+                heldFirst[static_cast<std::size_t>(value)] = read;
+            EXPECT_EQ(read, heldFirst[static_cast<std::size_t>(value)]) << "turn " << turn << ", value " << value;
+        }
+    }
+    EXPECT_EQ(shared.Count(), std::size_t{valueCount + 2});
+}
+
 TEST(SharedValues, HeirsKeepTheirValuesWhenTheHoldersGo) {
     Component heir;
     {

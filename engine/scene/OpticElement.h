@@ -139,6 +139,8 @@ public:
     /// The values that its walls, their responses and the pieces of its structures set alike, such as the type of a
     /// face or the frequency of a loss.
     SharedValues pieceValues;
+    /// What the pieces of its structures inherited last from their structure, list by list of names.
+    Component::Inheritances pieceInheritances;
 
     /// Shared by the sources of a source element, made by its first rebuild.
     std::unique_ptr<RadiationPattern> radPattern;

@@ -71,6 +71,7 @@ Barrier& OpticElement::StartBarrier(bool withOrientation) {
 
 int OpticElement::NewBarrier(const std::vector<Coordinates>& corners) {
     Barrier& wall = StartBarrier(true);
+    wall.points.reserve(wall.points.size() + corners.size());
     for (const Coordinates& corner : corners)
         wall.AddPoint(corner);
     wall.SetUpdateQuickSet(true, false);

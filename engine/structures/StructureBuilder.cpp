@@ -30,8 +30,9 @@ template void StructureBuilder::Share(Component&, eParamName, double) const;
 template void StructureBuilder::Share(Component&, eParamName, eParamValue) const;
 
 void StructureBuilder::Pass(std::span<const eParamName> names, Component& target) const {
-    // The pieces go with the structure, so they read its values rather than copy them.
-    target.InheritParameters(m_structure, names);
+    // The pieces go with the structure, so they read its values rather than copy them; the structures of an element
+    // most often inherit the same values from it, which their pieces then take as the last piece did.
+    target.InheritParameters(m_structure, names, m_owner.pieceInheritances);
 }
 
 void StructureBuilder::BuildThickSegment(const CoordQUICK& from, const CoordQUICK& to, std::size_t number,

@@ -1,0 +1,163 @@
+#include "engine/objects/Component.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr eParamName asked[] = {PN_MED, PN_THICKNESS, PN_SIZ, PN_COLOR, PN_BARHGT};
+
+struct Family {
+    Component grand;
+    Component lender;
+
+    Family() {
+        grand.SetParameterValue(PN_COLOR, 7.0, PU_NON, PM_ONE);
+        lender.SetParameterValue(PN_MED, "Brick");
+        lender.SetParameterValue(PN_THICKNESS, 0.2, PU_M, PM_ONE);
+        lender.SetParameterValue(PN_BARHGT, 3.0, PU_M, PM_ONE);
+        constexpr eParamName fromGrand[] = {PN_COLOR};
+        lender.InheritParameters(grand, fromGrand);
+    }
+};
+
+/// What the lender has of the name, own or inherited, which an heir that has nothing of it reads in the same place.
+void ExpectReadsTheLender(const Component& heir, const Component& lender, const std::string& step) {
+    int lent = 0;
+    for (const eParamName name : asked) {
+        const Parameter* expected = lender.GetParameterp(name);
+        EXPECT_EQ(heir.GetParameterp(name), expected) << step << ", name " << name;
+        lent += expected != nullptr;
+    }
+    EXPECT_EQ(heir.InheritedCount(), lent) << step;
+}
+
+} // namespace
+
+// A lender asked for the same names again gives what it gave last: each change that finding them reads, on the
+// lender or on the heir, must be seen all the same, by the next heir and by every one after it.
+TEST(ComponentHeritage, HeirsAskingForTheSameNamesReadWhatTheLenderHasAfterEveryChange) {
+    const struct {
+        const char* change;
+        std::function<void(Family&)> make;
+    } changes[] = {
+        {"nothing", [](Family&) {}},
+        {"an own value set to another", [](Family& f) { f.lender.SetParameterValue(PN_MED, "Glass"); }},
+        {"an own value set to the same", [](Family& f) { f.lender.SetParameterValue(PN_BARHGT, 3.0, PU_M, PM_ONE); }},
+        {"a name gained", [](Family& f) { f.lender.SetParameterValue(PN_SIZ, 2.0, PU_M, PM_ONE); }},
+        {"a name lost", [](Family& f) { f.lender.RemoveParameter(PN_THICKNESS); }},
+        {"an inherited value made its own", [](Family& f) { f.lender.UpdateParameterValue(PN_COLOR, 9.0); }},
+        {"an inherited value inherited again",
+         [](Family& f) {
+             f.grand.SetParameterValue(PN_COLOR, 8.0, PU_NON, PM_ONE);
+             constexpr eParamName fromGrand[] = {PN_COLOR};
+             f.lender.InheritParameters(f.grand, fromGrand);
+         }},
+    };
+    for (const auto& [change, make] : changes) {
+        Family family;
+        std::vector<std::unique_ptr<Component>> heirs;
+        for (int turn = 0; turn < 6; ++turn) {
+            if (turn == 3)
+                make(family);
+            Component& heir = *heirs.emplace_back(std::make_unique<Component>());
+            heir.InheritParameters(family.lender, asked);
+            ExpectReadsTheLender(heir, family.lender, std::string(change) + ", turn " + std::to_string(turn));
+        }
+    }
+}
+
+TEST(ComponentHeritage, AnHeirThatHasOneOfTheNamesAlreadyIsServedNameByName) {
+    Family family;
+    for (int turn = 0; turn < 3; ++turn) {
+        Component heir;
+        heir.InheritParameters(family.lender, asked);
+    }
+    // Its own is overwritten with the lender's value, and one that it inherits elsewhere is replaced.
+    Component owning;
+    owning.SetParameterValue(PN_MED, "Wood");
+    owning.InheritParameters(family.lender, asked);
+    EXPECT_EQ(owning.GetParameterValueOr(PN_MED, std::string()), "Brick");
+    EXPECT_EQ(owning.InheritedCount(), 3);
+
+    Component other;
+    other.SetParameterValue(PN_THICKNESS, 0.5, PU_M, PM_ONE);
+    Component inheriting;
+    constexpr eParamName thickness[] = {PN_THICKNESS};
+    inheriting.InheritParameters(other, thickness);
+    inheriting.InheritParameters(family.lender, asked);
+    ExpectReadsTheLender(inheriting, family.lender, "inheriting elsewhere");
+
+    // And the next fresh heir is served as before.
+    Component fresh;
+    fresh.InheritParameters(family.lender, asked);
+    ExpectReadsTheLender(fresh, family.lender, "fresh");
+}
+
+TEST(ComponentHeritage, AnHeirServedFromWhatWasGivenLastTakesTheIdsOfTheCopiesItSpares) {
+    Family family;
+    family.lender.Initialize();
+    for (int turn = 0; turn < 3; ++turn) {
+        Component heir;
+        heir.Initialize();
+        heir.InheritParameters(family.lender, asked);
+        const int next = SimObject::ReserveId();
+        EXPECT_EQ(next, heir.GetSimObjectID() + 5) << "turn " << turn; // the four that the lender has, then this
+        heir.UpdateParameterValue(PN_THICKNESS, 0.3);
+        // The thickness is the second name that the heir was given.
+        EXPECT_EQ(heir.GetParameterp(PN_THICKNESS)->GetSimObjectID(), heir.GetSimObjectID() + 2) << "turn " << turn;
+        EXPECT_DOUBLE_EQ(family.lender.GetParameterValueOr(PN_THICKNESS, 0.0), 0.2);
+    }
+}
+
+// A maker that has each new lender's heir inherit the same names takes what the last heir was given while the new
+// lender was given the same values: any change to what the lender reads them from must be seen by its heir.
+TEST(ComponentHeritage, HeirsOfLendersGivenTheSameValuesReadWhatTheirOwnLenderHas) {
+    static Component other;
+    other.SetParameterValue(PN_SIZ, 4.0, PU_M, PM_ONE);
+    other.SetParameterValue(PN_COLOR, 5.0, PU_NON, PM_ONE);
+    constexpr eParamName size[] = {PN_SIZ};
+    constexpr eParamName colour[] = {PN_COLOR};
+    const auto none = [](Component&) {};
+    const struct {
+        const char* change;
+        std::function<void(Component&)> toElement; ///< Before the wall is made.
+        std::function<void(Component&)> toWall;    ///< After it has inherited from the element.
+    } changes[] = {
+        {"nothing", none, none},
+        {"the element's value set to another", [](Component& element) { element.SetParameterValue(PN_MED, "Glass"); },
+         none},
+        {"the element's name gained", [](Component& element) { element.SetParameterValue(PN_SIZ, 2.0, PU_M, PM_ONE); },
+         none},
+        {"an own value of an inherited name", none, [](Component& wall) { wall.SetParameterValue(PN_MED, "Wood"); }},
+        {"an own value of a new name", none,
+         [](Component& wall) { wall.SetParameterValue(PN_SIZ, 3.0, PU_M, PM_ONE); }},
+        {"an inherited value made its own", none, [](Component& wall) { wall.UpdateParameterValue(PN_COLOR, 9.0); }},
+        {"a new name inherited elsewhere", none, [&](Component& wall) { wall.InheritParameters(other, size); }},
+        {"an inherited name inherited elsewhere", none,
+         [&](Component& wall) { wall.InheritParameters(other, colour); }},
+    };
+    for (const auto& [change, toElement, toWall] : changes) {
+        Family family;
+        Component::Inheritances last;
+        std::vector<std::unique_ptr<Component>> made;
+        for (int turn = 0; turn < 6; ++turn) {
+            if (turn == 3)
+                toElement(family.lender);
+            Component& wall = *made.emplace_back(std::make_unique<Component>());
+            wall.InheritParameters(family.lender, asked);
+            if (turn == 3)
+                toWall(wall);
+            Component& piece = *made.emplace_back(std::make_unique<Component>());
+            piece.Initialize();
+            piece.InheritParameters(wall, asked, last);
+            const std::string step = std::string(change) + ", turn " + std::to_string(turn);
+            ExpectReadsTheLender(piece, wall, step);
+            EXPECT_EQ(SimObject::ReserveId(), piece.GetSimObjectID() + 1 + piece.InheritedCount()) << step;
+        }
+    }
+}
