@@ -6,7 +6,9 @@
 #include "engine/geometry/Translation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -31,6 +33,41 @@ VectorQUICK CarryLight(const MatrixTemplate<double>& matrix, const VectorQUICK& 
     });
 }
 
+constexpr std::array<double, 16> identity4 = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+bool IsIdentity4(const MatrixTemplate<double>& matrix, const double* values) {
+    return matrix.Rows() == 4 && matrix.Columns() == 4 && std::memcmp(values, identity4.data(), sizeof identity4) == 0;
+}
+
+/// matrix := added x matrix, where one of the two is the identity, as most placements are built on it: each of the
+/// product's sums then starts from zero and adds the other factor's value and products of zeros, which is that value
+/// plus zero (a negative zero comes out positive), to the bit. Not where the other factor holds an infinity or a NaN,
+/// whose products with zero spread NaNs; false then, changing nothing, and false where neither is the identity.
+bool ComposeWithIdentity(MatrixTemplate<double>& matrix, const MatrixTemplate<double>& added) {
+    if (matrix.Rows() != 4 || matrix.Columns() != 4 || added.Rows() != 4 || added.Columns() != 4)
+        return false;
+    // Read as the product reads them, so that each is brought up to date just the same.
+    const double* addedValues = added.getData();
+    const double* values = matrix.getData();
+    const double* other = IsIdentity4(added, addedValues) ? values
+                          : IsIdentity4(matrix, values)   ? addedValues
+                                                          : nullptr;
+    if (!other)
+        return false;
+    std::array<double, 16> sums;
+    double nanProbe = 0.0;
+    for (int i = 0; i < 16; ++i) {
+        sums[i] = other[i] + 0.0;
+        nanProbe += other[i] * 0.0;
+    }
+    if (std::isnan(nanProbe))
+        return false;
+    // The product leaves its result in the raw buffer and selects it.
+    matrix.Transformed(false);
+    matrix.Assign(4, 4, sums.data());
+    return true;
+}
+
 } // namespace
 
 Transformation::Transformation(int dimension) : transMatrix(dimension + 1, dimension + 1) {}
@@ -43,17 +80,20 @@ bool Transformation::Initialize() {
 }
 
 bool Transformation::Add(const Transformation& other) {
-    transMatrix ^= other.transMatrix;
+    if (!ComposeWithIdentity(transMatrix, other.transMatrix))
+        transMatrix ^= other.transMatrix;
     return true;
 }
 
 bool Transformation::Add(const Translation& translation) {
-    transMatrix ^= translation.transMatrix;
+    if (!ComposeWithIdentity(transMatrix, translation.transMatrix))
+        transMatrix ^= translation.transMatrix;
     return true;
 }
 
 bool Transformation::Add(const Rotation& rotation) {
-    transMatrix ^= rotation.transMatrix;
+    if (!ComposeWithIdentity(transMatrix, rotation.transMatrix))
+        transMatrix ^= rotation.transMatrix;
     return true;
 }
 

@@ -1,8 +1,11 @@
+#include "engine/geometry/DenseMaths.h"
 #include "engine/geometry/Homogeneous.h"
 #include "engine/geometry/Layout.h"
 #include "engine/geometry/Vectors_test.h"
 
+#include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -88,6 +91,52 @@ TEST(Transformation, MovesPointsAndDirectionsAsTheHomogeneousProductToTheBit) {
         EXPECT_EQ(bits(turned.x), bits(expected.x)) << vector.x << " " << vector.y << " " << vector.z;
         EXPECT_EQ(bits(turned.y), bits(expected.y));
         EXPECT_EQ(bits(turned.z), bits(expected.z));
+    }
+}
+
+TEST(Transformation, AddingToOrAddingTheIdentityGivesTheBitsOfTheProduct) {
+    // Placements are mostly built on the identity, which takes a short way; it must leave what the product leaves,
+    // also where the other factor has negative zeros (which come out positive) or values that are not finite.
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    using Matrix16 = std::array<double, 16>;
+    const Matrix16 identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const Matrix16 others[] = {
+        identity,
+        {1, 0, 0, 2.5, 0, 1, 0, -7.25, 0, 0, 1, 1e-3, 0, 0, 0, 1},
+        {-0.0, 1, 0, -0.0, -1, -0.0, 0, 3, 0, 0, 1, -0.0, 0, 0, 0, 1},
+        {0.1, 1.0 / 3, 1e308, -1e308, 1e-308, -0.0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+        {1, 0, 0, inf, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},
+        {1, 0, 0, -inf, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},
+        {1, 0, 0, 0, 0, std::nan(""), 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},
+        // A near identity, and zeros of both signs, are not the identity.
+        {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 + 1e-16},
+        {1, -0.0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -0.0, 1},
+    };
+    const auto transformationOf = [](const Matrix16& values) {
+        Transformation transformation(3);
+        transformation.transMatrix.Assign(4, 4, values.data());
+        return transformation;
+    };
+    for (std::size_t which = 0; which < std::size(others); ++which) {
+        const Matrix16& other = others[which];
+        for (const bool identityAdded : {true, false}) {
+            // Add puts what is added first: this := added x this.
+            const Matrix16& added = identityAdded ? identity : other;
+            const Matrix16& onto = identityAdded ? other : identity;
+            Matrix16 product{};
+            MultiplyMatricesInOrder(added.data(), onto.data(), 4, 4, 4, product.data());
+            Transformation composed = transformationOf(onto);
+            composed.Add(transformationOf(added));
+            EXPECT_FALSE(composed.transMatrix.IsTransformed());
+            const double* values = composed.transMatrix.getData(true);
+            for (int i = 0; i < 16; ++i) {
+                if (std::isnan(product[i]))
+                    EXPECT_TRUE(std::isnan(values[i])) << which << " " << identityAdded << " " << i;
+                else
+                    EXPECT_EQ(std::bit_cast<std::uint64_t>(values[i]), std::bit_cast<std::uint64_t>(product[i]))
+                        << which << " " << identityAdded << " " << i;
+            }
+        }
     }
 }
 
