@@ -121,8 +121,12 @@ int OpticElement::NewTestPoint(const Coordinates* position) {
     static constexpr ParameterSetting power[] = {{PN_RXPWR, NUM_SIGNED100_MINUS_20, PU_DB}};
     static constexpr eParamName passed[] = {PN_RXSIZ, PN_GAINRX};
 
-    TestPoint& point = *testPoints.emplace_back(CreateChild<TestPoint>());
-    point.ExpectParameters(std::size(path) + std::size(power) + std::size(passed));
+    // Reserved before the point is initialised, which gives it its layout as a child: one more place, so that the
+    // list of children grows once and not at the layout and again at the parameters.
+    auto made = std::make_unique<TestPoint>();
+    made->ExpectParameters(std::size(path) + std::size(power) + std::size(passed) + 1);
+    TestPoint& point = *testPoints.emplace_back(AddChild(std::move(made)));
+    point.Initialize();
     point.startPoint.Copy(*position);
     Place(point, *position);
     point.SetName(pointName);
