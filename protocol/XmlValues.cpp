@@ -21,6 +21,9 @@ constexpr const char* entryName = "listValue";
 
 /// from_chars takes neither the leading blanks nor the plus sign that other writers may use.
 std::string_view NumberText(const char* attribute) {
+    // What our writers send starts with a digit or a minus, and has nothing to strip.
+    if (attribute && ((*attribute >= '0' && *attribute <= '9') || *attribute == '-'))
+        return attribute;
     std::string_view text = attribute ? attribute : "";
     text.remove_prefix(std::min(text.find_first_not_of(" \t\n\v\f\r"), text.size()));
     if (text.starts_with('+') && !text.starts_with("+-")) {
@@ -34,8 +37,9 @@ std::string_view NumberText(const char* attribute) {
 /// quotient is the double nearest to the decimal, which is what from_chars gives.
 bool ReadShortDecimal(const char* text, double& value) {
     constexpr int maxDigits = 15;
-    constexpr std::array<double, maxDigits + 1> powersOfTen = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    // Static, or the table is built on the stack at every call.
+    static constexpr std::array<double, maxDigits + 1> powersOfTen = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const bool negative = *text == '-';
     const char* p = text + (negative ? 1 : 0);
     std::int64_t digits = 0;
@@ -122,16 +126,18 @@ bool ReadValue(const char* attribute, int& value) {
 }
 
 bool ReadValue(const char* attribute, bool& value) {
+    // Neither word reads as an integer, so the order of the two tests changes no result; the words, which our writers
+    // send, are the cheaper test.
+    const bool isTrue = attribute && std::strcmp(attribute, "true") == 0;
+    if (isTrue || (attribute && std::strcmp(attribute, "false") == 0)) {
+        value = isTrue;
+        return true;
+    }
     if (int number = 0; ReadValue(attribute, number)) {
         value = number != 0;
         return true;
     }
-    const bool isTrue = attribute && std::strcmp(attribute, "true") == 0;
-    if (!isTrue && !(attribute && std::strcmp(attribute, "false") == 0)) {
-        return false;
-    }
-    value = isTrue;
-    return true;
+    return false;
 }
 
 bool ReadValue(const char* attribute, std::string& value) {

@@ -5,6 +5,8 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -70,6 +72,47 @@ TEST(XmlValues, ShortDecimalsReadToTheBitsOfTheFullReading) {
         if (random() % 8 == 0)
             text += "e-" + std::to_string(random() % 30);
         ASSERT_EQ(Read(text), FromChars(text)) << text;
+    }
+}
+
+TEST(XmlValues, FlagsAndIntegersReadAsWordsOrNumbersWhateverTheirForm) {
+    // What each text gives, or nothing where the text is refused and the value left as it was.
+    const struct {
+        const char* text;
+        std::optional<int> integer;
+        std::optional<bool> flag;
+    } cases[] = {
+        {"true", std::nullopt, true},
+        {"false", std::nullopt, false},
+        {"0", 0, false},
+        {"1", 1, true},
+        {"-1", -1, true},
+        {"17x", 17, true},
+        {" 3", 3, true},
+        {"\t\n-4", -4, true},
+        {"+5", 5, true},
+        {"+-5", std::nullopt, std::nullopt},
+        {"-", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt},
+        {" true", std::nullopt, std::nullopt},
+        {"truex", std::nullopt, std::nullopt},
+        {"True", std::nullopt, std::nullopt},
+        {"fals", std::nullopt, std::nullopt},
+        {"2147483647", 2147483647, true},
+        {"99999999999", std::numeric_limits<int>::max(), true},
+        {"-99999999999", std::numeric_limits<int>::min(), true},
+        {nullptr, std::nullopt, std::nullopt},
+    };
+    for (const auto& [text, integer, flag] : cases) {
+        const std::string shown = text ? text : "(missing)";
+        int number = 42;
+        EXPECT_EQ(ReadValue(text, number), integer.has_value()) << shown;
+        EXPECT_EQ(number, integer.value_or(42)) << shown;
+        for (const bool before : {false, true}) {
+            bool value = before;
+            EXPECT_EQ(ReadValue(text, value), flag.has_value()) << shown;
+            EXPECT_EQ(value, flag.value_or(before)) << shown;
+        }
     }
 }
 
