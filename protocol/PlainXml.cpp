@@ -186,6 +186,10 @@ bool PlainDocument::Read() {
     return SkipSpace(p) == end;
 }
 
+void PlainPrinter::Grow(std::size_t length) {
+    m_text.resize(std::max(2 * m_text.size(), m_used + length + 256));
+}
+
 void PlainPrinter::Line() {
     constexpr std::size_t indent = 4;
     // Deep enough for every message of ours, so that an indentation is copied as a name is.

@@ -97,13 +97,16 @@ public:
         *p = '"';
     }
     void CloseElement();
+    /// Makes room for `length` more characters at once, which spares the copies of the text as it doubles.
+    void Reserve(std::size_t length) { m_text.reserve(m_used + length); }
 
 private:
     /// Where the next `length` characters go; the text grows by doubling, and its size is what it holds only once
     /// the printer is gone.
     char* Room(std::size_t length) {
-        if (m_used + length > m_text.size())
-            m_text.resize(std::max(2 * m_text.size(), m_used + length + 256));
+        // The growth stays out of line, so that this inlines into every call at the cost of a test.
+        if (m_used + length > m_text.size()) [[unlikely]]
+            Grow(length);
         char* at = m_text.data() + m_used;
         m_used += length;
         return at;
@@ -133,6 +136,7 @@ private:
         std::memcpy(to, head, width);
         std::memcpy(to + length - width, tail, width);
     }
+    [[gnu::noinline]] void Grow(std::size_t length);
     void Line(); ///< Starts a line indented by the depth of the open elements.
     void Append(const char* text) {
         const std::size_t length = std::strlen(text);

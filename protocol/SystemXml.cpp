@@ -345,6 +345,28 @@ void PrintSystem(const e_System_& system, tinyxml2::XMLPrinter& printer, const c
 }
 
 void PrintSystem(const e_System_& system, PlainPrinter& printer, const char* name) {
+    // More than a record and its points take as a rule, in room that is only claimed, not written: a page that stays
+    // unwritten costs nothing, and a system of a thousand walls is printed without being copied as it grows.
+    constexpr std::size_t pointBytes = 128;
+    constexpr std::size_t recordBytes = 384;
+    std::size_t room = recordBytes;
+    const auto count = [&room](const auto* head, const auto& pointsOf) {
+        for (const auto* record = head; record; record = record->next) {
+            room += recordBytes;
+            for (const e_Vector_* points : pointsOf(*record)) {
+                for (const e_Vector_* point = points; point; point = point->next)
+                    room += pointBytes;
+            }
+        }
+    };
+    using Points = std::array<const e_Vector_*, 1>;
+    count(system.barriers, [](const e_Barrier_& barrier) { return Points{barrier.points}; });
+    count(system.accessPoints, [](const e_AccessPoint_& accessPoint) { return Points{&accessPoint.location}; });
+    count(system.samplePoints, [](const e_SamplePoint_& sample) { return Points{&sample.location}; });
+    count(system.furniture, [](const e_Furniture_& furniture) {
+        return std::array<const e_Vector_*, 3>{&furniture.location, &furniture.forward, &furniture.up};
+    });
+    printer.Reserve(room);
     PrintAnySystem(system, printer, name);
 }
 
