@@ -58,6 +58,14 @@ private:
     const PlainElement* m_nextSibling = nullptr;
 };
 
+/// The characters that each element and each attribute of a text take one of.
+struct MarkCounts {
+    std::size_t elements = 0;   ///< "<"
+    std::size_t attributes = 0; ///< "="
+};
+/// Both counts in one pass over the text, sixteen bytes at a time.
+[[nodiscard]] MarkCounts CountMarks(std::string_view text);
+
 class PlainDocument {
 public:
     /// Deeper than any message of ours and far below TinyXML-2's limit, so that a text too deep for it never reads.
