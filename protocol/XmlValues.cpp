@@ -42,26 +42,30 @@ bool ReadShortDecimal(const char* text, double& value) {
                                                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const bool negative = *text == '-';
     const char* p = text + (negative ? 1 : 0);
-    std::int64_t digits = 0;
-    int count = 0;
-    int fractionDigits = 0;
-    bool point = false;
-    for (;; ++p) {
-        if (*p >= '0' && *p <= '9') {
-            if (++count > maxDigits)
-                return false;
-            digits = digits * 10 + (*p - '0');
-            fractionDigits += point ? 1 : 0;
-        } else if (*p == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
+    // The whole part and the fraction each in a loop of its own, which tests nothing but the character. Past twenty
+    // digits the sum wraps round, but the count then refuses it.
+    std::uint64_t digits = 0;
+    const auto readDigits = [&digits](const char* from) {
+        for (; static_cast<unsigned>(*from - '0') < 10; ++from)
+            digits = digits * 10 + static_cast<unsigned>(*from - '0');
+        return from;
+    };
+    const char* const wholeStart = p;
+    p = readDigits(p);
+    const std::ptrdiff_t wholeDigits = p - wholeStart;
+    std::ptrdiff_t fractionDigits = 0;
+    if (*p == '.') {
+        const char* const fractionStart = ++p;
+        p = readDigits(p);
+        fractionDigits = p - fractionStart;
     }
+    const std::ptrdiff_t count = wholeDigits + fractionDigits;
+    if (count > maxDigits)
+        return false;
     // An exponent, or no digit at all, is from_chars's to read.
     if (count == 0 || *p == 'e' || *p == 'E')
         return false;
-    const double magnitude = static_cast<double>(digits) / powersOfTen[fractionDigits];
+    const double magnitude = static_cast<double>(static_cast<std::int64_t>(digits)) / powersOfTen[fractionDigits];
     value = negative ? -magnitude : magnitude;
     return true;
 }
@@ -75,6 +79,46 @@ double ReadBeyondRange(const char* text) {
 XMLElement* FirstEntry(XMLElement* parent, const char* name) {
     XMLElement* list = parent->FirstChildElement(name);
     return list ? list->FirstChildElement(entryName) : nullptr;
+}
+
+/// Any number that is not a short decimal. Out of line, so that reading a short one saves no registers.
+[[gnu::noinline]] bool ReadLongValue(const char* attribute, double& value) {
+    const std::string_view text = NumberText(attribute);
+    // A value of seventeen digits, such as a thickness of 0.1 that has been through a double, is read in full, which
+    // costs several times a short one; a building repeats its thicknesses and the rows and columns of its test
+    // points many times over. So the readings of the long texts met last are kept, one for each of 64 places that
+    // the first and last eight characters choose, and a text read before takes the value it gave then.
+    struct Kept {
+        std::array<char, 32> text{};
+        std::size_t length = 0;
+        double value = 0;
+    };
+    constexpr std::size_t shortest = 16;
+    constexpr int placeBits = 6;
+    constexpr std::uint64_t spreading = 0x9e3779b97f4a7c15U;
+    thread_local std::array<Kept, std::size_t{1} << placeBits> kept;
+    Kept* place = nullptr;
+    if (text.size() >= shortest && text.size() < Kept{}.text.size()) {
+        std::uint64_t head = 0;
+        std::uint64_t tail = 0;
+        std::memcpy(&head, text.data(), sizeof head);
+        std::memcpy(&tail, text.data() + text.size() - sizeof tail, sizeof tail);
+        place = &kept[((head ^ (tail * spreading)) * spreading) >> (64 - placeBits)];
+        if (place->length == text.size() && std::memcmp(place->text.data(), text.data(), text.size()) == 0) {
+            value = place->value;
+            return true;
+        }
+    }
+    const std::errc error = std::from_chars(text.data(), text.data() + text.size(), value).ec;
+    if (place && error == std::errc{}) {
+        std::memcpy(place->text.data(), text.data(), text.size());
+        place->length = text.size();
+        place->value = value;
+    }
+    if (error == std::errc::result_out_of_range) {
+        value = ReadBeyondRange(text.data());
+    }
+    return error != std::errc::invalid_argument;
 }
 
 } // namespace
@@ -107,12 +151,7 @@ void WriteAttribute(XMLElement* element, const char* name, const std::string& va
 bool ReadValue(const char* attribute, double& value) {
     if (attribute && ReadShortDecimal(attribute, value))
         return true;
-    const std::string_view text = NumberText(attribute);
-    const std::errc error = std::from_chars(text.data(), text.data() + text.size(), value).ec;
-    if (error == std::errc::result_out_of_range) {
-        value = ReadBeyondRange(text.data());
-    }
-    return error != std::errc::invalid_argument;
+    return ReadLongValue(attribute, value);
 }
 
 bool ReadValue(const char* attribute, int& value) {
