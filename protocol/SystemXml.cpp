@@ -247,10 +247,11 @@ class PrintingWriter {
 public:
     PrintingWriter(Printer& printer, Pass pass) : m_printer(printer), m_pass(pass) {}
 
-    template <typename Value>
-    void Attribute(const char* name, Value value) const {
+    /// Every field is named by a literal, whose length is known as the program is built.
+    template <std::size_t size, typename Value>
+    void Attribute(const char (&name)[size], Value value) const {
         if (m_pass == Pass::Attributes)
-            Push(name, value);
+            Push(std::string_view(name, size - 1), value);
     }
     void Embedded(const char* name, const e_Vector_& vector) const { List(name, &vector); }
     template <typename Record>
@@ -263,16 +264,24 @@ public:
 
 private:
     // The same overloads as WriteAttribute, so that every field takes the same one.
-    void Push(const char* name, double value) const {
-        // Ours takes the text with its length; TinyXML-2's takes the text alone.
-        if constexpr (std::is_same_v<Printer, PlainPrinter>)
-            m_printer.PushAttribute(name, NumberText(value));
-        else
-            m_printer.PushAttribute(name, NumberText(value).data());
+    // Ours takes the texts with their lengths; TinyXML-2's takes the texts alone, which the name's ends as it is
+    // written at the field.
+    void Push(std::string_view name, double value) const { Put(name, NumberText(value)); }
+    void Push(std::string_view name, int value) const {
+        const ValueText text(value);
+        Put(name, text.c_str());
     }
-    void Push(const char* name, int value) const { m_printer.PushAttribute(name, ValueText(value).c_str()); }
-    void Push(const char* name, bool value) const { m_printer.PushAttribute(name, BooleanText(value)); }
-    void Push(const char* name, const std::string& value) const { m_printer.PushAttribute(name, value.c_str()); }
+    void Push(std::string_view name, bool value) const {
+        Put(name, value ? std::string_view("true") : std::string_view("false"));
+    }
+    void Push(std::string_view name, const std::string& value) const { Put(name, value); }
+
+    void Put(std::string_view name, std::string_view value) const {
+        if constexpr (std::is_same_v<Printer, PlainPrinter>)
+            m_printer.PushAttribute(name, value);
+        else
+            m_printer.PushAttribute(name.data(), value.data());
+    }
 
     Printer& m_printer;
     Pass m_pass;
