@@ -379,6 +379,10 @@ TEST(PlainXml, TakesOnlyWhatTheParserReadsTheSameWay) {
         {"<m><stringList/><stringList><string val=\"late\"/></stringList></m>", true},
         {"<m><System_><SP_/><Barrier_><Vector_ x=\"1\"/></Barrier_><SP_ size=\"3\"/></System_><System_/></m>", true},
         {"<m a=\"1\"b=\"2\"/>", true},
+        // Names a field's name begins or ends, up against the end of the text.
+        {"<m><System_ xMi=\"1\" xMinx=\"2\" xMax=\"3\"><SP_ siz=\"1\" gain=\"5\" size=\"2\"/></System_></m>", true},
+        {"<m><System_ floorThickness=\"7\"/></m>", true},
+        {"<m><System_ x=\"\"/></m>", true},
         // Plain in form, but the parser refuses them.
         {"<m a=\"1\" a=\"2\"/>", false},
         {"<m ab=\"1\" c=\"2\" ad=\"3\" ab=\"4\"/>", false},

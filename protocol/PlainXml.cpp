@@ -97,7 +97,9 @@ MarkCounts CountMarks(std::string_view text) {
 }
 
 bool PlainDocument::Parse(std::string_view text) {
+    m_text.reserve(text.size() + PlainAttribute::namePadding);
     m_text.assign(text);
+    m_text.append(PlainAttribute::namePadding, '\0');
     m_elements.clear();
     m_attributes.clear();
     // Each element takes a "<" and each attribute an "=", so that neither list moves while it is filled and the
@@ -105,17 +107,17 @@ bool PlainDocument::Parse(std::string_view text) {
     const MarkCounts counts = CountMarks(text);
     m_elements.reserve(counts.elements);
     m_attributes.reserve(counts.attributes);
-    if (Read())
+    if (Read(text.size()))
         return true;
     m_elements.clear();
     m_attributes.clear();
     return false;
 }
 
-bool PlainDocument::Read() {
+bool PlainDocument::Read(std::size_t length) {
     // The copy ends in a NUL, which every scan below stops at: no test of the end is needed but the last.
     char* p = m_text.data();
-    const char* const end = p + m_text.size();
+    const char* const end = p + length;
     std::array<PlainElement*, maxDepth> open{};
     std::array<PlainElement*, maxDepth + 1> lastChild{}; ///< Of the element open one level up, at each depth.
     int depth = 0;

@@ -19,6 +19,15 @@ public:
     const char* Name() const { return m_name; }
     const char* Value() const { return m_value; }
     const PlainAttribute* Next() const { return m_last ? nullptr : this + 1; }
+    /// Whether the name is this literal, in a comparison of its whole length at once: the document's text ends in
+    /// enough NULs that a name read past its end never leaves the text.
+    template <std::size_t size>
+    bool Named(const char (&name)[size]) const {
+        static_assert(size <= namePadding);
+        return std::memcmp(m_name, name, size) == 0;
+    }
+    /// The NULs after the text, and so the most characters of a literal name, with its NUL.
+    static constexpr std::size_t namePadding = 32;
 
 private:
     friend class PlainDocument;
@@ -76,9 +85,9 @@ public:
     const PlainElement* RootElement() const { return m_elements.empty() ? nullptr : m_elements.data(); }
 
 private:
-    bool Read();
+    bool Read(std::size_t length);
 
-    std::string m_text; ///< A copy of the text, with a NUL after each name and value.
+    std::string m_text; ///< A copy of the text, with a NUL after each name and value, and then the padding.
     std::vector<PlainElement> m_elements;
     std::vector<PlainAttribute> m_attributes;
 };

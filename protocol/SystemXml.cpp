@@ -50,11 +50,13 @@ public:
     Reader(e_System_* owner, Element* element)
         : m_owner(owner), m_element(element), m_next(element->FirstAttribute()) {}
 
-    template <typename Value>
-    void Attribute(const char* name, Value& value) const {
+    // Every field is named by a literal, which a plain attribute's name is compared with as a whole.
+    template <std::size_t size, typename Value>
+    void Attribute(const char (&name)[size], Value& value) const {
         ReadValue(Text(name), value);
     }
-    void Attribute(const char* name, eMedium& medium) const {
+    template <std::size_t size>
+    void Attribute(const char (&name)[size], eMedium& medium) const {
         if (int id = 0; ReadValue(Text(name), id)) {
             medium = eMedium(id);
         }
@@ -76,7 +78,8 @@ public:
 private:
     /// The value of the attribute, or null. The fields are read in the order that they are written, so the search
     /// starts after the attribute found last and comes round to it; the parser lets no name occur twice.
-    const char* Text(const char* name) const {
+    template <std::size_t size>
+    const char* Text(const char (&name)[size]) const {
         const Attribute_* const start = m_next;
         if (const char* value = Find(name, start, nullptr))
             return value;
@@ -84,9 +87,15 @@ private:
     }
 
     /// The value of the attribute of that name from `first` up to `end`, which is then the one after it.
-    const char* Find(const char* name, const Attribute_* first, const Attribute_* end) const {
+    template <std::size_t size>
+    const char* Find(const char (&name)[size], const Attribute_* first, const Attribute_* end) const {
         for (const Attribute_* attribute = first; attribute != end; attribute = attribute->Next()) {
-            if (std::strcmp(attribute->Name(), name) == 0) {
+            bool named = false;
+            if constexpr (std::is_same_v<Attribute_, PlainAttribute>)
+                named = attribute->Named(name);
+            else
+                named = std::strcmp(attribute->Name(), name) == 0;
+            if (named) {
                 m_next = attribute->Next();
                 return attribute->Value();
             }
