@@ -7,6 +7,7 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -378,8 +379,18 @@ TEST(PlainXml, TakesOnlyWhatTheParserReadsTheSameWay) {
         {"<m><stringList/><stringList><string val=\"late\"/></stringList></m>", true},
         {"<m><System_><SP_/><Barrier_><Vector_ x=\"1\"/></Barrier_><SP_ size=\"3\"/></System_><System_/></m>", true},
         {"<m a=\"1\"b=\"2\"/>", true},
+        // Names a field's name begins or ends, up against the end of the text.
+        {"<m><System_ xMi=\"1\" xMinx=\"2\" xMax=\"3\"><SP_ siz=\"1\" gain=\"5\" size=\"2\"/></System_></m>", true},
+        {"<m><System_ floorThickness=\"7\"/></m>", true},
+        {"<m><System_ x=\"\"/></m>", true},
         // Plain in form, but the parser refuses them.
         {"<m a=\"1\" a=\"2\"/>", false},
+        {"<m ab=\"1\" c=\"2\" ad=\"3\" ab=\"4\"/>", false},
+        {"<m ab=\"1\" ac=\"2\"/>", true},
+        // The same first character and length, or a first character and length that add up to the same, do not make
+        // a name twice.
+        {"<m aa=\"1\" b=\"2\" ab=\"3\"/>", true},
+        {"<m b=\"1\" aa=\"2\" c=\"3\" aa=\"4\"/>", false},
         {"<m><a></b></m>", false},
         {"<m><a></ab></a></m>", false},
         {"<m>", false},
@@ -425,6 +436,24 @@ TEST(PlainXml, TakesOnlyWhatTheParserReadsTheSameWay) {
     EXPECT_FALSE(PlainDocument().Parse(crowded + "/>"));
     EXPECT_EQ(ReadBothWays(crowded + "/>", true), ReadBothWays(crowded + "/>", false));
     Log::Reset();
+}
+
+TEST(PlainXml, CountsEveryMarkOfTextsOfAnyLengthAndAlignment) {
+    // Past the 255 blocks that the counts of the lanes can take, and with every length of tail.
+    std::mt19937 random(7);
+    const std::string alphabet = "<=<=ab \"/>";
+    for (std::size_t length : {0, 1, 15, 16, 17, 100, 4079, 4080, 4081, 9000, 70000}) {
+        for (int round = 0; round < 3; ++round) {
+            std::string text(length + 3, ' ');
+            for (char& c : text)
+                c = round == 2 ? '<' : alphabet[random() % alphabet.size()];
+            // From an offset, so that the blocks fall across every alignment.
+            const std::string_view view = std::string_view(text).substr(round, length);
+            const MarkCounts counts = CountMarks(view);
+            EXPECT_EQ(counts.elements, static_cast<std::size_t>(std::ranges::count(view, '<'))) << length;
+            EXPECT_EQ(counts.attributes, static_cast<std::size_t>(std::ranges::count(view, '='))) << length;
+        }
+    }
 }
 
 TEST(PlainXml, PrintsNamesValuesAndIndentsOfEveryLengthAsTheParserPrintsThem) {

@@ -59,36 +59,65 @@ char* ValueEnd(char* p, char quote) {
     }
 }
 
-/// memchr goes through many bytes at a time, which a loop over them does not.
-std::size_t Count(std::string_view text, char c) {
-    std::size_t count = 0;
-    const char* const end = text.data() + text.size();
-    for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, c, end - p))); ++p)
-        ++count;
-    return count;
-}
-
 } // namespace
 
+MarkCounts CountMarks(std::string_view text) {
+    // A byte that matches makes its lane of the comparison -1, which is taken from the lane's count; the lanes are
+    // added up before any can pass 255. Vectors of the compiler's own, so that no one processor's calls are needed.
+    using Bytes = std::uint8_t __attribute__((vector_size(16)));
+    constexpr std::size_t width = sizeof(Bytes);
+    constexpr std::size_t blocksPerSum = 255;
+    MarkCounts counts;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const auto sum = [](Bytes lanes) {
+        std::size_t total = 0;
+        for (std::size_t lane = 0; lane < width; ++lane)
+            total += lanes[lane];
+        return total;
+    };
+    while (static_cast<std::size_t>(end - p) >= width) {
+        Bytes elements{};
+        Bytes attributes{};
+        for (std::size_t block = 0; block < blocksPerSum && static_cast<std::size_t>(end - p) >= width; ++block) {
+            Bytes bytes;
+            std::memcpy(&bytes, p, width);
+            elements -= reinterpret_cast<Bytes>(bytes == '<');
+            attributes -= reinterpret_cast<Bytes>(bytes == '=');
+            p += width;
+        }
+        counts.elements += sum(elements);
+        counts.attributes += sum(attributes);
+    }
+    for (; p != end; ++p) {
+        counts.elements += *p == '<';
+        counts.attributes += *p == '=';
+    }
+    return counts;
+}
+
 bool PlainDocument::Parse(std::string_view text) {
+    m_text.reserve(text.size() + PlainAttribute::namePadding);
     m_text.assign(text);
+    m_text.append(PlainAttribute::namePadding, '\0');
     m_elements.clear();
     m_attributes.clear();
     // Each element takes a "<" and each attribute an "=", so that neither list moves while it is filled and the
     // links between their entries hold.
-    m_elements.reserve(Count(text, '<'));
-    m_attributes.reserve(Count(text, '='));
-    if (Read())
+    const MarkCounts counts = CountMarks(text);
+    m_elements.reserve(counts.elements);
+    m_attributes.reserve(counts.attributes);
+    if (Read(text.size()))
         return true;
     m_elements.clear();
     m_attributes.clear();
     return false;
 }
 
-bool PlainDocument::Read() {
+bool PlainDocument::Read(std::size_t length) {
     // The copy ends in a NUL, which every scan below stops at: no test of the end is needed but the last.
     char* p = m_text.data();
-    const char* const end = p + m_text.size();
+    const char* const end = p + length;
     std::array<PlainElement*, maxDepth> open{};
     std::array<PlainElement*, maxDepth + 1> lastChild{}; ///< Of the element open one level up, at each depth.
     int depth = 0;
@@ -128,6 +157,9 @@ bool PlainDocument::Read() {
             if (!Is(c, space) && c != '>' && c != '/')
                 return false;
             const std::size_t first = m_attributes.size();
+            // One bit for each pair of a first character and a length that a name of the element has had: only a
+            // name whose bit is taken can be a second one, and only then are the earlier names compared.
+            std::uint64_t namesSeen = 0;
             for (;;) {
                 while (Is(c, space))
                     c = *++p;
@@ -138,6 +170,10 @@ bool PlainDocument::Read() {
                 PlainAttribute& attribute = m_attributes.emplace_back();
                 attribute.m_name = p;
                 p = SkipName(p);
+                const std::uint64_t nameBit =
+                    std::uint64_t{1} << ((static_cast<unsigned char>(*attribute.m_name) + (p - attribute.m_name)) & 63);
+                const bool maybeTwice = (namesSeen & nameBit) != 0;
+                namesSeen |= nameBit;
                 c = *p;
                 *p = '\0';
                 while (Is(c, space))
@@ -155,7 +191,7 @@ bool PlainDocument::Read() {
                     return false;
                 *p = '\0';
                 // The parser refuses an element that names an attribute twice.
-                for (std::size_t earlier = first; earlier + 1 < m_attributes.size(); ++earlier) {
+                for (std::size_t earlier = first; maybeTwice && earlier + 1 < m_attributes.size(); ++earlier) {
                     const char* earlierName = m_attributes[earlier].m_name;
                     if (*earlierName == *attribute.m_name && std::strcmp(earlierName, attribute.m_name) == 0)
                         return false;
@@ -184,6 +220,10 @@ bool PlainDocument::Read() {
             return false;
     }
     return SkipSpace(p) == end;
+}
+
+void PlainPrinter::Grow(std::size_t length) {
+    m_text.resize(std::max(2 * m_text.size(), m_used + length + 256));
 }
 
 void PlainPrinter::Line() {

@@ -19,6 +19,15 @@ public:
     const char* Name() const { return m_name; }
     const char* Value() const { return m_value; }
     const PlainAttribute* Next() const { return m_last ? nullptr : this + 1; }
+    /// Whether the name is this literal, in a comparison of its whole length at once: the document's text ends in
+    /// enough NULs that a name read past its end never leaves the text.
+    template <std::size_t size>
+    bool Named(const char (&name)[size]) const {
+        static_assert(size <= namePadding);
+        return std::memcmp(m_name, name, size) == 0;
+    }
+    /// The NULs after the text, and so the most characters of a literal name, with its NUL.
+    static constexpr std::size_t namePadding = 32;
 
 private:
     friend class PlainDocument;
@@ -58,6 +67,14 @@ private:
     const PlainElement* m_nextSibling = nullptr;
 };
 
+/// The characters that each element and each attribute of a text take one of.
+struct MarkCounts {
+    std::size_t elements = 0;   ///< "<"
+    std::size_t attributes = 0; ///< "="
+};
+/// Both counts in one pass over the text, sixteen bytes at a time.
+[[nodiscard]] MarkCounts CountMarks(std::string_view text);
+
 class PlainDocument {
 public:
     /// Deeper than any message of ours and far below TinyXML-2's limit, so that a text too deep for it never reads.
@@ -68,9 +85,9 @@ public:
     const PlainElement* RootElement() const { return m_elements.empty() ? nullptr : m_elements.data(); }
 
 private:
-    bool Read();
+    bool Read(std::size_t length);
 
-    std::string m_text; ///< A copy of the text, with a NUL after each name and value.
+    std::string m_text; ///< A copy of the text, with a NUL after each name and value, and then the padding.
     std::vector<PlainElement> m_elements;
     std::vector<PlainAttribute> m_attributes;
 };
@@ -97,13 +114,16 @@ public:
         *p = '"';
     }
     void CloseElement();
+    /// Makes room for `length` more characters at once, which spares the copies of the text as it doubles.
+    void Reserve(std::size_t length) { m_text.reserve(m_used + length); }
 
 private:
     /// Where the next `length` characters go; the text grows by doubling, and its size is what it holds only once
     /// the printer is gone.
     char* Room(std::size_t length) {
-        if (m_used + length > m_text.size())
-            m_text.resize(std::max(2 * m_text.size(), m_used + length + 256));
+        // The growth stays out of line, so that this inlines into every call at the cost of a test.
+        if (m_used + length > m_text.size()) [[unlikely]]
+            Grow(length);
         char* at = m_text.data() + m_used;
         m_used += length;
         return at;
@@ -133,6 +153,7 @@ private:
         std::memcpy(to, head, width);
         std::memcpy(to + length - width, tail, width);
     }
+    [[gnu::noinline]] void Grow(std::size_t length);
     void Line(); ///< Starts a line indented by the depth of the open elements.
     void Append(const char* text) {
         const std::size_t length = std::strlen(text);

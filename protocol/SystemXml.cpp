@@ -50,11 +50,13 @@ public:
     Reader(e_System_* owner, Element* element)
         : m_owner(owner), m_element(element), m_next(element->FirstAttribute()) {}
 
-    template <typename Value>
-    void Attribute(const char* name, Value& value) const {
+    // Every field is named by a literal, which a plain attribute's name is compared with as a whole.
+    template <std::size_t size, typename Value>
+    void Attribute(const char (&name)[size], Value& value) const {
         ReadValue(Text(name), value);
     }
-    void Attribute(const char* name, eMedium& medium) const {
+    template <std::size_t size>
+    void Attribute(const char (&name)[size], eMedium& medium) const {
         if (int id = 0; ReadValue(Text(name), id)) {
             medium = eMedium(id);
         }
@@ -76,7 +78,8 @@ public:
 private:
     /// The value of the attribute, or null. The fields are read in the order that they are written, so the search
     /// starts after the attribute found last and comes round to it; the parser lets no name occur twice.
-    const char* Text(const char* name) const {
+    template <std::size_t size>
+    const char* Text(const char (&name)[size]) const {
         const Attribute_* const start = m_next;
         if (const char* value = Find(name, start, nullptr))
             return value;
@@ -84,9 +87,15 @@ private:
     }
 
     /// The value of the attribute of that name from `first` up to `end`, which is then the one after it.
-    const char* Find(const char* name, const Attribute_* first, const Attribute_* end) const {
+    template <std::size_t size>
+    const char* Find(const char (&name)[size], const Attribute_* first, const Attribute_* end) const {
         for (const Attribute_* attribute = first; attribute != end; attribute = attribute->Next()) {
-            if (std::strcmp(attribute->Name(), name) == 0) {
+            bool named = false;
+            if constexpr (std::is_same_v<Attribute_, PlainAttribute>)
+                named = attribute->Named(name);
+            else
+                named = std::strcmp(attribute->Name(), name) == 0;
+            if (named) {
                 m_next = attribute->Next();
                 return attribute->Value();
             }
@@ -247,10 +256,11 @@ class PrintingWriter {
 public:
     PrintingWriter(Printer& printer, Pass pass) : m_printer(printer), m_pass(pass) {}
 
-    template <typename Value>
-    void Attribute(const char* name, Value value) const {
+    /// Every field is named by a literal, whose length is known as the program is built.
+    template <std::size_t size, typename Value>
+    void Attribute(const char (&name)[size], Value value) const {
         if (m_pass == Pass::Attributes)
-            Push(name, value);
+            Push(std::string_view(name, size - 1), value);
     }
     void Embedded(const char* name, const e_Vector_& vector) const { List(name, &vector); }
     template <typename Record>
@@ -263,16 +273,24 @@ public:
 
 private:
     // The same overloads as WriteAttribute, so that every field takes the same one.
-    void Push(const char* name, double value) const {
-        // Ours takes the text with its length; TinyXML-2's takes the text alone.
-        if constexpr (std::is_same_v<Printer, PlainPrinter>)
-            m_printer.PushAttribute(name, NumberText(value));
-        else
-            m_printer.PushAttribute(name, NumberText(value).data());
+    // Ours takes the texts with their lengths; TinyXML-2's takes the texts alone, which the name's ends as it is
+    // written at the field.
+    void Push(std::string_view name, double value) const { Put(name, NumberText(value)); }
+    void Push(std::string_view name, int value) const {
+        const ValueText text(value);
+        Put(name, text.c_str());
     }
-    void Push(const char* name, int value) const { m_printer.PushAttribute(name, ValueText(value).c_str()); }
-    void Push(const char* name, bool value) const { m_printer.PushAttribute(name, BooleanText(value)); }
-    void Push(const char* name, const std::string& value) const { m_printer.PushAttribute(name, value.c_str()); }
+    void Push(std::string_view name, bool value) const {
+        Put(name, value ? std::string_view("true") : std::string_view("false"));
+    }
+    void Push(std::string_view name, const std::string& value) const { Put(name, value); }
+
+    void Put(std::string_view name, std::string_view value) const {
+        if constexpr (std::is_same_v<Printer, PlainPrinter>)
+            m_printer.PushAttribute(name, value);
+        else
+            m_printer.PushAttribute(name.data(), value.data());
+    }
 
     Printer& m_printer;
     Pass m_pass;
@@ -345,6 +363,28 @@ void PrintSystem(const e_System_& system, tinyxml2::XMLPrinter& printer, const c
 }
 
 void PrintSystem(const e_System_& system, PlainPrinter& printer, const char* name) {
+    // More than a record and its points take as a rule, in room that is only claimed, not written: a page that stays
+    // unwritten costs nothing, and a system of a thousand walls is printed without being copied as it grows.
+    constexpr std::size_t pointBytes = 128;
+    constexpr std::size_t recordBytes = 384;
+    std::size_t room = recordBytes;
+    const auto count = [&room](const auto* head, const auto& pointsOf) {
+        for (const auto* record = head; record; record = record->next) {
+            room += recordBytes;
+            for (const e_Vector_* points : pointsOf(*record)) {
+                for (const e_Vector_* point = points; point; point = point->next)
+                    room += pointBytes;
+            }
+        }
+    };
+    using Points = std::array<const e_Vector_*, 1>;
+    count(system.barriers, [](const e_Barrier_& barrier) { return Points{barrier.points}; });
+    count(system.accessPoints, [](const e_AccessPoint_& accessPoint) { return Points{&accessPoint.location}; });
+    count(system.samplePoints, [](const e_SamplePoint_& sample) { return Points{&sample.location}; });
+    count(system.furniture, [](const e_Furniture_& furniture) {
+        return std::array<const e_Vector_*, 3>{&furniture.location, &furniture.forward, &furniture.up};
+    });
+    printer.Reserve(room);
     PrintAnySystem(system, printer, name);
 }
 

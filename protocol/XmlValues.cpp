@@ -21,6 +21,9 @@ constexpr const char* entryName = "listValue";
 
 /// from_chars takes neither the leading blanks nor the plus sign that other writers may use.
 std::string_view NumberText(const char* attribute) {
+    // What our writers send starts with a digit or a minus, and has nothing to strip.
+    if (attribute && ((*attribute >= '0' && *attribute <= '9') || *attribute == '-'))
+        return attribute;
     std::string_view text = attribute ? attribute : "";
     text.remove_prefix(std::min(text.find_first_not_of(" \t\n\v\f\r"), text.size()));
     if (text.starts_with('+') && !text.starts_with("+-")) {
@@ -34,30 +37,35 @@ std::string_view NumberText(const char* attribute) {
 /// quotient is the double nearest to the decimal, which is what from_chars gives.
 bool ReadShortDecimal(const char* text, double& value) {
     constexpr int maxDigits = 15;
-    constexpr std::array<double, maxDigits + 1> powersOfTen = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    // Static, or the table is built on the stack at every call.
+    static constexpr std::array<double, maxDigits + 1> powersOfTen = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const bool negative = *text == '-';
     const char* p = text + (negative ? 1 : 0);
-    std::int64_t digits = 0;
-    int count = 0;
-    int fractionDigits = 0;
-    bool point = false;
-    for (;; ++p) {
-        if (*p >= '0' && *p <= '9') {
-            if (++count > maxDigits)
-                return false;
-            digits = digits * 10 + (*p - '0');
-            fractionDigits += point ? 1 : 0;
-        } else if (*p == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
+    // The whole part and the fraction each in a loop of its own, which tests nothing but the character. Past twenty
+    // digits the sum wraps round, but the count then refuses it.
+    std::uint64_t digits = 0;
+    const auto readDigits = [&digits](const char* from) {
+        for (; static_cast<unsigned>(*from - '0') < 10; ++from)
+            digits = digits * 10 + static_cast<unsigned>(*from - '0');
+        return from;
+    };
+    const char* const wholeStart = p;
+    p = readDigits(p);
+    const std::ptrdiff_t wholeDigits = p - wholeStart;
+    std::ptrdiff_t fractionDigits = 0;
+    if (*p == '.') {
+        const char* const fractionStart = ++p;
+        p = readDigits(p);
+        fractionDigits = p - fractionStart;
     }
+    const std::ptrdiff_t count = wholeDigits + fractionDigits;
+    if (count > maxDigits)
+        return false;
     // An exponent, or no digit at all, is from_chars's to read.
     if (count == 0 || *p == 'e' || *p == 'E')
         return false;
-    const double magnitude = static_cast<double>(digits) / powersOfTen[fractionDigits];
+    const double magnitude = static_cast<double>(static_cast<std::int64_t>(digits)) / powersOfTen[fractionDigits];
     value = negative ? -magnitude : magnitude;
     return true;
 }
@@ -71,6 +79,46 @@ double ReadBeyondRange(const char* text) {
 XMLElement* FirstEntry(XMLElement* parent, const char* name) {
     XMLElement* list = parent->FirstChildElement(name);
     return list ? list->FirstChildElement(entryName) : nullptr;
+}
+
+/// Any number that is not a short decimal. Out of line, so that reading a short one saves no registers.
+[[gnu::noinline]] bool ReadLongValue(const char* attribute, double& value) {
+    const std::string_view text = NumberText(attribute);
+    // A value of seventeen digits, such as a thickness of 0.1 that has been through a double, is read in full, which
+    // costs several times a short one; a building repeats its thicknesses and the rows and columns of its test
+    // points many times over. So the readings of the long texts met last are kept, one for each of 64 places that
+    // the first and last eight characters choose, and a text read before takes the value it gave then.
+    struct Kept {
+        std::array<char, 32> text{};
+        std::size_t length = 0;
+        double value = 0;
+    };
+    constexpr std::size_t shortest = 16;
+    constexpr int placeBits = 6;
+    constexpr std::uint64_t spreading = 0x9e3779b97f4a7c15U;
+    thread_local std::array<Kept, std::size_t{1} << placeBits> kept;
+    Kept* place = nullptr;
+    if (text.size() >= shortest && text.size() < Kept{}.text.size()) {
+        std::uint64_t head = 0;
+        std::uint64_t tail = 0;
+        std::memcpy(&head, text.data(), sizeof head);
+        std::memcpy(&tail, text.data() + text.size() - sizeof tail, sizeof tail);
+        place = &kept[((head ^ (tail * spreading)) * spreading) >> (64 - placeBits)];
+        if (place->length == text.size() && std::memcmp(place->text.data(), text.data(), text.size()) == 0) {
+            value = place->value;
+            return true;
+        }
+    }
+    const std::errc error = std::from_chars(text.data(), text.data() + text.size(), value).ec;
+    if (place && error == std::errc{}) {
+        std::memcpy(place->text.data(), text.data(), text.size());
+        place->length = text.size();
+        place->value = value;
+    }
+    if (error == std::errc::result_out_of_range) {
+        value = ReadBeyondRange(text.data());
+    }
+    return error != std::errc::invalid_argument;
 }
 
 } // namespace
@@ -103,12 +151,7 @@ void WriteAttribute(XMLElement* element, const char* name, const std::string& va
 bool ReadValue(const char* attribute, double& value) {
     if (attribute && ReadShortDecimal(attribute, value))
         return true;
-    const std::string_view text = NumberText(attribute);
-    const std::errc error = std::from_chars(text.data(), text.data() + text.size(), value).ec;
-    if (error == std::errc::result_out_of_range) {
-        value = ReadBeyondRange(text.data());
-    }
-    return error != std::errc::invalid_argument;
+    return ReadLongValue(attribute, value);
 }
 
 bool ReadValue(const char* attribute, int& value) {
@@ -122,16 +165,18 @@ bool ReadValue(const char* attribute, int& value) {
 }
 
 bool ReadValue(const char* attribute, bool& value) {
+    // Neither word reads as an integer, so the order of the two tests changes no result; the words, which our writers
+    // send, are the cheaper test.
+    const bool isTrue = attribute && std::strcmp(attribute, "true") == 0;
+    if (isTrue || (attribute && std::strcmp(attribute, "false") == 0)) {
+        value = isTrue;
+        return true;
+    }
     if (int number = 0; ReadValue(attribute, number)) {
         value = number != 0;
         return true;
     }
-    const bool isTrue = attribute && std::strcmp(attribute, "true") == 0;
-    if (!isTrue && !(attribute && std::strcmp(attribute, "false") == 0)) {
-        return false;
-    }
-    value = isTrue;
-    return true;
+    return false;
 }
 
 bool ReadValue(const char* attribute, std::string& value) {

@@ -5,8 +5,11 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -70,6 +73,75 @@ TEST(XmlValues, ShortDecimalsReadToTheBitsOfTheFullReading) {
         if (random() % 8 == 0)
             text += "e-" + std::to_string(random() % 30);
         ASSERT_EQ(Read(text), FromChars(text)) << text;
+    }
+}
+
+TEST(XmlValues, LongDecimalsReadAgainGiveTheirOwnValueEveryTime) {
+    // Long texts are kept with their readings in few places: texts that share a place, and texts alike but in the
+    // middle, in their length or past the number, must each still read as from_chars reads them.
+    std::vector<std::string> texts = {
+        "0.10000000000000001",   "0.20000000000000001",  "0.10000000000000001x",
+        "0.10000000000000001e5", "5.333333333333333",    "-5.333333333333333",
+        " 0.10000000000000001",  "+0.10000000000000001", "1234567890123456789012345678901",
+        "nan(0123456789abcdef)"};
+    for (std::string alike : {"0.10000000000000001", "0.100000000000000001"}) {
+        for (char middle = '0'; middle <= '9'; ++middle) {
+            alike[9] = middle;
+            texts.push_back(alike);
+        }
+    }
+    std::mt19937_64 random(29);
+    for (int i = 0; i < 400; ++i) {
+        std::string text = random() % 2 ? "-" : "";
+        text += std::to_string(random() % 1000) + ".";
+        for (int digit = 0; digit < 13 + static_cast<int>(random() % 6); ++digit)
+            text += static_cast<char>('0' + random() % 10);
+        texts.push_back(text);
+    }
+    for (int round = 0; round < 20000; ++round) {
+        const std::string& text = texts[random() % texts.size()];
+        ASSERT_EQ(Read(text), FromChars(text.substr(text.find_first_not_of(" +")))) << text;
+    }
+}
+
+TEST(XmlValues, FlagsAndIntegersReadAsWordsOrNumbersWhateverTheirForm) {
+    // What each text gives, or nothing where the text is refused and the value left as it was.
+    const struct {
+        const char* text;
+        std::optional<int> integer;
+        std::optional<bool> flag;
+    } cases[] = {
+        {"true", std::nullopt, true},
+        {"false", std::nullopt, false},
+        {"0", 0, false},
+        {"1", 1, true},
+        {"-1", -1, true},
+        {"17x", 17, true},
+        {" 3", 3, true},
+        {"\t\n-4", -4, true},
+        {"+5", 5, true},
+        {"+-5", std::nullopt, std::nullopt},
+        {"-", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt},
+        {" true", std::nullopt, std::nullopt},
+        {"truex", std::nullopt, std::nullopt},
+        {"True", std::nullopt, std::nullopt},
+        {"fals", std::nullopt, std::nullopt},
+        {"2147483647", 2147483647, true},
+        {"99999999999", std::numeric_limits<int>::max(), true},
+        {"-99999999999", std::numeric_limits<int>::min(), true},
+        {nullptr, std::nullopt, std::nullopt},
+    };
+    for (const auto& [text, integer, flag] : cases) {
+        const std::string shown = text ? text : "(missing)";
+        int number = 42;
+        EXPECT_EQ(ReadValue(text, number), integer.has_value()) << shown;
+        EXPECT_EQ(number, integer.value_or(42)) << shown;
+        for (const bool before : {false, true}) {
+            bool value = before;
+            EXPECT_EQ(ReadValue(text, value), flag.has_value()) << shown;
+            EXPECT_EQ(value, flag.value_or(before)) << shown;
+        }
     }
 }
 
