@@ -125,9 +125,7 @@ bool Component::AddQuickParameter(Parameter* parameter) {
     if (std::ranges::find(quickParameterList, parameter) == quickParameterList.end())
         quickParameterList.push_back(parameter);
     parameter->setQuickSet(true);
-    isQuickSet = true;
-    updateQuickSet = true;
-    paramsUpToDate = false;
+    NoteQuickSetAdded();
     return true;
 }
 

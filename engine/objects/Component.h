@@ -232,6 +232,12 @@ private:
     /// InheritParameters for an heir that has none of the names yet, from what the lender gave last for the same
     /// names, when nothing that finding them reads has changed since. False where it does nothing.
     bool InheritGiven(const Component& from, std::span<const eParamName> names);
+    /// What a new quick-set value, its own parameter or one that it inherits, changes in the component's state.
+    void NoteQuickSetAdded() {
+        isQuickSet = true;
+        updateQuickSet = true;
+        paramsUpToDate = false;
+    }
     /// InheritParameters name by name. True when every name that the lender had was added as new.
     bool FindAndInherit(Component& from, std::span<const eParamName> names);
     /// Room for this many more inherited names; the index of the first.

@@ -122,14 +122,8 @@ bool Component::Heritage::Give(Component& heir, const Given& given) {
     if (given.values.empty())
         return true;
     for (const auto& [name, value] : given.values)
-        heritage.lent.emplace_back(name, noId, value);
-    for (std::size_t word = 0; word < given.names.size(); ++word)
-        heritage.lentNames[word] |= given.names[word];
-    ++heritage.revision;
-    // As adding a quick-set copy would.
-    heir.isQuickSet = true;
-    heir.updateQuickSet = true;
-    heir.paramsUpToDate = false;
+        heritage.Add({name, noId, value});
+    heir.NoteQuickSetAdded();
     return true;
 }
 
@@ -175,10 +169,7 @@ bool Component::FindAndInherit(Component& from, std::span<const eParamName> name
             continue;
         }
         heritage.Add({name, noId, lend()});
-        // As adding a quick-set copy would.
-        isQuickSet = true;
-        updateQuickSet = true;
-        paramsUpToDate = false;
+        NoteQuickSetAdded();
     }
     if (onlyAdded && &from != this && from.m_heritage)
         from.RememberGiven(names, heritage, firstNew);

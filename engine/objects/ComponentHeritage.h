@@ -147,8 +147,10 @@ struct Component::Heritage {
     /// makers that ask again and again ask with the same list each time. What the lender then keeps is checked name by
     /// name before it is given, so a list taken for another costs time only.
     static std::uint32_t Fingerprint(std::span<const eParamName> names) {
-        const auto place = reinterpret_cast<std::uintptr_t>(names.data());
-        return static_cast<std::uint32_t>(place ^ (place >> 32) ^ names.size());
+        auto print = static_cast<std::uint32_t>(names.size());
+        for (const eParamName name : names)
+            print = print * 31 + static_cast<std::uint32_t>(name);
+        return print;
     }
 
     NameBits lentNames = {};       ///< The names in lent, a bit each.

@@ -123,8 +123,9 @@ int OpticElement::NewTestPoint(const Coordinates* position) {
 
     // Reserved before the point is initialised, which gives it its layout as a child: one more place, so that the
     // list of children grows once and not at the layout and again at the parameters.
+    constexpr std::size_t layoutChild = 1;
     auto made = std::make_unique<TestPoint>();
-    made->ExpectParameters(std::size(path) + std::size(power) + std::size(passed) + 1);
+    made->ExpectParameters(std::size(path) + std::size(power) + std::size(passed) + layoutChild);
     TestPoint& point = *testPoints.emplace_back(AddChild(std::move(made)));
     point.Initialize();
     point.startPoint.Copy(*position);
