@@ -35,8 +35,8 @@ VectorQUICK CarryLight(const MatrixTemplate<double>& matrix, const VectorQUICK& 
 
 constexpr std::array<double, 16> identity4 = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-bool IsIdentity4(const MatrixTemplate<double>& matrix, const double* values) {
-    return matrix.Rows() == 4 && matrix.Columns() == 4 && std::memcmp(values, identity4.data(), sizeof identity4) == 0;
+bool IsIdentity4(const double* values) {
+    return std::memcmp(values, identity4.data(), sizeof identity4) == 0;
 }
 
 /// matrix := added x matrix, where one of the two is the identity, as most placements are built on it: each of the
@@ -49,14 +49,12 @@ bool ComposeWithIdentity(MatrixTemplate<double>& matrix, const MatrixTemplate<do
     // Read as the product reads them, so that each is brought up to date just the same.
     const double* addedValues = added.getData();
     const double* values = matrix.getData();
-    const double* other = IsIdentity4(added, addedValues) ? values
-                          : IsIdentity4(matrix, values)   ? addedValues
-                                                          : nullptr;
+    const double* other = IsIdentity4(addedValues) ? values : IsIdentity4(values) ? addedValues : nullptr;
     if (!other)
         return false;
-    std::array<double, 16> sums;
+    std::array<double, identity4.size()> sums;
     double nanProbe = 0.0;
-    for (int i = 0; i < 16; ++i) {
+    for (std::size_t i = 0; i < sums.size(); ++i) {
         sums[i] = other[i] + 0.0;
         nanProbe += other[i] * 0.0;
     }
@@ -66,6 +64,12 @@ bool ComposeWithIdentity(MatrixTemplate<double>& matrix, const MatrixTemplate<do
     matrix.Transformed(false);
     matrix.Assign(4, 4, sums.data());
     return true;
+}
+
+/// matrix := added x matrix.
+void Compose(MatrixTemplate<double>& matrix, const MatrixTemplate<double>& added) {
+    if (!ComposeWithIdentity(matrix, added))
+        matrix ^= added;
 }
 
 } // namespace
@@ -80,20 +84,17 @@ bool Transformation::Initialize() {
 }
 
 bool Transformation::Add(const Transformation& other) {
-    if (!ComposeWithIdentity(transMatrix, other.transMatrix))
-        transMatrix ^= other.transMatrix;
+    Compose(transMatrix, other.transMatrix);
     return true;
 }
 
 bool Transformation::Add(const Translation& translation) {
-    if (!ComposeWithIdentity(transMatrix, translation.transMatrix))
-        transMatrix ^= translation.transMatrix;
+    Compose(transMatrix, translation.transMatrix);
     return true;
 }
 
 bool Transformation::Add(const Rotation& rotation) {
-    if (!ComposeWithIdentity(transMatrix, rotation.transMatrix))
-        transMatrix ^= rotation.transMatrix;
+    Compose(transMatrix, rotation.transMatrix);
     return true;
 }
 
