@@ -74,11 +74,8 @@ bool BeamQUICK::AddRays(std::span<Ray* const> newRays) {
     // it no longer makes the loop read the lists and the beam's id afresh for every ray.
     Reserve(newRays.size());
     const int id = beamId;
-    for (Ray* ray : newRays) {
-        raysVec.push_back(ray);
-        rays.Add(ray);
-        ray->beamId = id;
-    }
+    for (Ray* ray : newRays)
+        AddToHeld(ray, id);
     return true;
 }
 

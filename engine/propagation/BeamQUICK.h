@@ -67,10 +67,12 @@ public:
         return true;
     }
     /// AddRay for a beam that holds rays, and so has made room for them already.
-    [[gnu::always_inline]] void AddToHeld(Ray* ray) {
+    [[gnu::always_inline]] void AddToHeld(Ray* ray) { AddToHeld(ray, beamId); }
+    /// The same with the beam's id at hand, so that a loop over many rays need not read it again for each.
+    [[gnu::always_inline]] void AddToHeld(Ray* ray, int id) {
         raysVec.push_back(ray);
         rays.Add(ray);
-        ray->beamId = beamId;
+        ray->beamId = id;
     }
     /// Makes room for so many rays, only while the beam has none yet; from then on its lists grow by themselves.
     void Reserve(std::size_t count) {

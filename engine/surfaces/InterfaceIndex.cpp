@@ -107,14 +107,18 @@ InterfaceIndex::Found InterfaceIndex::Find(Ray& ray, std::vector<TriangleTree::H
 
     // Most rays end on one triangle of a scene that is all meshes, where no turns need taking: what the loop below
     // would come to, with a mesh tested.
+    // A face's hit that is nearer than the best so far becomes the best.
+    const auto takeFace = [&](const TriangleTree::Hit& hit) {
+        const Face& face = m_faces[hit.triangle];
+        best.interface = m_interfaces[face.owner];
+        best.distance = hit.distance;
+        best.normal = face.normal;
+    };
     if (candidates.size() == 1 && m_analytic.empty()) {
         const TriangleTree::Hit only = candidates.front();
         if (IsNearerThan(only.distance, best.distance)) {
-            const Face& face = m_faces[only.triangle];
-            best.interface = m_interfaces[face.owner];
-            best.distance = only.distance;
-            best.normal = face.normal;
-            found.position = face.owner;
+            takeFace(only);
+            found.position = m_faces[only.triangle].owner;
         }
         ray.hitNormal = best.normal;
         ray.tested = true;
@@ -140,9 +144,7 @@ InterfaceIndex::Found InterfaceIndex::Find(Ray& ray, std::vector<TriangleTree::H
         askAnalyticBefore(owner);
         if (IsNearerThan(nearest->distance, best.distance)) {
             winner = owner;
-            best.interface = m_interfaces[owner];
-            best.distance = nearest->distance;
-            best.normal = m_faces[nearest->triangle].normal;
+            takeFace(*nearest);
         }
     }
     askAnalyticBefore(static_cast<int>(m_interfaces.size()));
