@@ -10,6 +10,7 @@
 namespace {
 
 constexpr const char* concrete = "Concrete (ITU)";
+constexpr double channel36Wavelength = 3e8 / 5.18e9;
 
 /// Towards +x, at an angle to that normal.
 Vec3 Heading(double degrees) {
@@ -21,12 +22,18 @@ protected:
     /// What the wall in the plane x = 1 makes of a ray from the z axis.
     ContinuedRays Meet(const Vec3& direction, Volume* nearVolume = nullptr, Volume* farVolume = nullptr,
                        double wavelength = channel6Wavelength) {
-        m_incident = MakeRay({0, 0, 1}, direction);
-        m_incident->SetWavelength(wavelength);
-        m_incident->SetLength(NearestHitPlain(interfaces, *m_incident).distance);
+        m_incident = RayToWall(direction, wavelength);
         ContinuedRays out;
         m_wall.TransmitRay(m_incident.get(), out, nearVolume ? nearVolume : air, farVolume ? farVolume : air);
         return out;
+    }
+
+    /// A ray of that band from the z axis, as far as the first surface that it meets.
+    std::unique_ptr<Ray> RayToWall(const Vec3& direction, double wavelength = channel6Wavelength) {
+        auto ray = MakeRay({0, 0, 1}, direction);
+        ray->SetWavelength(wavelength);
+        ray->SetLength(NearestHitPlain(interfaces, *ray).distance);
+        return ray;
     }
 
     Volume& Glass() {
@@ -62,10 +69,10 @@ TEST_F(ContinuationTest, MaterialsReflectAfterFresnelAndAbsorbByThickness) {
     // 47.566 and 87.600 dB/m at 2.437 and 5.18 GHz, 20.787 and 35.447 for plasterboard (the catalogue's own test
     // works them out), whatever the angle.
     EXPECT_NEAR(Meet(Heading(80)).transmitted[0].powerLossDB, -9.513, 0.005);
-    EXPECT_NEAR(Meet(unitX, air, air, 3e8 / 5.18e9).transmitted[0].powerLossDB, -17.520, 0.005);
+    EXPECT_NEAR(Meet(unitX, air, air, channel36Wavelength).transmitted[0].powerLossDB, -17.520, 0.005);
     MadeOf(m_wall, "Plasterboard (ITU)", 0.1);
     EXPECT_NEAR(Meet(unitX).transmitted[0].powerLossDB, -2.079, 0.005);
-    EXPECT_NEAR(Meet(unitX, air, air, 3e8 / 5.18e9).transmitted[0].powerLossDB, -3.545, 0.005);
+    EXPECT_NEAR(Meet(unitX, air, air, channel36Wavelength).transmitted[0].powerLossDB, -3.545, 0.005);
     MadeOf(m_wall, "", 0.1);
     EXPECT_EQ(Meet(unitX).transmitted[0].powerLossDB, 0);
     EXPECT_EQ(Meet(unitX).reflected[0].powerLossDB, -120);
@@ -129,16 +136,11 @@ TEST_F(ContinuationTest, ALossTableGivesTheLossesAndWeakRaysEnd) {
     // Each ray of a beam takes the losses of its own band, whichever band the beam's first ray has.
     Set(*table.getResponse(NUM_FREQ_5000, PM_MEGA, true), PN_REFLOSS, 2.0);
     Set(*table.getResponse(NUM_FREQ_5000, PM_MEGA, true), PN_TRANSLOSS, 4.0);
-    constexpr double channel36Wavelength = 3e8 / 5.18e9;
     for (const auto& wavelengths :
          {std::array{channel6Wavelength, channel36Wavelength}, std::array{channel36Wavelength, channel6Wavelength}}) {
         BeamQUICK beam;
-        for (const double wavelength : wavelengths) {
-            auto ray = MakeRay({0, 0, 1}, unitX);
-            ray->SetWavelength(wavelength);
-            ray->SetLength(NearestHitPlain(interfaces, *ray).distance);
-            beam.AddRay(ray.release());
-        }
+        for (const double wavelength : wavelengths)
+            beam.AddRay(RayToWall(unitX, wavelength).release());
         beam.setRayOwn(true);
         ContinuedRays out;
         m_wall.TransmitRays(*beam.GetRaysp(), out, air, air);
@@ -162,7 +164,6 @@ TEST_F(ContinuationTest, ALossTableGivesTheLossesAndWeakRaysEnd) {
 TEST_F(ContinuationTest, ABeamOfMixedBandsLosesInTransmissionWhatEachRayLosesAlone) {
     // A beam's continuation works the loss of passing through out once for its rays' wavelength; a ray of another
     // band must come out as it does from a continuation of its own, to the bit.
-    constexpr double channel36Wavelength = 3e8 / 5.18e9;
     FreqResponseArray table;
     Set(*table.getResponse(NUM_FREQ_2400, PM_MEGA, true), PN_TRANSLOSS, 10.0);
     Set(*table.getResponse(NUM_FREQ_5000, PM_MEGA, true), PN_TRANSLOSS, 4.0);
@@ -185,12 +186,8 @@ TEST_F(ContinuationTest, ABeamOfMixedBandsLosesInTransmissionWhatEachRayLosesAlo
         const bool bandsDiffer = lossModels[model]();
         BeamQUICK beam;
         for (const double wavelength :
-             {channel6Wavelength, channel36Wavelength, channel36Wavelength, channel6Wavelength}) {
-            auto ray = MakeRay({0, 0, 1}, Heading(10.0 * static_cast<double>(beam.GetRaysCount())));
-            ray->SetWavelength(wavelength);
-            ray->SetLength(NearestHitPlain(interfaces, *ray).distance);
-            beam.AddRay(ray.release());
-        }
+             {channel6Wavelength, channel36Wavelength, channel36Wavelength, channel6Wavelength})
+            beam.AddRay(RayToWall(Heading(10.0 * static_cast<double>(beam.GetRaysCount())), wavelength).release());
         beam.setRayOwn(true);
         ContinuedRays together;
         m_wall.TransmitRays(*beam.GetRaysp(), together, air, air);
@@ -244,9 +241,7 @@ TEST_F(ContinuationTest, ADiffuseConeFollowsItsInterfaceWhenTheAngleOrTheGapChan
     m_wall.transmitOn = false;
     Set(root, PN_TRACEDIM, NUM_DIM_3D);
     const auto coneOf = [this](Interface& wall) {
-        const std::unique_ptr<Ray> incident = MakeRay({0, 0, 1}, unitX);
-        incident->SetWavelength(channel6Wavelength);
-        incident->SetLength(NearestHitPlain(interfaces, *incident).distance);
+        const std::unique_ptr<Ray> incident = RayToWall(unitX);
         ContinuedRays out;
         wall.TransmitRay(incident.get(), out, air, air);
         std::vector<Vec3> directions;
@@ -295,12 +290,8 @@ TEST_F(ContinuationTest, AContinuationKeptFromBeamToBeamContinuesAsAFreshOne) {
     };
     const auto beamAt = [this](double wavelength) {
         auto beam = std::make_unique<BeamQUICK>();
-        for (const double degrees : {0.0, 30.0, 50.0}) {
-            auto ray = MakeRay({0, 0, 1}, Heading(degrees));
-            ray->SetWavelength(wavelength);
-            ray->SetLength(NearestHitPlain(interfaces, *ray).distance);
-            beam->AddRay(ray.release());
-        }
+        for (const double degrees : {0.0, 30.0, 50.0})
+            beam->AddRay(RayToWall(Heading(degrees), wavelength).release());
         beam->setRayOwn(true);
         return beam;
     };
@@ -314,7 +305,6 @@ TEST_F(ContinuationTest, AContinuationKeptFromBeamToBeamContinuesAsAFreshOne) {
     Volume& dense = AddVolume();
     dense.SetMedium(SimObject::resources().GetMedium(concrete));
 
-    constexpr double channel36Wavelength = 3e8 / 5.18e9;
     struct Step {
         Interface* interface;
         Volume* nearVolume;
