@@ -51,7 +51,15 @@ KeptThread::~KeptThread() {
         join();
 }
 
+KeptThread::Worker* KeptThread::NewWorker() {
+    auto made = std::make_unique<Worker>();
+    std::thread(&Worker::Serve, made.get()).detach();
+    return made.release();
+}
+
 void KeptThread::Start(std::function<void()> work) {
+    if (joinable())
+        throw std::system_error(std::make_error_code(std::errc::resource_deadlock_would_occur), "work still running");
     Worker* worker = nullptr;
     {
         const std::lock_guard lock(FreeLock());
@@ -60,11 +68,8 @@ void KeptThread::Start(std::function<void()> work) {
             Free().pop_back();
         }
     }
-    if (!worker) {
-        auto made = std::make_unique<Worker>();
-        std::thread(&Worker::Serve, made.get()).detach();
-        worker = made.release();
-    }
+    if (!worker)
+        worker = NewWorker();
     {
         const std::lock_guard lock(worker->mutex);
         worker->work = std::move(work);
@@ -93,10 +98,9 @@ void KeptThread::MakeReady() {
             return;
     }
     try {
-        auto made = std::make_unique<Worker>();
-        std::thread(&Worker::Serve, made.get()).detach();
+        Worker* const made = NewWorker();
         const std::lock_guard lock(FreeLock());
-        Free().push_back(made.release());
+        Free().push_back(made);
     } catch (const std::system_error&) {
         // Start makes one when it is needed.
     }

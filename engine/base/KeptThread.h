@@ -19,7 +19,7 @@ public:
     ~KeptThread();
 
     /// Has a free kept thread, or a new one, run `work`, which must not throw. Throws std::system_error where no
-    /// thread can be made. Not while this one's work is running.
+    /// thread can be made, and while this one's work is running.
     void Start(std::function<void()> work);
     /// True from Start until join.
     bool joinable() const { return m_worker != nullptr; }
@@ -34,6 +34,8 @@ private:
     struct Worker;
     /// The kept threads that have no work.
     static std::vector<Worker*>& Free();
+    /// A worker on a thread of its own; throws std::system_error where no thread can be made.
+    static Worker* NewWorker();
 
     Worker* m_worker = nullptr;
 };

@@ -77,6 +77,12 @@ TEST(KeptThread, WaitsForRunningWorkWhenItGoesAndRefusesAJoinWithoutWork) {
 
     KeptThread idle;
     EXPECT_THROW(idle.join(), std::system_error);
+    // Work that is still running keeps its thread: a second start would lose it.
+    std::promise<void> open;
+    idle.Start([opened = open.get_future().share()] { opened.wait(); });
+    EXPECT_THROW(idle.Start([] {}), std::system_error);
+    open.set_value();
+    idle.join();
     KeptThread::MakeReady();
     std::thread::id ranOn;
     idle.Start([&] { ranOn = std::this_thread::get_id(); });
