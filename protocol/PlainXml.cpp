@@ -114,10 +114,10 @@ bool PlainDocument::Parse(std::string_view text) {
     return false;
 }
 
-bool PlainDocument::Read(std::size_t length) {
+bool PlainDocument::Read(std::size_t textLength) {
     // The copy ends in a NUL, which every scan below stops at: no test of the end is needed but the last.
     char* p = m_text.data();
-    const char* const end = p + length;
+    const char* const end = p + textLength;
     std::array<PlainElement*, maxDepth> open{};
     std::array<PlainElement*, maxDepth + 1> lastChild{}; ///< Of the element open one level up, at each depth.
     int depth = 0;
@@ -157,8 +157,8 @@ bool PlainDocument::Read(std::size_t length) {
             if (!Is(c, space) && c != '>' && c != '/')
                 return false;
             const std::size_t first = m_attributes.size();
-            // One bit for each pair of a first character and a length that a name of the element has had: only a
-            // name whose bit is taken can be a second one, and only then are the earlier names compared.
+            // One of 64 bits, chosen by a name's first character plus its length, for each name of the element so
+            // far: only a name whose bit is set already can repeat one, and only then are the earlier names compared.
             std::uint64_t namesSeen = 0;
             for (;;) {
                 while (Is(c, space))

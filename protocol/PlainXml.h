@@ -85,7 +85,7 @@ public:
     const PlainElement* RootElement() const { return m_elements.empty() ? nullptr : m_elements.data(); }
 
 private:
-    bool Read(std::size_t length);
+    bool Read(std::size_t textLength);
 
     std::string m_text; ///< A copy of the text, with a NUL after each name and value, and then the padding.
     std::vector<PlainElement> m_elements;

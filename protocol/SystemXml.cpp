@@ -273,16 +273,14 @@ public:
 
 private:
     // The same overloads as WriteAttribute, so that every field takes the same one.
-    // Ours takes the texts with their lengths; TinyXML-2's takes the texts alone, which the name's ends as it is
-    // written at the field.
+    // Ours takes the texts with their lengths; TinyXML-2's takes C strings, and every text here ends in a NUL: the
+    // names are literals, and the values come from NumberText, ValueText, literals or a std::string.
     void Push(std::string_view name, double value) const { Put(name, NumberText(value)); }
     void Push(std::string_view name, int value) const {
         const ValueText text(value);
         Put(name, text.c_str());
     }
-    void Push(std::string_view name, bool value) const {
-        Put(name, value ? std::string_view("true") : std::string_view("false"));
-    }
+    void Push(std::string_view name, bool value) const { Put(name, BooleanText(value)); }
     void Push(std::string_view name, const std::string& value) const { Put(name, value); }
 
     void Put(std::string_view name, std::string_view value) const {
