@@ -121,8 +121,12 @@ bool Component::Heritage::Give(Component& heir, const Given& given) {
         return false;
     if (given.values.empty())
         return true;
+    // What Add does for each, with the names marked at once.
     for (const auto& [name, value] : given.values)
-        heritage.Add({name, noId, value});
+        heritage.lent.emplace_back(name, noId, value);
+    for (std::size_t word = 0; word < given.names.size(); ++word)
+        heritage.lentNames[word] |= given.names[word];
+    ++heritage.revision;
     heir.NoteQuickSetAdded();
     return true;
 }
