@@ -14,6 +14,8 @@
 #include <vector>
 
 #include <malloc.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -61,13 +63,26 @@ std::vector<char*> TouchShare(std::size_t bytes) {
     return blocks;
 }
 
+/// Set on the thread that prepares while the program goes on.
+thread_local bool inBackground = false;
+
+/// Has the calling thread run only where a processor would otherwise stand idle. The scheduler may start a preparing
+/// thread on the processor of the thread that builds the scene, and they then took turns of several milliseconds.
+void YieldToOthers() {
+    sched_param none{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &none);
+}
+
 /// Runs `work(thread)` for each of `threads` threads, this one among them, on a pool of that many.
 template <typename Work>
 void OnThreads(int threads, const Work& work) {
     // When the system refuses a thread, fewer threads touch less, and the calculation faults in the rest.
     WorkerPool pool(threads);
     const auto count = static_cast<std::size_t>(std::max(threads, 1));
-    pool.ForShares(count, count, [&work](std::size_t first, std::size_t end, std::size_t) {
+    const bool background = inBackground;
+    pool.ForShares(count, count, [&work, background](std::size_t first, std::size_t end, std::size_t) {
+        if (background)
+            YieldToOthers();
         for (std::size_t thread = first; thread < end; ++thread)
             work(static_cast<int>(thread));
     });
@@ -145,6 +160,8 @@ bool preparing = false;
 /// The preparing thread's work: where the kernel fills memory in, it goes on for as long as more is asked before it
 /// is done; else it touches what it was first asked for.
 void PrepareInBackground() {
+    inBackground = true;
+    YieldToOthers();
     if (!kernelPopulates) {
         std::size_t bytes = 0;
         int threads = 1;
