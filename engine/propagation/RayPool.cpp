@@ -69,9 +69,13 @@ public:
     }
 
 private:
-    struct alignas(cacheLineBytes) Slot {
+    /// Half a cache line: a ray of three and a half lines would else take four. Every other ray then begins halfway
+    /// along a line.
+    static constexpr std::size_t slotAlignment = cacheLineBytes / 2;
+    struct alignas(slotAlignment) Slot {
         std::byte ray[sizeof(Ray)];
     };
+    static_assert(sizeof(Slot) == sizeof(Ray), "a ray fills its slot");
     /// A free slot keeps the address of the next in its last bytes. A run deletes its rays all at once at the end,
     /// and there the destructor reads only the last cache line of each; a link at the start would cost another.
     static constexpr std::size_t linkOffset = sizeof(Ray) - sizeof(Slot*);
