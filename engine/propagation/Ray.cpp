@@ -93,8 +93,11 @@ void Ray::SetEnd(const CoordXYZ& point) {
     endApart = true;
 }
 
-CoordXYZ Ray::EndApart() const {
-    return TheApart().WithKnown(this, [](const Apart& apart) { return *apart.end; });
+void Ray::EndApart(double& x, double& y, double& z) const {
+    const CoordXYZ end = TheApart().WithKnown(this, [](const Apart& apart) { return *apart.end; });
+    x = end.x;
+    y = end.y;
+    z = end.z;
 }
 
 void Ray::ForgetEnd() {
@@ -124,7 +127,7 @@ void Ray::ForgetApart() {
 void Ray::CopyShared(const Ray& other) {
     origin = other.origin;
     if (other.endApart)
-        SetEnd(other.EndApart());
+        SetEnd(other.End());
     else if (endApart)
         ForgetEnd();
     direction = other.direction;

@@ -63,9 +63,16 @@ public:
     /// Where the segment ends: the point at its length, worked out when asked, which gives the bits that storing it
     /// when the length was set gave; or the point given to SetEnd since.
     CoordXYZ End() const {
-        if (endApart) [[unlikely]]
-            return EndApart();
-        return {origin.x + length * direction.x, origin.y + length * direction.y, origin.z + length * direction.z};
+        // In three values, which stay in registers where the end is worked out.
+        double x, y, z;
+        if (endApart) [[unlikely]] {
+            EndApart(x, y, z);
+        } else {
+            x = origin.x + length * direction.x;
+            y = origin.y + length * direction.y;
+            z = origin.z + length * direction.z;
+        }
+        return {x, y, z};
     }
     /// An end off the straight line, as a path bent in a graded volume has; kept apart from the ray, for few rays
     /// need one. Holds until the next SetLength.
@@ -269,7 +276,7 @@ private:
         traceLimit = transmitLimit = reflectLimit = noLimit;
     }
     void CopyShared(const Ray& other);
-    CoordXYZ EndApart() const;
+    [[gnu::cold]] void EndApart(double& x, double& y, double& z) const;
     void ForgetEnd();
     const std::vector<CoordQUICK>* ProgressApart() const;
     /// Drops what is kept apart; for the destructor.
