@@ -53,8 +53,9 @@ std::size_t RunHeapBytes(const e_System_& system) {
     constexpr double megabyte = 1 << 20;
     constexpr double programBytes = 14 * megabyte;
     constexpr double wallBytes = 12 * 1024;
-    constexpr double spaceBytesTimesSquareDegrees = 800 * megabyte;
-    constexpr double planeBytesTimesDegrees = 14 * megabyte;
+    // The rays' part was measured with rays of 256 bytes; at 224 the runs' peaks fell by a tenth of it.
+    constexpr double spaceBytesTimesSquareDegrees = 730 * megabyte;
+    constexpr double planeBytesTimesDegrees = 13 * megabyte;
     constexpr double growthPerSurface = 1.9;
     constexpr int measuredTraceLimit = 6;
 

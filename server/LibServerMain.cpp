@@ -156,11 +156,11 @@ int main(int argc, char* argv[]) {
     if (options.outputLevel < OUTPUT_ERROR)
         ParvoBase::errorLog_p().Disable();
 
-    // A prediction of the office at a ray gap of 3 degrees takes some 90 MB of heap, and the planner's medium detail
+    // A prediction of the office at a ray gap of 3 degrees takes some 85 MB of heap, and the planner's medium detail
     // less: what is made ready beyond what a run takes only adds to the server's peak. So a server makes ready while
     // it waits only what the smallest run takes, and the rest, up to this, once its system has come and it knows what
     // that run takes (see RunHeapBytes), while it builds the scene.
-    constexpr std::size_t preparedBytes = std::size_t{88} << 20;
+    constexpr std::size_t preparedBytes = std::size_t{80} << 20;
     constexpr std::size_t waitingBytes = std::size_t{24} << 20;
     // A server given a single core shares the machine with others, as the planner's servers do when it runs many
     // radios: it touches ahead only until its client's first message comes (see LibServer::ReceiveMessage), so that

@@ -44,7 +44,7 @@ void AppendAllRaysLine(std::string& text, const BeamQUICK& beam, const Ray& ray)
     CsvLine line(text);
     line << beam.sourceName << ray.origin.Quick() << ray.direction.Quick() << ray.AzimuthDegrees()
          << ray.ElevationRadians();
-    line << csvStartTime << ray.GetPower() << ray.GetStartPhase() << ray.end.Quick();
+    line << csvStartTime << ray.GetPower() << ray.GetStartPhase() << ray.End().Quick();
     if (const Ray* first = ray.getOriginalRay())
         line << first->AzimuthDegrees() << first->ElevationRadians() << first->GetPower();
     else

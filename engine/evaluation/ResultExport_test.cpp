@@ -265,7 +265,7 @@ void PlainRayLine(PlainLines& lines, TestPoint& point, Ray& ray) {
     const double distance = ray.origin.diff(values.centre);
     const double powerDbw = ray.getPowerAtDistDB(distance, values.gainDb);
     const double pathM = ray.GetEndPhaseDist(distance);
-    lines << BeamSource(first) << point.GetName() << ray.end << ray.direction << ray.AzimuthDegrees()
+    lines << BeamSource(first) << point.GetName() << ray.End() << ray.direction << ray.AzimuthDegrees()
           << ray.ElevationRadians() << ray.traceCount << (ray.traceCount == 0 ? "Y" : "N") << powerDbw
           << values.expectedDbw << first.origin.diff(values.centre) << ray.sourcePowerDB - powerDbw << first.origin
           << first.direction << first.AzimuthDegrees() << first.ElevationRadians() << 0 << first.power
@@ -340,7 +340,7 @@ std::map<std::string, std::string> PlainFiles(const SimEvaluation& driver) {
                      beam && entry != beam->RaysEndIt(); ++entry) {
                     const Ray& ray = *entry->second;
                     all << beam->sourceName << ray.origin << ray.direction << ray.AzimuthDegrees()
-                        << ray.ElevationRadians() << 0 << ray.power << ray.startPhase << ray.end;
+                        << ray.ElevationRadians() << 0 << ray.power << ray.startPhase << ray.End();
                     if (const Ray* first = ray.getOriginalRay())
                         all << first->AzimuthDegrees() << first->ElevationRadians() << first->power;
                     else

@@ -182,12 +182,13 @@ bool BeamQUICK::CheckRayLimits() {
     minY = maxY = raysVec.front()->origin.y;
     minZ = maxZ = raysVec.front()->origin.z;
     for (const Ray* ray : raysVec) {
-        minX = std::min({minX, ray->origin.x, ray->end.x});
-        maxX = std::max({maxX, ray->origin.x, ray->end.x});
-        minY = std::min({minY, ray->origin.y, ray->end.y});
-        maxY = std::max({maxY, ray->origin.y, ray->end.y});
-        minZ = std::min({minZ, ray->origin.z, ray->end.z});
-        maxZ = std::max({maxZ, ray->origin.z, ray->end.z});
+        const CoordXYZ end = ray->End();
+        minX = std::min({minX, ray->origin.x, end.x});
+        maxX = std::max({maxX, ray->origin.x, end.x});
+        minY = std::min({minY, ray->origin.y, end.y});
+        maxY = std::max({maxY, ray->origin.y, end.y});
+        minZ = std::min({minZ, ray->origin.z, end.z});
+        maxZ = std::max({maxZ, ray->origin.z, end.z});
     }
     return true;
 }

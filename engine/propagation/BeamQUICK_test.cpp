@@ -122,8 +122,8 @@ protected:
     }
 
     void ExpectNearestHits() {
-        EXPECT_NEAR(beam->getRayFromId(1)->end.x, 2, 1e-12);
-        EXPECT_NEAR(beam->getRayFromId(2)->end.x, 5, 1e-12);
+        EXPECT_NEAR(beam->getRayFromId(1)->End().x, 2, 1e-12);
+        EXPECT_NEAR(beam->getRayFromId(2)->End().x, 5, 1e-12);
         EXPECT_EQ(beam->getRayFromId(3)->length, 1);
         EXPECT_EQ(near->currentBeam->GetRaysCount(), 2);
         EXPECT_EQ(far->currentBeam->GetRaysCount(), 1);
@@ -186,7 +186,7 @@ TEST_F(BeamTracing, ARecordFindsTheElementsOfADocument) {
     floor.AddWall(4, 3, 4, -3);
     beam->AddTestRay(NewRay(0));
     TransmitToElements(record, {floor.driver.GetWorkingDocument()});
-    EXPECT_NEAR(beam->getRayFromId(2)->end.x, 4, 1e-12);
+    EXPECT_NEAR(beam->getRayFromId(2)->End().x, 4, 1e-12);
 }
 
 TEST(DiffractionSources, ARayMakesOneAtTheFirstEdgeThatItPasses) {

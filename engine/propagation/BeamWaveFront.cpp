@@ -14,7 +14,7 @@ double Area(const Vec3& a, const Vec3& b, const Vec3& c) {
 
 Vec3 Centroid(const Corners& corners) {
     const auto& [a, b, c] = corners;
-    return (Vec3(a->end) + b->end + c->end) / 3;
+    return (Vec3(a->End()) + b->End() + c->End()) / 3;
 }
 
 /// A weighted mean of the tri-rays' shares around one ray; NaN when there are none.
@@ -37,10 +37,10 @@ std::vector<ShareMean> MeanShares(const BeamQUICK& beam, Weigh weigh) {
             continue;
         const Vec3 centroid = Centroid(*corners);
         for (int i = 0; i < 3; ++i) {
-            const Vec3 corner = (*corners)[i]->end;
+            const Vec3 corner = (*corners)[i]->End();
             ShareMean& mean = means[rays.PositionOf(triRay.rayIds[i])];
             for (const int neighbour : {(i + 1) % 3, (i + 2) % 3}) {
-                const double weight = weigh(corner, centroid, 0.5 * ((*corners)[neighbour]->end - corner));
+                const double weight = weigh(corner, centroid, 0.5 * ((*corners)[neighbour]->End() - corner));
                 mean.weightedShares += triRay.share * std::abs(weight);
                 mean.weights += weight;
             }
@@ -93,7 +93,7 @@ bool Interpolate(const BeamQUICK& beam, const VectorQUICK& point, double (*shape
         std::array<double, 3> areas;
         for (int i = 0; i < 3; ++i) {
             values[i] = valueAt(triRay.rayIds[i], *corners[i]);
-            areas[i] = Area(corners[(i + 1) % 3]->end, corners[(i + 2) % 3]->end, point);
+            areas[i] = Area(corners[(i + 1) % 3]->End(), corners[(i + 2) % 3]->End(), point);
         }
         const double totalArea = areas[0] + areas[1] + areas[2];
         if (!values[0] || !values[1] || !values[2] || totalArea == 0)
@@ -113,7 +113,7 @@ bool Interpolate(const BeamQUICK& beam, const VectorQUICK& point, double (*shape
 }
 
 std::optional<double> Extrapolate(double value, const CoordQUICK* gradient, const Ray& ray, const VectorQUICK& point) {
-    return gradient ? std::optional(value + gradient->DotDiff(point, ray.end.Quick())) : std::nullopt;
+    return gradient ? std::optional(value + gradient->DotDiff(point, ray.End().Quick())) : std::nullopt;
 }
 
 const CoordQUICK* FindGradient(const std::map<int, CoordQUICK>& gradients, int key) {
@@ -184,7 +184,7 @@ bool BeamQUICK::EvaluateIntensity() {
         const auto& [a, b, c] = *corners;
         if (a == b || b == c || c == a)
             continue;
-        const double area = Area(a->end, b->end, c->end);
+        const double area = Area(a->End(), b->End(), c->End());
         triRay.centre = Centroid(*corners).AsPoint();
         triRay.share = area > 0 ? triRay.baseWeight / area : 0;
     }
@@ -209,9 +209,9 @@ bool BeamQUICK::EvaluateLimits() {
     for (const auto& [key, ray] : rays) {
         limits.meanPhase += ray->GetEndPhase();
         WidenFromZero(ray->GetEndPhase(), limits.minPhase, limits.maxPhase);
-        widen(ray->end.x, limits.minX, limits.maxX);
-        widen(ray->end.y, limits.minY, limits.maxY);
-        widen(ray->end.z, limits.minZ, limits.maxZ);
+        widen(ray->End().x, limits.minX, limits.maxX);
+        widen(ray->End().y, limits.minY, limits.maxY);
+        widen(ray->End().z, limits.minZ, limits.maxZ);
         first = false;
     }
     limits.meanPhase /= std::max(1, GetRaysCount());
@@ -232,8 +232,8 @@ bool BeamQUICK::EvaluateGradients() {
             const Ray* neighbour = rays.Find(neighbourKey);
             if (!neighbour)
                 continue;
-            const double dx = neighbour->end.x - ray->end.x;
-            const double dy = neighbour->end.y - ray->end.y;
+            const double dx = neighbour->End().x - ray->End().x;
+            const double dy = neighbour->End().y - ray->End().y;
             intensity.Add(dx, dy, GetEndIntensity(neighbourKey) - GetEndIntensity(key));
             if (const double distance = std::hypot(dx, dy); distance > 0) {
                 phase.Add(dx * std::abs(dx) / distance, dy * std::abs(dy) / distance,
@@ -252,12 +252,13 @@ bool BeamQUICK::pointInTriRay(const VectorQUICK& point, const BeamQUICK& beam, c
         return false;
     const auto& [a, b, c] = *corners;
     const Vec3 centroid = Centroid(*corners);
-    const double radius = std::max({Length(a->end - centroid), Length(b->end - centroid), Length(c->end - centroid)});
+    const double radius =
+        std::max({Length(a->End() - centroid), Length(b->End() - centroid), Length(c->End() - centroid)});
     if (Length(point - centroid) > radius)
         return false;
 
     constexpr double cornerShareOfRadius = 1e-5;
-    const std::array toCorner{Vec3(a->end) - point, Vec3(b->end) - point, Vec3(c->end) - point};
+    const std::array toCorner{Vec3(a->End()) - point, Vec3(b->End()) - point, Vec3(c->End()) - point};
     if (std::ranges::any_of(toCorner,
                             [&](const Vec3& offset) { return Length(offset) < radius * cornerShareOfRadius; }))
         return true;

@@ -36,11 +36,11 @@ std::vector<CoordQUICK> LineEnds(const BeamQUICK& beam, bool onlySuccessful) {
         if (onlySuccessful && !ray->raySuccess)
             continue;
         ends.push_back(ray->origin.Quick());
-        if (ray->progressPoints) {
-            for (const CoordQUICK& point : *ray->progressPoints)
+        if (const std::vector<CoordQUICK>* progress = ray->ProgressPoints()) {
+            for (const CoordQUICK& point : *progress)
                 ends.insert(ends.end(), 2, point);
         }
-        ends.push_back(onlySuccessful && ray->successDist > 0 ? ray->PointAt(ray->successDist) : ray->end.Quick());
+        ends.push_back(onlySuccessful && ray->successDist > 0 ? ray->PointAt(ray->successDist) : ray->End().Quick());
         ParvoBase::statusLog_p() << "add point1 to render data: "
                                  << "add point2 to render data: ";
     }

@@ -174,7 +174,7 @@ std::vector<std::uint64_t> Fingerprint(const BeamQUICK& beam) {
             values.push_back(std::bit_cast<std::uint64_t>(number));
     };
     for (const auto& [key, ray] : *beam.GetRaysp()) {
-        for (const CoordQUICK& vector : {ray->origin.Quick(), CoordQUICK(ray->direction.Quick()), ray->end.Quick()})
+        for (const CoordQUICK& vector : {ray->origin.Quick(), CoordQUICK(ray->direction.Quick()), ray->End().Quick()})
             add({vector.x, vector.y, vector.z});
         add({ray->length, ray->sourcePowerDB, ray->power, ray->wavelength, ray->startPhase, ray->startPhaseDist});
         for (const int count : {key, ray->beamRayId, ray->volumeId, ray->traceLimit, ray->reflectLimit,

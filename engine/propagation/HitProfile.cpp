@@ -23,7 +23,7 @@ double LargestDistance(const std::vector<Ray*>& hits, const CoordQUICK& centroid
     constexpr double roundingAllowance = 1 + 1e-12;
     std::vector<std::pair<double, const Ray*>> byRadius;
     for (const Ray* hit : hits) {
-        if (const double radius = hit->end.diff(centroid); !std::isnan(radius))
+        if (const double radius = hit->End().diff(centroid); !std::isnan(radius))
             byRadius.emplace_back(radius * roundingAllowance, hit);
     }
     std::ranges::sort(byRadius, std::greater(), &std::pair<double, const Ray*>::first);
@@ -31,7 +31,7 @@ double LargestDistance(const std::vector<Ray*>& hits, const CoordQUICK& centroid
     double largest = 0;
     for (auto a = byRadius.begin(); a != byRadius.end(); ++a) {
         for (auto b = a + 1; b != byRadius.end() && a->first + b->first > largest; ++b)
-            largest = std::max(largest, a->second->end.diff(b->second->end));
+            largest = std::max(largest, a->second->End().diff(b->second->End()));
     }
     return largest;
 }
@@ -40,11 +40,11 @@ HitProfile::Statistics Measure(const std::vector<Ray*>& hits) {
     const auto count = static_cast<double>(hits.size());
     CoordQUICK sum(3);
     for (const Ray* hit : hits)
-        sum += hit->end.Quick();
+        sum += hit->End().Quick();
 
     HitProfile::Statistics result{.centroid = {sum.x / count, sum.y / count, sum.z / count}};
     for (const Ray* hit : hits) {
-        const double offset = std::hypot(hit->end.x - result.centroid.x, hit->end.y - result.centroid.y);
+        const double offset = std::hypot(hit->End().x - result.centroid.x, hit->End().y - result.centroid.y);
         result.offsetAverage += offset;
         result.offsetStdev += offset * offset;
         result.offsetMax = std::max(result.offsetMax, offset);
@@ -142,7 +142,7 @@ std::vector<ProfileVertex> HitProfile::Vertices(eParamValue type) const {
     std::vector<ProfileVertex> vertices;
     if (type == PV_PROFILE_POINTS) {
         for (const Ray* hit : hits)
-            vertices.emplace_back(ProfileVertex{hit->end.Quick()}).position -= m_statistics.centroid;
+            vertices.emplace_back(ProfileVertex{hit->End().Quick()}).position -= m_statistics.centroid;
     } else {
         for (const auto& [a, b, c] : m_surface.flats)
             vertices.insert(vertices.end(), {a, b, b, c, c, a});

@@ -78,7 +78,7 @@ private:
     void MoveToCentroid() {
         for (const BeamQUICK* beam : m_beams) {
             for (const auto& [key, ray] : *beam->GetRaysp())
-                ray->end = ray->end.Quick() -= m_settings.centroid;
+                ray->SetEnd(ray->End().Quick() -= m_settings.centroid);
         }
     }
 
@@ -92,7 +92,7 @@ private:
             for (std::size_t i = 0; i < flat.size(); ++i) {
                 const Ray& ray = *(*corners)[i];
                 const double level = levelOf(ray);
-                flat[i] = {{ray.end.x, ray.end.y, level * height}, level};
+                flat[i] = {{ray.End().x, ray.End().y, level * height}, level};
             }
         }
     }
@@ -101,7 +101,7 @@ private:
         const double height = MeasurePhases("End phase");
         for (const BeamQUICK* beam : m_beams) {
             for (const auto& [key, ray] : *beam->GetRaysp()) {
-                ProfileVertex vertex{ray->end.Quick(), PhaseLevel(*ray)};
+                ProfileVertex vertex{ray->End().Quick(), PhaseLevel(*ray)};
                 vertex.position -= m_settings.centroid;
                 vertex.position.z += vertex.level * height;
                 m_surface.phasePoints.push_back(vertex);

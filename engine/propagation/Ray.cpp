@@ -5,8 +5,45 @@
 #include "engine/surfaces/Volume.h"
 
 #include <atomic>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
 
 namespace {
+
+/// What few rays have, kept out of the memory of every ray. Rays on several threads may ask at once.
+struct Apart {
+    std::optional<CoordXYZ> end;
+    std::vector<CoordQUICK> progressPoints;
+};
+
+class ApartStore {
+public:
+    template <typename Use>
+    auto With(const Ray* ray, const Use& use) {
+        const std::lock_guard hold(m_lock);
+        return use(m_apart[ray]);
+    }
+    template <typename Use>
+    auto WithKnown(const Ray* ray, const Use& use) const {
+        const std::lock_guard hold(m_lock);
+        return use(m_apart.at(ray));
+    }
+    void Forget(const Ray* ray) {
+        const std::lock_guard hold(m_lock);
+        m_apart.erase(ray);
+    }
+
+private:
+    mutable std::mutex m_lock;
+    std::unordered_map<const Ray*, Apart> m_apart;
+};
+
+/// Outlives objects of static lifetime, whose rays may be deleted late.
+ApartStore& TheApart() {
+    static auto* const store = new ApartStore;
+    return *store;
+}
 
 /// Counts the volumes destroyed; what was remembered before the last of them is void.
 std::atomic<unsigned> volumeGeneration = 1;
@@ -35,8 +72,11 @@ void Ray::ForgetVolumes() {
 
 Ray::Ray(const Ray& other) : raySuccess(other.raySuccess), beamId(other.beamId) {
     CopyShared(other);
-    if (other.progressPoints)
-        progressPoints = std::make_unique<std::vector<CoordQUICK>>(*other.progressPoints);
+    if (other.hasProgress) {
+        std::vector<CoordQUICK> points = *other.ProgressPoints();
+        TheApart().With(this, [&points](Apart& apart) { apart.progressPoints = std::move(points); });
+        hasProgress = true;
+    }
 }
 
 Ray::~Ray() {
@@ -44,11 +84,52 @@ Ray::~Ray() {
     // while beams are being made.
     if (BeamQUICK* beam = beamId < 0 ? nullptr : GETBEAM(beamId))
         beam->ForgetRay(this);
+    if (endApart || hasProgress) [[unlikely]]
+        ForgetApart();
+}
+
+void Ray::SetEnd(const CoordXYZ& point) {
+    TheApart().With(this, [&point](Apart& apart) { apart.end = point; });
+    endApart = true;
+}
+
+void Ray::EndApart(double& x, double& y, double& z) const {
+    const CoordXYZ end = TheApart().WithKnown(this, [](const Apart& apart) { return *apart.end; });
+    x = end.x;
+    y = end.y;
+    z = end.z;
+}
+
+void Ray::ForgetEnd() {
+    endApart = false;
+    if (!hasProgress) {
+        TheApart().Forget(this);
+        return;
+    }
+    TheApart().With(this, [](Apart& apart) { apart.end.reset(); });
+}
+
+void Ray::AddProgressPoint(const CoordQUICK& point) {
+    TheApart().With(this, [&point](Apart& apart) { apart.progressPoints.push_back(point); });
+    hasProgress = true;
+}
+
+const std::vector<CoordQUICK>* Ray::ProgressApart() const {
+    // The entry stays where it is until the ray forgets it; the map moves only its nodes' links.
+    return TheApart().WithKnown(this, [](const Apart& apart) { return &apart.progressPoints; });
+}
+
+void Ray::ForgetApart() {
+    TheApart().Forget(this);
+    endApart = hasProgress = false;
 }
 
 void Ray::CopyShared(const Ray& other) {
     origin = other.origin;
-    end = other.end;
+    if (other.endApart)
+        SetEnd(other.End());
+    else if (endApart)
+        ForgetEnd();
     direction = other.direction;
     length = other.length;
     wavelength = other.wavelength;
@@ -82,9 +163,10 @@ bool Ray::Copy(const Ray* other) {
 bool Ray::Set(const VectorQUICK& start, const VectorQUICK& finish) {
     const CoordQUICK last(finish.x, finish.y, finish.z); // `finish` may be this ray's own origin
     origin.Copy(start);
-    end = last;
-    direction.CopyDiff(origin.Quick(), end.Quick());
-    length = origin.diff(end);
+    direction.CopyDiff(origin.Quick(), last);
+    length = origin.diff(last);
+    // Given, the end keeps its bits; the point at the length could differ from it in the last of them.
+    SetEnd(CoordXYZ(last.x, last.y, last.z));
     StartSegment();
     return true;
 }
@@ -107,7 +189,7 @@ double Ray::ElevationRadians() const {
 }
 
 bool Ray::Close(const Ray& other, double tolerance) const {
-    return origin.diff(other.origin) < tolerance && end.diff(other.end) < tolerance &&
+    return origin.diff(other.origin) < tolerance && End().diff(other.End()) < tolerance &&
            direction.diff(other.direction) < tolerance;
 }
 
@@ -118,13 +200,7 @@ bool Ray::equals(const Ray* other) const {
 }
 
 bool Ray::printDifference(const Ray* other) const {
-    return !origin.equals(other->origin) || !end.equals(other->end);
-}
-
-bool Ray::AddProgressPoint(const MatrixTemplate<double>&) {
-    if (!progressPoints)
-        progressPoints = std::make_unique<std::vector<CoordQUICK>>();
-    return true;
+    return !origin.equals(other->origin) || !End().equals(other->End());
 }
 
 const Ray* Ray::getOriginalRay() const {

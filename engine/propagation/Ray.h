@@ -48,9 +48,11 @@ public:
     }
     bool Set(const MatrixTemplate<double>& start, const MatrixTemplate<double>& finish);
     bool Set(const MatrixTemplate<double>& start, const MatrixTemplate<double>& heading, double newLength);
+    /// The end follows the ray again.
     bool SetLength(double newLength) {
         length = newLength;
-        end.Copy(PointAt(length));
+        if (endApart) [[unlikely]]
+            ForgetEnd();
         return true;
     }
     double GetLength() const { return length; }
@@ -58,6 +60,24 @@ public:
         return {origin.x + distance * direction.x, origin.y + distance * direction.y,
                 origin.z + distance * direction.z};
     }
+    /// Where the segment ends: the point at its length, worked out when asked, which gives the bits that storing it
+    /// when the length was set gave; or the point given to SetEnd since.
+    CoordXYZ End() const {
+        // In three values, which stay in registers where the end is worked out.
+        double x, y, z;
+        if (endApart) [[unlikely]] {
+            EndApart(x, y, z);
+        } else {
+            x = origin.x + length * direction.x;
+            y = origin.y + length * direction.y;
+            z = origin.z + length * direction.z;
+        }
+        return {x, y, z};
+    }
+    /// An end off the straight line, as a path bent in a graded volume has; kept apart from the ray, for few rays
+    /// need one. Holds until the next SetLength.
+    void SetEnd(const CoordXYZ& point);
+    void SetEnd(const CoordQUICK& point) { SetEnd(CoordXYZ(point.x, point.y, point.z)); }
 
     /// Whether the point lies strictly ahead of the origin.
     bool IsForward(const VectorQUICK& point) const { return direction.DotDiff(point, origin.Quick()) > 0; }
@@ -69,8 +89,10 @@ public:
     /// Whether the origins or the end points differ.
     bool printDifference(const Ray* other) const;
     bool Print() const { return true; }
-    /// Only makes sure that `progressPoints` exists.
-    bool AddProgressPoint(const MatrixTemplate<double>& point);
+    /// The points that a path bent in a graded volume passes, kept apart from the ray like such an end.
+    void AddProgressPoint(const CoordQUICK& point);
+    /// Null for a straight ray.
+    const std::vector<CoordQUICK>* ProgressPoints() const { return hasProgress ? ProgressApart() : nullptr; }
 
     /// A positive distance, along the parent, becomes the parent's success distance.
     bool setPrevRay(Ray* parent, double distance = -1) {
@@ -221,15 +243,13 @@ public:
     eParamValue propagationModel = PV_NONE;
     double pathLossExponent = -1;
     double refractiveIndex = 1;
-    // The catch reads no further than this, which is the second cache line.
+    // The catch reads no further than this: two cache lines of a ray that begins on one, three of the others.
 
     Ray* prevRay = nullptr; ///< The segment that this one continues.
 
-    CoordXYZ end;
     DirXYZ hitNormal;
     double startPhase = 0; ///< In wavelengths.
     double power = -1;     ///< In watts; only the ratios of the interfaces change it.
-    std::unique_ptr<std::vector<CoordQUICK>> progressPoints;
     eParamValue diffractModel = PV_DIFFRACT_OFF;
     int fromInterfaceId = -1;
     int hitInterfaceId = -1;
@@ -241,6 +261,9 @@ public:
     int reflectLimit = noLimit;
     int beamId = -1;    ///< The beam that took the ray last.
     int beamRayId = -1; ///< The ray's key in that beam.
+    // Beside the beam id, which the destructor reads anyway. Only SetEnd, SetLength and AddProgressPoint change them.
+    bool endApart = false;    ///< SetEnd gave the end.
+    bool hasProgress = false; ///< Progress points were added.
 
 private:
     static bool PastLimit(int count, int limit) { return limit != noLimit && limit != 0 && count > limit; }
@@ -253,10 +276,15 @@ private:
         traceLimit = transmitLimit = reflectLimit = noLimit;
     }
     void CopyShared(const Ray& other);
+    [[gnu::cold]] void EndApart(double& x, double& y, double& z) const;
+    void ForgetEnd();
+    const std::vector<CoordQUICK>* ProgressApart() const;
+    /// Drops what is kept apart; for the destructor.
+    void ForgetApart();
     bool HasEdgeLoss() const { return isDiffractSource && prevRay && diffractModel == PV_DIFFRACT_KNIFE_EDGE; }
     double EdgeLossDb(double distance) const;
 };
 
-// A run keeps every segment until its end, some hundreds of thousands of them: four cache lines each, not five.
-static_assert(sizeof(Ray) <= 256);
+// A run keeps every segment until its end, some hundreds of thousands of them: three and a half cache lines each.
+static_assert(sizeof(Ray) <= 224);
 static_assert(offsetof(Ray, refractiveIndex) < 2 * cacheLineBytes);

@@ -63,15 +63,22 @@ public:
 
     /// For when no ray is left. Returns the memory, and lets the rays of the next run lie in the order of their making.
     void StartOver() {
-        m_blocks.resize(1);
-        m_usedOfLastBlock = 0;
         m_free = nullptr;
+        if (m_blocks.empty())
+            return;
+        m_blocks.resize(1);
+        m_fresh = m_blocks.front().get();
+        m_blockEnd = m_fresh + slotsPerBlock;
     }
 
 private:
-    struct alignas(cacheLineBytes) Slot {
+    /// Half a cache line: a ray of three and a half lines would else take four. Every other ray then begins halfway
+    /// along a line.
+    static constexpr std::size_t slotAlignment = cacheLineBytes / 2;
+    struct alignas(slotAlignment) Slot {
         std::byte ray[sizeof(Ray)];
     };
+    static_assert(sizeof(Slot) == sizeof(Ray), "a ray fills its slot");
     /// A free slot keeps the address of the next in its last bytes. A run deletes its rays all at once at the end,
     /// and there the destructor reads only the last cache line of each; a link at the start would cost another.
     static constexpr std::size_t linkOffset = sizeof(Ray) - sizeof(Slot*);
@@ -84,19 +91,22 @@ private:
     }
     static constexpr std::size_t slotsPerBlock = 4096;
 
+    /// By pointer, not by index: a slot's size is no power of two.
     Slot* FreshSlot() {
-        if (m_blocks.empty() || m_usedOfLastBlock == slotsPerBlock)
+        if (m_fresh == m_blockEnd)
             AddBlock();
-        return &m_blocks.back()[m_usedOfLastBlock++];
+        return m_fresh++;
     }
     /// Once in 4096 rays; kept out of the way of the others.
     [[gnu::noinline]] void AddBlock() {
         m_blocks.push_back(std::make_unique_for_overwrite<Slot[]>(slotsPerBlock));
-        m_usedOfLastBlock = 0;
+        m_fresh = m_blocks.back().get();
+        m_blockEnd = m_fresh + slotsPerBlock;
     }
 
     std::vector<std::unique_ptr<Slot[]>> m_blocks;
-    std::size_t m_usedOfLastBlock = 0;
+    Slot* m_fresh = nullptr;    ///< The next slot of the last block that no ray has had.
+    Slot* m_blockEnd = nullptr; ///< The end of the last block.
     Slot* m_free = nullptr;
 };
 

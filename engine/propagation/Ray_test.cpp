@@ -236,7 +236,7 @@ TEST(Ray, HoldsItsPointsAndDirectionToTheBitOfTheFullVectors) {
         direction.CopyDiff(start, finish);
         EXPECT_EQ(ValuesOf(ray.direction.Quick()), ValuesOf(direction));
         EXPECT_EQ(ray.length, start.diff(finish));
-        EXPECT_EQ(ray.end.diff(finish), 0);
+        EXPECT_EQ(ray.End().diff(finish), 0);
         // A copy into a full direction is brought back to unit length, as one full direction copied into another.
         const DirQUICK copied(ray.direction.Quick());
         const DirQUICK copiedFull(direction);
@@ -245,8 +245,55 @@ TEST(Ray, HoldsItsPointsAndDirectionToTheBitOfTheFullVectors) {
         const Ray copy(ray);
         EXPECT_EQ(ValuesOf(copy.direction.Quick()), ValuesOf(direction));
         ray.SetLength(2.5);
-        EXPECT_EQ(ValuesOf(ray.end.Quick()), ValuesOf(ray.PointAt(2.5)));
+        EXPECT_EQ(ValuesOf(ray.End().Quick()), ValuesOf(ray.PointAt(2.5)));
     }
+}
+
+// A ray works its end out from its length; only an end given off that line, and the points of a bent path, are kept
+// apart. Whatever was kept for a ray must go with its copies and must not outlive it into the next ray of its slot.
+TEST(Ray, KeepsAnEndOffItsLineAndItsBentPathOnlyForItselfAndItsCopies) {
+    const CoordQUICK bentEnd(1.25, -0.5, 3);
+    auto ray = std::make_unique<Ray>();
+    ray->Set(CoordQUICK(0, 0, 0), DirQUICK(0, 0, 1), 2);
+    ray->SetEnd(bentEnd);
+    ray->AddProgressPoint(CoordQUICK(0, 0, 1));
+    ray->AddProgressPoint(CoordQUICK(0.5, 0, 2));
+    ASSERT_EQ(ValuesOf(ray->End().Quick()), ValuesOf(bentEnd));
+
+    const Ray copy(*ray);
+    EXPECT_EQ(ValuesOf(copy.End().Quick()), ValuesOf(bentEnd));
+    ASSERT_NE(copy.ProgressPoints(), nullptr);
+    EXPECT_EQ(copy.ProgressPoints()->size(), 2u);
+    EXPECT_NE(copy.ProgressPoints(), ray->ProgressPoints()); // a copy of its own
+
+    // Taking over a straight ray's geometry takes its end too, and keeps this ray's own path.
+    Ray straight;
+    straight.Set(CoordQUICK(1, 1, 1), DirQUICK(1, 0, 0), 4);
+    Ray taker(copy);
+    taker.Copy(&straight);
+    EXPECT_EQ(ValuesOf(taker.End().Quick()), ValuesOf(straight.PointAt(4)));
+    EXPECT_EQ(taker.ProgressPoints()->size(), 2u);
+
+    // A new length puts the end back on the line; the path stays.
+    ray->SetLength(3);
+    EXPECT_EQ(ValuesOf(ray->End().Quick()), ValuesOf(ray->PointAt(3)));
+    ASSERT_NE(ray->ProgressPoints(), nullptr);
+    ray->SetEnd(bentEnd);
+
+    const Ray* slot = ray.get();
+    ray.reset();
+    auto next = std::make_unique<Ray>();
+#ifndef __SANITIZE_ADDRESS__
+    EXPECT_EQ(next.get(), slot); // the pool hands the slot out again
+#endif
+    next->Set(CoordQUICK(0, 0, 0), DirQUICK(0, 1, 0), 2);
+    EXPECT_EQ(ValuesOf(next->End().Quick()), ValuesOf(next->PointAt(2)));
+    EXPECT_EQ(next->ProgressPoints(), nullptr);
+    next->AddProgressPoint(CoordQUICK(0, 1, 0));
+    EXPECT_EQ(next->ProgressPoints()->size(), 1u); // nothing of the ray before it
+    // The copy outlives what it was copied from.
+    EXPECT_EQ(ValuesOf(copy.End().Quick()), ValuesOf(bentEnd));
+    EXPECT_EQ(copy.ProgressPoints()->back().x, 0.5);
 }
 
 TEST(Ray, FollowsTheModelOfItsVolumeOverTheUnfoldedPath) {

@@ -23,7 +23,7 @@ public:
     /// The same as the scope of another thread tells, which may ask from several threads at once.
     static bool UnwantedAfter(const Ray& ray, const SpentRays* scope) {
         return ray.traceLimit != Ray::noLimit && ray.traceCount >= ray.traceLimit && scope && scope->m_wantedAt &&
-               !scope->m_wantedAt(ray.end.Quick());
+               !scope->m_wantedAt(ray.End().Quick());
     }
     /// The scope of the calling thread; null outside any.
     static const SpentRays* Current() { return current; }

@@ -90,7 +90,7 @@ void TestPoint::AppendLine(std::string& text, const Ray& ray, const CoordQUICK& 
 
     CsvLine line(text);
     line << (start ? start->sourceName : SourceName(first)) << GetName();
-    line << ray.end.Quick() << ray.direction.Quick() << ray.AzimuthDegrees() << ray.ElevationRadians();
+    line << ray.End().Quick() << ray.direction.Quick() << ray.AzimuthDegrees() << ray.ElevationRadians();
     line << ray.traceCount << LineOfSight(ray) << powerDb << rxTargetPower;
     line << first.origin.diff(centre) << ray.sourcePowerDB - powerDb;
     if (start)

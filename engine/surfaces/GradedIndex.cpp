@@ -30,9 +30,7 @@ StepHit HitWithinStep(std::span<Interface* const> interfaces, const Vec3& positi
 }
 
 void AppendProgress(Ray& ray, const Vec3& position) {
-    if (!ray.progressPoints)
-        ray.progressPoints = std::make_unique<std::vector<CoordQUICK>>();
-    ray.progressPoints->push_back(position.AsPoint());
+    ray.AddProgressPoint(position.AsPoint());
 }
 
 } // namespace
@@ -96,7 +94,7 @@ bool Volume::stepTransmit(const RayTable* rays, bool testRays) {
             position = position + advance;
             AppendProgress(*ray, position);
         }
-        ray->end = (position + hit.distance * direction).AsPoint();
+        ray->SetEnd((position + hit.distance * direction).AsPoint());
         ray->direction = direction.AsDirection();
         if (!hit.interface || ray->TraceAgePastLimit())
             continue;

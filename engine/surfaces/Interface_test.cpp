@@ -120,7 +120,7 @@ TEST_F(InterfaceTest, SomeRaysAreNotTested) {
     const std::array rays = {ray.get()};
     square.TestRaysHit(rays, 0, 1);
     EXPECT_EQ(ray->hitInterfaceId, square.GetSimObjectID());
-    EXPECT_TRUE(Near(ray->end, {0, 0, 3}));
+    EXPECT_TRUE(Near(ray->End(), {0, 0, 3}));
 }
 
 TEST_F(InterfaceTest, ABandWithoutAMeshIsHitBetweenItsGuides) {

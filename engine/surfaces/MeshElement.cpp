@@ -25,7 +25,7 @@ struct Approach {
 bool Diffracts(const Ray& ray, const Approach& approach, double window) {
     return approach.miss < window && approach.along > surfaceEpsilon && approach.along > windowsFromOrigin * window &&
            approach.along < ray.length - windowsFromEnd * window &&
-           std::abs(Dot(ray.hitNormal, approach.edgePoint - ray.end)) > clearOfHitSurface &&
+           std::abs(Dot(ray.hitNormal, approach.edgePoint - ray.End())) > clearOfHitSurface &&
            RadiansToDegrees(std::asin(approach.miss / approach.along)) < maxMissDegrees;
 }
 

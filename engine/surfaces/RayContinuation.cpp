@@ -134,6 +134,7 @@ RayContinuation::NormalFrom RayContinuation::NormalFromType(eParamValue type) {
 }
 
 [[gnu::always_inline]] RayContinuation::Arrival RayContinuation::Arrive(Ray& incident) const {
+    const Vec3 end = incident.End();
     Vec3 normal;
     switch (m_normalFrom) {
     case NormalFrom::Hit:
@@ -141,17 +142,17 @@ RayContinuation::NormalFrom RayContinuation::NormalFromType(eParamValue type) {
         break;
     case NormalFrom::HitOrGuide:
         normal = incident.hitNormal;
-        if (DirQUICK ofGuide(3); normal == Vec3() && m_interface.GetNormal(incident.end, ofGuide))
+        if (DirQUICK ofGuide(3); normal == Vec3() && m_interface.GetNormal(end, ofGuide))
             normal = ofGuide;
         break;
     case NormalFrom::Shape:
-        normal = m_surface.Normal(incident.end).value_or(incident.hitNormal);
+        normal = m_surface.Normal(end).value_or(incident.hitNormal);
         break;
     case NormalFrom::None:
         break;
     }
     const double alongNormal = Dot(incident.direction, normal);
-    return {incident, incident.direction, alongNormal > 0 ? -normal : normal, std::abs(alongNormal)};
+    return {incident, end, incident.direction, alongNormal > 0 ? -normal : normal, std::abs(alongNormal)};
 }
 
 bool RayContinuation::Continue(Ray& incident, ContinuedRays& out) {
@@ -190,7 +191,7 @@ bool RayContinuation::Continue(Ray& incident, ContinuedRays& out) {
 
 [[gnu::always_inline]] std::unique_ptr<Ray> RayContinuation::Start(const Arrival& arrival, const Vec3& direction,
                                                                    int volumeId) const {
-    auto ray = Continuing(arrival.ray, arrival.ray.end, direction, m_interface.GetSimObjectID());
+    auto ray = Continuing(arrival.ray, arrival.end, direction, m_interface.GetSimObjectID());
     if (arrival.ray.volumeStale)
         arrival.ray.TakeOptics(OpticsOf(arrival.ray.volumeId));
     ray->startPhaseDist = arrival.ray.EndPhaseDistFetched();

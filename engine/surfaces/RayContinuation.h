@@ -49,6 +49,7 @@ private:
         Vec3 Mirrored() const { return direction + 2 * sinGrazing * normal; }
 
         Ray& ray;
+        Vec3 end; ///< Where the ray meets the interface, worked out once for all that continue it.
         Vec3 direction;
         Vec3 normal; ///< Faces the ray.
         double sinGrazing;

@@ -144,7 +144,7 @@ TEST_F(VolumeTest, OnThePoolABeamIsHandedOverInOrderAndOnlyWhenAllItsRaysAreSear
                 EXPECT_EQ(collecting->GetRaysCount(), raysPerBeam);
                 for (const auto& [key, ray] : *collecting->GetRaysp()) {
                     EXPECT_EQ(ray->hitInterfaceId, wall.GetSimObjectID());
-                    EXPECT_NEAR(ray->end.Quick().x, 5, 1e-9);
+                    EXPECT_NEAR(ray->End().Quick().x, 5, 1e-9);
                     EXPECT_EQ(GETBEAM(ray->beamId), collecting);
                 }
             }
@@ -219,8 +219,8 @@ TEST_F(VolumeTest, AParabolicIndexFocusesARayAfterAQuarterPitch) {
     Set(*air, PN_VOLSTEPDIST, 0.005);
     ASSERT_TRUE(air->stepTransmit(beam.GetRaysp(), false));
     const Ray& ray = *beam.getRayFromSeq(0);
-    EXPECT_TRUE(Near(ray.end, {0, 0, quarterPitch}, 0.001));
-    EXPECT_NEAR(ray.progressPoints->size(), quarterPitch / 0.005, 2);
+    EXPECT_TRUE(Near(ray.End(), {0, 0, quarterPitch}, 0.001));
+    EXPECT_NEAR(ray.ProgressPoints()->size(), quarterPitch / 0.005, 2);
     EXPECT_EQ(screen.currentBeam->getRayFromSeq(0), &ray);
 }
 
