@@ -101,7 +101,13 @@ Floats Smaller(Floats a, Floats b) {
 
 [[gnu::always_inline]] inline void TriangleTree::KeepWithinReach(double reach, std::vector<Hit>& hits) {
     if (hits.size() > 1) {
-        std::erase_if(hits, [reach](const Hit& hit) { return hit.distance > reach; });
+        // In place, as std::erase_if does, where its call cost more than the few hits that it goes through.
+        std::size_t kept = 0;
+        for (const Hit& hit : hits) {
+            if (!(hit.distance > reach))
+                hits[kept++] = hit;
+        }
+        hits.erase(hits.begin() + static_cast<std::ptrdiff_t>(kept), hits.end());
         // Seldom more than three, and then sorting by insertion takes a fraction of what the general sort spends.
         constexpr std::size_t fewHits = 16;
         if (hits.size() > fewHits)
