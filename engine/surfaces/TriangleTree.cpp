@@ -148,13 +148,14 @@ BUILT_FOR_EACH_KIND void TriangleTree::NearestHits(const Vec3& origin, const Vec
     hits.clear();
     if (m_nodes.empty())
         return;
-    // The three axes side by side, and a fourth lane that only keeps the others company: a start at the middle of the
-    // tree's frame and no step. Each lane takes the operations that one axis took on its own.
+    // The three axes side by side, and a fourth lane that only keeps the others company and is never read: the third
+    // once more, which is already at hand. Each lane takes the operations that one axis took on its own.
     using Quad = double __attribute__((vector_size(4 * sizeof(double))));
     using QuadBits = std::int64_t __attribute__((vector_size(4 * sizeof(double))));
     const QuadBits signs = QuadBits{} + std::numeric_limits<std::int64_t>::min();
-    const Quad start = m_scale * (Quad{origin.x, origin.y, origin.z, 0} - Quad{m_middle.x, m_middle.y, m_middle.z, 0});
-    const Quad along = {direction.x, direction.y, direction.z, 0};
+    const Quad start =
+        m_scale * (Quad{origin.x, origin.y, origin.z, origin.z} - Quad{m_middle.x, m_middle.y, m_middle.z, m_middle.z});
+    const Quad along = {direction.x, direction.y, direction.z, direction.z};
     const Quad distance = reinterpret_cast<Quad>(reinterpret_cast<QuadBits>(start) & ~signs);
     const Quad alongSize = reinterpret_cast<Quad>(reinterpret_cast<QuadBits>(along) & ~signs);
     // Not a number fails every comparison, so this also turns away what is not finite. A step too long for single
