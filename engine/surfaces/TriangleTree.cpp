@@ -259,7 +259,7 @@ BUILT_FOR_EACH_KIND void TriangleTree::NearestHits(const Vec3& origin, const Vec
                         continue;
                     }
                     if ((others & (others - 1)) == 0) {
-                        // Two, the commonest case: the farther waits, the later one when they tie.
+                        // Two, the commonest case: the farther waits, or the earlier of two that tie.
                         const int second = std::countr_zero(others);
                         const bool firstNearer = entry[first] < entry[second];
                         const int farther = firstNearer ? second : first;
