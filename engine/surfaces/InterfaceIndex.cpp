@@ -116,7 +116,8 @@ InterfaceIndex::Found InterfaceIndex::Find(Ray& ray, std::vector<TriangleTree::H
     };
     if (candidates.size() == 1 && m_analytic.empty()) {
         const TriangleTree::Hit only = candidates.front();
-        if (IsNearerThan(only.distance, best.distance)) {
+        // Against no hit yet, which the compiler cannot see through the search's writes.
+        if (IsNearerThan(only.distance, noHit)) {
             takeFace(only);
             found.position = m_faces[only.triangle].owner;
         }

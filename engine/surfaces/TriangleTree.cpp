@@ -101,7 +101,13 @@ Floats Smaller(Floats a, Floats b) {
 
 [[gnu::always_inline]] inline void TriangleTree::KeepWithinReach(double reach, std::vector<Hit>& hits) {
     if (hits.size() > 1) {
-        std::erase_if(hits, [reach](const Hit& hit) { return hit.distance > reach; });
+        // In place, as std::erase_if does, where its call cost more than the few hits that it goes through.
+        std::size_t kept = 0;
+        for (const Hit& hit : hits) {
+            if (!(hit.distance > reach))
+                hits[kept++] = hit;
+        }
+        hits.erase(hits.begin() + static_cast<std::ptrdiff_t>(kept), hits.end());
         // Seldom more than three, and then sorting by insertion takes a fraction of what the general sort spends.
         constexpr std::size_t fewHits = 16;
         if (hits.size() > fewHits)
@@ -142,13 +148,14 @@ BUILT_FOR_EACH_KIND void TriangleTree::NearestHits(const Vec3& origin, const Vec
     hits.clear();
     if (m_nodes.empty())
         return;
-    // The three axes side by side, and a fourth lane that only keeps the others company: a start at the middle of the
-    // tree's frame and no step. Each lane takes the operations that one axis took on its own.
+    // The three axes side by side, and a fourth lane that only keeps the others company and is never read: the third
+    // once more, which is already at hand. Each lane takes the operations that one axis took on its own.
     using Quad = double __attribute__((vector_size(4 * sizeof(double))));
     using QuadBits = std::int64_t __attribute__((vector_size(4 * sizeof(double))));
     const QuadBits signs = QuadBits{} + std::numeric_limits<std::int64_t>::min();
-    const Quad start = m_scale * (Quad{origin.x, origin.y, origin.z, 0} - Quad{m_middle.x, m_middle.y, m_middle.z, 0});
-    const Quad along = {direction.x, direction.y, direction.z, 0};
+    const Quad start =
+        m_scale * (Quad{origin.x, origin.y, origin.z, origin.z} - Quad{m_middle.x, m_middle.y, m_middle.z, m_middle.z});
+    const Quad along = {direction.x, direction.y, direction.z, direction.z};
     const Quad distance = reinterpret_cast<Quad>(reinterpret_cast<QuadBits>(start) & ~signs);
     const Quad alongSize = reinterpret_cast<Quad>(reinterpret_cast<QuadBits>(along) & ~signs);
     // Not a number fails every comparison, so this also turns away what is not finite. A step too long for single
@@ -252,7 +259,7 @@ BUILT_FOR_EACH_KIND void TriangleTree::NearestHits(const Vec3& origin, const Vec
                         continue;
                     }
                     if ((others & (others - 1)) == 0) {
-                        // Two, the commonest case: the farther waits, the later one when they tie.
+                        // Two, the commonest case: the farther waits, or the earlier of two that tie.
                         const int second = std::countr_zero(others);
                         const bool firstNearer = entry[first] < entry[second];
                         const int farther = firstNearer ? second : first;

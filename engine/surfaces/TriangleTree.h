@@ -15,7 +15,7 @@ struct BinnedCut {
     int bin; ///< -1 when no cut parts the items into two non-empty groups below the cost that it was asked to beat.
 };
 /// The most bins that CheapestCut takes.
-constexpr int maxCutBins = 16;
+constexpr int maxCutBins = 256;
 /// The first of the cheapest cuts that costs less than `toBeat`, found without going through the empty bins. As many
 /// boxes as counts, at most maxCutBins.
 BinnedCut CheapestCut(std::span<const Box> boxes, std::span<const std::size_t> counts, double toBeat);
@@ -77,9 +77,11 @@ private:
         std::size_t firstCount = 0;
         Box boxes[2];
     };
-    int BuildNode(std::span<Item> items, const Box& itemsBox, int depth, std::span<const Triangle> triangles);
+    struct Bins;
+    int BuildNode(std::span<Item> items, const Box& itemsBox, int depth, std::span<const Triangle> triangles,
+                  Bins& bins);
     /// By the cheapest cut of any key.
-    static Parted Split(std::span<Item> items, int depth);
+    static Parted Split(std::span<Item> items, int depth, Bins& bins);
 
     /// The tree's own frame has the scene within a unit of its origin, where single precision serves for the boxes.
     Vec3 ToTreeFrame(const Vec3& point) const { return m_scale * (point - m_middle); }

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <numeric>
 #include <type_traits>
+#include <utility>
 
 // Building the tree: binning the triangles' boxes, choosing the cheapest cuts and laying the nodes and leaves out.
 
@@ -13,6 +17,7 @@ namespace {
 /// The two halves of a rectangle share one box, so there is no use in parting them. A leaf holds two side by side.
 constexpr std::size_t leafSize = 2;
 constexpr int binCount = maxCutBins;
+constexpr int keyCount = 4;
 
 double LargestComponent(const Vec3& vector) {
     return std::max({std::abs(vector.x), std::abs(vector.y), std::abs(vector.z)});
@@ -27,6 +32,21 @@ Box PaddedBox(const Triangle& triangle) {
 
 } // namespace
 
+/// The bins of every key, kept from split to split and emptied after each: a small group fills a few of them, and
+/// clearing and going through all of them for each of the many small groups near the leaves would cost far more
+/// than binning their items.
+struct TriangleTree::Bins {
+    static constexpr int wordBits = 64;
+    std::array<std::array<Box, binCount>, keyCount> boxes;
+    std::array<std::array<std::size_t, binCount>, keyCount> counts = {};
+    std::array<std::array<std::uint64_t, binCount / wordBits>, keyCount> filled =
+        {}; ///< A bit for each bin that holds items.
+    /// The filled bins of one key in their order, side by side as CheapestCut takes them.
+    std::array<int, binCount> filledBins;
+    std::array<Box, binCount> filledBoxes;
+    std::array<std::size_t, binCount> filledCounts;
+};
+
 struct TriangleTree::Item {
     Box box;
     /// What the items may be sorted by: the centre's x, y and z, and the size. Only the size parts a floor, whose box
@@ -37,6 +57,7 @@ struct TriangleTree::Item {
     /// The bin of each key in the last split that sorted this item, kept so that parting the items need not work
     /// them out again.
     std::array<std::uint8_t, 4> bins;
+    static_assert(maxCutBins <= 256, "a bin must fit in a byte");
 };
 
 TriangleTree::TriangleTree(std::span<const Triangle> triangles) {
@@ -53,7 +74,8 @@ TriangleTree::TriangleTree(std::span<const Triangle> triangles) {
         return;
     m_middle = scene.Centre();
     m_scale = 1 / LargestComponent(scene.high - m_middle);
-    BuildNode(items, scene, 0, triangles);
+    const auto bins = std::make_unique<Bins>();
+    BuildNode(items, scene, 0, triangles, *bins);
 }
 
 BinnedCut CheapestCut(std::span<const Box> boxes, std::span<const std::size_t> counts, double toBeat) {
@@ -89,8 +111,7 @@ BinnedCut CheapestCut(std::span<const Box> boxes, std::span<const std::size_t> c
     return best;
 }
 
-TriangleTree::Parted TriangleTree::Split(std::span<Item> items, int depth) {
-    constexpr int keyCount = 4;
+TriangleTree::Parted TriangleTree::Split(std::span<Item> items, int depth, Bins& bins) {
     std::array<double, keyCount> low = items.front().keys;
     std::array<double, keyCount> high = low;
     for (const Item& item : items) {
@@ -116,15 +137,14 @@ TriangleTree::Parted TriangleTree::Split(std::span<Item> items, int depth) {
     // All keys are binned in one pass over the items, which are read once instead of once a key. A box takes the
     // smallest and largest of each coordinate, which is the same whatever the order in which its items come.
     const int keysTried = depth >= costGuidedDepth ? 0 : depth == 0 ? keyCount : keyCount - 1;
-    std::array<std::array<Box, binCount>, keyCount> boxes;
-    std::array<std::array<std::size_t, binCount>, keyCount> counts = {};
     const auto binKeys = [&]<int keys>() {
         for (Item& item : items) {
             for (int key = 0; key < keys; ++key) {
                 const int bin = binOf(item, key);
                 item.bins[key] = static_cast<std::uint8_t>(bin);
-                boxes[key][bin].Add(item.box);
-                ++counts[key][bin];
+                bins.boxes[key][bin].Add(item.box);
+                ++bins.counts[key][bin];
+                bins.filled[key][bin / Bins::wordBits] |= std::uint64_t{1} << bin % Bins::wordBits;
             }
         }
     };
@@ -132,36 +152,57 @@ TriangleTree::Parted TriangleTree::Split(std::span<Item> items, int depth) {
         binKeys.operator()<keyCount>();
     else if (keysTried > 0)
         binKeys.operator()<keyCount - 1>();
+    // Only a cut right after a filled bin parts the items differently from the cut before it, and the empty bins add
+    // nothing to a box or a count: the filled bins alone, in their order, have the same cuts at the same costs.
+    const auto gatherFilled = [&](int key) {
+        int filledCount = 0;
+        for (int word = 0; word < binCount / Bins::wordBits; ++word) {
+            for (std::uint64_t bits = bins.filled[key][word]; bits != 0; bits &= bits - 1) {
+                const int bin = word * Bins::wordBits + std::countr_zero(bits);
+                bins.filledBins[filledCount] = bin;
+                bins.filledBoxes[filledCount] = bins.boxes[key][bin];
+                bins.filledCounts[filledCount++] = bins.counts[key][bin];
+            }
+        }
+        return filledCount;
+    };
     double bestCost = Box::infinity;
     int bestKey = -1;
     int bestBin = 0;
     for (int key = 0; key < keysTried; ++key) {
-        if (const BinnedCut cut = CheapestCut(boxes[key], counts[key], bestCost); cut.bin >= 0) {
+        const int filledCount = gatherFilled(key);
+        const BinnedCut cut = CheapestCut(std::span(bins.filledBoxes).first(filledCount),
+                                          std::span(bins.filledCounts).first(filledCount), bestCost);
+        if (cut.bin >= 0) {
             bestCost = cut.cost;
             bestKey = key;
-            bestBin = cut.bin;
+            bestBin = bins.filledBins[cut.bin];
+        }
+    }
+    Parted parted;
+    // The bins are emptied again for the next split, and the boxes of the two sides taken on the way.
+    for (int key = 0; key < keysTried; ++key) {
+        for (int word = 0; word < binCount / Bins::wordBits; ++word) {
+            for (std::uint64_t bits = std::exchange(bins.filled[key][word], 0); bits != 0; bits &= bits - 1) {
+                const int bin = word * Bins::wordBits + std::countr_zero(bits);
+                if (key == bestKey)
+                    parted.boxes[bin < bestBin ? 0 : 1].Add(bins.boxes[key][bin]);
+                bins.boxes[key][bin] = Box();
+                bins.counts[key][bin] = 0;
+            }
         }
     }
     if (bestKey < 0) {
         const std::size_t half = items.size() / 2;
         return {half, {boxOf(items.first(half)), boxOf(items.subspan(half))}};
     }
-    Parted parted;
-    for (int bin = 0; bin < bestBin; ++bin) {
-        if (counts[bestKey][bin] > 0)
-            parted.boxes[0].Add(boxes[bestKey][bin]);
-    }
-    for (int bin = bestBin; bin < binCount; ++bin) {
-        if (counts[bestKey][bin] > 0)
-            parted.boxes[1].Add(boxes[bestKey][bin]);
-    }
     const auto second = std::ranges::partition(items, [&](const Item& item) { return item.bins[bestKey] < bestBin; });
     parted.firstCount = items.size() - second.size();
     return parted;
 }
 
-int TriangleTree::BuildNode(std::span<Item> items, const Box& itemsBox, int depth,
-                            std::span<const Triangle> triangles) {
+int TriangleTree::BuildNode(std::span<Item> items, const Box& itemsBox, int depth, std::span<const Triangle> triangles,
+                            Bins& bins) {
     // The group with the most items is split next. Going by the largest box instead kept splitting whatever holds the
     // few large triangles of floors, ceilings and the outer limit, and left deeper trees with more leaves to test.
     // Empty groups stay at the end; no ray meets the box of one.
@@ -174,7 +215,7 @@ int TriangleTree::BuildNode(std::span<Item> items, const Box& itemsBox, int dept
         const std::span<Item> group = *largest;
         if (group.size() <= leafSize)
             break;
-        const Parted parted = Split(group, depth);
+        const Parted parted = Split(group, depth, bins);
         const std::size_t at = static_cast<std::size_t>(largest - groups.begin());
         groups[at] = group.first(parted.firstCount);
         groupBoxes[at] = parted.boxes[0];
@@ -183,6 +224,20 @@ int TriangleTree::BuildNode(std::span<Item> items, const Box& itemsBox, int dept
         ++groupCount;
     }
 
+    // The larger boxes first. Where a ray enters children at the same distance, as it enters every box about its
+    // start, the search goes on with the later of them, which is then the smaller: that holds what lies about the
+    // start, and its hit, found first, bounds the search of the larger boxes, most of whose children it then passes
+    // over. The office at 3 degrees tested 5 % fewer leaves for it.
+    std::array<std::size_t, width> order;
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(groupCount),
+                     [&](std::size_t a, std::size_t b) { return groupBoxes[a].HalfArea() > groupBoxes[b].HalfArea(); });
+    const std::array<std::span<Item>, width> unsortedGroups = groups;
+    const std::array<Box, width> unsortedBoxes = groupBoxes;
+    for (std::size_t child = 0; child < groupCount; ++child) {
+        groups[child] = unsortedGroups[order[child]];
+        groupBoxes[child] = unsortedBoxes[order[child]];
+    }
     const int index = static_cast<int>(m_nodes.size());
     m_nodes.emplace_back();
     Node node;
@@ -194,7 +249,7 @@ int TriangleTree::BuildNode(std::span<Item> items, const Box& itemsBox, int dept
             node.bounds[1][axis][child] = static_cast<float>(ToTreeFrame(box.high)[axis]);
         }
         if (group.size() > leafSize) {
-            node.children[child] = {BuildNode(group, box, depth + 1, triangles), 0};
+            node.children[child] = {BuildNode(group, box, depth + 1, triangles, bins), 0};
             continue;
         }
         node.children[child] = {static_cast<int>(m_leaves.size()), static_cast<int>(group.size())};

@@ -196,6 +196,39 @@ TEST_F(TriangleTreeTest, FindsHitsAlongStepsTooLongForSinglePrecision) {
     EXPECT_GE(found, 6);
 }
 
+TEST_F(TriangleTreeTest, FindsEveryCopyOfATriangleThatIsThereManyTimesOver) {
+    // Hundreds of copies of one wall, which no cut can part, beside a few walls that differ only in one coordinate:
+    // groups far larger than the bins, whose items all fall in one bin, and groups that fill a few bins of many.
+    std::vector<Triangle> triangles;
+    for (int copy = 0; copy < 300; ++copy) {
+        triangles.push_back({{0, -1, 0}, {0, 2, 0}, {0, 0, 3}});
+        triangles.push_back({{0, 1, 3}, {0, -2, 0}, {0, 0, -3}});
+    }
+    for (int wall = 1; wall <= 40; ++wall) {
+        const double x = wall * 0.25;
+        triangles.push_back({{x, -1, 0}, {0, 2, 0}, {0, 0, 3}});
+        triangles.push_back({{x, 1, 3}, {0, -2, 0}, {0, 0, -3}});
+    }
+    const TriangleTree tree(triangles);
+    std::vector<TriangleTree::Hit> hits;
+    int copiesFound = 0;
+    for (int i = 0; i < 600; ++i) {
+        const Vec3 origin = {Uniform(-3, 12), Uniform(-2, 2), Uniform(-1, 4)};
+        const Vec3 towards = {Uniform(-1, 11), Uniform(-1, 1), Uniform(0, 3)};
+        const Vec3 direction = i % 3 == 0 ? Direction() : Normalized(towards - origin);
+        const double window = i % 2 ? 0.0 : 0.3;
+        tree.NearestHits(origin, direction, window, hits);
+        const std::vector<TriangleTree::Hit> plain = NearestHitsPlain(triangles, origin, direction, window);
+        ASSERT_EQ(hits.size(), plain.size()) << "ray " << i;
+        for (std::size_t hit = 0; hit < hits.size(); ++hit) {
+            ASSERT_EQ(hits[hit].triangle, plain[hit].triangle) << "ray " << i;
+            ASSERT_EQ(hits[hit].distance, plain[hit].distance) << "ray " << i;
+        }
+        copiesFound += hits.size() >= 300;
+    }
+    EXPECT_GT(copiesFound, 50);
+}
+
 TEST_F(TriangleTreeTest, ReportsEveryHitUpToTheReachAndNoneBeyond) {
     // Squares of side 2 across the x axis at x = 1, 2 and 3, each cut along its diagonal from (y, z) = (-1, -1) to
     // (1, 1): triangle 2k lies below the diagonal, 2k + 1 above it. Every number here is exact in binary.
