@@ -79,6 +79,51 @@ TEST(WorkerPool, ThrowsTheLowestFailingSharesExceptionOnceAllHaveEnded) {
     EXPECT_EQ(items, 50);
 }
 
+// A round of one share is over before most threads have looked at it, so they come to the next round late, from
+// having read the last one: they must take shares of the round that is on, with its own bounds, each once.
+TEST(WorkerPool, ThreadsLateForARoundTakeTheSharesOfTheNextWithItsBounds) {
+    struct Sizes {
+        std::size_t count;
+        std::size_t shares;
+    };
+    const std::vector<Sizes> cycle = {{2, 1}, {1000, 64}, {3, 3}, {500, 7}, {40, 40}, {2, 1}, {9, 2}};
+    WorkerPool pool(8);
+    for (int round = 0; round < 3000; ++round) {
+        const auto [count, shares] = cycle[static_cast<std::size_t>(round) % cycle.size()];
+        std::vector<std::atomic<int>> timesSeen(count);
+        std::vector<std::atomic<int>> sharesSeen(shares);
+        std::atomic<bool> rightBounds = true;
+        const auto work = [&](std::size_t first, std::size_t end, std::size_t share) {
+            if (share >= shares || first != count * share / shares || end != count * (share + 1) / shares) {
+                rightBounds = false;
+                return;
+            }
+            ++sharesSeen[share];
+            for (std::size_t item = first; item < end; ++item)
+                ++timesSeen[item];
+        };
+        switch (round % 3) {
+        case 0:
+            pool.ForShares(count, shares, work);
+            break;
+        case 1:
+            pool.ForSharesInOrder(count, shares, work, [](std::size_t) {});
+            break;
+        default:
+            // Every thread's own share, between rounds that the threads take shares of as they come.
+            std::ranges::for_each(sharesSeen, [](std::atomic<int>& seen) { seen = 1; });
+            pool.ForEachThread(count, [&](std::size_t first, std::size_t end, std::size_t) {
+                for (std::size_t item = first; item < end; ++item)
+                    ++timesSeen[item];
+            });
+            break;
+        }
+        ASSERT_TRUE(rightBounds) << round;
+        ASSERT_TRUE(std::ranges::all_of(timesSeen, [](const std::atomic<int>& seen) { return seen == 1; })) << round;
+        ASSERT_TRUE(std::ranges::all_of(sharesSeen, [](const std::atomic<int>& seen) { return seen == 1; })) << round;
+    }
+}
+
 // The caller goes on with the leading items while the threads work on: it may read only what is done.
 TEST(WorkerPool, TellsTheCallerInOrderHowFarTheItemsAreDone) {
     for (const int threads : {1, 2, 3, 8}) {
