@@ -121,7 +121,8 @@ void WorkerPool::EndRound() {
 
 void WorkerPool::ForShares(std::size_t count, std::size_t shareCount, const Work& work) {
     shareCount = std::max<std::size_t>(shareCount, 1);
-    if (m_threads.empty() || count < 2 || m_inRound.load(std::memory_order_relaxed)) {
+    // One share is the caller's alone: waking the threads for it would gain nothing.
+    if (m_threads.empty() || count < 2 || shareCount < 2 || m_inRound.load(std::memory_order_relaxed)) {
         for (std::size_t share = 0; share < shareCount; ++share)
             work(ShareStart(count, share, shareCount), ShareStart(count, share + 1, shareCount), share);
         return;
@@ -157,7 +158,7 @@ void WorkerPool::ForEachThread(std::size_t count, const Work& work) {
 
 void WorkerPool::ForSharesInOrder(std::size_t count, std::size_t shareCount, const Work& work, const Progress& ready) {
     shareCount = std::max<std::size_t>(shareCount, 1);
-    if (m_threads.empty() || count < 2 || m_inRound.load(std::memory_order_relaxed)) {
+    if (m_threads.empty() || count < 2 || shareCount < 2 || m_inRound.load(std::memory_order_relaxed)) {
         for (std::size_t share = 0; share < shareCount; ++share)
             work(ShareStart(count, share, shareCount), ShareStart(count, share + 1, shareCount), share);
         ready(count);

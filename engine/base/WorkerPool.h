@@ -50,7 +50,8 @@ public:
     /// Calls `work` on each of `shareCount` shares of [0, count), which the threads take as they become free, and
     /// returns once all are done. What any share throws is thrown here after that, the lowest share's first. The
     /// threads see the caller's stop request. Called again from within a share on the calling thread, it works through
-    /// the shares itself, as the threads are taken.
+    /// the shares itself, as the threads are taken; so it does a single share, or fewer than two items, without waking
+    /// them.
     void ForShares(std::size_t count, std::size_t shareCount, const Work& work);
 
     /// Calls `work` on shares of [0, count) with the pool of the calling thread's scope, and without one on the whole
