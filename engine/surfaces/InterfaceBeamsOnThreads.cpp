@@ -237,7 +237,11 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
         firstWaiting.push_back(waitingIds.size());
     }
     std::vector<WaitingCollected> collectedBeams(waitingIds.size());
-    pool.ForShares(waitingIds.size(), static_cast<std::size_t>(pool.Size()),
+    // The first steps of a run collect a handful of beams, which this thread reads sooner than it could wake the
+    // others.
+    constexpr std::size_t fewestCollectedForThreads = 128;
+    pool.ForShares(waitingIds.size(),
+                   waitingIds.size() < fewestCollectedForThreads ? 1 : static_cast<std::size_t>(pool.Size()),
                    [&](std::size_t first, std::size_t end, std::size_t) {
                        for (std::size_t position = first; position < end; ++position) {
                            if (BeamQUICK* beam = GETBEAM(waitingIds[position])) {
