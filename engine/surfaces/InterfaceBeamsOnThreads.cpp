@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <numeric>
 #include <utility>
 
 namespace {
@@ -228,28 +229,38 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
 
     // The collected beams were last written by the threads that filled them, so the threads read what the turns
     // need of them. Until an interface's turn, only the turns of others run, which read and change only their own
-    // beams and make new ones.
-    std::vector<std::size_t> firstWaiting{0};
-    std::vector<int> waitingIds;
-    for (const Interface* interface : interfaces) {
-        const std::span ids = std::span(interface->beamIds).subspan(interface->m_beamsSent);
-        waitingIds.insert(waitingIds.end(), ids.begin(), ids.end());
-        firstWaiting.push_back(waitingIds.size());
-    }
-    std::vector<WaitingCollected> collectedBeams(waitingIds.size());
-    // The first steps of a run collect a handful of beams, which this thread reads sooner than it could wake the
-    // others.
-    constexpr std::size_t fewestCollectedForThreads = 128;
-    pool.ForShares(waitingIds.size(),
-                   waitingIds.size() < fewestCollectedForThreads ? 1 : static_cast<std::size_t>(pool.Size()),
+    // beams and make new ones. The threads also read the interfaces' lists: with a thousand walls, each list's place
+    // and size had been one wait after another for this thread alone.
+    const auto sharesFor = [&pool](std::size_t count) {
+        // The first steps of a run collect a handful of beams, which this thread reads sooner than it could wake the
+        // others.
+        constexpr std::size_t fewestForThreads = 128;
+        return count < fewestForThreads ? 1 : static_cast<std::size_t>(pool.Size());
+    };
+    std::vector<std::size_t> firstWaiting(interfaces.size() + 1, 0);
+    pool.ForShares(interfaces.size(), sharesFor(interfaces.size()),
                    [&](std::size_t first, std::size_t end, std::size_t) {
-                       for (std::size_t position = first; position < end; ++position) {
-                           if (BeamQUICK* beam = GETBEAM(waitingIds[position])) {
-                               collectedBeams[position] = {beam, beam->volume, beam->GetRaysCount(),
-                                                           beam->GetTestRaysCount() > 0, beam->interfaceTransmitted};
-                           }
-                       }
+                       for (std::size_t turn = first; turn < end; ++turn)
+                           firstWaiting[turn + 1] = interfaces[turn]->beamIds.size() - interfaces[turn]->m_beamsSent;
                    });
+    std::partial_sum(firstWaiting.begin(), firstWaiting.end(), firstWaiting.begin());
+    std::vector<WaitingCollected> collectedBeams(firstWaiting.back());
+    pool.ForShares(
+        collectedBeams.size(), sharesFor(collectedBeams.size()), [&](std::size_t first, std::size_t end, std::size_t) {
+            // The interface whose waiting beams hold the first position: the last that begins at or before it.
+            auto turn =
+                static_cast<std::size_t>(std::ranges::upper_bound(firstWaiting, first) - firstWaiting.begin()) - 1;
+            for (std::size_t position = first; position < end; ++position) {
+                while (firstWaiting[turn + 1] <= position)
+                    ++turn;
+                const Interface& interface = *interfaces[turn];
+                const int id = interface.beamIds[interface.m_beamsSent + (position - firstWaiting[turn])];
+                if (BeamQUICK* beam = GETBEAM(id)) {
+                    collectedBeams[position] = {beam, beam->volume, beam->GetRaysCount(), beam->GetTestRaysCount() > 0,
+                                                beam->interfaceTransmitted};
+                }
+            }
+        });
 
     waiting.reserve(collectedBeams.size());
     for (std::size_t turn = 0; turn < interfaces.size(); ++turn) {
