@@ -50,57 +50,69 @@ void WorkerPool::Keep(std::unique_ptr<WorkerPool> pool) {
 }
 
 WorkerPool::~WorkerPool() {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_leaving = true;
-        ++m_round;
-    }
-    m_started.notify_all();
+    m_leaving.store(true);
+    m_state.store((RoundOf(m_state.load()) + 1) << roundShift);
+    Wake(m_started, m_idleSleepers);
     for (std::thread& thread : m_threads)
         thread.join();
 }
 
 template <class Ready>
-void WorkerPool::Await(std::condition_variable& signal, std::unique_lock<std::mutex>& lock, Ready ready) {
-    lock.unlock();
+void WorkerPool::Await(std::condition_variable& signal, std::atomic<int>& sleepers, Ready ready) {
     for (const auto until = std::chrono::steady_clock::now() + spinTime; std::chrono::steady_clock::now() < until;) {
         if (ready())
-            break;
+            return;
         std::this_thread::yield();
     }
-    lock.lock();
+    std::unique_lock lock(m_mutex);
+    // Counted before it looks again, so that whoever makes `ready` true after that look also sees it asleep.
+    sleepers.fetch_add(1);
     signal.wait(lock, ready);
+    sleepers.fetch_sub(1);
+}
+
+void WorkerPool::Wake(std::condition_variable& signal, const std::atomic<int>& sleepers) {
+    if (sleepers.load() == 0)
+        return;
+    {
+        // A sleeper that looked before the change holds the lock until it waits.
+        const std::lock_guard lock(m_mutex);
+    }
+    signal.notify_all();
 }
 
 void WorkerPool::StartRound(std::size_t count, std::size_t shareCount, const Work& work, bool ownShares) {
     m_failures.assign(shareCount, nullptr);
-    // No thread is in a round now, so the flags may be replaced.
+    // No share of an earlier round is being worked on, so the flags may be replaced.
     if (m_shareDone.size() < shareCount)
         m_shareDone = std::vector<std::atomic<bool>>(shareCount);
     for (std::size_t share = 0; share < shareCount; ++share)
         m_shareDone[share].store(false, std::memory_order_relaxed);
-    {
-        const std::lock_guard lock(m_mutex);
-        m_work = &work;
-        m_stopFlag = StopRequest::Watched();
-        m_count = count;
-        m_shareCount = shareCount;
-        m_ownShares = ownShares;
-        m_nextShare = 0;
-        m_busy = static_cast<int>(m_threads.size());
-        m_inRound.store(true, std::memory_order_relaxed);
-        ++m_round;
-    }
-    m_started.notify_all();
+    m_work = &work;
+    m_stopFlag = StopRequest::Watched();
+    m_count = count;
+    m_shareCount.store(shareCount, std::memory_order_relaxed);
+    m_sharesDone.store(0, std::memory_order_relaxed);
+    m_inRound.store(true, std::memory_order_relaxed);
+    const std::uint64_t round = RoundOf(m_state.load(std::memory_order_relaxed)) + 1;
+    m_state.store(round << roundShift | (ownShares ? ownSharesBit : 0));
+    Wake(m_started, m_idleSleepers);
 }
 
 void WorkerPool::EndRound() {
-    {
-        std::unique_lock lock(m_mutex);
-        Await(m_finished, lock, [this] { return m_busy == 0; });
-        m_work = nullptr;
-        m_inRound.store(false, std::memory_order_relaxed);
+    const std::size_t shareCount = m_shareCount.load(std::memory_order_relaxed);
+    std::uint64_t state = m_state.load(std::memory_order_relaxed);
+    std::size_t taken = shareCount;
+    if ((state & ownSharesBit) == 0) {
+        // Closed to the threads that have yet to take a share, normally because all are taken, and for good: a thread
+        // that read the round's state before the close and the next round's share count after must still take none.
+        while (!m_state.compare_exchange_weak(state, state | nextShareMask)) {
+        }
+        taken = std::min<std::size_t>(state & nextShareMask, shareCount);
     }
+    Await(m_finished, m_callerAsleep, [this, taken] { return m_sharesDone.load() >= taken; });
+    m_work = nullptr;
+    m_inRound.store(false, std::memory_order_relaxed);
     for (std::exception_ptr& failure : m_failures) {
         if (failure)
             std::rethrow_exception(failure);
@@ -109,13 +121,14 @@ void WorkerPool::EndRound() {
 
 void WorkerPool::ForShares(std::size_t count, std::size_t shareCount, const Work& work) {
     shareCount = std::max<std::size_t>(shareCount, 1);
-    if (m_threads.empty() || count < 2 || m_inRound.load(std::memory_order_relaxed)) {
+    // One share is the caller's alone: waking the threads for it would gain nothing.
+    if (m_threads.empty() || count < 2 || shareCount < 2 || m_inRound.load(std::memory_order_relaxed)) {
         for (std::size_t share = 0; share < shareCount; ++share)
             work(ShareStart(count, share, shareCount), ShareStart(count, share + 1, shareCount), share);
         return;
     }
     StartRound(count, shareCount, work);
-    TakeShares();
+    TakeShares(RoundOf(m_state.load(std::memory_order_relaxed)));
     EndRound();
 }
 
@@ -145,13 +158,14 @@ void WorkerPool::ForEachThread(std::size_t count, const Work& work) {
 
 void WorkerPool::ForSharesInOrder(std::size_t count, std::size_t shareCount, const Work& work, const Progress& ready) {
     shareCount = std::max<std::size_t>(shareCount, 1);
-    if (m_threads.empty() || count < 2 || m_inRound.load(std::memory_order_relaxed)) {
+    if (m_threads.empty() || count < 2 || shareCount < 2 || m_inRound.load(std::memory_order_relaxed)) {
         for (std::size_t share = 0; share < shareCount; ++share)
             work(ShareStart(count, share, shareCount), ShareStart(count, share + 1, shareCount), share);
         ready(count);
         return;
     }
     StartRound(count, shareCount, work);
+    const std::uint64_t round = RoundOf(m_state.load(std::memory_order_relaxed));
     try {
         std::size_t readyShares = 0;
         while (readyShares < shareCount) {
@@ -164,66 +178,64 @@ void WorkerPool::ForSharesInOrder(std::size_t count, std::size_t shareCount, con
             } else if (m_shareDone[readyShares].load(std::memory_order_acquire)) {
                 if (m_failures[readyShares])
                     break;
-            } else if (!TakeShare()) {
+            } else if (!TakeShare(round)) {
                 std::this_thread::yield();
             }
         }
     } catch (...) {
         // The threads may still be working on what the caller holds.
-        m_nextShare = shareCount;
         EndRound();
         throw;
     }
     EndRound();
 }
 
-bool WorkerPool::TakeShare() {
-    if (m_nextShare.load(std::memory_order_relaxed) >= m_shareCount)
-        return false;
-    const std::size_t share = m_nextShare++;
-    if (share >= m_shareCount)
-        return false;
-    WorkOn(share);
+bool WorkerPool::TakeShare(std::uint64_t round) {
+    std::uint64_t state = m_state.load(std::memory_order_acquire);
+    for (;;) {
+        // A share count read for a later round than `round` goes with a state of that round, which takes no share.
+        if (RoundOf(state) != round || (state & ownSharesBit) != 0 ||
+            (state & nextShareMask) >= m_shareCount.load(std::memory_order_relaxed))
+            return false;
+        if (m_state.compare_exchange_weak(state, state + 1, std::memory_order_acquire))
+            break;
+    }
+    // Until this share is done, the round cannot end, and what it reads stays as it was set up.
+    WorkOn(state & nextShareMask);
     return true;
 }
 
 void WorkerPool::WorkOn(std::size_t share) {
     try {
-        (*m_work)(ShareStart(m_count, share, m_shareCount), ShareStart(m_count, share + 1, m_shareCount), share);
+        const std::size_t shareCount = m_shareCount.load(std::memory_order_relaxed);
+        const StopRequest::Scope stoppable(m_stopFlag);
+        (*m_work)(ShareStart(m_count, share, shareCount), ShareStart(m_count, share + 1, shareCount), share);
     } catch (...) {
         m_failures[share] = std::current_exception();
     }
     m_shareDone[share].store(true, std::memory_order_release);
+    // From here on, the round may be over and the next one set up: this thread reads nothing more of it.
+    m_sharesDone.fetch_add(1);
+    Wake(m_finished, m_callerAsleep);
 }
 
-void WorkerPool::TakeShares() {
-    while (TakeShare()) {
+void WorkerPool::TakeShares(std::uint64_t round) {
+    while (TakeShare(round)) {
     }
 }
 
 void WorkerPool::Serve(std::size_t thread) {
-    unsigned long served = 0;
+    std::uint64_t served = 0;
     for (;;) {
-        {
-            std::unique_lock lock(m_mutex);
-            Await(m_started, lock, [&] { return m_round != served; });
-            if (m_leaving)
-                return;
-            served = m_round;
-        }
-        {
-            const StopRequest::Scope stoppable(m_stopFlag);
-            if (m_ownShares)
-                WorkOn(thread);
-            else
-                TakeShares();
-        }
-        bool last = false;
-        {
-            const std::lock_guard lock(m_mutex);
-            last = --m_busy == 0;
-        }
-        if (last)
-            m_finished.notify_one();
+        Await(m_started, m_idleSleepers, [&] { return RoundOf(m_state.load()) != served; });
+        if (m_leaving.load())
+            return;
+        const std::uint64_t state = m_state.load(std::memory_order_acquire);
+        served = RoundOf(state);
+        // A round of own shares ends only once this thread has worked on its share, so it cannot miss one.
+        if ((state & ownSharesBit) != 0)
+            WorkOn(thread);
+        else
+            TakeShares(served);
     }
 }

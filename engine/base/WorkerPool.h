@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -49,7 +50,8 @@ public:
     /// Calls `work` on each of `shareCount` shares of [0, count), which the threads take as they become free, and
     /// returns once all are done. What any share throws is thrown here after that, the lowest share's first. The
     /// threads see the caller's stop request. Called again from within a share on the calling thread, it works through
-    /// the shares itself, as the threads are taken.
+    /// the shares itself, as the threads are taken; so it does a single share, or fewer than two items, without waking
+    /// them.
     void ForShares(std::size_t count, std::size_t shareCount, const Work& work);
 
     /// Calls `work` on shares of [0, count) with the pool of the calling thread's scope, and without one on the whole
@@ -89,39 +91,55 @@ public:
     static WorkerPool* Current() { return current; }
 
 private:
+    /// The round and the shares taken from it in one word, so that a thread takes a share of the round that it means or
+    /// none: a thread that comes to a round late, once all its shares are done and the next round is set up, must not
+    /// take a share of that one on the sizes of the last. The round goes in the high bits, then whether each thread
+    /// works on its own share, then the number of the next share to be taken, all ones once the round is closed; so
+    /// there are fewer shares than that.
+    static constexpr int roundShift = 33;
+    static constexpr std::uint64_t ownSharesBit = std::uint64_t{1} << 32;
+    static constexpr std::uint64_t nextShareMask = ownSharesBit - 1;
+    static std::uint64_t RoundOf(std::uint64_t state) { return state >> roundShift; }
+
     /// `thread` numbers the thread from 1 on; the caller is 0.
     void Serve(std::size_t thread);
     /// Sets up a round of `shareCount` shares of `count` items, and has the threads begin. With `ownShares` each
     /// thread works on the share of its number and takes no other.
     void StartRound(std::size_t count, std::size_t shareCount, const Work& work, bool ownShares = false);
-    /// Works on one share, if one is left; false if none was.
-    bool TakeShare();
+    /// Works on one share of the round `round`, if one is left; false if none was or that round is over.
+    bool TakeShare(std::uint64_t round);
     void WorkOn(std::size_t share);
-    /// Works on shares until none is left.
-    void TakeShares();
-    /// Waits until every thread has left the round, then throws what the lowest failing share threw.
+    /// Works on shares of the round `round` until none is left.
+    void TakeShares(std::uint64_t round);
+    /// Takes no more shares, waits until every share taken is done, then throws what the lowest failing share threw. A
+    /// thread that took no share need not have come to the round.
     void EndRound();
-    /// Waits, first without sleeping, as a round's shares come in quick succession.
+    /// Waits until `ready`, first without sleeping, as a round's shares come in quick succession; to sleep, it counts
+    /// itself in `sleepers` and waits for `signal`.
     template <class Ready>
-    void Await(std::condition_variable& signal, std::unique_lock<std::mutex>& lock, Ready ready);
+    void Await(std::condition_variable& signal, std::atomic<int>& sleepers, Ready ready);
+    /// Wakes those that Await put to sleep on `signal`, once what they wait for is so.
+    void Wake(std::condition_variable& signal, const std::atomic<int>& sleepers);
 
     static inline thread_local WorkerPool* current = nullptr;
 
     std::vector<std::thread> m_threads;
-    std::mutex m_mutex;
+    std::mutex m_mutex; ///< Only for sleeping and waking.
     std::condition_variable m_started;
     std::condition_variable m_finished;
+    std::atomic<int> m_idleSleepers = 0; ///< Threads asleep until a round begins.
+    std::atomic<int> m_callerAsleep = 0; ///< 1 while the caller sleeps until the round's shares are done.
+    // What a round's shares read: set before the round begins, and left alone until every share taken is done.
     const Work* m_work = nullptr;
     const SharedValue* m_stopFlag = nullptr;
     std::size_t m_count = 0;
-    std::size_t m_shareCount = 0;
-    std::atomic<std::size_t> m_nextShare = 0;
-    std::atomic<unsigned long> m_round = 0;
-    std::atomic<int> m_busy = 0;
+    /// Read before a share is taken, maybe by a thread late for an earlier round, which then takes none.
+    std::atomic<std::size_t> m_shareCount = 0;
+    std::atomic<std::uint64_t> m_state = 0;
+    std::atomic<std::size_t> m_sharesDone = 0;
     /// Between StartRound and EndRound; the threads' shares may read it while the caller's own share may call again.
     std::atomic<bool> m_inRound = false;
-    bool m_leaving = false;
-    bool m_ownShares = false;
+    std::atomic<bool> m_leaving = false;
     std::vector<std::exception_ptr> m_failures;
     /// Raised, one for each share, as each share ends; there may be more flags than shares.
     std::vector<std::atomic<bool>> m_shareDone;

@@ -9,6 +9,7 @@
 #include <set>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -77,6 +78,84 @@ TEST(WorkerPool, ThrowsTheLowestFailingSharesExceptionOnceAllHaveEnded) {
     std::atomic<int> items = 0;
     pool.ForShares(50, 4, [&](std::size_t first, std::size_t end, std::size_t) { items += int(end - first); });
     EXPECT_EQ(items, 50);
+}
+
+// A round of two short shares is over before most threads have looked at it, so they come to the next round late, from
+// having read the last one: they must take shares of the round that is on, with its own bounds, each once.
+TEST(WorkerPool, ThreadsLateForARoundTakeTheSharesOfTheNextWithItsBounds) {
+    struct Sizes {
+        std::size_t count;
+        std::size_t shares;
+    };
+    const std::vector<Sizes> cycle = {{2, 2}, {1000, 64}, {3, 3}, {500, 7}, {40, 40}, {2, 2}, {9, 2}};
+    WorkerPool pool(8);
+    for (int round = 0; round < 3000; ++round) {
+        const auto [count, shares] = cycle[static_cast<std::size_t>(round) % cycle.size()];
+        std::vector<std::atomic<int>> timesSeen(count);
+        std::vector<std::atomic<int>> sharesSeen(shares);
+        std::atomic<bool> rightBounds = true;
+        const auto work = [&](std::size_t first, std::size_t end, std::size_t share) {
+            if (share >= shares || first != count * share / shares || end != count * (share + 1) / shares) {
+                rightBounds = false;
+                return;
+            }
+            ++sharesSeen[share];
+            for (std::size_t item = first; item < end; ++item)
+                ++timesSeen[item];
+        };
+        switch (round % 3) {
+        case 0:
+            pool.ForShares(count, shares, work);
+            break;
+        case 1:
+            pool.ForSharesInOrder(count, shares, work, [](std::size_t) {});
+            break;
+        default:
+            // Every thread's own share, between rounds that the threads take shares of as they come.
+            std::ranges::for_each(sharesSeen, [](std::atomic<int>& seen) { seen = 1; });
+            pool.ForEachThread(count, [&](std::size_t first, std::size_t end, std::size_t) {
+                for (std::size_t item = first; item < end; ++item)
+                    ++timesSeen[item];
+            });
+            break;
+        }
+        ASSERT_TRUE(rightBounds) << round;
+        ASSERT_TRUE(std::ranges::all_of(timesSeen, [](const std::atomic<int>& seen) { return seen == 1; })) << round;
+        ASSERT_TRUE(std::ranges::all_of(sharesSeen, [](const std::atomic<int>& seen) { return seen == 1; })) << round;
+    }
+}
+
+// Another thread can take no part of a round of one share, so the caller works on it at once; and as the threads are
+// free meanwhile, a loop that the share asks for is shared out among them.
+TEST(WorkerPool, WorksOnASingleShareItselfAndLeavesThePoolToTheLoopsThatItAsksFor) {
+    WorkerPool pool(4);
+    const std::thread::id caller = std::this_thread::get_id();
+    for (const bool inOrder : {false, true}) {
+        std::vector<std::thread::id> outer;
+        std::vector<std::size_t> ends;
+        std::atomic<int> innerElsewhere = 0;
+        const auto work = [&](std::size_t first, std::size_t end, std::size_t share) {
+            outer.push_back(std::this_thread::get_id());
+            EXPECT_EQ(std::tuple(first, end, share), std::tuple(0U, 100U, 0U));
+            // Each inner share waits for all to have begun, which only the pool's threads together can do.
+            std::atomic<int> begun = 0;
+            pool.ForShares(4, 4, [&](std::size_t, std::size_t, std::size_t) {
+                ++begun;
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                while (begun < 4 && std::chrono::steady_clock::now() < until)
+                    std::this_thread::yield();
+                innerElsewhere += std::this_thread::get_id() != caller;
+            });
+            EXPECT_EQ(begun, 4);
+        };
+        if (inOrder)
+            pool.ForSharesInOrder(100, 1, work, [&](std::size_t end) { ends.push_back(end); });
+        else
+            pool.ForShares(100, 1, work);
+        EXPECT_EQ(outer, std::vector<std::thread::id>{caller}) << inOrder;
+        EXPECT_EQ(innerElsewhere, 3) << inOrder;
+        EXPECT_EQ(ends, inOrder ? std::vector<std::size_t>{100} : std::vector<std::size_t>{}) << inOrder;
+    }
 }
 
 // The caller goes on with the leading items while the threads work on: it may read only what is done.

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -51,21 +52,33 @@ private:
     std::size_t m_capacity = 0;
 };
 
+/// Fewer beams than this are read on the calculation's thread: the first steps of a run have a handful, and waking the
+/// threads for them cost more than they saved.
+constexpr std::size_t fewestListedForThreads = 128;
+
 /// The beams that a list of ids names, null for an id without a beam, and their numbers of rays. Each beam lies
 /// elsewhere, most of them where another thread last wrote them, so the pool's threads read them together: one thread
 /// alone waited for each beam in turn, while the others had nothing to do.
 struct ListedBeams {
-    ListedBeams(std::span<const int> beamIds, WorkerPool& pool) {
+    /// Told, on the calling thread, how far the beams are read from the first on, last with all of them.
+    using Progress = std::function<void(const ListedBeams& listed, std::size_t readEnd)>;
+
+    ListedBeams(std::span<const int> beamIds, WorkerPool& pool, const Progress& read = nullptr) {
         beams.Resize(beamIds.size());
         rayCounts.Resize(beamIds.size());
-        pool.ForShares(beamIds.size(), static_cast<std::size_t>(pool.Size()),
-                       [&](std::size_t first, std::size_t end, std::size_t) {
-                           for (std::size_t position = first; position < end; ++position) {
-                               BeamQUICK* beam = GETBEAM(beamIds[position]);
-                               beams[position] = beam;
-                               rayCounts[position] = beam ? static_cast<std::uint32_t>(beam->GetRaysCount()) : 0;
-                           }
-                       });
+        pool.ForSharesInOrder(
+            beamIds.size(), beamIds.size() < fewestListedForThreads ? 1 : static_cast<std::size_t>(pool.Size()),
+            [&](std::size_t first, std::size_t end, std::size_t) {
+                for (std::size_t position = first; position < end; ++position) {
+                    BeamQUICK* beam = GETBEAM(beamIds[position]);
+                    beams[position] = beam;
+                    rayCounts[position] = beam ? static_cast<std::uint32_t>(beam->GetRaysCount()) : 0;
+                }
+            },
+            [&](std::size_t readEnd) {
+                if (read)
+                    read(*this, readEnd);
+            });
     }
 
     WrittenFirst<BeamQUICK*> beams;
@@ -77,13 +90,26 @@ class Round {
 public:
     /// Takes the beams from `next` on, and tells where the next round begins.
     std::size_t Gather(const ListedBeams& listed, std::size_t next) {
+        Begin(listed.beams.size(), next);
+        Take(listed, listed.beams.size());
+        return End();
+    }
+    /// Gather in parts: the round begins at the listed beam `next` of `listedCount`, takes the beams up to `readEnd`
+    /// while it has room, as often as more are read, and ends.
+    void Begin(std::size_t listedCount, std::size_t next) {
         // Most rounds take all the beams that are left. This thread gathers them while the pool waits, so the lists
         // get room for that once, are written by place and then cut to what the round took.
-        beams.Resize(listed.beams.size() - next);
-        firstRays.Resize(listed.beams.size() - next + 1);
-        std::size_t taken = 0;
-        std::size_t rayCount = 0;
-        for (; next < listed.beams.size() && rayCount < raysPerRound; ++next) {
+        beams.Resize(listedCount - next);
+        firstRays.Resize(listedCount - next + 1);
+        m_taken = 0;
+        m_rayCount = 0;
+        m_next = next;
+    }
+    void Take(const ListedBeams& listed, std::size_t readEnd) {
+        std::size_t taken = m_taken;
+        std::size_t rayCount = m_rayCount;
+        std::size_t next = m_next;
+        for (; next < readEnd && rayCount < raysPerRound; ++next) {
             if (BeamQUICK* beam = listed.beams[next]) {
                 beams[taken] = beam;
                 firstRays[taken] = rayCount;
@@ -91,10 +117,16 @@ public:
                 rayCount += listed.rayCounts[next];
             }
         }
-        beams.Shrink(taken);
-        firstRays[taken] = rayCount;
-        firstRays.Shrink(taken + 1);
-        return next;
+        m_taken = taken;
+        m_rayCount = rayCount;
+        m_next = next;
+    }
+    /// Tells where the next round begins.
+    std::size_t End() {
+        beams.Shrink(m_taken);
+        firstRays[m_taken] = m_rayCount;
+        firstRays.Shrink(m_taken + 1);
+        return m_next;
     }
     std::size_t RayCount() const { return firstRays[firstRays.size() - 1]; }
     /// Where the rays of a beam lie in the numbering.
@@ -114,6 +146,10 @@ public:
 
 private:
     WrittenFirst<std::size_t> firstRays; ///< Of each beam, and the end of the last.
+    // Of the round being gathered.
+    std::size_t m_taken = 0;
+    std::size_t m_rayCount = 0;
+    std::size_t m_next = 0;
 };
 
 /// The rays of a round in their beams' tables, which nothing changes while a round is searched; copying them out into
@@ -258,9 +294,12 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
     Groups groups;
     const SpentRays* const spent = SpentRays::Current();
     bool anyHit = false;
-    const ListedBeams listed(beamIds, pool);
+    // This thread gathers the first round as the threads read the beams.
+    round.Begin(beamIds.size(), 0);
+    const ListedBeams listed(beamIds, pool,
+                             [&round](const ListedBeams& read, std::size_t readEnd) { round.Take(read, readEnd); });
     for (std::size_t next = 0; next < beamIds.size() && !StopRequest::Pending();) {
-        next = round.Gather(listed, next);
+        next = next == 0 ? round.End() : round.Gather(listed, next);
         // The thread that searches a ray writes its hit before anything reads it. The rays that a stop request leaves
         // unsearched keep what an earlier round wrote, but no beam of theirs is handed over.
         found.resize(round.RayCount());

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <numeric>
 #include <utility>
 
 namespace {
@@ -228,67 +229,97 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
 
     // The collected beams were last written by the threads that filled them, so the threads read what the turns
     // need of them. Until an interface's turn, only the turns of others run, which read and change only their own
-    // beams and make new ones.
-    std::vector<std::size_t> firstWaiting{0};
-    std::vector<int> waitingIds;
-    for (const Interface* interface : interfaces) {
-        const std::span ids = std::span(interface->beamIds).subspan(interface->m_beamsSent);
-        waitingIds.insert(waitingIds.end(), ids.begin(), ids.end());
-        firstWaiting.push_back(waitingIds.size());
-    }
-    std::vector<WaitingCollected> collectedBeams(waitingIds.size());
-    pool.ForShares(waitingIds.size(), static_cast<std::size_t>(pool.Size()),
+    // beams and make new ones. The threads also read the interfaces' lists: with a thousand walls, each list's place
+    // and size had been one wait after another for this thread alone.
+    const auto sharesFor = [&pool](std::size_t count) {
+        // The first steps of a run collect a handful of beams, which this thread reads sooner than it could wake the
+        // others.
+        constexpr std::size_t fewestForThreads = 128;
+        return count < fewestForThreads ? 1 : static_cast<std::size_t>(pool.Size());
+    };
+    std::vector<std::size_t> firstWaiting(interfaces.size() + 1, 0);
+    pool.ForShares(interfaces.size(), sharesFor(interfaces.size()),
                    [&](std::size_t first, std::size_t end, std::size_t) {
-                       for (std::size_t position = first; position < end; ++position) {
-                           if (BeamQUICK* beam = GETBEAM(waitingIds[position])) {
-                               collectedBeams[position] = {beam, beam->volume, beam->GetRaysCount(),
-                                                           beam->GetTestRaysCount() > 0, beam->interfaceTransmitted};
-                           }
-                       }
+                       for (std::size_t turn = first; turn < end; ++turn)
+                           firstWaiting[turn + 1] = interfaces[turn]->beamIds.size() - interfaces[turn]->m_beamsSent;
                    });
-
+    std::partial_sum(firstWaiting.begin(), firstWaiting.end(), firstWaiting.begin());
+    std::vector<WaitingCollected> collectedBeams(firstWaiting.back());
     waiting.reserve(collectedBeams.size());
-    for (std::size_t turn = 0; turn < interfaces.size(); ++turn) {
-        Interface* interface = interfaces[turn];
-        if (StopRequest::Pending())
-            break;
-        const std::span collected =
-            std::span(collectedBeams).subspan(firstWaiting[turn], firstWaiting[turn + 1] - firstWaiting[turn]);
-        if (!interface->ContinuesAlone(collected)) {
-            // What it does may change what the waiting beams and the later ones would read, so it takes its turn
-            // between them.
-            sendWaiting();
-            moved = interface->TransmitRadiation() || moved;
-            continue;
-        }
-        // Every near volume of these beams has a medium, so the sides of one volume and its optics stay as they are
-        // found for its first beam.
-        Volume* lastVolume = nullptr;
-        std::optional<Sides> lastSides;
-        for (const WaitingCollected& beam : collected) {
-            ++interface->m_beamsSent;
-            if (!beam.beam || beam.transmitted)
+    // The turns of the interfaces whose beams are read are taken here while the threads read the later ones, up to
+    // the first that does not continue alone: that one sends its waiting beams on with the pool.
+    std::size_t turn = 0;
+    bool stopped = false;
+    bool notAlone = false; ///< Found of the turn `turn`, which waits for the end of the reading.
+    const auto takeTurns = [&](std::size_t readEnd, bool reading) {
+        for (; turn < interfaces.size() && firstWaiting[turn + 1] <= readEnd && !stopped; ++turn) {
+            Interface* interface = interfaces[turn];
+            if (StopRequest::Pending()) {
+                stopped = true;
+                return;
+            }
+            const std::span collected =
+                std::span(collectedBeams).subspan(firstWaiting[turn], firstWaiting[turn + 1] - firstWaiting[turn]);
+            if (std::exchange(notAlone, false) || !interface->ContinuesAlone(collected)) {
+                if (reading) {
+                    notAlone = true;
+                    return;
+                }
+                // What it does may change what the waiting beams and the later ones would read, so it takes its turn
+                // between them.
+                sendWaiting();
+                moved = interface->TransmitRadiation() || moved;
                 continue;
-            // The flag is raised as the beam's continuations take their rays, on the threads.
-            if (!beam.volume || beam.volume != lastVolume) {
-                lastSides = beam.volume ? interface->SidesFrom(*beam.volume) : interface->SidesOf(*beam.beam);
-                lastVolume = beam.volume;
-                if (lastSides) {
-                    // A volume reads its optics on first asking, and again once an interface sent on alone has given
-                    // it a medium; the threads find them read.
-                    lastSides->nearVolume->Optics();
-                    lastSides->farVolume->Optics();
+            }
+            // Every near volume of these beams has a medium, so the sides of one volume and its optics stay as they
+            // are found for its first beam.
+            Volume* lastVolume = nullptr;
+            std::optional<Sides> lastSides;
+            for (const WaitingCollected& beam : collected) {
+                ++interface->m_beamsSent;
+                if (!beam.beam || beam.transmitted)
+                    continue;
+                // The flag is raised as the beam's continuations take their rays, on the threads.
+                if (!beam.volume || beam.volume != lastVolume) {
+                    lastSides = beam.volume ? interface->SidesFrom(*beam.volume) : interface->SidesOf(*beam.beam);
+                    lastVolume = beam.volume;
+                    if (lastSides) {
+                        // A volume reads its optics on first asking, and again once an interface sent on alone has
+                        // given it a medium; the threads find them read.
+                        lastSides->nearVolume->Optics();
+                        lastSides->farVolume->Optics();
+                    }
+                }
+                if (!lastSides) {
+                    beam.beam->interfaceTransmitted = true;
+                    continue;
+                }
+                waiting.push_back(
+                    {interface, beam.beam, *lastSides, raysBefore(), static_cast<std::uint32_t>(beam.rayCount)});
+            }
+            turns.emplace_back(interface, waiting.size());
+        }
+    };
+    // A turn changes only its own interface and beams, which the threads have read, and makes new beams.
+    pool.ForSharesInOrder(
+        collectedBeams.size(), sharesFor(collectedBeams.size()),
+        [&](std::size_t first, std::size_t end, std::size_t) {
+            // The interface whose waiting beams hold the first position: the last that begins at or before it.
+            auto holder =
+                static_cast<std::size_t>(std::ranges::upper_bound(firstWaiting, first) - firstWaiting.begin()) - 1;
+            for (std::size_t position = first; position < end; ++position) {
+                while (firstWaiting[holder + 1] <= position)
+                    ++holder;
+                const Interface& interface = *interfaces[holder];
+                const int id = interface.beamIds[interface.m_beamsSent + (position - firstWaiting[holder])];
+                if (BeamQUICK* beam = GETBEAM(id)) {
+                    collectedBeams[position] = {beam, beam->volume, beam->GetRaysCount(), beam->GetTestRaysCount() > 0,
+                                                beam->interfaceTransmitted};
                 }
             }
-            if (!lastSides) {
-                beam.beam->interfaceTransmitted = true;
-                continue;
-            }
-            waiting.push_back(
-                {interface, beam.beam, *lastSides, raysBefore(), static_cast<std::uint32_t>(beam.rayCount)});
-        }
-        turns.emplace_back(interface, waiting.size());
-    }
+        },
+        [&](std::size_t readEnd) { takeTurns(readEnd, true); });
+    takeTurns(collectedBeams.size(), false);
     sendWaiting();
     return moved;
 }
