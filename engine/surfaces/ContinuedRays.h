@@ -2,6 +2,7 @@
 
 #include "engine/propagation/Ray.h"
 
+#include <algorithm>
 #include <memory>
 #include <span>
 #include <vector>
@@ -25,6 +26,11 @@ public:
 
     /// The rays have another owner now.
     void Release() { m_rays.clear(); }
+    /// The rays from `first` to `end` have another owner, or none, now; the others keep their places.
+    void Forget(std::size_t first, std::size_t end) {
+        std::fill(m_rays.begin() + static_cast<std::ptrdiff_t>(first),
+                  m_rays.begin() + static_cast<std::ptrdiff_t>(end), nullptr);
+    }
     void clear() {
         for (Ray* ray : m_rays)
             delete ray;

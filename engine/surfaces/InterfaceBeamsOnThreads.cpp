@@ -209,12 +209,16 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
             for (const WaitingBeam& beam : std::span(waiting).subspan(first, end - first)) {
                 beam.collected->interfaceTransmitted = true;
                 for (const bool reflected : {true, false}) {
-                    if (BeamQUICK* taker = (reflected ? beam.reflected : beam.transmitted).beam) {
-                        FillContinuation(*taker, *beam.collected, raysOf(beam, reflected));
+                    const ContinuedPart& part = reflected ? beam.reflected : beam.transmitted;
+                    if (part.beam) {
+                        FillContinuation(*part.beam, *beam.collected, raysOf(beam, reflected));
                     } else {
                         for (Ray* ray : raysOf(beam, reflected))
                             delete ray;
                     }
+                    // Should a later beam fail to take its rays, the lists then delete only those that no beam has.
+                    ContinuedRays& lists = made[beam.share].value;
+                    (reflected ? lists.reflected : lists.transmitted).Forget(part.from, part.to);
                 }
             }
         });

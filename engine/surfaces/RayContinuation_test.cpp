@@ -414,3 +414,22 @@ TEST_F(ContinuationTest, TestRaysThatNoNewBeamTakesEndWithTheirBeam) {
 }
 
 } // namespace
+
+// A list whose rays partly went to a beam before a failure deletes only the others, or the beam's would go twice.
+TEST(NewRays, DeletesOnlyTheRaysThatItWasNotToldHaveAnotherOwner) {
+    auto* beam = new BeamQUICK();
+    NewRays rays;
+    for (double x : {1.0, 2.0, 3.0}) {
+        auto ray = std::make_unique<Ray>();
+        ray->Set(VectorQUICK(0, 0, 0), VectorQUICK(x, 0, 0));
+        beam->AddRay(ray.get());
+        rays.Add(std::move(ray));
+    }
+    Ray* kept = &rays[1];
+    rays.Forget(1, 2);
+    rays.clear();
+    // A ray that is deleted strikes itself off its beam.
+    ASSERT_EQ(beam->GetRaysCount(), 1);
+    EXPECT_EQ(beam->getRayFromSeq(0), kept);
+    EXPECT_TRUE(DELETEBEAM(beam->beamId));
+}
