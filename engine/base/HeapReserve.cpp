@@ -47,12 +47,31 @@ std::atomic<bool> enough = false;
 /// Whether the kernel fills the stretch in on request, so that the preparing thread holds no memory of the heap's.
 bool kernelPopulates = false;
 
+/// Raised once the program works beside the preparation, as a server does while it builds the scene of its first
+/// system; from then on the preparing threads take only processors that would otherwise stand idle. The scheduler had
+/// started a preparing thread on the processor of the thread that builds the scene, and the two then took turns of
+/// several milliseconds.
+std::atomic<bool> besideWork = false;
+/// Set on the thread that prepares in the background, and passed to the threads that help it.
+thread_local bool inBackground = false;
+
+/// Called between two steps of a preparing thread's share.
+void StandBackIfAsked(bool background) {
+    thread_local bool standingBack = false;
+    if (!background || standingBack || !besideWork.load(std::memory_order_relaxed))
+        return;
+    standingBack = true;
+    const sched_param none{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &none);
+}
+
 /// Takes blocks and touches every page of each, until the thread's share is done or a calculation begins.
-std::vector<char*> TouchShare(std::size_t bytes) {
+std::vector<char*> TouchShare(std::size_t bytes, bool background) {
     const auto pageSize = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     std::vector<char*> blocks;
     blocks.reserve(bytes / blockBytes + 1);
     for (std::size_t taken = 0; taken < bytes && !enough; taken += blockBytes) {
+        StandBackIfAsked(background);
         auto* block = static_cast<char*>(std::malloc(blockBytes));
         if (!block)
             break;
@@ -63,26 +82,13 @@ std::vector<char*> TouchShare(std::size_t bytes) {
     return blocks;
 }
 
-/// Set on the thread that prepares while the program goes on.
-thread_local bool inBackground = false;
-
-/// Has the calling thread run only where a processor would otherwise stand idle. The scheduler may start a preparing
-/// thread on the processor of the thread that builds the scene, and they then took turns of several milliseconds.
-void YieldToOthers() {
-    sched_param none{};
-    pthread_setschedparam(pthread_self(), SCHED_IDLE, &none);
-}
-
 /// Runs `work(thread)` for each of `threads` threads, this one among them, on a pool of that many.
 template <typename Work>
 void OnThreads(int threads, const Work& work) {
     // When the system refuses a thread, fewer threads touch less, and the calculation faults in the rest.
     WorkerPool pool(threads);
     const auto count = static_cast<std::size_t>(std::max(threads, 1));
-    const bool background = inBackground;
-    pool.ForShares(count, count, [&work, background](std::size_t first, std::size_t end, std::size_t) {
-        if (background)
-            YieldToOthers();
+    pool.ForShares(count, count, [&work](std::size_t first, std::size_t end, std::size_t) {
         for (std::size_t thread = first; thread < end; ++thread)
             work(static_cast<int>(thread));
     });
@@ -102,9 +108,11 @@ bool Populate(std::size_t from, std::size_t to, int threads) {
     const std::uintptr_t end = start + std::min(to, reserveBytes);
     std::atomic<std::uintptr_t> next = (start + from) / populatedStep * populatedStep;
     std::atomic<bool> unsupported = false;
+    const bool background = inBackground;
     OnThreads(threads, [&](int) {
         for (std::uintptr_t step = next.fetch_add(populatedStep); step < end && !enough && !unsupported;
              step = next.fetch_add(populatedStep)) {
+            StandBackIfAsked(background);
             const std::uintptr_t first = std::max(step, start);
             if (madvise(reinterpret_cast<void*>(first), std::min(step + populatedStep, end) - first,
                         MADV_POPULATE_WRITE) != 0) {
@@ -141,7 +149,10 @@ void Prepare(std::size_t bytes, int threads) {
     // above them meanwhile.
     const std::size_t share = bytes / static_cast<std::size_t>(threads);
     std::vector<std::vector<char*>> blocks(static_cast<std::size_t>(threads));
-    OnThreads(threads, [&blocks, share](int thread) { blocks[static_cast<std::size_t>(thread)] = TouchShare(share); });
+    const bool background = inBackground;
+    OnThreads(threads, [&blocks, share, background](int thread) {
+        blocks[static_cast<std::size_t>(thread)] = TouchShare(share, background);
+    });
     // Given back, the blocks join into free memory that the heap keeps.
     for (const std::vector<char*>& ofThread : blocks) {
         for (char* block : ofThread)
@@ -161,7 +172,6 @@ bool preparing = false;
 /// is done; else it touches what it was first asked for.
 void PrepareInBackground() {
     inBackground = true;
-    YieldToOthers();
     if (!kernelPopulates) {
         std::size_t bytes = 0;
         int threads = 1;
@@ -237,6 +247,8 @@ void PrepareHeapInBackground(std::size_t bytes, int threads) {
     if (!reserved || enough)
         return;
     if (std::exchange(asked, true)) {
+        // Asked again, the program has work of its own, which comes first.
+        besideWork = true;
         // More for a run that turned out larger: only the kernel can fill it in below what the heap already uses.
         if (!kernelPopulates || bytes <= askedBytes)
             return;
