@@ -22,14 +22,23 @@ CatchGrid::CatchGrid(std::vector<CatchSphere> spheres) : m_spheres(std::move(sph
     }
     ChooseCells();
 
-    std::ranges::stable_sort(m_spheres, {}, [this](const CatchSphere& sphere) { return CellOf(sphere); });
+    // By cell, and within a cell in the order given: each sphere goes straight to its place among the counted cells,
+    // where a sort by cell had asked for the cells of two spheres at every comparison.
     m_rowBounds.resize(m_rows.count);
     m_cellStarts.resize(static_cast<std::size_t>(m_rows.count) * m_columns.count + 1);
+    std::vector<std::size_t> cells;
+    cells.reserve(m_spheres.size());
     for (const CatchSphere& sphere : m_spheres) {
         m_rowBounds[m_rows.CellOf(sphere.y)].Include(sphere.y, m_reach);
-        ++m_cellStarts[CellOf(sphere) + 1];
+        cells.push_back(CellOf(sphere));
+        ++m_cellStarts[cells.back() + 1];
     }
     std::partial_sum(m_cellStarts.begin(), m_cellStarts.end(), m_cellStarts.begin());
+    std::vector<std::size_t> next(m_cellStarts.begin(), m_cellStarts.end() - 1);
+    std::vector<CatchSphere> byCell(m_spheres.size());
+    for (std::size_t i = 0; i < m_spheres.size(); ++i)
+        byCell[next[cells[i]]++] = m_spheres[i];
+    m_spheres = std::move(byCell);
 }
 
 CatchGrid CatchGrid::Of(const std::vector<TestPoint*>& points, const std::function<double(TestPoint&)>& radiusOf) {

@@ -410,6 +410,27 @@ TEST(CatchGrid, TurnsAwayOnlyRaysThatPassBesideTheSpheres) {
     EXPECT_GT(caught, 1000);
 }
 
+TEST(CatchGrid, OffersTheSpheresOfAPlaceInTheOrderGiven) {
+    // Three spheres at each of five places along x, handed over with the places mixed up. A ray along the row meets
+    // the places from left to right, and the spheres of each place in the order in which they came: the order in
+    // which the test points later take their rays.
+    const int placeOfEach[] = {3, 0, 4, 0, 2, 1, 3, 4, 1, 0, 2, 3, 4, 1, 2};
+    std::vector<CatchSphere> spheres;
+    for (const int place : placeOfEach)
+        spheres.push_back({1.0 * place, 0, 0, 0.5, spheres.size()});
+    std::vector<std::size_t> expected;
+    for (int place = 0; place < 5; ++place) {
+        for (const CatchSphere& sphere : spheres) {
+            if (sphere.x == place)
+                expected.push_back(sphere.index);
+        }
+    }
+    std::vector<std::size_t> found;
+    CatchGrid(spheres).ForEachCatch({-2, 0, 0}, {1, 0, 0}, 10,
+                                    [&](const CatchSphere& sphere) { found.push_back(sphere.index); });
+    EXPECT_EQ(found, expected);
+}
+
 TEST(CommTask, TravelsAsAFixedHeaderAndItsContent) {
     CommTask task;
     EXPECT_FALSE(task.SetServer(std::string(128, 'a'), 1));

@@ -28,14 +28,27 @@ void Prefetch(const SimObject* object) {
         __builtin_prefetch(reinterpret_cast<const char*>(object) + offset, 1);
 }
 
+/// A walk over the children of a scene that another thread has just built finds their fields in that thread's caches
+/// or in none. A visit reads little more than the object's own fields as a SimObject, from its first byte to its last.
+void PrefetchVisited(const SimObject* object) {
+    constexpr std::size_t cacheLine = 64;
+    const char* const first = reinterpret_cast<const char*>(object);
+    for (std::size_t offset = 0; offset < sizeof(SimObject); offset += cacheLine)
+        __builtin_prefetch(first + offset, 1);
+    __builtin_prefetch(first + sizeof(SimObject) - 1, 1);
+}
+
 } // namespace
 
 void SimObject::ForEachChild(const std::function<void(SimObject*)>& visit) {
     if (m_children.empty())
         return;
     ChildWalk walk(this);
-    while (walk.object && walk.next < m_children.size())
+    while (walk.object && walk.next < m_children.size()) {
+        if (walk.next + prefetchDistance < m_children.size())
+            PrefetchVisited(m_children[walk.next + prefetchDistance]);
         visit(m_children[walk.next++]);
+    }
 }
 
 bool SimObject::AddChild(SimObject* child) {
