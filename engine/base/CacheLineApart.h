@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 
 /// The cache line of the processors that the program runs on, in bytes.
 constexpr std::size_t cacheLineBytes = 64;
@@ -11,3 +12,24 @@ template <class T>
 struct alignas(cacheLineBytes) CacheLineApart {
     T value;
 };
+
+namespace CacheLineDetail {
+
+template <std::size_t... line>
+[[gnu::always_inline]] inline void PrefetchLinesForWriting(const char* first, std::index_sequence<line...>) {
+    (__builtin_prefetch(first + line * cacheLineBytes, 1), ...);
+}
+
+} // namespace CacheLineDetail
+
+/// Asks, for writing, for every cache line of an object of `bytes` bytes: for the objects of a walk that another thread
+/// has just made, which lie in that thread's caches or in none. The requests are written out one by one, as a loop
+/// over them took more instructions than they do.
+template <std::size_t bytes>
+[[gnu::always_inline]] inline void PrefetchForWriting(const void* object) {
+    const char* const first = static_cast<const char*>(object);
+    CacheLineDetail::PrefetchLinesForWriting(first,
+                                             std::make_index_sequence<(bytes + cacheLineBytes - 1) / cacheLineBytes>());
+    // An object need not begin on a line, and then its last bytes lie on one line more.
+    __builtin_prefetch(first + bytes - 1, 1);
+}

@@ -2,6 +2,7 @@
 
 #include "engine/evaluation/SimEvaluation.h"
 
+#include "engine/base/CacheLineApart.h"
 #include "engine/base/WorkerPool.h"
 #include "engine/evaluation/CatchGrid.h"
 #include "engine/geometry/Transformation.h"
@@ -18,21 +19,6 @@
 
 namespace {
 
-constexpr std::size_t cacheLine = 64;
-
-/// Each line written out, as a loop cost more instructions than the fetches themselves.
-template <std::size_t... line>
-void FetchLines(const char* first, std::index_sequence<line...>) {
-    (__builtin_prefetch(first + line * cacheLine, 1), ...);
-}
-
-/// The first probe of a run meets every interface just as the message thread built it, in that thread's caches or in
-/// none, and makes its mesh: fetched a few interfaces ahead, the 1,332 walls of a large floor took a fifth less time.
-void FetchAhead(const Interface* interface) {
-    FetchLines(reinterpret_cast<const char*>(interface),
-               std::make_index_sequence<(sizeof(Interface) + cacheLine - 1) / cacheLine>());
-}
-
 /// Of equally near interfaces, the oldest.
 Interface* NearestInterface(const CoordQUICK& from, const DirQUICK& direction) {
     constexpr std::size_t fetchDistance = 4;
@@ -41,8 +27,10 @@ Interface* NearestInterface(const CoordQUICK& from, const DirQUICK& direction) {
     const std::vector<Interface*>& interfaces = Interface::interfaceList();
     for (std::size_t i = 0; i < interfaces.size(); ++i) {
         Interface* const interface = interfaces[i];
+        // The first probe of a run meets every interface just as the message thread built it, and makes its mesh:
+        // fetched a few interfaces ahead, the 1,332 walls of a large floor took a fifth less time.
         if (i + fetchDistance < interfaces.size())
-            FetchAhead(interfaces[i + fetchDistance]);
+            PrefetchForWriting<sizeof(Interface)>(interfaces[i + fetchDistance]);
         const std::lock_guard lock(*interface);
         const double distance = interface->TestHitDistance(from, direction);
         if (distance > surfaceEpsilon && (!nearest || distance < nearestDistance)) {

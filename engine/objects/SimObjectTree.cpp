@@ -2,6 +2,7 @@
 
 #include "engine/objects/SimObject.h"
 
+#include "engine/base/CacheLineApart.h"
 #include "engine/geometry/Layout.h"
 
 namespace {
@@ -23,19 +24,13 @@ constexpr std::size_t prefetchDistance = 4;
 
 /// Tearing down a large scene is bound by memory, since nothing has touched its objects for a while.
 void Prefetch(const SimObject* object) {
-    constexpr std::size_t cacheLine = 64;
-    for (std::size_t offset = 0; offset < sizeof(Component); offset += cacheLine)
-        __builtin_prefetch(reinterpret_cast<const char*>(object) + offset, 1);
+    PrefetchForWriting<sizeof(Component)>(object);
 }
 
 /// A walk over the children of a scene that another thread has just built finds their fields in that thread's caches
-/// or in none. A visit reads little more than the object's own fields as a SimObject, from its first byte to its last.
+/// or in none. A visit reads little more than the object's own fields as a SimObject.
 void PrefetchVisited(const SimObject* object) {
-    constexpr std::size_t cacheLine = 64;
-    const char* const first = reinterpret_cast<const char*>(object);
-    for (std::size_t offset = 0; offset < sizeof(SimObject); offset += cacheLine)
-        __builtin_prefetch(first + offset, 1);
-    __builtin_prefetch(first + sizeof(SimObject) - 1, 1);
+    PrefetchForWriting<sizeof(SimObject)>(object);
 }
 
 } // namespace
