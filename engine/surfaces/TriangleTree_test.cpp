@@ -23,6 +23,25 @@ std::vector<TriangleTree::Hit> NearestHitsPlain(std::span<const Triangle> triang
     return hits;
 }
 
+/// Whether the tree finds the hits of the plain search, the same triangles in the same order at the same distances.
+/// `hits` is the caller's, kept from one ray to the next.
+testing::AssertionResult FindsWhatThePlainSearchFinds(const TriangleTree& tree, std::span<const Triangle> triangles,
+                                                      const Vec3& origin, const Vec3& direction, double window,
+                                                      std::vector<TriangleTree::Hit>& hits) {
+    tree.NearestHits(origin, direction, window, hits);
+    const std::vector<TriangleTree::Hit> plain = NearestHitsPlain(triangles, origin, direction, window);
+    if (hits.size() != plain.size())
+        return testing::AssertionFailure() << hits.size() << " hits against " << plain.size();
+    for (std::size_t hit = 0; hit < hits.size(); ++hit) {
+        if (hits[hit].triangle != plain[hit].triangle || hits[hit].distance != plain[hit].distance) {
+            return testing::AssertionFailure()
+                   << "hit " << hit << ": triangle " << hits[hit].triangle << " at " << hits[hit].distance
+                   << " against " << plain[hit].triangle << " at " << plain[hit].distance;
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
 class TriangleTreeTest : public testing::Test {
 protected:
     double Uniform(double low, double high) { return std::uniform_real_distribution(low, high)(m_random); }
@@ -71,13 +90,8 @@ TEST_F(TriangleTreeTest, FindsWhatAskingEveryTriangleFindsToTheLastBit) {
             const Vec3 flat =
                 Normalized({i % 3 == 0 ? 0 : direction.x, i % 3 == 1 ? 0 : direction.y, i % 3 == 2 ? 0 : direction.z});
             for (const Vec3& along : {direction, flat}) {
-                tree.NearestHits(origin, along, window, hits);
-                const std::vector<TriangleTree::Hit> plain = NearestHitsPlain(triangles, origin, along, window);
-                ASSERT_EQ(hits.size(), plain.size()) << "round " << round << ", ray " << i;
-                for (std::size_t hit = 0; hit < hits.size(); ++hit) {
-                    ASSERT_EQ(hits[hit].triangle, plain[hit].triangle) << "round " << round << ", ray " << i;
-                    ASSERT_EQ(hits[hit].distance, plain[hit].distance) << "round " << round << ", ray " << i;
-                }
+                ASSERT_TRUE(FindsWhatThePlainSearchFinds(tree, triangles, origin, along, window, hits))
+                    << "round " << round << ", ray " << i;
             }
         }
     }
@@ -154,13 +168,7 @@ TEST_F(TriangleTreeTest, MeetsBoxesEdgeOnWithEitherSignOfZero) {
                 (&direction.x)[axis] = nearlyZero[(i / 8 + axis) % std::size(nearlyZero)];
         }
         const double window = i % 2 ? 0.0 : 1e-7;
-        tree.NearestHits(origin, direction, window, hits);
-        const std::vector<TriangleTree::Hit> plain = NearestHitsPlain(triangles, origin, direction, window);
-        ASSERT_EQ(hits.size(), plain.size()) << "ray " << i;
-        for (std::size_t hit = 0; hit < hits.size(); ++hit) {
-            ASSERT_EQ(hits[hit].triangle, plain[hit].triangle) << "ray " << i;
-            ASSERT_EQ(hits[hit].distance, plain[hit].distance) << "ray " << i;
-        }
+        ASSERT_TRUE(FindsWhatThePlainSearchFinds(tree, triangles, origin, direction, window, hits)) << "ray " << i;
         found += !hits.empty();
     }
     EXPECT_GT(found, 2000);
@@ -183,14 +191,9 @@ TEST_F(TriangleTreeTest, FindsHitsAlongStepsTooLongForSinglePrecision) {
     int found = 0;
     for (const Vec3& step : steps) {
         for (const Vec3& origin : {Vec3(0, 0, 0), Vec3(5e32, 1e31, -1e31), Vec3(-1e32, 0, 5e31)}) {
-            tree.NearestHits(origin, step, 1e-9, hits);
-            const std::vector<TriangleTree::Hit> plain = NearestHitsPlain(triangles, origin, step, 1e-9);
-            ASSERT_EQ(hits.size(), plain.size()) << step.x << " " << step.y << " " << step.z << " from " << origin.x;
-            for (std::size_t hit = 0; hit < hits.size(); ++hit) {
-                EXPECT_EQ(hits[hit].triangle, plain[hit].triangle) << step.x << " from " << origin.x;
-                EXPECT_EQ(hits[hit].distance, plain[hit].distance) << step.x << " from " << origin.x;
-            }
-            found += !plain.empty();
+            ASSERT_TRUE(FindsWhatThePlainSearchFinds(tree, triangles, origin, step, 1e-9, hits))
+                << step.x << " " << step.y << " " << step.z << " from " << origin.x;
+            found += !hits.empty();
         }
     }
     EXPECT_GE(found, 6);
@@ -217,13 +220,7 @@ TEST_F(TriangleTreeTest, FindsEveryCopyOfATriangleThatIsThereManyTimesOver) {
         const Vec3 towards = {Uniform(-1, 11), Uniform(-1, 1), Uniform(0, 3)};
         const Vec3 direction = i % 3 == 0 ? Direction() : Normalized(towards - origin);
         const double window = i % 2 ? 0.0 : 0.3;
-        tree.NearestHits(origin, direction, window, hits);
-        const std::vector<TriangleTree::Hit> plain = NearestHitsPlain(triangles, origin, direction, window);
-        ASSERT_EQ(hits.size(), plain.size()) << "ray " << i;
-        for (std::size_t hit = 0; hit < hits.size(); ++hit) {
-            ASSERT_EQ(hits[hit].triangle, plain[hit].triangle) << "ray " << i;
-            ASSERT_EQ(hits[hit].distance, plain[hit].distance) << "ray " << i;
-        }
+        ASSERT_TRUE(FindsWhatThePlainSearchFinds(tree, triangles, origin, direction, window, hits)) << "ray " << i;
         copiesFound += hits.size() >= 300;
     }
     EXPECT_GT(copiesFound, 50);
