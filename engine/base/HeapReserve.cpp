@@ -48,14 +48,13 @@ std::atomic<bool> enough = false;
 bool kernelPopulates = false;
 
 /// Raised once the program works beside the preparation, as a server does while it builds the scene of its first
-/// system; from then on the preparing threads take only processors that would otherwise stand idle. The scheduler had
-/// started a preparing thread on the processor of the thread that builds the scene, and the two then took turns of
-/// several milliseconds.
+/// system; from then on the threads that have the kernel fill memory in take only processors that would otherwise
+/// stand idle. The scheduler had started a preparing thread on the processor of the thread that builds the scene, and
+/// the two then took turns of several milliseconds. Threads that touch blocks themselves stay as they are, as a
+/// calculation waits for them to give the blocks back.
 std::atomic<bool> besideWork = false;
-/// Set on the thread that prepares in the background, and passed to the threads that help it.
-thread_local bool inBackground = false;
 
-/// Called between two steps of a preparing thread's share.
+/// Called between two steps of a preparing thread's share: `background` where no one waits for the thread.
 void StandBackIfAsked(bool background) {
     thread_local bool standingBack = false;
     if (!background || standingBack || !besideWork.load(std::memory_order_relaxed))
@@ -66,12 +65,11 @@ void StandBackIfAsked(bool background) {
 }
 
 /// Takes blocks and touches every page of each, until the thread's share is done or a calculation begins.
-std::vector<char*> TouchShare(std::size_t bytes, bool background) {
+std::vector<char*> TouchShare(std::size_t bytes) {
     const auto pageSize = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     std::vector<char*> blocks;
     blocks.reserve(bytes / blockBytes + 1);
     for (std::size_t taken = 0; taken < bytes && !enough; taken += blockBytes) {
-        StandBackIfAsked(background);
         auto* block = static_cast<char*>(std::malloc(blockBytes));
         if (!block)
             break;
@@ -102,13 +100,12 @@ constexpr std::size_t populatedStep = std::size_t{2} << 20;
 /// Has the kernel give memory to the reserved stretch from `from` bytes up to `to`, lowest first, as the heap will use
 /// them. Nothing is written, so the heap may hand out and fill those pages meanwhile, and what it has already filled is
 /// passed over. Returns false where the kernel cannot do this.
-bool Populate(std::size_t from, std::size_t to, int threads) {
+bool Populate(std::size_t from, std::size_t to, int threads, bool background = false) {
     // Steps begin on huge-page boundaries, each faulting in one.
     const auto start = reinterpret_cast<std::uintptr_t>(reserveStart);
     const std::uintptr_t end = start + std::min(to, reserveBytes);
     std::atomic<std::uintptr_t> next = (start + from) / populatedStep * populatedStep;
     std::atomic<bool> unsupported = false;
-    const bool background = inBackground;
     OnThreads(threads, [&](int) {
         for (std::uintptr_t step = next.fetch_add(populatedStep); step < end && !enough && !unsupported;
              step = next.fetch_add(populatedStep)) {
@@ -132,7 +129,7 @@ bool KernelPopulates() {
 
 #else
 
-bool Populate(std::size_t, std::size_t, int) {
+bool Populate(std::size_t, std::size_t, int, bool = false) {
     return false;
 }
 
@@ -149,10 +146,7 @@ void Prepare(std::size_t bytes, int threads) {
     // above them meanwhile.
     const std::size_t share = bytes / static_cast<std::size_t>(threads);
     std::vector<std::vector<char*>> blocks(static_cast<std::size_t>(threads));
-    const bool background = inBackground;
-    OnThreads(threads, [&blocks, share, background](int thread) {
-        blocks[static_cast<std::size_t>(thread)] = TouchShare(share, background);
-    });
+    OnThreads(threads, [&blocks, share](int thread) { blocks[static_cast<std::size_t>(thread)] = TouchShare(share); });
     // Given back, the blocks join into free memory that the heap keeps.
     for (const std::vector<char*>& ofThread : blocks) {
         for (char* block : ofThread)
@@ -171,7 +165,6 @@ bool preparing = false;
 /// The preparing thread's work: where the kernel fills memory in, it goes on for as long as more is asked before it
 /// is done; else it touches what it was first asked for.
 void PrepareInBackground() {
-    inBackground = true;
     if (!kernelPopulates) {
         std::size_t bytes = 0;
         int threads = 1;
@@ -199,7 +192,7 @@ void PrepareInBackground() {
             to = askedBytes;
             threads = preparingThreadCount;
         }
-        Populate(from, to, threads);
+        Populate(from, to, threads, true);
         const std::lock_guard lock(PreparingLock());
         preparedBytes = std::max(preparedBytes, to);
     }

@@ -18,7 +18,9 @@ void PrepareHeap(std::size_t bytes, int threads);
 /// for work: the kernel clears a fresh page at its first touch, which costs a prediction a good part of its time. The
 /// memory stays with the heap for the calculations to come. Returns at once; does nothing where nothing was reserved,
 /// or once a calculation has begun. Asked again for more, it goes on up to that, where the kernel fills the memory in:
-/// a program may make ready a little while it waits, and the rest once it knows what its work will take.
+/// a program may make ready a little while it waits, and the rest once it knows what its work will take. Asked again,
+/// it takes the program to be at work beside it, and from then on has the kernel fill memory in only on processors
+/// that would otherwise stand idle.
 void PrepareHeapInBackground(std::size_t bytes, int threads);
 
 /// Stops the preparation. Where the heap's blocks were touched, waits the moment it takes to give what is ready back
