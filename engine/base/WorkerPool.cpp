@@ -1,6 +1,7 @@
 #include "engine/base/WorkerPool.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <system_error>
 #include <utility>
@@ -82,6 +83,7 @@ void WorkerPool::Wake(std::condition_variable& signal, const std::atomic<int>& s
 }
 
 void WorkerPool::StartRound(std::size_t count, std::size_t shareCount, const Work& work, bool ownShares) {
+    assert(shareCount < nextShareMask && "the next share is counted in the low bits of the round's word");
     m_failures.assign(shareCount, nullptr);
     // No share of an earlier round is being worked on, so the flags may be replaced.
     if (m_shareDone.size() < shareCount)

@@ -33,6 +33,12 @@ public:
         constexpr std::size_t sharesPerThread = 8;
         return sharesPerThread * static_cast<std::size_t>(Size());
     }
+    /// A number of shares for reading one small record of each of `count` items that other threads wrote last: one
+    /// share a thread, or one in all where so few items are read sooner on the calling thread than the threads wake.
+    std::size_t SharesForReading(std::size_t count) const {
+        constexpr std::size_t fewestForThreads = 128;
+        return count < fewestForThreads ? 1 : static_cast<std::size_t>(Size());
+    }
 
     /// The pool that Keep kept, if it was made for so many threads, or else a new one. Starting the threads takes a
     /// calculation on many threads a good part of its time, so a program that calculates often keeps its pool, and may
@@ -50,8 +56,8 @@ public:
     /// Calls `work` on each of `shareCount` shares of [0, count), which the threads take as they become free, and
     /// returns once all are done. What any share throws is thrown here after that, the lowest share's first. The
     /// threads see the caller's stop request. Called again from within a share on the calling thread, it works through
-    /// the shares itself, as the threads are taken; so it does a single share, or fewer than two items, without waking
-    /// them.
+    /// the shares itself, as the threads are taken. A single share, or fewer than two items, it works on itself without
+    /// waking the threads.
     void ForShares(std::size_t count, std::size_t shareCount, const Work& work);
 
     /// Calls `work` on shares of [0, count) with the pool of the calling thread's scope, and without one on the whole
@@ -73,7 +79,8 @@ public:
     /// As ForShares, and meanwhile calls `ready` on the calling thread whenever the shares done from the first on
     /// reach further, last with `count`, so that the caller can go on with the first items while the threads work on
     /// the later ones. The calling thread works on shares itself only while the next one in order is not done. After
-    /// a failing share, `ready` reaches no further: it is called for none of the items from that share on.
+    /// a failing share, `ready` reaches no further: it is called for none of the items from that share on, and the
+    /// shares that no thread has begun by then are not worked on.
     void ForSharesInOrder(std::size_t count, std::size_t shareCount, const Work& work, const Progress& ready);
 
     /// Makes a pool known to the calculation code that the calling thread runs, until the end of the scope.

@@ -52,10 +52,6 @@ private:
     std::size_t m_capacity = 0;
 };
 
-/// Fewer beams than this are read on the calculation's thread: the first steps of a run have a handful, and waking the
-/// threads for them cost more than they saved.
-constexpr std::size_t fewestListedForThreads = 128;
-
 /// The beams that a list of ids names, null for an id without a beam, and their numbers of rays. Each beam lies
 /// elsewhere, most of them where another thread last wrote them, so the pool's threads read them together: one thread
 /// alone waited for each beam in turn, while the others had nothing to do.
@@ -67,7 +63,7 @@ struct ListedBeams {
         beams.Resize(beamIds.size());
         rayCounts.Resize(beamIds.size());
         pool.ForSharesInOrder(
-            beamIds.size(), beamIds.size() < fewestListedForThreads ? 1 : static_cast<std::size_t>(pool.Size()),
+            beamIds.size(), pool.SharesForReading(beamIds.size()),
             [&](std::size_t first, std::size_t end, std::size_t) {
                 for (std::size_t position = first; position < end; ++position) {
                     BeamQUICK* beam = GETBEAM(beamIds[position]);

@@ -235,14 +235,8 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
     // need of them. Until an interface's turn, only the turns of others run, which read and change only their own
     // beams and make new ones. The threads also read the interfaces' lists: with a thousand walls, each list's place
     // and size had been one wait after another for this thread alone.
-    const auto sharesFor = [&pool](std::size_t count) {
-        // The first steps of a run collect a handful of beams, which this thread reads sooner than it could wake the
-        // others.
-        constexpr std::size_t fewestForThreads = 128;
-        return count < fewestForThreads ? 1 : static_cast<std::size_t>(pool.Size());
-    };
     std::vector<std::size_t> firstWaiting(interfaces.size() + 1, 0);
-    pool.ForShares(interfaces.size(), sharesFor(interfaces.size()),
+    pool.ForShares(interfaces.size(), pool.SharesForReading(interfaces.size()),
                    [&](std::size_t first, std::size_t end, std::size_t) {
                        for (std::size_t turn = first; turn < end; ++turn)
                            firstWaiting[turn + 1] = interfaces[turn]->beamIds.size() - interfaces[turn]->m_beamsSent;
@@ -304,9 +298,10 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
             turns.emplace_back(interface, waiting.size());
         }
     };
-    // A turn changes only its own interface and beams, which the threads have read, and makes new beams.
+    // While the threads read, a turn changes only its own interface and beams, which the threads have read, and makes
+    // no beam: the first turn that would make one waits for the end of the reading.
     pool.ForSharesInOrder(
-        collectedBeams.size(), sharesFor(collectedBeams.size()),
+        collectedBeams.size(), pool.SharesForReading(collectedBeams.size()),
         [&](std::size_t first, std::size_t end, std::size_t) {
             // The interface whose waiting beams hold the first position: the last that begins at or before it.
             auto holder =
