@@ -13,6 +13,13 @@ struct alignas(cacheLineBytes) CacheLineApart {
     T value;
 };
 
+/// Asks for every cache line of the bytes, `forWriting` where they are about to be written.
+template <bool forWriting = false>
+inline void PrefetchBytes(const void* start, std::size_t size) {
+    for (std::size_t offset = 0; offset < size; offset += cacheLineBytes)
+        __builtin_prefetch(static_cast<const char*>(start) + offset, forWriting ? 1 : 0);
+}
+
 namespace CacheLineDetail {
 
 template <std::size_t... line>
@@ -22,9 +29,9 @@ template <std::size_t... line>
 
 } // namespace CacheLineDetail
 
-/// Asks, for writing, for every cache line of an object of `bytes` bytes: for the objects of a walk that another thread
-/// has just made, which lie in that thread's caches or in none. The requests are written out one by one, as a loop
-/// over them took more instructions than they do.
+/// Asks, for writing, for every cache line of an object of `bytes` bytes, wherever it begins: for the objects of a walk
+/// that another thread has just made, which lie in that thread's caches or in none. Unlike PrefetchBytes, the requests
+/// are written out one by one, as a loop over them took more instructions than they do.
 template <std::size_t bytes>
 [[gnu::always_inline]] inline void PrefetchForWriting(const void* object) {
     const char* const first = static_cast<const char*>(object);

@@ -22,8 +22,7 @@ CatchGrid::CatchGrid(std::vector<CatchSphere> spheres) : m_spheres(std::move(sph
     }
     ChooseCells();
 
-    // By cell, and within a cell in the order given: each sphere goes straight to its place among the counted cells,
-    // where a sort by cell had asked for the cells of two spheres at every comparison.
+    // By cell, and within a cell in the order given: each sphere goes straight to its place among the counted cells.
     m_rowBounds.resize(m_rows.count);
     m_cellStarts.resize(static_cast<std::size_t>(m_rows.count) * m_columns.count + 1);
     std::vector<std::size_t> cells;

@@ -5,13 +5,6 @@
 
 #include <span>
 
-/// Asks for every cache line of the bytes, `forWriting` where they are about to be written.
-template <bool forWriting = false>
-inline void PrefetchBytes(const void* start, std::size_t size) {
-    for (std::size_t offset = 0; offset < size; offset += cacheLineBytes)
-        __builtin_prefetch(static_cast<const char*>(start) + offset, forWriting ? 1 : 0);
-}
-
 /// A turn walks more rays than the caches hold, in beams of a few that lie all over memory. Called before each beam
 /// with the ids of those after it, this has the third next beam on its way, the ray table of the second and the rays
 /// of the next. Inline in each loop over beams, for it runs once a beam.
