@@ -209,9 +209,10 @@ bool BeamQUICK::EvaluateLimits() {
     for (const auto& [key, ray] : rays) {
         limits.meanPhase += ray->GetEndPhase();
         WidenFromZero(ray->GetEndPhase(), limits.minPhase, limits.maxPhase);
-        widen(ray->End().x, limits.minX, limits.maxX);
-        widen(ray->End().y, limits.minY, limits.maxY);
-        widen(ray->End().z, limits.minZ, limits.maxZ);
+        const CoordXYZ end = ray->End();
+        widen(end.x, limits.minX, limits.maxX);
+        widen(end.y, limits.minY, limits.maxY);
+        widen(end.z, limits.minZ, limits.maxZ);
         first = false;
     }
     limits.meanPhase /= std::max(1, GetRaysCount());
@@ -232,8 +233,10 @@ bool BeamQUICK::EvaluateGradients() {
             const Ray* neighbour = rays.Find(neighbourKey);
             if (!neighbour)
                 continue;
-            const double dx = neighbour->End().x - ray->End().x;
-            const double dy = neighbour->End().y - ray->End().y;
+            const CoordXYZ from = ray->End();
+            const CoordXYZ to = neighbour->End();
+            const double dx = to.x - from.x;
+            const double dy = to.y - from.y;
             intensity.Add(dx, dy, GetEndIntensity(neighbourKey) - GetEndIntensity(key));
             if (const double distance = std::hypot(dx, dy); distance > 0) {
                 phase.Add(dx * std::abs(dx) / distance, dy * std::abs(dy) / distance,

@@ -21,17 +21,19 @@ T Choose(eParamValue keyword, eParamValue firstKeyword, const T (&table)[size], 
 /// most pairs need no look.
 double LargestDistance(const std::vector<Ray*>& hits, const CoordQUICK& centroid) {
     constexpr double roundingAllowance = 1 + 1e-12;
-    std::vector<std::pair<double, const Ray*>> byRadius;
+    // Each end beside its radius, worked out once.
+    std::vector<std::pair<double, CoordXYZ>> byRadius;
     for (const Ray* hit : hits) {
-        if (const double radius = hit->End().diff(centroid); !std::isnan(radius))
-            byRadius.emplace_back(radius * roundingAllowance, hit);
+        const CoordXYZ end = hit->End();
+        if (const double radius = end.diff(centroid); !std::isnan(radius))
+            byRadius.emplace_back(radius * roundingAllowance, end);
     }
-    std::ranges::sort(byRadius, std::greater(), &std::pair<double, const Ray*>::first);
+    std::ranges::sort(byRadius, std::greater(), &std::pair<double, CoordXYZ>::first);
 
     double largest = 0;
     for (auto a = byRadius.begin(); a != byRadius.end(); ++a) {
         for (auto b = a + 1; b != byRadius.end() && a->first + b->first > largest; ++b)
-            largest = std::max(largest, a->second->End().diff(b->second->End()));
+            largest = std::max(largest, a->second.diff(b->second));
     }
     return largest;
 }
@@ -44,7 +46,8 @@ HitProfile::Statistics Measure(const std::vector<Ray*>& hits) {
 
     HitProfile::Statistics result{.centroid = {sum.x / count, sum.y / count, sum.z / count}};
     for (const Ray* hit : hits) {
-        const double offset = std::hypot(hit->End().x - result.centroid.x, hit->End().y - result.centroid.y);
+        const CoordXYZ end = hit->End();
+        const double offset = std::hypot(end.x - result.centroid.x, end.y - result.centroid.y);
         result.offsetAverage += offset;
         result.offsetStdev += offset * offset;
         result.offsetMax = std::max(result.offsetMax, offset);

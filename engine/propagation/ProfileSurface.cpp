@@ -92,7 +92,8 @@ private:
             for (std::size_t i = 0; i < flat.size(); ++i) {
                 const Ray& ray = *(*corners)[i];
                 const double level = levelOf(ray);
-                flat[i] = {{ray.End().x, ray.End().y, level * height}, level};
+                const CoordXYZ end = ray.End();
+                flat[i] = {{end.x, end.y, level * height}, level};
             }
         }
     }

@@ -71,10 +71,18 @@ void Ray::ForgetVolumes() {
 }
 
 Ray::Ray(const Ray& other) : raySuccess(other.raySuccess), beamId(other.beamId) {
+    // Copied first, as a ray whose copying fails is never destroyed, and could not forget what it kept apart.
+    std::vector<CoordQUICK> points;
+    if (other.hasProgress)
+        points = *other.ProgressPoints();
     CopyShared(other);
     if (other.hasProgress) {
-        std::vector<CoordQUICK> points = *other.ProgressPoints();
-        TheApart().With(this, [&points](Apart& apart) { apart.progressPoints = std::move(points); });
+        try {
+            TheApart().With(this, [&points](Apart& apart) { apart.progressPoints = std::move(points); });
+        } catch (...) {
+            ForgetApart();
+            throw;
+        }
         hasProgress = true;
     }
 }
@@ -110,8 +118,11 @@ void Ray::ForgetEnd() {
 }
 
 void Ray::AddProgressPoint(const CoordQUICK& point) {
-    TheApart().With(this, [&point](Apart& apart) { apart.progressPoints.push_back(point); });
-    hasProgress = true;
+    // Raised once the entry exists, so that the destructor forgets it even where adding the point fails.
+    TheApart().With(this, [this, &point](Apart& apart) {
+        hasProgress = true;
+        apart.progressPoints.push_back(point);
+    });
 }
 
 const std::vector<CoordQUICK>* Ray::ProgressApart() const {

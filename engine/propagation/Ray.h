@@ -60,8 +60,9 @@ public:
         return {origin.x + distance * direction.x, origin.y + distance * direction.y,
                 origin.z + distance * direction.z};
     }
-    /// Where the segment ends: the point at its length, worked out when asked, which gives the bits that storing it
-    /// when the length was set gave; or the point given to SetEnd since.
+    /// Where the segment ends: the point at its length along the direction that the ray has now, worked out when asked
+    /// (the same expression as PointAt's, and so the same bits); or the point given to SetEnd since. A ray that is
+    /// turned after its length is set, as a source's rays are by their antenna's pattern, ends on its new line.
     CoordXYZ End() const {
         // In three values, which stay in registers where the end is worked out.
         double x, y, z;
@@ -74,8 +75,9 @@ public:
         }
         return {x, y, z};
     }
-    /// An end off the straight line, as a path bent in a graded volume has; kept apart from the ray, for few rays
-    /// need one. Holds until the next SetLength.
+    /// An end off the straight line, as a path bent in a graded volume has, or a profile's rays moved to its centroid;
+    /// kept apart from the ray, for few rays need one, and behind a lock, so that readers take it once. Holds until the
+    /// next SetLength.
     void SetEnd(const CoordXYZ& point);
     void SetEnd(const CoordQUICK& point) { SetEnd(CoordXYZ(point.x, point.y, point.z)); }
 
@@ -261,7 +263,8 @@ public:
     int reflectLimit = noLimit;
     int beamId = -1;    ///< The beam that took the ray last.
     int beamRayId = -1; ///< The ray's key in that beam.
-    // Beside the beam id, which the destructor reads anyway. Only SetEnd, SetLength and AddProgressPoint change them.
+    // Beside the beam id, which the destructor reads anyway. Each tells that an entry is kept apart for the ray, and
+    // only the ray's own functions may change them (public only to keep the class's layout standard for offsetof).
     bool endApart = false;    ///< SetEnd gave the end.
     bool hasProgress = false; ///< Progress points were added.
 

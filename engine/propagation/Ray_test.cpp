@@ -296,6 +296,18 @@ TEST(Ray, KeepsAnEndOffItsLineAndItsBentPathOnlyForItselfAndItsCopies) {
     EXPECT_EQ(copy.ProgressPoints()->back().x, 0.5);
 }
 
+// A source's rays get their short first length before the antenna's pattern turns them. Their end, where nothing
+// takes them, is the point at that length on the turned line, not on the line that they had before.
+TEST(Ray, EndsOnItsLineAfterItIsTurned) {
+    Ray ray;
+    ray.Set(CoordQUICK(1, 2, 3), DirQUICK(1, 0, 0), 1e-4);
+    const DirQUICK turned(0.6, 0.8, 0);
+    ray.direction.Copy(turned);
+    const CoordXYZ end = ray.End();
+    EXPECT_EQ(ValuesOf(end.Quick()), ValuesOf(ray.PointAt(1e-4)));
+    EXPECT_DOUBLE_EQ(end.y, 2 + 0.8e-4);
+}
+
 TEST(Ray, FollowsTheModelOfItsVolumeOverTheUnfoldedPath) {
     Ray ray;
     ray.Set(CoordQUICK(0, 0, 0), CoordQUICK(8, 0, 0));

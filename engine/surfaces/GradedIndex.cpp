@@ -29,10 +29,6 @@ StepHit HitWithinStep(std::span<Interface* const> interfaces, const Vec3& positi
     return {};
 }
 
-void AppendProgress(Ray& ray, const Vec3& position) {
-    ray.AddProgressPoint(position.AsPoint());
-}
-
 } // namespace
 
 GradedIndex GradedIndex::Read(const Component& volume, double radius) {
@@ -92,7 +88,7 @@ bool Volume::stepTransmit(const RayTable* rays, bool testRays) {
             const Vec3 advance = stepLength * (IsFinite(bend) ? direction + bend : direction);
             direction = stepLength == 0.0 ? direction : Normalized(advance);
             position = position + advance;
-            AppendProgress(*ray, position);
+            ray->AddProgressPoint(position.AsPoint());
         }
         ray->SetEnd((position + hit.distance * direction).AsPoint());
         ray->direction = direction.AsDirection();
