@@ -37,6 +37,7 @@ Box PaddedBox(const Triangle& triangle) {
 /// than binning their items.
 struct TriangleTree::Bins {
     static constexpr int wordBits = 64;
+    static_assert(binCount % wordBits == 0, "the bits of the filled bins fill whole words");
     std::array<std::array<Box, binCount>, keyCount> boxes;
     std::array<std::array<std::size_t, binCount>, keyCount> counts = {};
     std::array<std::array<std::uint64_t, binCount / wordBits>, keyCount> filled =
@@ -52,11 +53,11 @@ struct TriangleTree::Item {
     /// What the items may be sorted by: the centre's x, y and z, and the size. Only the size parts a floor, whose box
     /// nearly every ray meets, from the walls that stand on it. That is done at the root; further down, parting by size
     /// gathers triangles from all over a group into boxes that overlap, and more leaves are tested.
-    std::array<double, 4> keys;
+    std::array<double, keyCount> keys;
     int position;
     /// The bin of each key in the last split that sorted this item, kept so that parting the items need not work
     /// them out again.
-    std::array<std::uint8_t, 4> bins;
+    std::array<std::uint8_t, keyCount> bins;
     static_assert(maxCutBins <= 256, "a bin must fit in a byte");
 };
 
