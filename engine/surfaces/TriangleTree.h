@@ -16,9 +16,10 @@ struct BinnedCut {
 };
 /// The most bins that CheapestCut takes.
 constexpr int maxCutBins = 256;
-/// The first of the cheapest cuts that costs less than `toBeat`, found without going through the empty bins. As many
-/// boxes as counts, at most maxCutBins.
-BinnedCut CheapestCut(std::span<const Box> boxes, std::span<const std::size_t> counts, double toBeat);
+/// The first of the cheapest cuts that costs less than `toBeat`, found without going through the empty bins: `filled`
+/// names, in their order, the bins whose count is not 0. As many boxes as counts, at most maxCutBins.
+BinnedCut CheapestCut(std::span<const Box> boxes, std::span<const std::size_t> counts, std::span<const int> filled,
+                      double toBeat);
 
 /// A bounding-volume hierarchy over triangles. It only decides which of them are worth testing: the hits are those of
 /// Triangle::distance, to the last bit.

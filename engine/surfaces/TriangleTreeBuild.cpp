@@ -42,10 +42,8 @@ struct TriangleTree::Bins {
     std::array<std::array<std::size_t, binCount>, keyCount> counts = {};
     std::array<std::array<std::uint64_t, binCount / wordBits>, keyCount> filled =
         {}; ///< A bit for each bin that holds items.
-    /// The filled bins of one key in their order, side by side as CheapestCut takes them.
+    /// The filled bins of one key in their order, as CheapestCut takes them.
     std::array<int, binCount> filledBins;
-    std::array<Box, binCount> filledBoxes;
-    std::array<std::size_t, binCount> filledCounts;
 };
 
 struct TriangleTree::Item {
@@ -79,19 +77,16 @@ TriangleTree::TriangleTree(std::span<const Triangle> triangles) {
     BuildNode(items, scene, 0, triangles, *bins);
 }
 
-BinnedCut CheapestCut(std::span<const Box> boxes, std::span<const std::size_t> counts, double toBeat) {
+BinnedCut CheapestCut(std::span<const Box> boxes, std::span<const std::size_t> counts, std::span<const int> filled,
+                      double toBeat) {
     // Only a cut right after a bin that holds items parts them differently from the cut before it; the cuts up to the
     // next such bin part them alike, at the same cost, and the first of them is the one that counts. An empty box
     // adds nothing to a box. So only the bins that hold items are gone through, which in the many small groups near
     // the leaves are a few of them all.
-    std::array<int, binCount> filled;
-    int filledCount = 0;
+    const auto filledCount = static_cast<int>(filled.size());
     std::size_t total = 0;
-    for (int bin = 0; bin < std::ssize(counts); ++bin) {
-        if (counts[bin] > 0)
-            filled[filledCount++] = bin;
+    for (const int bin : filled)
         total += counts[bin];
-    }
     std::array<double, binCount> areaFrom; // Of the box of filled[i] and all after it, for i from 1 on.
     Box fromFilled;
     for (int i = filledCount - 1; i >= 1; --i) {
@@ -153,31 +148,23 @@ TriangleTree::Parted TriangleTree::Split(std::span<Item> items, int depth, Bins&
         binKeys.operator()<keyCount>();
     else if (keysTried > 0)
         binKeys.operator()<keyCount - 1>();
-    // Only a cut right after a filled bin parts the items differently from the cut before it, and the empty bins add
-    // nothing to a box or a count: the filled bins alone, in their order, have the same cuts at the same costs.
     const auto gatherFilled = [&](int key) {
         int filledCount = 0;
         for (int word = 0; word < binCount / Bins::wordBits; ++word) {
-            for (std::uint64_t bits = bins.filled[key][word]; bits != 0; bits &= bits - 1) {
-                const int bin = word * Bins::wordBits + std::countr_zero(bits);
-                bins.filledBins[filledCount] = bin;
-                bins.filledBoxes[filledCount] = bins.boxes[key][bin];
-                bins.filledCounts[filledCount++] = bins.counts[key][bin];
-            }
+            for (std::uint64_t bits = bins.filled[key][word]; bits != 0; bits &= bits - 1)
+                bins.filledBins[filledCount++] = word * Bins::wordBits + std::countr_zero(bits);
         }
-        return filledCount;
+        return std::span<const int>(bins.filledBins).first(static_cast<std::size_t>(filledCount));
     };
     double bestCost = Box::infinity;
     int bestKey = -1;
     int bestBin = 0;
     for (int key = 0; key < keysTried; ++key) {
-        const int filledCount = gatherFilled(key);
-        const BinnedCut cut = CheapestCut(std::span(bins.filledBoxes).first(filledCount),
-                                          std::span(bins.filledCounts).first(filledCount), bestCost);
+        const BinnedCut cut = CheapestCut(bins.boxes[key], bins.counts[key], gatherFilled(key), bestCost);
         if (cut.bin >= 0) {
             bestCost = cut.cost;
             bestKey = key;
-            bestBin = bins.filledBins[cut.bin];
+            bestBin = cut.bin;
         }
     }
     Parted parted;

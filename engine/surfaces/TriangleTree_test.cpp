@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <random>
+#include <ranges>
 
 namespace {
 
@@ -309,7 +311,10 @@ TEST_F(TriangleTreeTest, CutsBinnedItemsWhereTryingEveryCutWould) {
         }
         const double toBeat = trial % 3 == 0 ? Uniform(0, 60) : Box::infinity;
         const BinnedCut expected = cheapestCutPlain(boxes, counts, toBeat);
-        const BinnedCut found = CheapestCut(boxes, counts, toBeat);
+        std::vector<int> filled;
+        std::ranges::copy_if(std::views::iota(0, binCount), std::back_inserter(filled),
+                             [&counts](int bin) { return counts[bin] > 0; });
+        const BinnedCut found = CheapestCut(boxes, counts, filled, toBeat);
         ASSERT_EQ(found.bin, expected.bin) << "trial " << trial;
         ASSERT_EQ(found.cost, expected.cost) << "trial " << trial;
         cuts += found.bin >= 0;
