@@ -63,12 +63,11 @@ public:
     [[gnu::always_inline]] bool AddRay(Ray* ray) {
         constexpr std::size_t usualSize = 4;
         Reserve(usualSize);
-        AddToHeld(ray);
+        AddToHeld(ray, beamId);
         return true;
     }
-    /// AddRay for a beam that holds rays, and so has made room for them already.
-    [[gnu::always_inline]] void AddToHeld(Ray* ray) { AddToHeld(ray, beamId); }
-    /// The same with the beam's id at hand, so that a loop over many rays need not read it again for each.
+    /// AddRay for a beam that holds rays, and so has made room for them already, with its id at hand, so that a loop
+    /// over many rays need not read it again for each.
     [[gnu::always_inline]] void AddToHeld(Ray* ray, int id) {
         raysVec.push_back(ray);
         rays.Add(ray);

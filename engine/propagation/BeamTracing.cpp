@@ -18,7 +18,7 @@ namespace {
 /// one call too many for the compiler to inline the growth of the beam's two lists, and each would be called apart,
 /// with a call's costs twice.
 [[gnu::noinline]] void Collect(BeamQUICK& collecting, Ray* ray) {
-    collecting.AddToHeld(ray);
+    collecting.AddToHeld(ray, collecting.beamId);
 }
 
 /// BeamQUICK::HandOver, inline in the loops that hand every ray of a beam over: a member with external linkage is
