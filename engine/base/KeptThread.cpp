@@ -31,18 +31,14 @@ struct KeptThread::Worker {
     }
 };
 
-namespace {
+struct KeptThread::Kept {
+    std::mutex lock;
+    std::vector<Worker*> workers;
+};
 
-/// Guards the free threads. Neither is ever destroyed, so that the program may end while its threads wait.
-std::mutex& FreeLock() {
-    static auto* const lock = new std::mutex;
-    return *lock;
-}
-
-} // namespace
-
-std::vector<KeptThread::Worker*>& KeptThread::Free() {
-    static auto* const free = new std::vector<Worker*>;
+KeptThread::Kept& KeptThread::Free() {
+    // Never destroyed, so that the program may end while its threads wait.
+    static auto* const free = new Kept;
     return *free;
 }
 
@@ -62,10 +58,10 @@ void KeptThread::Start(std::function<void()> work) {
         throw std::system_error(std::make_error_code(std::errc::resource_deadlock_would_occur), "work still running");
     Worker* worker = nullptr;
     {
-        const std::lock_guard lock(FreeLock());
-        if (!Free().empty()) {
-            worker = Free().back();
-            Free().pop_back();
+        const std::lock_guard lock(Free().lock);
+        if (!Free().workers.empty()) {
+            worker = Free().workers.back();
+            Free().workers.pop_back();
         }
     }
     if (!worker)
@@ -87,20 +83,20 @@ void KeptThread::join() {
         std::unique_lock lock(worker->mutex);
         worker->changed.wait(lock, [worker] { return !worker->busy; });
     }
-    const std::lock_guard lock(FreeLock());
-    Free().push_back(worker);
+    const std::lock_guard lock(Free().lock);
+    Free().workers.push_back(worker);
 }
 
 void KeptThread::MakeReady() {
     {
-        const std::lock_guard lock(FreeLock());
-        if (!Free().empty())
+        const std::lock_guard lock(Free().lock);
+        if (!Free().workers.empty())
             return;
     }
     try {
         Worker* const made = NewWorker();
-        const std::lock_guard lock(FreeLock());
-        Free().push_back(made);
+        const std::lock_guard lock(Free().lock);
+        Free().workers.push_back(made);
     } catch (const std::system_error&) {
         // Start makes one when it is needed.
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <vector>
 
 /// Runs long work on a thread of its own, as a `std::thread` would, but keeps the thread when the work is done, for
 /// the next work.
@@ -32,8 +31,9 @@ public:
 
 private:
     struct Worker;
-    /// The kept threads that have no work.
-    static std::vector<Worker*>& Free();
+    /// The kept threads that have no work, with their lock.
+    struct Kept;
+    static Kept& Free();
     /// A worker on a thread of its own; throws std::system_error where no thread can be made.
     static Worker* NewWorker();
 
