@@ -442,16 +442,21 @@ TEST(PlainXml, CountsEveryMarkOfTextsOfAnyLengthAndAlignment) {
     // Past the 255 blocks that the counts of the lanes can take, and with every length of tail.
     std::mt19937 random(7);
     const std::string alphabet = "<=<=ab \"/>";
+    constexpr std::size_t blockBytes = 16;
     for (std::size_t length : {0, 1, 15, 16, 17, 100, 4079, 4080, 4081, 9000, 70000}) {
-        for (int round = 0; round < 3; ++round) {
-            std::string text(length + 3, ' ');
+        for (std::size_t round = 0; round < 2 * blockBytes; ++round) {
+            // Marks at random, and in the last rounds nothing but marks.
+            const bool allMarks = round >= blockBytes + blockBytes / 2;
+            std::string text(length + blockBytes, ' ');
             for (char& c : text)
-                c = round == 2 ? '<' : alphabet[random() % alphabet.size()];
-            // From an offset, so that the blocks fall across every alignment.
-            const std::string_view view = std::string_view(text).substr(round, length);
+                c = allMarks ? '<' : alphabet[random() % alphabet.size()];
+            // From every offset within a block, so that the blocks fall across every alignment.
+            const std::string_view view = std::string_view(text).substr(round % blockBytes, length);
             const MarkCounts counts = CountMarks(view);
-            EXPECT_EQ(counts.elements, static_cast<std::size_t>(std::ranges::count(view, '<'))) << length;
-            EXPECT_EQ(counts.attributes, static_cast<std::size_t>(std::ranges::count(view, '='))) << length;
+            EXPECT_EQ(counts.elements, static_cast<std::size_t>(std::ranges::count(view, '<')))
+                << length << " from " << round % blockBytes;
+            EXPECT_EQ(counts.attributes, static_cast<std::size_t>(std::ranges::count(view, '=')))
+                << length << " from " << round % blockBytes;
         }
     }
 }
