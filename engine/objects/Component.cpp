@@ -147,13 +147,14 @@ void Component::ChildrenRemoved() {
     SimObject::ChildrenRemoved();
     if (m_heritage) {
         // One that was deleted has handed itself out already; one that only left is whole, and may change elsewhere.
-        std::erase_if(m_heritage->lending, [this](const Heritage::Lending& lending) {
+        const auto erased = std::erase_if(m_heritage->lending, [this](const Heritage::Lending& lending) {
             if (IsChild(lending.second->current))
                 return false;
             lending.second->Freeze();
             return true;
         });
-        ++m_heritage->revision;
+        if (erased != 0)
+            ++m_heritage->revision;
     }
     const std::size_t countBefore = parList.All().size();
     parList.RemoveIf([this](const Parameter* parameter) { return !IsChild(parameter); });
