@@ -71,8 +71,9 @@ inline void Component::ReserveInheritedIds(std::size_t firstNew) {
 
 void Component::InheritParameters(Component& from, std::span<const eParamName> names) {
     const std::size_t firstNew = PrepareToInherit(names.size());
-    if (!InheritGiven(from, names))
-        FindAndInherit(from, names);
+    // Only this way in reads what a lender remembers of what it gave.
+    if (!InheritGiven(from, names) && FindAndInherit(from, names) && &from != this && from.m_heritage)
+        from.RememberGiven(names, *m_heritage, firstNew);
     ReserveInheritedIds(firstNew);
 }
 
@@ -133,7 +134,6 @@ bool Component::Heritage::Give(Component& heir, const Given& given) {
 
 bool Component::FindAndInherit(Component& from, std::span<const eParamName> names) {
     Heritage& heritage = *m_heritage;
-    const std::size_t firstNew = heritage.lent.size();
     bool onlyAdded = true;
     for (const eParamName name : names) {
         // What the lender has of its own, or else what it inherits, which it passes on as it is: found once.
@@ -175,15 +175,13 @@ bool Component::FindAndInherit(Component& from, std::span<const eParamName> name
         heritage.Add({name, noId, lend()});
         NoteQuickSetAdded();
     }
-    if (onlyAdded && &from != this && from.m_heritage)
-        from.RememberGiven(names, heritage, firstNew);
     return onlyAdded;
 }
 
 void Component::RememberGiven(std::span<const eParamName> names, const Heritage& heir, std::size_t firstNew) {
     Heritage& heritage = *m_heritage;
-    // Only a lender asked for the same names again keeps them, so that one asked once or for ever other names, as a
-    // wall is by its faces, keeps nothing.
+    // Only a lender asked for the same names again keeps them, so that one asked once or for other names every time,
+    // as a wall is by its faces, keeps nothing.
     const std::uint32_t print = Heritage::Fingerprint(names);
     if (std::exchange(heritage.lastAsked, print) != print && !heritage.given)
         return;
