@@ -32,6 +32,10 @@ void CountInUse(long change) {
     return limit;
 }
 
+/// MemoryLimit once it has been asked for, or 0 before: so a ray made outside a batch compares with a plain load, and
+/// only the first ray, or one that reaches the limit, takes the way that asks.
+constinit std::atomic<std::size_t> knownLimit = 0;
+
 /// Far from the source nearly every ray has two beams to itself: the one that it travels in and the one collecting it.
 [[gnu::always_inline]] inline std::size_t BytesInUse() {
     constexpr std::size_t listsOfRay = 48;
@@ -186,17 +190,37 @@ void RayBatch::Settle() {
 }
 
 std::size_t SetRayMemoryLimit(std::size_t bytes) {
-    return std::exchange(MemoryLimit(), bytes);
+    const std::size_t before = std::exchange(MemoryLimit(), bytes);
+    knownLimit.store(bytes, std::memory_order_relaxed);
+    return before;
 }
+
+namespace {
+
+[[gnu::always_inline]] inline void* TakeOutsideBatches() {
+    void* memory = Pool().Take();
+    CountInUse(1);
+    return memory;
+}
+
+/// Out of the way of the others, which then keep nothing on the stack.
+[[gnu::noinline, gnu::cold]] void* TakeAskingTheLimit() {
+    const std::size_t limit = MemoryLimit();
+    knownLimit.store(limit, std::memory_order_relaxed);
+    if (BytesInUse() >= limit)
+        throw TooManyRays();
+    return TakeOutsideBatches();
+}
+
+} // namespace
 
 void* Ray::operator new(std::size_t) {
     if (RayBatch* batch = RayBatch::Current())
         return batch->Take();
-    if (BytesInUse() >= MemoryLimit())
-        throw TooManyRays();
-    void* memory = Pool().Take();
-    CountInUse(1);
-    return memory;
+    // Below a known limit, below the limit.
+    if (BytesInUse() >= knownLimit.load(std::memory_order_relaxed)) [[unlikely]]
+        return TakeAskingTheLimit();
+    return TakeOutsideBatches();
 }
 
 void Ray::operator delete(void* memory) {
