@@ -213,6 +213,16 @@ double RayContinuation::Reflectance(const Arrival& arrival) const {
     return TableReflectance(m_interface, TableLoss(PN_REFLOSS, arrival.ray));
 }
 
+[[gnu::always_inline]] double RayContinuation::ReflectionDB(const Arrival& arrival) const {
+    if (!UsesMaterial(m_settings.lossModel))
+        return ToDecibels(Reflectance(arrival));
+    if (const std::optional<double> known = m_reflectionMemo.Find(arrival.sinGrazing))
+        return *known;
+    const double lossDB = ToDecibels(FresnelReflectance(arrival.sinGrazing, m_permittivityRatio));
+    m_reflectionMemo.Keep(arrival.sinGrazing, lossDB);
+    return lossDB;
+}
+
 std::optional<double> RayContinuation::TableLoss(eParamName loss, const Ray& ray) const {
     if (ray.wavelength == m_beamLosses.wavelength)
         return loss == PN_REFLOSS ? m_beamLosses.reflectDB : m_beamLosses.transmitDB;
@@ -259,14 +269,14 @@ bool RayContinuation::ReflectTotally(const Arrival& arrival, NewRays& out) const
 [[gnu::always_inline]] void RayContinuation::ReflectSpecularly(const Arrival& arrival, NewRays& out) const {
     auto ray = StartReflected(arrival, arrival.Mirrored());
     ray->power *= m_interface.reflectRatio;
-    ray->powerLossDB += ToDecibels(Reflectance(arrival));
+    ray->powerLossDB += ReflectionDB(arrival);
     if (SurvivesReflection(*ray, true))
         out.Add(std::move(ray));
 }
 
 NewRays RayContinuation::ReflectDiffusely(const Arrival& arrival) const {
     const bool spatial = m_spatialScatter;
-    const double reflectionDB = ToDecibels(Reflectance(arrival));
+    const double reflectionDB = ReflectionDB(arrival);
     NewRays group;
     for (const Vec3& scattered : spatial ? ScatterCone(arrival.normal) : ScatterFan(arrival.Mirrored())) {
         if (Dot(arrival.normal, scattered) < 0)

@@ -5,6 +5,8 @@
 #include "engine/surfaces/MediumMemo.h"
 #include "engine/surfaces/PlacedSurface.h"
 
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -61,6 +63,8 @@ private:
     inline std::unique_ptr<Ray> Start(const Arrival& arrival, const Vec3& direction, int volumeId) const;
     inline std::unique_ptr<Ray> StartReflected(const Arrival& arrival, const Vec3& direction) const;
     inline double Reflectance(const Arrival& arrival) const;
+    /// ToDecibels(Reflectance(arrival)).
+    inline double ReflectionDB(const Arrival& arrival) const;
     inline bool SurvivesReflection(Ray& ray, bool heedOwnFloor) const;
     /// The optics of the two sides' volumes, as the rays started there find them, once asked for.
     struct SideOptics {
@@ -125,6 +129,44 @@ private:
     PlacedSurface m_surface; ///< Of the types that take their normal from their shape.
     /// The directions of the last spreading, kept so that the rays of a beam do not each allocate their own.
     mutable std::vector<Vec3> m_scattered;
+    /// ReflectionDB as a material gives it, where the grazing sine alone decides it, for the sines that came last. Rays
+    /// that meet a plane at the same angle to the bit share it: the rays of a ring of one elevation that meet a floor
+    /// or a ceiling, and rays mirrored about a wall's normal. In an office about half of the reflected rays find it
+    /// here, and are spared a square root, a division and a logarithm.
+    class ReflectionMemo {
+    public:
+        /// The loss for the sine's bits, or none.
+        std::optional<double> Find(double sinGrazing) const {
+            const auto bits = std::bit_cast<std::uint64_t>(sinGrazing);
+            const unsigned place = PlaceOf(bits);
+            if ((m_filled[place / 64] >> place % 64 & 1) == 0 || m_sineBits[place] != bits)
+                return std::nullopt;
+            return m_lossDB[place];
+        }
+        /// Takes the place of what its place held.
+        void Keep(double sinGrazing, double lossDB) {
+            const auto bits = std::bit_cast<std::uint64_t>(sinGrazing);
+            const unsigned place = PlaceOf(bits);
+            m_filled[place / 64] |= std::uint64_t{1} << place % 64;
+            m_sineBits[place] = bits;
+            m_lossDB[place] = lossDB;
+        }
+
+    private:
+        static constexpr unsigned placeBits = 8;
+        static constexpr std::size_t places = std::size_t{1} << placeBits;
+        /// The top bits of the product with 2^64 over the golden ratio, which every bit of the sine moves: nearby sines
+        /// differ in their low bits.
+        static unsigned PlaceOf(std::uint64_t bits) {
+            constexpr std::uint64_t golden = 0x9E3779B97F4A7C15;
+            return static_cast<unsigned>((bits * golden) >> (64 - placeBits));
+        }
+
+        std::array<std::uint64_t, places / 64> m_filled{}; ///< One bit for each place that holds a sine.
+        std::array<std::uint64_t, places> m_sineBits;
+        std::array<double, places> m_lossDB;
+    };
+    mutable ReflectionMemo m_reflectionMemo;
 };
 
 /// The continuation of the last beam, kept for the beams after it that would build the same one: those of the same

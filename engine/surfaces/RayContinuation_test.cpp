@@ -5,7 +5,10 @@
 #include "engine/surfaces/RayContinuation.h"
 #include "engine/surfaces/Scene_test.h"
 
+#include <algorithm>
 #include <functional>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -344,6 +347,41 @@ TEST_F(ContinuationTest, AContinuationKeptFromBeamToBeamContinuesAsAFreshOne) {
     m_wall.TransmitRays(*beam->GetRaysp(), fresh, air, &bare);
     EXPECT_EQ(kept.transmitted.size(), 3u);
     EXPECT_EQ(outcome(kept), outcome(fresh));
+}
+
+TEST_F(ContinuationTest, RaysThatMeetAWallAtTheSameAngleLoseWhatEachLosesAlone) {
+    // Mirrored headings meet the wall at the same angle to the bit; more angles than a continuation keeps losses for
+    // make some take the places of others, and the beam goes twice, the second time the other way round.
+    MadeOf(m_wall, concrete, 0.2);
+    std::vector<double> headings;
+    for (int step = 0; step < 700; ++step) {
+        const double degrees = 0.125 * step;
+        headings.insert(headings.end(), {degrees, -degrees});
+    }
+    const auto lossesAlone = [&](std::span<const double> order) {
+        std::vector<double> losses;
+        for (const double degrees : order)
+            losses.push_back(Meet(Heading(degrees)).reflected[0].powerLossDB);
+        return losses;
+    };
+    MediumMemos memos;
+    LastContinuation last(memos);
+    for (const bool backwards : {false, true}) {
+        std::vector<double> order = headings;
+        if (backwards)
+            std::ranges::reverse(order);
+        BeamQUICK beam;
+        beam.setRayOwn(true);
+        for (const double degrees : order)
+            beam.AddRay(RayToWall(Heading(degrees)).release());
+        ContinuedRays out;
+        ASSERT_TRUE(m_wall.TransmitRays(*beam.GetRaysp(), out, air, air, last));
+        ASSERT_EQ(out.reflected.size(), order.size());
+        std::vector<double> losses;
+        for (const Ray* ray : out.reflected.All())
+            losses.push_back(ray->powerLossDB);
+        EXPECT_EQ(losses, lossesAlone(order)) << (backwards ? "backwards" : "forwards");
+    }
 }
 
 TEST_F(ContinuationTest, ARayWithoutATraceLimitEndsBetweenTwoMirrors) {
