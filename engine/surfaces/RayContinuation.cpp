@@ -156,6 +156,10 @@ RayContinuation::NormalFrom RayContinuation::NormalFromType(eParamValue type) {
 }
 
 bool RayContinuation::Continue(Ray& incident, ContinuedRays& out) {
+    return ContinueInline(incident, out);
+}
+
+[[gnu::always_inline]] bool RayContinuation::ContinueInline(Ray& incident, ContinuedRays& out) {
     const Arrival arrival = Arrive(incident);
     const Vec3 tangential = arrival.direction + arrival.sinGrazing * arrival.normal;
     const double sinRefracted = std::abs(Length(tangential) * m_indexRatio);
@@ -390,7 +394,7 @@ bool RayContinuation::ContinueAll(const RayTable& table, ContinuedRays& out) {
         if (position + raysAhead < rays.size())
             PrefetchBytes(rays[position + raysAhead].second, sizeof(Ray));
         if (Ray* ray = rays[position].second; minPower == -1.0 || ray->power >= minPower)
-            Continue(*ray, out);
+            ContinueInline(*ray, out);
     }
     return true;
 }

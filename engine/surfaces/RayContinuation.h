@@ -59,6 +59,9 @@ private:
 
     // The steps that every ray takes, defined beside Continue. The code is built position-independent, where a
     // function with external linkage is never inlined unless it is declared inline.
+    /// Continue, inline in the loop over a beam's rays, which then keeps in registers what a call would save and
+    /// restore for every ray.
+    inline bool ContinueInline(Ray& incident, ContinuedRays& out);
     inline Arrival Arrive(Ray& incident) const;
     inline std::unique_ptr<Ray> Start(const Arrival& arrival, const Vec3& direction, int volumeId) const;
     inline std::unique_ptr<Ray> StartReflected(const Arrival& arrival, const Vec3& direction) const;
