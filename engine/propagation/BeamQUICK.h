@@ -59,10 +59,11 @@ public:
 
     // Rays. The beam deletes them if `rayOwn` is set at that time.
 
+    /// The room that a beam takes for its rays with the first of them, when nobody knows how many will come.
+    static constexpr std::size_t usualRayRoom = 4;
     /// A ray whose key is taken gets the largest key plus one. Inline, as every ray joins a beam at each step.
     [[gnu::always_inline]] bool AddRay(Ray* ray) {
-        constexpr std::size_t usualSize = 4;
-        Reserve(usualSize);
+        Reserve(usualRayRoom);
         AddToHeld(ray, beamId);
         return true;
     }

@@ -118,6 +118,7 @@ protected:
             beam->AddRay(NewRay(key, {0, 0, 0}, {1, 0.2 * key, 0}));
         beam->AddRay(NewRay(3, {0, 0, 0}, {-1, 0, 0}));
         beam->AddTriRays(TriRayList({{.rayIds = {0, 1, 2}}}));
+        beam->sourceName = "hall";
         record.AddBeamRaysp(beam);
     }
 
@@ -127,6 +128,11 @@ protected:
         EXPECT_EQ(beam->getRayFromId(3)->length, 1);
         EXPECT_EQ(near->currentBeam->GetRaysCount(), 2);
         EXPECT_EQ(far->currentBeam->GetRaysCount(), 1);
+        // The collecting beams come from the beam's source and do not own what they collect.
+        for (const Interface* wall : {near.get(), far.get()}) {
+            EXPECT_EQ(wall->currentBeam->sourceName, "hall");
+            EXPECT_FALSE(wall->currentBeam->rayOwn);
+        }
     }
 
     std::unique_ptr<Interface> far = Wall({5, -9, 0}, {5, 9, 0});

@@ -32,6 +32,14 @@ namespace {
     if (BeamQUICK* collecting = interface->currentBeam;
         collecting && !interface->detection && collecting->GetRaysCount() > 0) {
         Collect(*collecting, ray);
+    } else if (!interface->detection) {
+        // What NextBeam does without a detector. A beam started here takes the room that the ray would have it
+        // take, right as it is made, where the compiler knows its lists to be empty.
+        bool started = false;
+        BeamQUICK& taker = interface->CollectingFor(beam.volume, BeamQUICK::usualRayRoom, started);
+        if (started)
+            taker.sourceName = beam.sourceName;
+        interface->ReceiveRay(ray);
     } else {
         interface->NextBeam(&beam);
         interface->ReceiveRay(ray);
