@@ -53,7 +53,9 @@ bool LaunchContinuation(const BeamQUICK& collected, NewRays& rays, SharedTestRay
                         RecordOf recordOf) {
     if (rays.empty())
         return false;
+    // The room for the rays is taken right as the beam is made, where the compiler knows its lists to be empty.
     auto beam = std::make_unique<BeamQUICK>();
+    beam->ReserveNew(rays.size());
     beam->sourceName = collected.sourceName;
     testRays.AddTo(*beam);
     beam->AddTriRays(*collected.GetTriRaysp());
