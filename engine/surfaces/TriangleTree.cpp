@@ -163,7 +163,7 @@ BUILT_FOR_EACH_KIND void TriangleTree::NearestHits(const Vec3& origin, const Vec
     // is: every leaf is asked instead.
     const QuadBits boxesServe =
         (distance <= farthestOrigin) & (alongSize <= static_cast<double>(std::numeric_limits<float>::max()));
-    if ((boxesServe[0] & boxesServe[1] & boxesServe[2]) == 0) [[unlikely]] {
+    if (AxesSet(boxesServe) != 7U) [[unlikely]] {
         const QuadBits fits = (distance <= farthestOrigin) & (alongSize <= std::numeric_limits<double>::max());
         if ((fits[0] & fits[1] & fits[2]) != 0)
             AskEveryLeaf(origin, direction, window, hits);
@@ -293,7 +293,8 @@ BUILT_FOR_EACH_KIND void TriangleTree::NearestHits(const Vec3& origin, const Vec
     };
     // Spelled out case by case: a fold over the eight patterns does the same, but the compiler lays the eight searches
     // out worse for it, and the whole calculation took some 1.5 % more instructions.
-    switch (AxesSet(backwards != 0)) {
+    // Only the sign bits are read, which are set exactly where the step is backwards.
+    switch (AxesSet(backwards)) {
     case 0:
         search(std::integral_constant<unsigned, 0>());
         break;
