@@ -279,7 +279,6 @@ std::vector<Ray*> CatchStrongest(const CatchGrid& grid, std::span<const int> ids
         return strongest;
     }
 
-    const std::vector<StrongestAt> first = StartComparing(points);
     // A ray asks its volume for the path-loss model, which each volume reads from its parameters once.
     for (const auto& [id, volume] : Volume::volumeMap())
         volume->Optics();
@@ -287,32 +286,40 @@ std::vector<Ray*> CatchStrongest(const CatchGrid& grid, std::span<const int> ids
     // them costs nothing.
     constexpr std::size_t runBeams = 32;
     const std::size_t runCount = (ids.size() + runBeams - 1) / runBeams;
-    std::atomic<std::size_t> nextRun = 0;
     const auto threadCount = static_cast<std::size_t>(pool->Size());
     std::vector<CacheLineApart<std::optional<Finds>>> byThread(threadCount);
-    pool->ForEachThread(threadCount, [&](std::size_t, std::size_t, std::size_t thread) {
-        Finds& finds = byThread[thread].value.emplace(first, grid);
-        for (std::size_t run = nextRun++; run < runCount; run = nextRun++) {
-            const std::size_t begin = run * runBeams;
-            OfferRays(task, ids, begin, std::min(begin + runBeams, ids.size()), finds);
-        }
-    });
-    // Each point's finds are merged on the thread that takes the point.
-    pool->ForShares(points.size(), threadCount, [&](std::size_t begin, std::size_t end, std::size_t) {
-        for (std::size_t point = begin; point < end; ++point) {
-            StrongestAt& merged = byThread.front().value->strongest[point];
-            for (std::size_t thread = 1; thread < threadCount; ++thread)
-                merged.Merge(byThread[thread].value->strongest[point]);
-            strongest[point] = merged.strongest.Found();
-        }
-    });
-    if (counts) {
+    // The threads start the later beams from what all of them found in the earlier ones, which are what one thread
+    // would have found there: so they pass over nearly as many beams as one thread would.
+    Finds start(StartComparing(points), grid);
+    std::size_t done = 0;
+    if (counts)
         *counts = {};
-        for (const auto& finds : byThread) {
-            counts->beams += finds.value->counts.beams;
-            counts->beamsPassedOver += finds.value->counts.beamsPassedOver;
+    for (const std::size_t phaseEnd : {runCount / 8, runCount}) {
+        std::atomic<std::size_t> nextRun = done;
+        pool->ForEachThread(threadCount, [&](std::size_t, std::size_t, std::size_t thread) {
+            Finds& finds = byThread[thread].value.emplace(start);
+            for (std::size_t run = nextRun++; run < phaseEnd; run = nextRun++) {
+                const std::size_t begin = run * runBeams;
+                OfferRays(task, ids, begin, std::min(begin + runBeams, ids.size()), finds);
+            }
+        });
+        done = phaseEnd;
+        // The finds are merged by power and then by the order of the rays.
+        for (std::size_t point = 0; point < points.size(); ++point) {
+            StrongestAt& merged = start.strongest[point];
+            for (std::size_t thread = 0; thread < threadCount; ++thread)
+                merged.Merge(byThread[thread].value->strongest[point]);
+            start.bars.Raise(point, merged.strongest.Bar());
+        }
+        if (counts) {
+            for (const auto& finds : byThread) {
+                counts->beams += finds.value->counts.beams;
+                counts->beamsPassedOver += finds.value->counts.beamsPassedOver;
+            }
         }
     }
+    for (std::size_t point = 0; point < points.size(); ++point)
+        strongest[point] = start.strongest[point].strongest.Found();
     return strongest;
 }
 
