@@ -11,7 +11,7 @@ inline void CatchBars::JoinHalves(std::size_t level, std::size_t row, std::size_
 
 CatchBars::CatchBars(const CatchGrid& grid) : m_grid(&grid), m_rows(grid.RowCount()), m_columns(grid.ColumnCount()) {
     const std::size_t cellCount = m_rows * m_columns;
-    const auto levels = static_cast<std::size_t>(std::bit_width(m_columns));
+    const std::size_t levels = std::bit_width(m_columns);
     m_lowest.resize(levels * cellCount);
     for (std::size_t cell = 0; cell < cellCount; ++cell) {
         for (const CatchSphere& sphere : grid.InCell(cell)) {

@@ -23,7 +23,7 @@ public:
         if (cells.firstRow >= cells.endRow || width == 0)
             return true;
         // Two runs of a power of two cells, which may overlap, cover the columns of each row.
-        const int level = std::bit_width(width) - 1;
+        const std::size_t level = std::bit_width(width) - 1;
         const std::size_t secondColumn = cells.endColumn - (std::size_t{1} << level);
         for (std::size_t row = cells.firstRow; row < cells.endRow; ++row) {
             const double* lowest = &m_lowest[(level * m_rows + row) * m_columns];
