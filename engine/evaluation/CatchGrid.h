@@ -77,6 +77,36 @@ public:
         }
     }
 
+    /// Cells hold the spheres by where their centres lie, in rows along y and columns along x; row r, column c is
+    /// cell r x ColumnCount() + c. None while there are no spheres.
+    std::size_t RowCount() const { return m_spheres.empty() ? 0 : static_cast<std::size_t>(m_rows.count); }
+    std::size_t ColumnCount() const { return m_spheres.empty() ? 0 : static_cast<std::size_t>(m_columns.count); }
+    std::span<const CatchSphere> InCell(std::size_t cell) const {
+        return {m_spheres.data() + m_cellStarts[cell], m_cellStarts[cell + 1] - m_cellStarts[cell]};
+    }
+
+    /// Rows and columns from the first to before the end.
+    struct Cells {
+        std::size_t firstRow = 0;
+        std::size_t endRow = 0;
+        std::size_t firstColumn = 0;
+        std::size_t endColumn = 0;
+    };
+    /// The cells that hold every sphere whose centre lies less than its radius beyond these bounds along x and along
+    /// y, as BeamQUICK::containsPoint asks of a box. None where a bound is not a number, for no centre lies there.
+    Cells CellsNear(double xLow, double xHigh, double yLow, double yHigh) const {
+        xLow -= m_reach;
+        xHigh += m_reach;
+        yLow -= m_reach;
+        yHigh += m_reach;
+        if (m_spheres.empty() || !(xLow <= xHigh) || !(yLow <= yHigh))
+            return {};
+        // A cell number never falls as the value grows, and the spheres were placed by the same numbers.
+        return {static_cast<std::size_t>(m_rows.CellOf(yLow)), static_cast<std::size_t>(m_rows.CellOf(yHigh)) + 1,
+                static_cast<std::size_t>(m_columns.CellOf(xLow)),
+                static_cast<std::size_t>(m_columns.CellOf(xHigh)) + 1};
+    }
+
 private:
     struct Interval {
         /// Keeps the t for which start + t x step lies within the bounds; false when none is left. `perStep` is

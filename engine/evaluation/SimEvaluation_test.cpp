@@ -1,6 +1,9 @@
 #include "engine/base/ErrorLog_test.h"
+#include "engine/base/SharedValue.h"
+#include "engine/base/WorkerPool.h"
 #include "engine/evaluation/CatchGrid.h"
 #include "engine/evaluation/SimControl.h"
+#include "engine/evaluation/StrongestCatch.h"
 #include "engine/evaluation/TestFloor_test.h"
 #include "engine/fdtd/FDTDWrapper.h"
 #include "engine/geometry/Layout.h"
@@ -240,6 +243,107 @@ TEST(TestPointPass, CatchesTheSameRaysInTheSameOrderAsThePlainMethod) {
                 catches += point->GetCaughtRays().size();
             }
             EXPECT_GT(catches, 100U);
+        }
+    }
+}
+
+TEST(TestPointPass, FindsTheStrongestRayOfEachPointAsOfferingItEveryRayItCatches) {
+    // Rooms and a wall that the rays cross again and again, so that most beams, coming later and weaker, are passed
+    // over without their rays being walked; and a model whose gain does not simply fall, which has no such bound.
+    const std::pair<eParamValue, bool> models[] = {
+        {PV_PATHLOSS_EXPONENT, true}, {PV_PATHLOSS_ITU_INH_NLOS, true}, {PV_PATHLOSS_WINNER_PLUS, false}};
+    for (const auto& [model, passesOver] : models) {
+        std::mt19937 random(9);
+        const auto between = [&](double low, double high) { return std::uniform_real_distribution(low, high)(random); };
+        TestFloor floor({.in3d = true, .rayGapDegrees = 6, .pathLoss = model});
+        floor.AddRooms(4, 2);
+        floor.AddWall(1, -1, 9, -8, "Brick (ITU)", 0.3, PV_LOSS_CONDUCT_PERMITTIVITY);
+        floor.AddSource(7.3, -1.9, 2.5);
+        for (int point = 0; point < 80; ++point)
+            floor.AddPoint(between(0, 20), between(-10, 0), between(0.5, 1.5), between(0.2, 1.5));
+        // Beyond the reach of every ray, so that its bar never rises.
+        floor.AddPoint(300, -300, 1);
+        ASSERT_EQ(floor.Run(), CalculationOutcome::Complete);
+
+        const std::vector<TestPoint*>& points = floor.building.testPoints;
+        std::vector<int> ids;
+        for (const EMRadiation* radiation : floor.driver.GetEvaluatedData()->emRadiations)
+            ids.insert(ids.end(), radiation->beamIds.begin(), radiation->beamIds.end());
+        // Every ray offered to every point that catches it, in their order.
+        std::vector<Ray*> plain;
+        for (TestPoint* point : points) {
+            StrongestRay strongest = point->StartComparing();
+            const Coordinates& centre = point->GetCentre();
+            const CoordQUICK at(centre[0], centre[1], centre[2]);
+            for (const int id : ids) {
+                BeamQUICK& beam = *GETBEAM(id);
+                if (!beam.containsPoint(&at, point->GetRayCatchSize()))
+                    continue;
+                for (Ray* ray : *beam.GetRaysVecp()) {
+                    double squaredDistance = 0;
+                    bool fetched = false;
+                    if (TestPoint::Catches(ray->origin.Quick(), ray->direction.Quick(), ray->length,
+                                           {centre[0], centre[1], centre[2]}, point->GetRayCatchSize(),
+                                           &squaredDistance))
+                        strongest.OfferCaught(*ray, squaredDistance, fetched);
+                }
+            }
+            plain.push_back(strongest.Found());
+        }
+        ASSERT_GT(std::ranges::count(plain, nullptr), 0) << "a point that no ray reaches";
+        ASSERT_GT(std::ranges::count_if(plain, [](Ray* ray) { return ray != nullptr; }), 40);
+
+        const CatchGrid grid = CatchGrid::Of(points, &TestPoint::GetRayCatchSize);
+        const SharedValue going(false);
+        StrongestCatchCounts counts;
+        EXPECT_EQ(CatchStrongest(grid, ids, points, nullptr, going, &counts), plain) << model;
+        EXPECT_EQ(counts.beams, ids.size());
+        // Where the open space's model has no bound, only the beams within the walls, which keep their own, are.
+        if (passesOver)
+            EXPECT_GT(counts.beamsPassedOver, counts.beams / 2) << model;
+        else
+            EXPECT_LT(counts.beamsPassedOver, counts.beams / 10) << model;
+        for (const int threads : {2, 5}) {
+            WorkerPool pool(threads);
+            EXPECT_EQ(CatchStrongest(grid, ids, points, &pool, going, &counts), plain) << model << " " << threads;
+            EXPECT_EQ(counts.beams, ids.size());
+        }
+    }
+}
+
+TEST(TestPointPass, TheUpperBoundOfAFallingGainHoldsAtEveryLongerPath) {
+    // The catch bounds the power that a beam brings anywhere from the upper bound of the gain at its shortest path.
+    const std::pair<eParamValue, double> falling[] = {
+        {PV_NONE, -1},
+        {PV_PATHLOSS_FREE_SPACE, -1},
+        {PV_PATHLOSS_EXPONENT, 3.5},
+        {PV_PATHLOSS_EXPONENT, 0},
+        {PV_PATHLOSS_ITU_INH_LOS, -1},
+        {PV_PATHLOSS_ITU_INH_NLOS, -1},
+        {PV_PATHLOSS_ITU_UMI_LOS, -1},
+        {PV_PATHLOSS_WINNER_II_A1, -1},
+        {PV_PATHLOSS_WINNER_II_B1, -1},
+    };
+    // Powers of two and their neighbours, where the bounds step; the breakpoint of the one model that has one.
+    std::vector<double> metres = {1e-3, 0.25, 0.5, 1, 2, 3.7, 64, 146, 999, 1000, 4096, 3e4, 1e11, 1e300, HUGE_VAL};
+    for (const double value : std::vector(metres)) {
+        metres.push_back(std::nextafter(value, 0.0));
+        metres.push_back(std::nextafter(value, HUGE_VAL));
+    }
+    std::ranges::sort(metres);
+    for (const double wavelengthM : {3e8 / 2.437e9, 3e8 / 5.2e9}) {
+        for (const auto& [model, exponent] : falling) {
+            ASSERT_TRUE(PathGainFallsWithDistance(model, exponent)) << model;
+            const PathGainBounds bounds(model, exponent, wavelengthM);
+            for (std::size_t shortest = 0; shortest < metres.size(); ++shortest) {
+                const std::optional<GainBoundsDb> gain = bounds.At(metres[shortest]);
+                if (!gain)
+                    continue;
+                for (std::size_t longer = shortest; longer < metres.size(); ++longer) {
+                    ASSERT_LE(PathGainDb(model, exponent, metres[longer], wavelengthM), gain->high)
+                        << model << " from " << metres[shortest] << " at " << metres[longer];
+                }
+            }
         }
     }
 }

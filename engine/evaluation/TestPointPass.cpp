@@ -5,7 +5,9 @@
 #include "engine/base/CacheLineApart.h"
 #include "engine/base/ProcessorKinds.h"
 #include "engine/base/WorkerPool.h"
+#include "engine/evaluation/CatchBars.h"
 #include "engine/evaluation/CatchGrid.h"
+#include "engine/evaluation/StrongestCatch.h"
 #include "engine/propagation/BeamQUICK.h"
 #include "engine/propagation/EMRadiation.h"
 #include "engine/propagation/TestPoint.h"
@@ -13,7 +15,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -141,50 +146,137 @@ private:
     const VolumeOptics* m_optics = nullptr;
 };
 
+/// The most power in dBW, before a point's gain, that any ray of a beam can bring to a point that catches it; none
+/// where that is not simply bounded. Keeps the bounds of the path gain from one beam to the next, which mostly share
+/// them.
+class MostPowerOfBeam {
+public:
+    std::optional<double> operator()(std::span<Ray* const> rays, CatchOptics& opticsOf) {
+        if (rays.empty())
+            return std::nullopt;
+        const Ray& first = *rays.front();
+        const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+        double mostStartDb = -HUGE_VAL;
+        double leastPathM = HUGE_VAL;
+        for (const Ray* ray : rays) {
+            // Behind a knife edge a ray may lose less than nothing, so a diffracted ray's power has no such bound.
+            if (ray->isDiffractSource || ray->volumeId != first.volumeId ||
+                ray->propagationModel != first.propagationModel ||
+                bits(ray->pathLossExponent) != bits(first.pathLossExponent) ||
+                bits(ray->wavelength) != bits(first.wavelength))
+                return std::nullopt;
+            const double startDb = ray->sourcePowerDB + ray->powerLossDB;
+            if (std::isnan(startDb) || std::isnan(ray->startPhaseDist))
+                return std::nullopt;
+            mostStartDb = std::max(mostStartDb, startDb);
+            leastPathM = std::min(leastPathM, ray->startPhaseDist);
+        }
+
+        // What each ray takes from its volume before its power is compared.
+        const VolumeOptics* optics = opticsOf(first.volumeId);
+        const double index = optics ? optics->refractiveIndex : 1;
+        const eParamValue model =
+            optics ? optics->propagationModel.value_or(first.propagationModel) : first.propagationModel;
+        const double exponent =
+            optics ? optics->pathLossExponent.value_or(first.pathLossExponent) : first.pathLossExponent;
+        // A point at a distance d of a ray's origin lies start + d x index along its path, which is no shorter than
+        // the start with an index of at least 0.
+        if (!(index >= 0))
+            return std::nullopt;
+        if (!m_bounds || !m_bounds->AreFor(model, exponent, first.wavelength)) {
+            m_bounds.emplace(model, exponent, first.wavelength);
+            m_falls = PathGainFallsWithDistance(model, exponent);
+        }
+        // Where the gain falls with distance, so do the upper bounds, which rest on the binary exponent of the
+        // distance or of the amplitude: the upper bound at the shortest path holds the gain as computed at any
+        // longer one. (The models whose gain falls have no breakpoint before infinity.)
+        const std::optional<GainBoundsDb> gain = m_falls ? m_bounds->At(leastPathM) : std::nullopt;
+        if (!gain)
+            return std::nullopt;
+        // A ray's power before the gain is start + path gain, and a sum never falls as an operand grows.
+        return mostStartDb + gain->high;
+    }
+
+private:
+    std::optional<PathGainBounds> m_bounds;
+    bool m_falls = false;
+};
+
+/// What one thread has found.
+struct Finds {
+    explicit Finds(std::vector<StrongestAt> start, const CatchGrid& grid) : strongest(std::move(start)), bars(grid) {}
+
+    std::vector<StrongestAt> strongest;
+    /// Each point's StrongestRay::Bar.
+    CatchBars bars;
+    StrongestCatchCounts counts;
+};
+
 /// Offers the rays of the beams with the ids from `first` to `end`, in their order, to the strongest of every point
 /// that catches them.
 // The walk through the grid, the tests of the spheres and the comparison are all inlined, however many they are, so
 // that the compiler keeps the ray and the grid in registers across them rather than reloading them around calls.
 BUILT_FOR_EACH_KIND [[gnu::flatten]] void OfferRays(const TestPointTask& task, std::span<const int> ids,
-                                                    std::size_t first, std::size_t end,
-                                                    std::vector<StrongestAt>& strongest) {
+                                                    std::size_t first, std::size_t end, Finds& finds) {
     CatchOptics opticsOf;
+    MostPowerOfBeam mostPowerOf;
     // Held apart from the vectors, which the compiler would otherwise read again after every write to a ray.
-    StrongestAt* const strongestOf = strongest.data();
+    StrongestAt* const strongestOf = finds.strongest.data();
     for (std::size_t place = first; place < end; ++place) {
         const BeamQUICK* beam = GETBEAM(ids[place]);
         if (!beam)
             continue;
         if (task.stopFlag.Get())
             return;
+        ++finds.counts.beams;
         const std::span<Ray* const> rays = *beam->GetRaysVecp();
+        // A point catches a ray only within the beam's box widened by its radius. Where no point there could take
+        // any ray of the beam, the rays are not walked, and every point keeps what it had, as it would have.
+        if (const std::optional<double> mostDbw = mostPowerOf(rays, opticsOf);
+            mostDbw &&
+            finds.bars.NoneBelow(task.grid.CellsNear(beam->minX, beam->maxX, beam->minY, beam->maxY), *mostDbw)) {
+            for (Ray* ray : rays) {
+                ray->setRaySuccess(false);
+                ray->successDist = -1;
+            }
+            ++finds.counts.beamsPassedOver;
+            continue;
+        }
         for (std::size_t number = 0; number < rays.size(); ++number) {
             Ray& ray = *rays[number];
             bool fetched = false;
             CatchRay(task.grid, *beam, ray, [&](std::size_t point, double squaredDistance) {
                 StrongestAt& found = strongestOf[point];
                 found.strongest.OfferCaught(ray, squaredDistance, fetched, opticsOf);
-                if (found.strongest.Found() == &ray)
+                if (found.strongest.Found() == &ray) {
                     found.position = std::uint64_t{place} << 32 | number;
+                    finds.bars.Raise(point, found.strongest.Bar());
+                }
             });
         }
     }
 }
 
+} // namespace
+
 /// Compares each ray while it is at hand, and needs no memory for the catches however large the test points are.
 /// On a pool, the threads take runs of beams in their order as they become free, each thread comparing its own rays
 /// for every point, and the finds are merged by power and then by the order of the rays: so the outcome is that of
 /// one thread to the last bit, whichever thread took which beams.
-void CatchStrongest(const TestPointTask& task, std::span<const int> ids, const std::vector<TestPoint*>& points,
-                    WorkerPool* pool) {
-    std::vector<StrongestAt> first = StartComparing(points);
+std::vector<Ray*> CatchStrongest(const CatchGrid& grid, std::span<const int> ids, const std::vector<TestPoint*>& points,
+                                 WorkerPool* pool, const SharedValue& stopFlag, StrongestCatchCounts* counts) {
+    const TestPointTask task = {{}, grid, stopFlag};
+    std::vector<Ray*> strongest(points.size(), nullptr);
+    if (pool && pool->Size() < 2)
+        pool = nullptr;
     if (!pool) {
-        OfferRays(task, ids, 0, ids.size(), first);
-        for (std::size_t point = 0; point < points.size(); ++point) {
-            if (Ray* ray = first[point].strongest.Found())
-                points[point]->AddRay(ray);
-        }
-        return;
+        Finds finds(StartComparing(points), grid);
+        OfferRays(task, ids, 0, ids.size(), finds);
+        for (std::size_t point = 0; point < points.size(); ++point)
+            strongest[point] = finds.strongest[point].strongest.Found();
+        if (counts)
+            *counts = finds.counts;
+        return strongest;
     }
 
     // A ray asks its volume for the path-loss model, which each volume reads from its parameters once.
@@ -194,29 +286,42 @@ void CatchStrongest(const TestPointTask& task, std::span<const int> ids, const s
     // them costs nothing.
     constexpr std::size_t runBeams = 32;
     const std::size_t runCount = (ids.size() + runBeams - 1) / runBeams;
-    std::atomic<std::size_t> nextRun = 0;
     const auto threadCount = static_cast<std::size_t>(pool->Size());
-    std::vector<CacheLineApart<std::vector<StrongestAt>>> byThread(threadCount);
-    pool->ForEachThread(threadCount, [&](std::size_t, std::size_t, std::size_t thread) {
-        std::vector<StrongestAt>& strongest = byThread[thread].value = first;
-        for (std::size_t run = nextRun++; run < runCount; run = nextRun++) {
-            const std::size_t begin = run * runBeams;
-            OfferRays(task, ids, begin, std::min(begin + runBeams, ids.size()), strongest);
+    std::vector<CacheLineApart<std::optional<Finds>>> byThread(threadCount);
+    // The threads start the later beams from what all of them found in the earlier ones, which are what one thread
+    // would have found there: so they pass over nearly as many beams as one thread would.
+    Finds start(StartComparing(points), grid);
+    std::size_t done = 0;
+    if (counts)
+        *counts = {};
+    for (const std::size_t phaseEnd : {runCount / 8, runCount}) {
+        std::atomic<std::size_t> nextRun = done;
+        pool->ForEachThread(threadCount, [&](std::size_t, std::size_t, std::size_t thread) {
+            Finds& finds = byThread[thread].value.emplace(start);
+            for (std::size_t run = nextRun++; run < phaseEnd; run = nextRun++) {
+                const std::size_t begin = run * runBeams;
+                OfferRays(task, ids, begin, std::min(begin + runBeams, ids.size()), finds);
+            }
+        });
+        done = phaseEnd;
+        // The finds are merged by power and then by the order of the rays.
+        for (std::size_t point = 0; point < points.size(); ++point) {
+            StrongestAt& merged = start.strongest[point];
+            for (std::size_t thread = 0; thread < threadCount; ++thread)
+                merged.Merge(byThread[thread].value->strongest[point]);
+            start.bars.Raise(point, merged.strongest.Bar());
         }
-    });
-    // Each point's finds are merged, and its ray added, on the thread that takes the point.
-    pool->ForShares(points.size(), threadCount, [&](std::size_t begin, std::size_t end, std::size_t) {
-        for (std::size_t point = begin; point < end; ++point) {
-            StrongestAt& merged = byThread.front().value[point];
-            for (std::size_t thread = 1; thread < threadCount; ++thread)
-                merged.Merge(byThread[thread].value[point]);
-            if (Ray* ray = merged.strongest.Found())
-                points[point]->AddRay(ray);
+        if (counts) {
+            for (const auto& finds : byThread) {
+                counts->beams += finds.value->counts.beams;
+                counts->beamsPassedOver += finds.value->counts.beamsPassedOver;
+            }
         }
-    });
+    }
+    for (std::size_t point = 0; point < points.size(); ++point)
+        strongest[point] = start.strongest[point].strongest.Found();
+    return strongest;
 }
-
-} // namespace
 
 bool SimEvaluation::UpdateTestPoints() {
     const std::vector<TestPoint*>& points = TestPoint::testPointList();
@@ -230,7 +335,11 @@ bool SimEvaluation::UpdateTestPoints() {
     if (pool && pool->Size() < 2)
         pool = nullptr;
     if (m_powersOnly) {
-        CatchStrongest({{}, grid, stopFlag}, TracedBeamIds(*resultsDoc), points, pool);
+        const std::vector<Ray*> strongest = CatchStrongest(grid, TracedBeamIds(*resultsDoc), points, pool, stopFlag);
+        for (std::size_t point = 0; point < points.size(); ++point) {
+            if (strongest[point])
+                points[point]->AddRay(strongest[point]);
+        }
     } else {
         const std::vector<BeamQUICK*> beams = TracedBeams(*resultsDoc);
         const TestPointTask task = {beams, grid, stopFlag};

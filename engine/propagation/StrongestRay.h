@@ -48,6 +48,22 @@ public:
     Ray* Found() const { return m_ray; }
     double PowerDbw() const { return m_powerDbw; }
 
+    /// The most power in dBW, before the point's gain, that a ray may bring and still not be taken (minus infinity
+    /// while there is none): a ray's power is its power before the gain plus the gain, and a sum never falls as an
+    /// operand grows.
+    double Bar() const {
+        if (!m_ray)
+            return -HUGE_VAL;
+        // The difference may round up, and then lies only a step or two above the bar.
+        double bar = m_powerDbw - m_gainDb;
+        for (int step = 0; step < 4; ++step) {
+            if (bar + m_gainDb <= m_powerDbw)
+                return bar;
+            bar = std::nextafter(bar, -HUGE_VAL);
+        }
+        return -HUGE_VAL;
+    }
+
 private:
     /// For a ray that reaches past the point, this distance from its origin.
     void Compare(Ray& ray, double distance) {

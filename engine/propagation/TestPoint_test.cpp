@@ -103,6 +103,30 @@ TEST_F(Catching, FindsTheSameMaximumAsAskingEveryRay) {
     }
 }
 
+TEST_F(Catching, TheBarIsTheMostPowerBeforeTheGainThatTheStrongestStillKeeps) {
+    // Gains whose sums with the powers round, up or down, and some that are far larger than the powers' steps.
+    std::mt19937 random(6);
+    std::uniform_real_distribution unit(0.0, 1.0);
+    for (const double gainDb : {0.0, 3.0, 0.1, -7.3, 1e-13, 123.456, -0.30000000000000004}) {
+        SetGain(gainDb);
+        StrongestRay strongest = point.StartComparing();
+        EXPECT_EQ(strongest.Bar(), -HUGE_VAL);
+        for (int trial = 0; trial < 200; ++trial) {
+            point.ClearRays();
+            Ray* ray = Catch({0, 0, 0}, {20, 0, 0});
+            ray->sourcePowerDB = 10 * unit(random) - 5;
+            ray->powerLossDB = -unit(random);
+            strongest = point.StartComparing();
+            strongest.Offer(*ray);
+            ASSERT_EQ(strongest.Found(), ray);
+            const double bar = strongest.Bar();
+            // A ray that brings the bar before the gain is not taken, and the bar lies no lower than rounding needs.
+            ASSERT_LE(bar + gainDb, strongest.PowerDbw()) << gainDb << " " << trial;
+            ASSERT_LE(strongest.PowerDbw() - gainDb - bar, 1e-13) << gainDb << " " << trial;
+        }
+    }
+}
+
 TEST_F(Catching, OffersOfCaughtRaysFindWhatPlainOffersFind) {
     // Rays from all around that pass the point at all distances and end before or beyond it; those that the point
     // catches are offered both ways, with the distance that the catch found.
