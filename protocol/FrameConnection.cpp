@@ -14,6 +14,9 @@ namespace {
 
 /// The buffer grows by what arrives, not by what the peer announces.
 constexpr std::size_t pieceBytes = 64 << 10;
+/// Room claimed at once for a frame up to this long, so that it arrives without being moved as it grows: claimed
+/// room is only written, and so held, as the text arrives.
+constexpr std::size_t roomAtStart = 4 << 20;
 constexpr std::size_t longFrameBytes = 500;
 
 } // namespace
@@ -81,6 +84,8 @@ long FrameConnection::ReadPiece() {
     }
     const std::size_t total = m_length;
     const std::size_t before = m_text.size();
+    if (before == 0)
+        m_text.reserve(std::min(total, roomAtStart));
     m_text.resize(std::min(total, before + pieceBytes));
     const long count = recv(m_socket.Number(), m_text.data() + before, m_text.size() - before, MSG_DONTWAIT);
     m_text.resize(before + std::max(count, 0L));
