@@ -3,6 +3,7 @@
 #include "protocol/Log.h"
 
 #include <sys/socket.h>
+#include <sys/uio.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +14,9 @@ namespace {
 
 /// The buffer grows by what arrives, not by what the peer announces.
 constexpr std::size_t pieceBytes = 64 << 10;
+/// Room claimed at once for a frame up to this long, so that it arrives without being moved as it grows: claimed
+/// room is only written, and so held, as the text arrives.
+constexpr std::size_t roomAtStart = 4 << 20;
 constexpr std::size_t longFrameBytes = 500;
 
 } // namespace
@@ -80,6 +84,8 @@ long FrameConnection::ReadPiece() {
     }
     const std::size_t total = m_length;
     const std::size_t before = m_text.size();
+    if (before == 0)
+        m_text.reserve(std::min(total, roomAtStart));
     m_text.resize(std::min(total, before + pieceBytes));
     const long count = recv(m_socket.Number(), m_text.data() + before, m_text.size() - before, MSG_DONTWAIT);
     m_text.resize(before + std::max(count, 0L));
@@ -95,19 +101,28 @@ FrameConnection::Sent FrameConnection::Send(std::string_view text, const WakeEve
         errno = EMSGSIZE;
         return Sent::FailedInLength;
     }
-    const auto length = static_cast<std::int32_t>(text.size());
-    std::string frame(reinterpret_cast<const char*>(&length), sizeof length);
-    frame += text;
-
+    auto length = static_cast<std::int32_t>(text.size());
+    // The length and the text go out as one frame from where they are, rather than from a copy of both: a system of a
+    // thousand walls is half a megabyte.
+    std::size_t unsent = sizeof length + text.size();
     const auto deadline = steady_clock::now() + timeout;
-    for (std::string_view rest = frame; !rest.empty();) {
-        const long count = send(m_socket.Number(), rest.data(), rest.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    while (unsent > 0) {
+        const std::size_t textUnsent = std::min(unsent, text.size());
+        iovec pieces[2];
+        std::size_t pieceCount = 0;
+        if (const std::size_t lengthUnsent = unsent - textUnsent; lengthUnsent > 0)
+            pieces[pieceCount++] = {reinterpret_cast<char*>(&length) + (sizeof length - lengthUnsent), lengthUnsent};
+        if (textUnsent > 0)
+            pieces[pieceCount++] = {const_cast<char*>(text.data() + (text.size() - textUnsent)), textUnsent};
+        msghdr message{};
+        message.msg_iov = pieces;
+        message.msg_iovlen = pieceCount;
+        const long count = sendmsg(m_socket.Number(), &message, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (count >= 0) {
-            const std::size_t textBefore = std::min(rest.size(), text.size());
-            rest.remove_prefix(count);
-            if (rest.size() < textBefore && LogsProgress(text.size())) {
-                Log::log(OUTPUT_INFO) << "Sent " << textBefore - rest.size() << " remaining " << rest.size()
-                                      << " total " << text.size() << "\n";
+            unsent -= static_cast<std::size_t>(count);
+            if (unsent < textUnsent && LogsProgress(text.size())) {
+                Log::log(OUTPUT_INFO) << "Sent " << textUnsent - unsent << " remaining " << unsent << " total "
+                                      << text.size() << "\n";
             }
             continue;
         }
@@ -122,7 +137,7 @@ FrameConnection::Sent FrameConnection::Send(std::string_view text, const WakeEve
             errno = ETIMEDOUT;
         }
         if (wait != WaitResult::Ready) {
-            return rest.size() > text.size() ? Sent::FailedInLength : Sent::FailedInText;
+            return unsent > text.size() ? Sent::FailedInLength : Sent::FailedInText;
         }
     }
     return Sent::Whole;

@@ -110,15 +110,18 @@ private:
         Set(PN_MED, MediumName(wall.medium));
         Set(PN_ORIENTATION, wall.vertical ? PV_ORIENTATION_VERTICAL : PV_ORIENTATION_HORIZONTAL);
         Set(PN_BARLOSMDL, wall.thinBarrier ? PV_LOSS_CONDUCT_THICKNESS : PV_LOSS_CONDUCT_PERMITTIVITY);
-        APIEvent event(APIEVENT_NEWBARRIER);
-        // A point is an object of the scene, which costs as much to move as to make.
-        std::size_t cornerCount = 0;
-        for (const e_Vector_* corner = wall.points; corner; corner = corner->next)
-            ++cornerCount;
-        event.points.reserve(cornerCount);
-        for (const e_Vector_* corner = wall.points; corner; corner = corner->next)
-            event.points.emplace_back(corner->x, corner->y, corner->z);
-        m_network.ReceiveAPIEvent(&event);
+        // A point is an object of the scene, which costs as much to move as to make: the points of the wall before are
+        // given this wall's values, and only those that it lacks are made.
+        std::vector<Coordinates>& points = m_wall.points;
+        std::size_t count = 0;
+        for (const e_Vector_* corner = wall.points; corner; corner = corner->next, ++count) {
+            if (count < points.size())
+                points[count].SetValues(corner->x, corner->y, corner->z);
+            else
+                points.emplace_back(corner->x, corner->y, corner->z);
+        }
+        points.erase(points.begin() + static_cast<std::ptrdiff_t>(count), points.end());
+        m_network.ReceiveAPIEvent(&m_wall);
     }
 
     void SetRadioDefaults() {
@@ -157,13 +160,19 @@ private:
     int Place(eAPIEvents kind, e_Vector_& location) {
         if (m_system.only2d)
             location.z = 0.0;
-        APIEvent event(kind);
-        event.points.emplace_back(location.x, location.y, location.z);
-        return m_network.ReceiveAPIEvent(&event);
+        m_place.kind = kind;
+        if (m_place.points.empty())
+            m_place.points.emplace_back(location.x, location.y, location.z);
+        else
+            m_place.points.front().SetValues(location.x, location.y, location.z);
+        return m_network.ReceiveAPIEvent(&m_place);
     }
 
     e_System_& m_system;
     OpticElement& m_network;
+    /// Asked again and again, each time with the next object's points: the element reads them and keeps none.
+    APIEvent m_wall{APIEVENT_NEWBARRIER};
+    APIEvent m_place{APIEVENT_NEWTESTPOINT};
 };
 
 } // namespace

@@ -19,6 +19,7 @@ Translation::Translation(const Coordinates& offset)
     renderWithParent = true;
     coord.SetName("coord");
     dir.SetName("dir");
+    ReserveChildren(2);
     AddMemberChild(coord);
     AddMemberChild(dir);
     coord.Initialize();

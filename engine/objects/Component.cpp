@@ -179,7 +179,8 @@ bool Component::PassParameter(eParamName parameterName, const Component* from, C
         to->paramsUpToDate = false;
         return true;
     }
-    Parameter* copy = to->AddParameter(std::make_unique<Parameter>(*source));
+    // The defaults are taken once the copy has its parent, on which they can depend.
+    Parameter* copy = to->AddParameter(std::make_unique<Parameter>(*source, Parameter::WithoutDefaults()));
     copy->Initialize();
     to->AddQuickParameter(copy);
     copy->ProcessParamName();
@@ -191,8 +192,9 @@ Parameter* Component::FindOrMakeParameter(eParamName parameterName, int index) {
     HandOut(parameterName);
     if (Parameter* found = index == noIndex ? GetParameterp(parameterName) : GetParameterIndexp(parameterName, index))
         return found;
+    // Both callers describe what they get, which applies the name's defaults with the parent in place.
     auto made = std::make_unique<Parameter>();
-    made->setParName(parameterName);
+    made->setParNameOnly(parameterName);
     made->SetIndex(index);
     Parameter* added = AddParameter(std::move(made));
     added->Initialize();

@@ -254,6 +254,7 @@ private:
     /// After a setting: lets the heirs read the parameter itself again when it equals what was handed out.
     void LendAgainIfUnchanged(Parameter* parameter);
     void Materialize(eParamName parameterName);
+    /// One that it makes has its name, without the name's defaults: the caller describes it (Describe) next.
     Parameter* FindOrMakeParameter(eParamName parameterName, int index);
     /// The parameter that others read under this name, when it is the one that a setting would change; null
     /// otherwise. Setting it then is as handing it out and lending it again where it is unchanged, which copies it

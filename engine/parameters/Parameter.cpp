@@ -4,12 +4,14 @@
 
 Parameter::Parameter() : SimObject("Parameter") {}
 
-Parameter::Parameter(const Parameter& other)
-    : SimObject(other), group(other.group), showOptions(other.showOptions), paramName(other.paramName),
-      optionsType(other.optionsType), includeZero(other.includeZero), reSimOnChange(other.reSimOnChange),
-      index(other.index), desc(other.desc), m_slots(other.m_slots) {
+Parameter::Parameter(const Parameter& other) : Parameter(other, WithoutDefaults()) {
     ProcessParamName();
 }
+
+Parameter::Parameter(const Parameter& other, WithoutDefaults)
+    : SimObject(other), group(other.group), showOptions(other.showOptions), paramName(other.paramName),
+      optionsType(other.optionsType), includeZero(other.includeZero), reSimOnChange(other.reSimOnChange),
+      index(other.index), desc(other.desc), m_slots(other.m_slots) {}
 
 Parameter::~Parameter() {
     // What other components read through the owner outlives the parameter. An owner that is itself being destroyed is

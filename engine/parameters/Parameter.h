@@ -19,6 +19,10 @@ public:
     Parameter();
     /// The copy has no options, and takes the defaults of its name anew.
     Parameter(const Parameter& other);
+    struct WithoutDefaults {};
+    /// The same copy before it takes the defaults, for a maker that applies them (ProcessParamName) once the copy has
+    /// its parent: what they make of it before then is all made again.
+    Parameter(const Parameter& other, WithoutDefaults);
     Parameter& operator=(const Parameter&) = delete;
     ~Parameter() override;
 
@@ -26,6 +30,9 @@ public:
 
     /// Sets the name and applies its defaults.
     bool setParName(eParamName name);
+    /// Sets the name alone, for a maker that applies its defaults (setParName or ProcessParamName) once the parameter
+    /// has its parent: what they make of it before then is all made again.
+    void setParNameOnly(eParamName name) { paramName = name; }
     /// Applies the name's defaults: type, options, group, flags and range. Whether a change calls for a new
     /// simulation can depend on the parent, so call it again after attaching the parameter.
     bool ProcessParamName();
