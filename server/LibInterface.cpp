@@ -98,7 +98,7 @@ bool LibInterface::Start(bool threaded, bool parallel) {
 
     eval->SetPowersOnly(true);
     eval->SetThreadCount(m_threadCount);
-    EndHeapPreparation();
+    HeapPreparationMeetsCalculation(m_threadCount);
     eval->UpdateReq(EVALREQ_RAYTRACING, true);
     eval->UpdateReq(EVALREQ_TESTPOINTS, true);
     return eval->UpdateStart(threaded, parallel) ||

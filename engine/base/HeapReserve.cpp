@@ -41,7 +41,8 @@ std::thread& Preparing() {
 /// Blocks of this size come from the heap, below the threshold for blocks of their own.
 constexpr std::size_t blockBytes = std::size_t{4} << 20;
 
-/// Raised when a calculation is about to begin: what has not been touched by then is left to it.
+/// Raised when the preparation is to end, mostly as a calculation begins: what has not been touched by then is left to
+/// it.
 std::atomic<bool> enough = false;
 
 /// Whether the kernel fills the stretch in on request, so that the preparing thread holds no memory of the heap's.
@@ -262,6 +263,20 @@ void PrepareHeapInBackground(std::size_t bytes, int threads) {
     } catch (const std::system_error&) {
         // Then the calculations fault their memory in themselves.
     }
+}
+
+void HeapPreparationMeetsCalculation(int threads) {
+    {
+        const std::lock_guard lock(PreparingLock());
+        // The calculation's threads allocate behind the heap's one lock, and one that faults a fresh huge page in
+        // holds it meanwhile: a run of the office on eight threads took half as long again when the preparation had
+        // stopped short of what it asked for. The preparing threads stand back for any other by then, so they only
+        // take what the calculation leaves idle. A calculation on one thread has its processor to itself, and touched
+        // blocks would only be given back at the end, above which the heap hands out fresh pages meanwhile.
+        if (threads > 1 && kernelPopulates && besideWork)
+            return;
+    }
+    EndHeapPreparation();
 }
 
 void EndHeapPreparation() {

@@ -23,6 +23,24 @@ constexpr std::size_t megabyte = std::size_t{1} << 20;
     return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
 
+#ifdef MADV_POPULATE_WRITE
+bool KernelFillsIn() {
+    void* probe = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (probe == MAP_FAILED)
+        return false;
+    const bool fills = madvise(probe, 4096, MADV_POPULATE_WRITE) == 0;
+    munmap(probe, 4096);
+    return fills;
+}
+#endif
+
+/// The resident bytes once they reach `bytes`, or after ten seconds.
+[[maybe_unused]] std::size_t WaitFor(std::size_t bytes) {
+    for (int wait = 0; wait < 200 && ResidentBytes() < bytes; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return ResidentBytes();
+}
+
 } // namespace
 
 // Preparing faults in the pages that the heap hands out next, and those that it has handed out already: what the
@@ -63,27 +81,46 @@ TEST(HeapReserve, AskedAgainForMoreGoesOn) {
     GTEST_SKIP() << "the heap is reserved only with glibc's allocator, and filled in only by a kernel that can";
 #else
     ReserveHeapForCalculations();
-    if (void* probe = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        probe == MAP_FAILED || madvise(probe, 4096, MADV_POPULATE_WRITE) != 0) {
+    if (!KernelFillsIn())
         GTEST_SKIP() << "the kernel cannot fill memory in on request";
-    } else {
-        munmap(probe, 4096);
-    }
-    const auto waitFor = [](std::size_t bytes) {
-        for (int wait = 0; wait < 200 && ResidentBytes() < bytes; ++wait)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return ResidentBytes();
-    };
     // Another test of this program may have made the first 96 MB ready already; the stretch begins with the heap.
     PrepareHeapInBackground(64 * megabyte, 2);
-    waitFor(64 * megabyte);
+    WaitFor(64 * megabyte);
     PrepareHeapInBackground(256 * megabyte, 2);
-    EXPECT_GE(waitFor(256 * megabyte), 240 * megabyte);
+    EXPECT_GE(WaitFor(256 * megabyte), 240 * megabyte);
     // Once a calculation begins, nothing more is made ready.
     EndHeapPreparation();
-    const std::size_t ended = waitFor(0);
+    const std::size_t ended = WaitFor(0);
     PrepareHeapInBackground(400 * megabyte, 2);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_LT(ResidentBytes(), ended + 8 * megabyte);
+#endif
+}
+
+// A calculation on several threads leaves processors idle, and the preparation goes on there up to what was asked:
+// what it has not touched, the calculation's threads would fault in behind the heap's lock. One on a single thread has
+// its processor to itself, and the preparation ends.
+TEST(HeapReserve, GoesOnBesideACalculationOfSeveralThreadsAlone) {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) ||                            \
+    !defined(MADV_POPULATE_WRITE)
+    GTEST_SKIP() << "the heap is reserved only with glibc's allocator, and filled in only by a kernel that can";
+#else
+    ReserveHeapForCalculations();
+    if (!KernelFillsIn())
+        GTEST_SKIP() << "the kernel cannot fill memory in on request";
+    PrepareHeapInBackground(32 * megabyte, 2);
+    WaitFor(32 * megabyte);
+    // Asked again once the work has come, and the calculation begins at once.
+    PrepareHeapInBackground(256 * megabyte, 2);
+    HeapPreparationMeetsCalculation(8);
+    EXPECT_GE(WaitFor(256 * megabyte), 240 * megabyte);
+
+    // Another calculation, on one thread, ends it.
+    PrepareHeapInBackground(512 * megabyte, 2);
+    HeapPreparationMeetsCalculation(1);
+    const std::size_t ended = WaitFor(0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LT(ResidentBytes(), ended + 8 * megabyte);
+    EXPECT_LT(ResidentBytes(), 500 * megabyte);
 #endif
 }
