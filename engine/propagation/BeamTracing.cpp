@@ -66,10 +66,10 @@ bool BeamQUICK::TransmitToInterfaces(InterfaceIndex& index) {
     for (const auto& [key, ray] : rays) {
         if (StopRequest::Pending())
             break;
-        if (const InterfaceIndex::Found found = index.FindNearest(*ray); found.hit) {
+        if (const FoundHit found = index.FindNearest(*ray); found.position >= 0) {
             anyHit = true;
-            ray->SetLength(found.hit.distance);
-            HandOverRay(*this, ray, found.hit.interface, triRaysSent);
+            ray->SetLength(found.distance);
+            HandOverRay(*this, ray, index.Interfaces()[static_cast<std::size_t>(found.position)], triRaysSent);
         }
     }
     EndTransmission(index);

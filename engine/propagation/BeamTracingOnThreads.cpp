@@ -314,12 +314,12 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
                         stopped = true;
                         return false;
                     }
-                    const InterfaceIndex::Found nearest = here.index.Find(ray, here.candidates);
                     FoundHit& hit = here.found[position];
-                    hit = {nearest.hit.distance, nearest.position};
-                    if (nearest.position >= 0) {
-                        ray.SetLength(nearest.hit.distance);
-                        ray.hitInterfaceId = nearest.hit.interface->GetSimObjectID();
+                    hit = here.index.Find(ray, here.candidates);
+                    if (hit.position >= 0) {
+                        ray.SetLength(hit.distance);
+                        ray.hitInterfaceId =
+                            here.index.Interfaces()[static_cast<std::size_t>(hit.position)]->GetSimObjectID();
                         hit.wanted = !SpentRays::UnwantedAfter(ray, here.spent);
                     }
                     return true;
@@ -402,8 +402,7 @@ bool TransmitBeamsToInterfaces(std::span<const int> beamIds, InterfaceIndex& ind
                 here.rays.Visit(first, end, [&here](std::size_t position, Ray& ray) {
                     if (StopRequest::Pending())
                         return false;
-                    const InterfaceIndex::Found nearest = here.index.Find(ray, here.candidates);
-                    here.found[position] = {nearest.hit.distance, nearest.position};
+                    here.found[position] = here.index.Find(ray, here.candidates);
                     return true;
                 });
             },

@@ -48,14 +48,11 @@ public:
 
     InterfaceHit Nearest(Ray& ray);
 
-    /// What Nearest finds, with the position of its interface (-1 for none), without noting the interface as
-    /// reached. Many threads may ask at once, each with a list of its own for the candidates, provided that no ray is
-    /// asked for twice at the same time and the interfaces stay as they are.
-    struct Found {
-        InterfaceHit hit;
-        int position = -1;
-    };
-    Found Find(Ray& ray, std::vector<TriangleTree::Hit>& candidates) const;
+    /// What Nearest finds, by the position of its interface (-1 for none and a distance of noHit), without noting the
+    /// interface as reached; the ray holds the normal. Small enough to come back in registers. Many threads may ask at
+    /// once, each with a list of its own for the candidates, provided that no ray is asked for twice at the same time
+    /// and the interfaces stay as they are.
+    FoundHit Find(Ray& ray, std::vector<TriangleTree::Hit>& candidates) const;
     /// Notes the interface of what Find found, as Nearest does. Inline, for it runs for every ray.
     [[gnu::always_inline]] void NoteReached(int position) {
         if (position >= 0 && !std::exchange(m_isReached[position], true))
@@ -63,8 +60,8 @@ public:
     }
     /// Nearest as Find gives it, for the loop that asks for every ray of a beam in turn: inline, and without moving
     /// the hit once more.
-    Found FindNearest(Ray& ray) {
-        Found found = Find(ray, m_hits);
+    FoundHit FindNearest(Ray& ray) {
+        const FoundHit found = Find(ray, m_hits);
         NoteReached(found.position);
         return found;
     }
@@ -85,10 +82,15 @@ private:
         Role role;
         std::uint64_t meshRevision;
     };
+    /// Two to a cache line.
     struct Face {
         int owner; ///< Interfaces are named by their position in m_interfaces.
-        DirQUICK normal;
+        DirXYZ normal;
     };
+
+    /// Find where the candidates and the analytic surfaces take turns: out of line, so that the common case keeps a
+    /// light frame.
+    [[gnu::noinline]] FoundHit TakeTurns(Ray& ray, const std::vector<TriangleTree::Hit>& candidates) const;
 
     std::vector<Interface*> m_interfaces;
     std::vector<State> m_states;
