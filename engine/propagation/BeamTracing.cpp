@@ -66,7 +66,7 @@ bool BeamQUICK::TransmitToInterfaces(InterfaceIndex& index) {
     for (const auto& [key, ray] : rays) {
         if (StopRequest::Pending())
             break;
-        if (const FoundHit found = index.FindNearest(*ray); found.position >= 0) {
+        if (const InterfaceIndex::Found found = index.FindNearest(*ray); found.position >= 0) {
             anyHit = true;
             ray->SetLength(found.distance);
             HandOverRay(*this, ray, index.Interfaces()[static_cast<std::size_t>(found.position)], triRaysSent);

@@ -314,12 +314,13 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
                         stopped = true;
                         return false;
                     }
+                    const InterfaceIndex::Found nearest = here.index.Find(ray, here.candidates);
                     FoundHit& hit = here.found[position];
-                    hit = here.index.Find(ray, here.candidates);
-                    if (hit.position >= 0) {
-                        ray.SetLength(hit.distance);
+                    hit = {nearest.distance, nearest.position};
+                    if (nearest.position >= 0) {
+                        ray.SetLength(nearest.distance);
                         ray.hitInterfaceId =
-                            here.index.Interfaces()[static_cast<std::size_t>(hit.position)]->GetSimObjectID();
+                            here.index.Interfaces()[static_cast<std::size_t>(nearest.position)]->GetSimObjectID();
                         hit.wanted = !SpentRays::UnwantedAfter(ray, here.spent);
                     }
                     return true;
@@ -402,7 +403,8 @@ bool TransmitBeamsToInterfaces(std::span<const int> beamIds, InterfaceIndex& ind
                 here.rays.Visit(first, end, [&here](std::size_t position, Ray& ray) {
                     if (StopRequest::Pending())
                         return false;
-                    here.found[position] = here.index.Find(ray, here.candidates);
+                    const InterfaceIndex::Found nearest = here.index.Find(ray, here.candidates);
+                    here.found[position] = {nearest.distance, nearest.position};
                     return true;
                 });
             },

@@ -95,7 +95,7 @@ void InterfaceIndex::BuildTree() {
 }
 
 InterfaceHit InterfaceIndex::Nearest(Ray& ray) {
-    const FoundHit found = FindNearest(ray);
+    const Found found = FindNearest(ray);
     InterfaceHit hit;
     if (found.position >= 0) {
         hit.interface = m_interfaces[found.position];
@@ -106,7 +106,7 @@ InterfaceHit InterfaceIndex::Nearest(Ray& ray) {
     return hit;
 }
 
-FoundHit InterfaceIndex::Find(Ray& ray, std::vector<TriangleTree::Hit>& candidates) const {
+InterfaceIndex::Found InterfaceIndex::Find(Ray& ray, std::vector<TriangleTree::Hit>& candidates) const {
     if (ray.TraceAgePastLimit())
         return {};
     m_tree.NearestHits(ray.origin, ray.direction, tieWindow, candidates);
@@ -123,7 +123,7 @@ FoundHit InterfaceIndex::Find(Ray& ray, std::vector<TriangleTree::Hit>& candidat
     return {only.distance, face.owner};
 }
 
-FoundHit InterfaceIndex::TakeTurns(Ray& ray, const std::vector<TriangleTree::Hit>& candidates) const {
+InterfaceIndex::Found InterfaceIndex::TakeTurns(Ray& ray, const std::vector<TriangleTree::Hit>& candidates) const {
     // Built in place: a copy would bring the normal back to unit length, and change its last bits.
     InterfaceHit best;
     // A face's hit that is nearer than the best so far becomes the best.
@@ -160,7 +160,7 @@ FoundHit InterfaceIndex::TakeTurns(Ray& ray, const std::vector<TriangleTree::Hit
 
     ray.hitNormal = best.normal;
     ray.tested = ray.tested || m_hasMeshes;
-    return best ? FoundHit{best.distance, winner} : FoundHit{};
+    return best ? Found{best.distance, winner} : Found{};
 }
 
 void InterfaceIndex::ResetReached() {

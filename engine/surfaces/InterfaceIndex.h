@@ -48,11 +48,16 @@ public:
 
     InterfaceHit Nearest(Ray& ray);
 
-    /// What Nearest finds, by the position of its interface (-1 for none and a distance of noHit), without noting the
-    /// interface as reached; the ray holds the normal. Small enough to come back in registers. Many threads may ask at
+    /// A hit by the position of its interface: -1 for none, with a distance of noHit. Two numbers alone, so that it
+    /// comes back in two registers.
+    struct Found {
+        double distance = noHit;
+        int position = -1;
+    };
+    /// What Nearest finds, without noting the interface as reached; the ray holds the normal. Many threads may ask at
     /// once, each with a list of its own for the candidates, provided that no ray is asked for twice at the same time
     /// and the interfaces stay as they are.
-    FoundHit Find(Ray& ray, std::vector<TriangleTree::Hit>& candidates) const;
+    Found Find(Ray& ray, std::vector<TriangleTree::Hit>& candidates) const;
     /// Notes the interface of what Find found, as Nearest does. Inline, for it runs for every ray.
     [[gnu::always_inline]] void NoteReached(int position) {
         if (position >= 0 && !std::exchange(m_isReached[position], true))
@@ -60,8 +65,8 @@ public:
     }
     /// Nearest as Find gives it, for the loop that asks for every ray of a beam in turn: inline, and without moving
     /// the hit once more.
-    FoundHit FindNearest(Ray& ray) {
-        const FoundHit found = Find(ray, m_hits);
+    Found FindNearest(Ray& ray) {
+        const Found found = Find(ray, m_hits);
         NoteReached(found.position);
         return found;
     }
@@ -90,7 +95,7 @@ private:
 
     /// Find where the candidates and the analytic surfaces take turns: out of line, so that the common case keeps a
     /// light frame.
-    [[gnu::noinline]] FoundHit TakeTurns(Ray& ray, const std::vector<TriangleTree::Hit>& candidates) const;
+    [[gnu::noinline]] Found TakeTurns(Ray& ray, const std::vector<TriangleTree::Hit>& candidates) const;
 
     std::vector<Interface*> m_interfaces;
     std::vector<State> m_states;
