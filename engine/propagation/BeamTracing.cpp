@@ -63,8 +63,10 @@ bool BeamQUICK::TransmitToInterfaces(const std::vector<Interface*>* candidates) 
 bool BeamQUICK::TransmitToInterfaces(InterfaceIndex& index) {
     bool anyHit = false;
     bool triRaysSent = false;
+    // What StopRequest::Pending asks, with the thread's flag read once: handing a ray over leaves it as it was.
+    const SharedValue* const stop = StopRequest::Watched();
     for (const auto& [key, ray] : rays) {
-        if (StopRequest::Pending())
+        if (stop && stop->Get())
             break;
         if (const InterfaceIndex::Found found = index.FindNearest(*ray); found.position >= 0) {
             anyHit = true;

@@ -309,8 +309,10 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
             [&](std::size_t first, std::size_t end, std::size_t share) {
                 const Shared here = {round.RaysOf(), found, index, candidates[share].value, spent};
                 bool stopped = false;
-                here.rays.Visit(first, end, [&here, &stopped](std::size_t position, Ray& ray) {
-                    if (StopRequest::Pending()) {
+                // StopRequest::Pending with the thread's flag read once for the share.
+                const SharedValue* const stop = StopRequest::Watched();
+                here.rays.Visit(first, end, [&here, &stopped, stop](std::size_t position, Ray& ray) {
+                    if (stop && stop->Get()) {
                         stopped = true;
                         return false;
                     }
@@ -400,8 +402,9 @@ bool TransmitBeamsToInterfaces(std::span<const int> beamIds, InterfaceIndex& ind
             [&](std::size_t first, std::size_t end, std::size_t share) {
                 const Shared here = {round.RaysOf(), found, index, candidates[share].value, nullptr};
                 // A ray left out for a stop request is never handed over: the request is seen there too.
-                here.rays.Visit(first, end, [&here](std::size_t position, Ray& ray) {
-                    if (StopRequest::Pending())
+                const SharedValue* const stop = StopRequest::Watched();
+                here.rays.Visit(first, end, [&here, stop](std::size_t position, Ray& ray) {
+                    if (stop && stop->Get())
                         return false;
                     const InterfaceIndex::Found nearest = here.index.Find(ray, here.candidates);
                     here.found[position] = {nearest.distance, nearest.position};
