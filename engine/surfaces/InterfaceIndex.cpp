@@ -90,6 +90,7 @@ void InterfaceIndex::BuildTree() {
             }
         }
     }
+    m_noAnalytic = m_analytic.empty();
     m_tree = TriangleTree(triangles);
     m_treeDue = false;
 }
@@ -110,7 +111,7 @@ InterfaceIndex::Found InterfaceIndex::Find(Ray& ray, std::vector<TriangleTree::H
     if (ray.TraceAgePastLimit())
         return {};
     m_tree.NearestHits(ray.origin, ray.direction, tieWindow, candidates);
-    if (candidates.size() != 1 || !m_analytic.empty())
+    if (candidates.size() != 1 || !m_noAnalytic)
         return TakeTurns(ray, candidates);
 
     // Most rays end on one triangle of a scene that is all meshes, where no turns need taking: what TakeTurns would
