@@ -318,7 +318,7 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
                     }
                     const InterfaceIndex::Found nearest = here.index.Find(ray, here.candidates);
                     FoundHit& hit = here.found[position];
-                    hit = {nearest.distance, nearest.position};
+                    hit = {nearest.distance, static_cast<int>(nearest.position)};
                     if (nearest.position >= 0) {
                         ray.SetLength(nearest.distance);
                         ray.hitInterfaceId =
@@ -407,7 +407,7 @@ bool TransmitBeamsToInterfaces(std::span<const int> beamIds, InterfaceIndex& ind
                     if (stop && stop->Get())
                         return false;
                     const InterfaceIndex::Found nearest = here.index.Find(ray, here.candidates);
-                    here.found[position] = {nearest.distance, nearest.position};
+                    here.found[position] = {nearest.distance, static_cast<int>(nearest.position)};
                     return true;
                 });
             },

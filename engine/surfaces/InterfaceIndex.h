@@ -3,6 +3,7 @@
 #include "engine/base/CacheLineApart.h"
 #include "engine/surfaces/TriangleTree.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -49,10 +50,10 @@ public:
     InterfaceHit Nearest(Ray& ray);
 
     /// A hit by the position of its interface: -1 for none, with a distance of noHit. Two numbers alone, so that it
-    /// comes back in two registers.
+    /// comes back in two registers; the position fills its register, which then needs no merging with what was there.
     struct Found {
         double distance = noHit;
-        int position = -1;
+        std::ptrdiff_t position = -1;
     };
     /// What Nearest finds, without noting the interface as reached; the ray holds the normal. Many threads may ask at
     /// once, each with a list of its own for the candidates, provided that no ray is asked for twice at the same time
@@ -67,7 +68,7 @@ public:
     /// the hit once more.
     Found FindNearest(Ray& ray) {
         const Found found = Find(ray, m_hits);
-        NoteReached(found.position);
+        NoteReached(static_cast<int>(found.position));
         return found;
     }
     /// Ends the collecting beams of the interfaces that Nearest has named since the last call.
