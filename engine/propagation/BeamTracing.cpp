@@ -63,13 +63,15 @@ bool BeamQUICK::TransmitToInterfaces(const std::vector<Interface*>* candidates) 
 bool BeamQUICK::TransmitToInterfaces(InterfaceIndex& index) {
     bool anyHit = false;
     bool triRaysSent = false;
+    // What StopRequest::Pending asks, with the thread's flag read once: handing a ray over leaves it as it was.
+    const SharedValue* const stop = StopRequest::Watched();
     for (const auto& [key, ray] : rays) {
-        if (StopRequest::Pending())
+        if (stop && stop->Get())
             break;
-        if (const InterfaceIndex::Found found = index.FindNearest(*ray); found.hit) {
+        if (const InterfaceIndex::Found found = index.FindNearest(*ray); found.position >= 0) {
             anyHit = true;
-            ray->SetLength(found.hit.distance);
-            HandOverRay(*this, ray, found.hit.interface, triRaysSent);
+            ray->SetLength(found.distance);
+            HandOverRay(*this, ray, index.Interfaces()[static_cast<std::size_t>(found.position)], triRaysSent);
         }
     }
     EndTransmission(index);

@@ -309,17 +309,20 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
             [&](std::size_t first, std::size_t end, std::size_t share) {
                 const Shared here = {round.RaysOf(), found, index, candidates[share].value, spent};
                 bool stopped = false;
-                here.rays.Visit(first, end, [&here, &stopped](std::size_t position, Ray& ray) {
-                    if (StopRequest::Pending()) {
+                // StopRequest::Pending with the thread's flag read once for the share.
+                const SharedValue* const stop = StopRequest::Watched();
+                here.rays.Visit(first, end, [&here, &stopped, stop](std::size_t position, Ray& ray) {
+                    if (stop && stop->Get()) {
                         stopped = true;
                         return false;
                     }
                     const InterfaceIndex::Found nearest = here.index.Find(ray, here.candidates);
                     FoundHit& hit = here.found[position];
-                    hit = {nearest.hit.distance, nearest.position};
+                    hit = {nearest.distance, static_cast<int>(nearest.position)};
                     if (nearest.position >= 0) {
-                        ray.SetLength(nearest.hit.distance);
-                        ray.hitInterfaceId = nearest.hit.interface->GetSimObjectID();
+                        ray.SetLength(nearest.distance);
+                        ray.hitInterfaceId =
+                            here.index.Interfaces()[static_cast<std::size_t>(nearest.position)]->GetSimObjectID();
                         hit.wanted = !SpentRays::UnwantedAfter(ray, here.spent);
                     }
                     return true;
@@ -399,11 +402,12 @@ bool TransmitBeamsToInterfaces(std::span<const int> beamIds, InterfaceIndex& ind
             [&](std::size_t first, std::size_t end, std::size_t share) {
                 const Shared here = {round.RaysOf(), found, index, candidates[share].value, nullptr};
                 // A ray left out for a stop request is never handed over: the request is seen there too.
-                here.rays.Visit(first, end, [&here](std::size_t position, Ray& ray) {
-                    if (StopRequest::Pending())
+                const SharedValue* const stop = StopRequest::Watched();
+                here.rays.Visit(first, end, [&here, stop](std::size_t position, Ray& ray) {
+                    if (stop && stop->Get())
                         return false;
                     const InterfaceIndex::Found nearest = here.index.Find(ray, here.candidates);
-                    here.found[position] = {nearest.hit.distance, nearest.position};
+                    here.found[position] = {nearest.distance, static_cast<int>(nearest.position)};
                     return true;
                 });
             },

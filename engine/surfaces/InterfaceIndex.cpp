@@ -85,46 +85,55 @@ void InterfaceIndex::BuildTree() {
                 if (element.repeatsFace || element.IsDegenerate())
                     continue;
                 triangles.push_back(element);
-                m_faces.push_back({position, element.normal.AsDirection()});
+                Face& face = m_faces.emplace_back(position);
+                face.normal = element.normal.AsDirection();
             }
         }
     }
+    m_noAnalytic = m_analytic.empty();
     m_tree = TriangleTree(triangles);
     m_treeDue = false;
 }
 
 InterfaceHit InterfaceIndex::Nearest(Ray& ray) {
-    return std::move(FindNearest(ray).hit);
+    const Found found = FindNearest(ray);
+    InterfaceHit hit;
+    if (found.position >= 0) {
+        hit.interface = m_interfaces[found.position];
+        hit.distance = found.distance;
+        // Find leaves the hit's normal in the ray, which takes it bit for bit as this does back.
+        hit.normal = ray.hitNormal.Quick();
+    }
+    return hit;
 }
 
 InterfaceIndex::Found InterfaceIndex::Find(Ray& ray, std::vector<TriangleTree::Hit>& candidates) const {
-    // Built in place: a copy would bring the normal back to unit length, and change its last bits.
-    Found found;
-    InterfaceHit& best = found.hit;
     if (ray.TraceAgePastLimit())
-        return found;
+        return {};
     m_tree.NearestHits(ray.origin, ray.direction, tieWindow, candidates);
+    if (candidates.size() != 1 || !m_noAnalytic)
+        return TakeTurns(ray, candidates);
 
-    // Most rays end on one triangle of a scene that is all meshes, where no turns need taking: what the loop below
-    // would come to, with a mesh tested.
+    // Most rays end on one triangle of a scene that is all meshes, where no turns need taking: what TakeTurns would
+    // come to, with a mesh tested. The tree counts no crossing this near the origin, so the hit always takes the lead.
+    static_assert(meshEpsilon > surfaceEpsilon);
+    const TriangleTree::Hit only = candidates.front();
+    const Face& face = m_faces[only.triangle];
+    ray.hitNormal = face.normal;
+    ray.tested = true;
+    return {only.distance, face.owner};
+}
+
+InterfaceIndex::Found InterfaceIndex::TakeTurns(Ray& ray, const std::vector<TriangleTree::Hit>& candidates) const {
+    // Built in place: a copy would bring the normal back to unit length, and change its last bits.
+    InterfaceHit best;
     // A face's hit that is nearer than the best so far becomes the best.
     const auto takeFace = [&](const TriangleTree::Hit& hit) {
         const Face& face = m_faces[hit.triangle];
         best.interface = m_interfaces[face.owner];
         best.distance = hit.distance;
-        best.normal = face.normal;
+        best.normal = face.normal.Quick();
     };
-    if (candidates.size() == 1 && m_analytic.empty()) {
-        const TriangleTree::Hit only = candidates.front();
-        // Against no hit yet, which the compiler cannot see through the search's writes.
-        if (IsNearerThan(only.distance, noHit)) {
-            takeFace(only);
-            found.position = m_faces[only.triangle].owner;
-        }
-        ray.hitNormal = best.normal;
-        ray.tested = true;
-        return found;
-    }
 
     // The candidates from the tree and the analytic surfaces take their turns in the order of the list.
     int winner = -1;
@@ -152,8 +161,7 @@ InterfaceIndex::Found InterfaceIndex::Find(Ray& ray, std::vector<TriangleTree::H
 
     ray.hitNormal = best.normal;
     ray.tested = ray.tested || m_hasMeshes;
-    found.position = best ? winner : -1;
-    return found;
+    return best ? Found{best.distance, winner} : Found{};
 }
 
 void InterfaceIndex::ResetReached() {

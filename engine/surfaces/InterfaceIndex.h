@@ -3,6 +3,7 @@
 #include "engine/base/CacheLineApart.h"
 #include "engine/surfaces/TriangleTree.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -48,13 +49,15 @@ public:
 
     InterfaceHit Nearest(Ray& ray);
 
-    /// What Nearest finds, with the position of its interface (-1 for none), without noting the interface as
-    /// reached. Many threads may ask at once, each with a list of its own for the candidates, provided that no ray is
-    /// asked for twice at the same time and the interfaces stay as they are.
+    /// A hit by the position of its interface: -1 for none, with a distance of noHit. Two numbers alone, so that it
+    /// comes back in two registers; the position fills its register, which then needs no merging with what was there.
     struct Found {
-        InterfaceHit hit;
-        int position = -1;
+        double distance = noHit;
+        std::ptrdiff_t position = -1;
     };
+    /// What Nearest finds, without noting the interface as reached; the ray holds the normal. Many threads may ask at
+    /// once, each with a list of its own for the candidates, provided that no ray is asked for twice at the same time
+    /// and the interfaces stay as they are.
     Found Find(Ray& ray, std::vector<TriangleTree::Hit>& candidates) const;
     /// Notes the interface of what Find found, as Nearest does. Inline, for it runs for every ray.
     [[gnu::always_inline]] void NoteReached(int position) {
@@ -64,8 +67,8 @@ public:
     /// Nearest as Find gives it, for the loop that asks for every ray of a beam in turn: inline, and without moving
     /// the hit once more.
     Found FindNearest(Ray& ray) {
-        Found found = Find(ray, m_hits);
-        NoteReached(found.position);
+        const Found found = Find(ray, m_hits);
+        NoteReached(static_cast<int>(found.position));
         return found;
     }
     /// Ends the collecting beams of the interfaces that Nearest has named since the last call.
@@ -85,10 +88,15 @@ private:
         Role role;
         std::uint64_t meshRevision;
     };
+    /// Two to a cache line.
     struct Face {
         int owner; ///< Interfaces are named by their position in m_interfaces.
-        DirQUICK normal;
+        DirXYZ normal;
     };
+
+    /// Find where the candidates and the analytic surfaces take turns: out of line, so that the common case keeps a
+    /// light frame.
+    [[gnu::noinline]] Found TakeTurns(Ray& ray, const std::vector<TriangleTree::Hit>& candidates) const;
 
     std::vector<Interface*> m_interfaces;
     std::vector<State> m_states;
@@ -99,6 +107,7 @@ private:
     std::vector<Face> m_faces; ///< One per triangle of the tree.
     std::vector<int> m_analytic;
     bool m_hasMeshes = false;
+    bool m_noAnalytic = true; ///< m_analytic is empty: one flag for Find to read where the list would take two.
 
     // Written by the calculation's thread while others search, so on lines apart from all that Find reads.
     alignas(cacheLineBytes) std::vector<TriangleTree::Hit> m_hits;

@@ -77,6 +77,49 @@ TEST_F(IndexTest, AgreesWithThePlainSearchWhereEverySurfaceIsAMesh) {
     EXPECT_GT(missed, 100);
 }
 
+TEST_F(IndexTest, AHitLeavesItsTrianglesNormalInTheRayBitForBitAndAMissLeavesNone) {
+    // The index keeps the normals of its triangles and hands them on: the ray must get the very one of the triangle
+    // that it hit, with every bit, and nothing of an earlier hit when it misses.
+    const auto isFaceNormal = [](const Interface& interface, const DirXYZ& normal) {
+        for (const MeshGroup& group : interface.meshGroups) {
+            for (const MeshElement& element : group.Elements()) {
+                const DirQUICK face = element.normal.AsDirection();
+                if (face.x == normal.x && face.y == normal.y && face.z == normal.z)
+                    return true;
+            }
+        }
+        return false;
+    };
+    InterfaceIndex index;
+    for (const bool withAnalytic : {false, true}) {
+        AddRoom();
+        const Interface* sphere = withAnalytic ? &AddClosed(PV_SURFACE_SPHERICAL, 3) : nullptr;
+        index.Refresh(interfaces);
+        int meshHits = 0;
+        for (int i = 0; i < 500; ++i) {
+            // Level, so that the room, which has neither floor nor ceiling, holds every ray.
+            const double angle = DegreesToRadians(Uniform(0, 360));
+            const auto ray =
+                MakeRay({Uniform(-2, 2), Uniform(-2, 2), Uniform(0.5, 2.5)}, {std::cos(angle), std::sin(angle), 0});
+            const InterfaceHit hit = index.Nearest(*ray);
+            ASSERT_TRUE(hit);
+            EXPECT_EQ(Vec3(hit.normal), Vec3(ray->hitNormal));
+            if (hit.interface != sphere) {
+                ++meshHits;
+                ASSERT_TRUE(isFaceNormal(*hit.interface, ray->hitNormal)) << "ray " << i;
+            }
+        }
+        EXPECT_GT(meshHits, 100);
+    }
+    const auto away = MakeRay({0, 0, 50}, unitZ);
+    away->hitNormal = unitX.AsDirection();
+    const InterfaceHit none = index.Nearest(*away);
+    EXPECT_FALSE(none);
+    EXPECT_EQ(none.distance, noHit);
+    EXPECT_EQ(Vec3(none.normal), Vec3());
+    EXPECT_EQ(Vec3(away->hitNormal), Vec3());
+}
+
 TEST_F(IndexTest, OfTwoSurfacesInOnePlaceTheEarlierActsAndChangesAreFollowed) {
     Interface& first = AddWall({5, -1, 0}, {5, 1, 0});
     Interface& second = AddWall({5 - 5e-11, -1, 0}, {5 - 5e-11, 1, 0});

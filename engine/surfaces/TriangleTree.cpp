@@ -143,8 +143,9 @@ void TriangleTree::AskEveryLeaf(const Vec3& origin, const Vec3& direction, doubl
     KeepWithinReach(reach, hits);
 }
 
-BUILT_FOR_EACH_KIND void TriangleTree::NearestHits(const Vec3& origin, const Vec3& direction, double window,
-                                                   std::vector<Hit>& hits) const {
+template <typename Point, typename Direction>
+[[gnu::always_inline]] inline void TriangleTree::Search(const Point& origin, const Direction& direction, double window,
+                                                        std::vector<Hit>& hits) const {
     hits.clear();
     if (m_nodes.empty())
         return;
@@ -326,4 +327,14 @@ BUILT_FOR_EACH_KIND void TriangleTree::NearestHits(const Vec3& origin, const Vec
     }
 
     KeepWithinReach(reach, hits);
+}
+
+BUILT_FOR_EACH_KIND void TriangleTree::NearestHits(const Vec3& origin, const Vec3& direction, double window,
+                                                   std::vector<Hit>& hits) const {
+    Search(origin, direction, window, hits);
+}
+
+BUILT_FOR_EACH_KIND void TriangleTree::NearestHits(const CoordXYZ& origin, const DirXYZ& direction, double window,
+                                                   std::vector<Hit>& hits) const {
+    Search(origin, direction, window, hits);
 }

@@ -36,6 +36,8 @@ public:
 
     /// Replaces `hits` by the nearest hit and all within `window` behind it, in the order of the triangles.
     void NearestHits(const Vec3& origin, const Vec3& direction, double window, std::vector<Hit>& hits) const;
+    /// The same for a ray's own point and direction, read where they lie instead of being copied first.
+    void NearestHits(const CoordXYZ& origin, const DirXYZ& direction, double window, std::vector<Hit>& hits) const;
 
 private:
     static constexpr int width = 4;
@@ -69,6 +71,9 @@ private:
     /// Which of the leaf's triangles the ray crosses, and where: Triangle::distance lane by lane, with the same
     /// operations in the same order, so that every distance is the same to the last bit.
     static auto Crossings(const Leaf& leaf, const Pair (&origin)[3], const Pair (&direction)[3], Pair& t);
+    /// NearestHits for either kind of point and direction, which the search reads by their x, y and z alone.
+    template <typename Point, typename Direction>
+    void Search(const Point& origin, const Direction& direction, double window, std::vector<Hit>& hits) const;
     /// NearestHits without the boxes.
     void AskEveryLeaf(const Vec3& origin, const Vec3& direction, double window, std::vector<Hit>& hits) const;
     /// Drops the hits beyond the reach and puts the others in the order of the triangles.

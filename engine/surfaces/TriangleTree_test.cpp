@@ -41,6 +41,18 @@ testing::AssertionResult FindsWhatThePlainSearchFinds(const TriangleTree& tree, 
                    << " against " << plain[hit].triangle << " at " << plain[hit].distance;
         }
     }
+    // A ray's own point and direction, with the same bits, are searched apart and must come to the same.
+    DirXYZ along;
+    along.x = direction.x;
+    along.y = direction.y;
+    along.z = direction.z;
+    std::vector<TriangleTree::Hit> ofRay;
+    tree.NearestHits(CoordXYZ(origin.x, origin.y, origin.z), along, window, ofRay);
+    const auto same = [](const TriangleTree::Hit& a, const TriangleTree::Hit& b) {
+        return a.triangle == b.triangle && a.distance == b.distance;
+    };
+    if (!std::ranges::equal(ofRay, hits, same))
+        return testing::AssertionFailure() << "a ray's types find " << ofRay.size() << " hits against " << hits.size();
     return testing::AssertionSuccess();
 }
 
