@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -385,6 +386,61 @@ TEST(Ray, ASlotOfTheirPoolServesTheNextRayWithoutTouchingItsNeighbours) {
     for (int key = 1, position = 3; key < 9; key += 2, --position)
         EXPECT_EQ(rays[static_cast<std::size_t>(key)].get(), freed[static_cast<std::size_t>(position)]);
 #endif
+}
+
+// What a batch took and gave back goes out again in the order in which the batch had it, so that the rays of a run lie
+// as they would have lain without batches.
+TEST(Ray, ABatchGivesBackItsSlotsToBeTakenAgainInTheOrderInWhichItTookThem) {
+#ifndef __SANITIZE_ADDRESS__
+    constexpr std::size_t count = 40;
+    std::vector<const Ray*> inBatch;
+    {
+        const RayBatch batch;
+        std::vector<std::unique_ptr<Ray>> rays;
+        for (std::size_t item = 0; item < count; ++item)
+            rays.push_back(std::make_unique<Ray>());
+        for (const std::unique_ptr<Ray>& ray : rays)
+            inBatch.push_back(ray.get());
+        while (!rays.empty())
+            rays.pop_back();
+    }
+    std::vector<std::unique_ptr<Ray>> after;
+    for (std::size_t item = 0; item < count; ++item) {
+        after.push_back(std::make_unique<Ray>());
+        EXPECT_EQ(after.back().get(), inBatch[item]) << item;
+    }
+#endif
+}
+
+// Batches on several threads draw on the pool at once, as it grows by new blocks: no slot may go to two rays, and each
+// ray must keep what its thread wrote.
+TEST(Ray, BatchesOnThreadsTakeEachSlotOnceWhileThePoolGrows) {
+    constexpr std::size_t threads = 4;
+    // Enough for each thread to find the pool out of slots several times.
+    constexpr std::size_t raysPerThread = 20'000;
+    WorkerPool pool(static_cast<int>(threads));
+    std::vector<std::vector<std::unique_ptr<Ray>>> made(threads);
+    pool.ForEachThread(threads, [&](std::size_t first, std::size_t end, std::size_t) {
+        for (std::size_t thread = first; thread < end; ++thread) {
+            const RayBatch batch;
+            for (std::size_t item = 0; item < raysPerThread; ++item) {
+                made[thread].push_back(std::make_unique<Ray>());
+                made[thread].back()->beamRayId = static_cast<int>(thread * raysPerThread + item);
+            }
+        }
+    });
+    std::vector<const Ray*> slots;
+    for (std::size_t thread = 0; thread < threads; ++thread) {
+        ASSERT_EQ(made[thread].size(), raysPerThread);
+        for (std::size_t item = 0; item < raysPerThread; ++item) {
+            EXPECT_EQ(made[thread][item]->beamRayId, static_cast<int>(thread * raysPerThread + item));
+            slots.push_back(made[thread][item].get());
+        }
+    }
+    std::ranges::sort(slots);
+    EXPECT_EQ(std::ranges::adjacent_find(slots), slots.end());
+    // Deleted outside batches, the last of them lets the pool start over for the tests that follow.
+    made.clear();
 }
 
 // Made on a pool, rays have to lie where making them one by one puts them, and a failure must leave none behind.
