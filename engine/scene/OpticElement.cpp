@@ -15,7 +15,6 @@
 #include "engine/propagation/TestPoint.h"
 #include "engine/scene/ElementBranches.h"
 #include "engine/scene/NetworkBuilder.h"
-#include "engine/scene/ParameterSetting.h"
 #include "engine/scene/PatternDrawing.h"
 #include "engine/structures/Barrier.h"
 #include "engine/structures/CityPart.h"

@@ -17,7 +17,6 @@ class EMSource;
 class FDTDWrapper;
 class FreqResponseArray;
 class Importer;
-class SharedSettings;
 class Interface;
 class RadiationPattern;
 class Ray;
@@ -142,9 +141,6 @@ public:
     SharedValues pieceValues;
     /// What the pieces of its structures inherited last from their structure, list by list of names.
     Component::Inheritances pieceInheritances;
-    /// The settings that all its test points take alike, held once for them to read; made by the first.
-    std::unique_ptr<SharedSettings> testPointPath;
-    std::unique_ptr<SharedSettings> testPointPower;
 
     /// Shared by the sources of a source element, made by its first rebuild.
     std::unique_ptr<RadiationPattern> radPattern;

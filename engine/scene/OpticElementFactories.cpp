@@ -121,26 +121,19 @@ int OpticElement::NewTestPoint(const Coordinates* position) {
     static constexpr ParameterSetting power[] = {{PN_RXPWR, NUM_SIGNED100_MINUS_20, PU_DB}};
     static constexpr eParamName passed[] = {PN_RXSIZ, PN_GAINRX};
 
-    // Every point takes the same settings, which it reads from one holder rather than making parameters of them: a
-    // survey has hundreds of points. The points' own values are copies of the element's.
-    if (!testPointPath) {
-        testPointPath = std::make_unique<SharedSettings>(path);
-        testPointPower = std::make_unique<SharedSettings>(power);
-    }
     // Reserved before the point is initialised, which gives it its layout as a child: one more place, so that the
     // list of children grows once and not at the layout and again at the parameters.
     constexpr std::size_t layoutChild = 1;
     auto made = std::make_unique<TestPoint>();
-    made->ExpectParameters(std::size(passed) + layoutChild);
-    made->ExpectInherited(std::size(path) + std::size(power));
+    made->ExpectParameters(std::size(path) + std::size(power) + std::size(passed) + layoutChild);
     TestPoint& point = *testPoints.emplace_back(AddChild(std::move(made)));
     point.Initialize();
     point.startPoint.Copy(*position);
     Place(point, *position);
     point.SetName(pointName);
-    testPointPath->Give(point);
+    ApplySettings(point, path);
     PassParameter(passed[0], this, &point);
-    testPointPower->Give(point);
+    ApplySettings(point, power);
     PassParameter(passed[1], this, &point);
     point.checkParams();
     // Placed above, and moved in no way since.
