@@ -12,7 +12,8 @@ using namespace std::chrono;
 
 namespace {
 
-/// The buffer grows by what arrives, not by what the peer announces.
+/// Beyond the room claimed as a frame starts (roomAtStart), the buffer grows by what arrives, not by what the peer
+/// announces.
 constexpr std::size_t pieceBytes = 64 << 10;
 /// Room claimed at once for a frame up to this long, so that it arrives without being moved as it grows: claimed
 /// room is only written, and so held, as the text arrives.

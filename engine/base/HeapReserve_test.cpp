@@ -108,6 +108,9 @@ TEST(HeapReserve, GoesOnBesideACalculationOfSeveralThreadsAlone) {
     ReserveHeapForCalculations();
     if (!KernelFillsIn())
         GTEST_SKIP() << "the kernel cannot fill memory in on request";
+    // Memory that another test of this program made ready would pass the checks below, whatever this one does.
+    if (ResidentBytes() >= 128 * megabyte)
+        GTEST_SKIP() << "another test of this program has made the memory ready already";
     PrepareHeapInBackground(32 * megabyte, 2);
     WaitFor(32 * megabyte);
     // Asked again once the work has come, and the calculation begins at once.

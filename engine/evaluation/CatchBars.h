@@ -17,7 +17,8 @@ public:
     /// Leaves a bar that is as high already, and spheres that the grid does not hold, alone.
     void Raise(std::size_t index, double bar);
 
-    /// Whether no sphere in the cells has a bar below the value; false for a value that is not a number.
+    /// Whether no sphere in the cells has a bar below the value: true where the cells are none, else false for a value
+    /// that is not a number.
     bool NoneBelow(const CatchGrid::Cells& cells, double value) const {
         const std::size_t width = cells.endColumn - cells.firstColumn;
         if (cells.firstRow >= cells.endRow || width == 0)

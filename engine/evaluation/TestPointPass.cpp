@@ -52,12 +52,17 @@ std::vector<int> TracedBeamIds(const SimulationDocument& document) {
     return ids;
 }
 
+/// What a ray holds of its catch before it is offered to the points, or when no point can catch it.
+void ClearCatch(Ray& ray) {
+    ray.setRaySuccess(false);
+    ray.successDist = -1;
+}
+
 /// Calls `caught(number of the point, squared distance from the ray's origin to it)` for each point that catches the
 /// ray.
 template <class Caught>
 void CatchRay(const CatchGrid& grid, const BeamQUICK& beam, Ray& ray, Caught caught) {
-    ray.setRaySuccess(false);
-    ray.successDist = -1;
+    ClearCatch(ray);
     grid.ForEachCatch(ray.origin.Quick(), ray.direction.Quick(), ray.GetLength(),
                       [&](const CatchSphere& sphere, double squaredDistance) {
                           const VectorQUICK centre(sphere.x, sphere.y, sphere.z);
@@ -235,10 +240,8 @@ BUILT_FOR_EACH_KIND [[gnu::flatten]] void OfferRays(const TestPointTask& task, s
         if (const std::optional<double> mostDbw = mostPowerOf(rays, opticsOf);
             mostDbw &&
             finds.bars.NoneBelow(task.grid.CellsNear(beam->minX, beam->maxX, beam->minY, beam->maxY), *mostDbw)) {
-            for (Ray* ray : rays) {
-                ray->setRaySuccess(false);
-                ray->successDist = -1;
-            }
+            for (Ray* ray : rays)
+                ClearCatch(*ray);
             ++finds.counts.beamsPassedOver;
             continue;
         }
@@ -291,10 +294,13 @@ std::vector<Ray*> CatchStrongest(const CatchGrid& grid, std::span<const int> ids
     // The threads start the later beams from what all of them found in the earlier ones, which are what one thread
     // would have found there: so they pass over nearly as many beams as one thread would.
     Finds start(StartComparing(points), grid);
+    // The first part, merged before the rest: large enough to raise most points' bars, small enough that the threads
+    // wait little for the merge.
+    constexpr std::size_t firstPartOfRuns = 8;
     std::size_t done = 0;
     if (counts)
         *counts = {};
-    for (const std::size_t phaseEnd : {runCount / 8, runCount}) {
+    for (const std::size_t phaseEnd : {runCount / firstPartOfRuns, runCount}) {
         std::atomic<std::size_t> nextRun = done;
         pool->ForEachThread(threadCount, [&](std::size_t, std::size_t, std::size_t thread) {
             Finds& finds = byThread[thread].value.emplace(start);

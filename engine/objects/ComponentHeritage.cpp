@@ -253,8 +253,8 @@ void Component::Materialize(eParamName parameterName) {
     const int reservedId = lent->reservedId;
     const std::shared_ptr<LentValue> value = std::move(lent->value);
     m_heritage->Erase(lent);
-    // As PassParameter would have made it.
-    Parameter* copy = AddParameter(std::make_unique<Parameter>(*value->current));
+    // As PassParameter would have made it: the name's defaults are taken once the copy has its parent.
+    Parameter* copy = AddParameter(std::make_unique<Parameter>(*value->current, Parameter::WithoutDefaults()));
     if (reservedId == noId)
         copy->Initialize();
     else

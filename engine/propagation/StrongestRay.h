@@ -55,8 +55,9 @@ public:
         if (!m_ray)
             return -HUGE_VAL;
         // The difference may round up, and then lies only a step or two above the bar.
+        constexpr int stepsDown = 4;
         double bar = m_powerDbw - m_gainDb;
-        for (int step = 0; step < 4; ++step) {
+        for (int step = 0; step < stepsDown; ++step) {
             if (bar + m_gainDb <= m_powerDbw)
                 return bar;
             bar = std::nextafter(bar, -HUGE_VAL);

@@ -107,7 +107,8 @@ private:
     std::vector<Face> m_faces; ///< One per triangle of the tree.
     std::vector<int> m_analytic;
     bool m_hasMeshes = false;
-    bool m_noAnalytic = true; ///< m_analytic is empty: one flag for Find to read where the list would take two.
+    /// m_analytic is empty: one flag for Find to read where the list would take two. BuildTree alone writes both.
+    bool m_noAnalytic = true;
 
     // Written by the calculation's thread while others search, so on lines apart from all that Find reads.
     alignas(cacheLineBytes) std::vector<TriangleTree::Hit> m_hits;

@@ -222,7 +222,7 @@ double RayContinuation::Reflectance(const Arrival& arrival) const {
         return ToDecibels(Reflectance(arrival));
     if (const std::optional<double> known = m_reflectionMemo.Find(arrival.sinGrazing))
         return *known;
-    const double lossDB = ToDecibels(FresnelReflectance(arrival.sinGrazing, m_permittivityRatio));
+    const double lossDB = ToDecibels(Reflectance(arrival));
     m_reflectionMemo.Keep(arrival.sinGrazing, lossDB);
     return lossDB;
 }
