@@ -35,7 +35,7 @@ bool KernelFillsIn() {
 #endif
 
 /// The resident bytes once they reach `bytes`, or after ten seconds.
-[[maybe_unused]] std::size_t WaitFor(std::size_t bytes) {
+std::size_t WaitFor(std::size_t bytes) {
     for (int wait = 0; wait < 200 && ResidentBytes() < bytes; ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     return ResidentBytes();
@@ -73,16 +73,24 @@ TEST(HeapReserve, GivesMemoryWithoutChangingWhatTheHeapHolds) {
 #endif
 }
 
-// A program makes a little ready while it waits, and the rest once it knows what its work takes: the second request
-// must go on where the first left off.
-TEST(HeapReserve, AskedAgainForMoreGoesOn) {
+/// The preparation in the background, which goes on only where the kernel fills memory in on request.
+class HeapFilledIn : public testing::Test {
+protected:
+    void SetUp() override {
 #if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) ||                            \
     !defined(MADV_POPULATE_WRITE)
-    GTEST_SKIP() << "the heap is reserved only with glibc's allocator, and filled in only by a kernel that can";
+        GTEST_SKIP() << "the heap is reserved only with glibc's allocator, and filled in only by a kernel that can";
 #else
-    ReserveHeapForCalculations();
-    if (!KernelFillsIn())
-        GTEST_SKIP() << "the kernel cannot fill memory in on request";
+        ReserveHeapForCalculations();
+        if (!KernelFillsIn())
+            GTEST_SKIP() << "the kernel cannot fill memory in on request";
+#endif
+    }
+};
+
+// A program makes a little ready while it waits, and the rest once it knows what its work takes: the second request
+// must go on where the first left off.
+TEST_F(HeapFilledIn, AskedAgainForMoreGoesOn) {
     // Another test of this program may have made the first 96 MB ready already; the stretch begins with the heap.
     PrepareHeapInBackground(64 * megabyte, 2);
     WaitFor(64 * megabyte);
@@ -94,20 +102,12 @@ TEST(HeapReserve, AskedAgainForMoreGoesOn) {
     PrepareHeapInBackground(400 * megabyte, 2);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_LT(ResidentBytes(), ended + 8 * megabyte);
-#endif
 }
 
 // A calculation on several threads leaves processors idle, and the preparation goes on there up to what was asked:
 // what it has not touched, the calculation's threads would fault in behind the heap's lock. One on a single thread has
 // its processor to itself, and the preparation ends.
-TEST(HeapReserve, GoesOnBesideACalculationOfSeveralThreadsAlone) {
-#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) ||                            \
-    !defined(MADV_POPULATE_WRITE)
-    GTEST_SKIP() << "the heap is reserved only with glibc's allocator, and filled in only by a kernel that can";
-#else
-    ReserveHeapForCalculations();
-    if (!KernelFillsIn())
-        GTEST_SKIP() << "the kernel cannot fill memory in on request";
+TEST_F(HeapFilledIn, GoesOnBesideACalculationOfSeveralThreadsAlone) {
     // Memory that another test of this program made ready would pass the checks below, whatever this one does.
     if (ResidentBytes() >= 128 * megabyte)
         GTEST_SKIP() << "another test of this program has made the memory ready already";
@@ -125,5 +125,4 @@ TEST(HeapReserve, GoesOnBesideACalculationOfSeveralThreadsAlone) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_LT(ResidentBytes(), ended + 8 * megabyte);
     EXPECT_LT(ResidentBytes(), 500 * megabyte);
-#endif
 }
