@@ -311,43 +311,6 @@ TEST(TestPointPass, FindsTheStrongestRayOfEachPointAsOfferingItEveryRayItCatches
     }
 }
 
-TEST(TestPointPass, TheUpperBoundOfAFallingGainHoldsAtEveryLongerPath) {
-    // The catch bounds the power that a beam brings anywhere from the upper bound of the gain at its shortest path.
-    const std::pair<eParamValue, double> falling[] = {
-        {PV_NONE, -1},
-        {PV_PATHLOSS_FREE_SPACE, -1},
-        {PV_PATHLOSS_EXPONENT, 3.5},
-        {PV_PATHLOSS_EXPONENT, 0},
-        {PV_PATHLOSS_ITU_INH_LOS, -1},
-        {PV_PATHLOSS_ITU_INH_NLOS, -1},
-        {PV_PATHLOSS_ITU_UMI_LOS, -1},
-        {PV_PATHLOSS_WINNER_II_A1, -1},
-        {PV_PATHLOSS_WINNER_II_B1, -1},
-    };
-    // Powers of two and their neighbours, where the bounds step; the breakpoint of the one model that has one.
-    std::vector<double> metres = {1e-3, 0.25, 0.5, 1, 2, 3.7, 64, 146, 999, 1000, 4096, 3e4, 1e11, 1e300, HUGE_VAL};
-    for (const double value : std::vector(metres)) {
-        metres.push_back(std::nextafter(value, 0.0));
-        metres.push_back(std::nextafter(value, HUGE_VAL));
-    }
-    std::ranges::sort(metres);
-    for (const double wavelengthM : {3e8 / 2.437e9, 3e8 / 5.2e9}) {
-        for (const auto& [model, exponent] : falling) {
-            ASSERT_TRUE(PathGainFallsWithDistance(model, exponent)) << model;
-            const PathGainBounds bounds(model, exponent, wavelengthM);
-            for (std::size_t shortest = 0; shortest < metres.size(); ++shortest) {
-                const std::optional<GainBoundsDb> gain = bounds.At(metres[shortest]);
-                if (!gain)
-                    continue;
-                for (std::size_t longer = shortest; longer < metres.size(); ++longer) {
-                    ASSERT_LE(PathGainDb(model, exponent, metres[longer], wavelengthM), gain->high)
-                        << model << " from " << metres[shortest] << " at " << metres[longer];
-                }
-            }
-        }
-    }
-}
-
 TEST(CatchGrid, TheLimitsOfACatchAreStrict) {
     const std::tuple<const char*, CatchSphere, int> cases[] = {
         {"on the ray", {5, 0, 0, 1}, 1},

@@ -98,6 +98,37 @@ TEST(PathLoss, TheBoundsHoldTheGainAsComputed) {
     EXPECT_FALSE(PathGainBoundsDb(PV_PATHLOSS_EXPONENT, std::nan(""), 10, channel6M));
 }
 
+TEST(PathLoss, TheUpperBoundOfAFallingGainHoldsAtEveryLongerPath) {
+    // The catch bounds the power that a beam brings anywhere from the upper bound of the gain at its shortest path,
+    // for the models whose gain falls with distance: all but a negative exponent and the one with a breakpoint.
+    // Powers of two and their neighbours, where the bounds step; the breakpoint of the one model that has one.
+    std::vector<double> metres = {1e-3, 0.25, 0.5, 1, 2, 3.7, 64, 146, 999, 1000, 4096, 3e4, 1e11, 1e300, HUGE_VAL};
+    for (const double value : std::vector(metres)) {
+        metres.push_back(std::nextafter(value, 0.0));
+        metres.push_back(std::nextafter(value, HUGE_VAL));
+    }
+    std::ranges::sort(metres);
+    for (const double wavelengthM : {channel6M, 3e8 / 5.2e9}) {
+        for (const auto& [model, exponent] : boundedModels) {
+            const bool falls = PathGainFallsWithDistance(model, exponent);
+            EXPECT_EQ(falls, !(model == PV_PATHLOSS_EXPONENT && exponent < 0) && model != PV_PATHLOSS_WINNER_PLUS)
+                << model << " " << exponent;
+            if (!falls)
+                continue;
+            const PathGainBounds bounds(model, exponent, wavelengthM);
+            for (std::size_t shortest = 0; shortest < metres.size(); ++shortest) {
+                const std::optional<GainBoundsDb> gain = bounds.At(metres[shortest]);
+                if (!gain)
+                    continue;
+                for (std::size_t longer = shortest; longer < metres.size(); ++longer) {
+                    ASSERT_LE(PathGainDb(model, exponent, metres[longer], wavelengthM), gain->high)
+                        << model << " from " << metres[shortest] << " at " << metres[longer];
+                }
+            }
+        }
+    }
+}
+
 TEST(PathLoss, TheEmpiricalModelsGiveTheSameBitsWhicheverWavelengthCameBefore) {
     // Each thread keeps the logarithm of the last frequency; WINNER II takes another one at the same wavelength.
     const double otherM = 3e8 / 5.2e9;
