@@ -23,7 +23,9 @@ public:
     };
 
     /// Cheap enough to ask once per ray.
-    static bool Pending() { return watched && watched->Get(); }
+    static bool Pending() { return Pending(watched); }
+    /// The same for a flag that Watched gave: a loop that reads the thread's flag once asks this of every ray.
+    static bool Pending(const SharedValue* flag) { return flag && flag->Get(); }
     /// The flag of the calling thread, for the threads that work for it; null when there is none.
     static const SharedValue* Watched() { return watched; }
 

@@ -63,15 +63,15 @@ bool BeamQUICK::TransmitToInterfaces(const std::vector<Interface*>* candidates) 
 bool BeamQUICK::TransmitToInterfaces(InterfaceIndex& index) {
     bool anyHit = false;
     bool triRaysSent = false;
-    // What StopRequest::Pending asks, with the thread's flag read once: handing a ray over leaves it as it was.
+    // The thread's flag read once: handing a ray over leaves it as it was.
     const SharedValue* const stop = StopRequest::Watched();
     for (const auto& [key, ray] : rays) {
-        if (stop && stop->Get())
+        if (StopRequest::Pending(stop))
             break;
         if (const InterfaceIndex::Found found = index.FindNearest(*ray); found.position >= 0) {
             anyHit = true;
             ray->SetLength(found.distance);
-            HandOverRay(*this, ray, index.Interfaces()[static_cast<std::size_t>(found.position)], triRaysSent);
+            HandOverRay(*this, ray, index.InterfaceAt(found.position), triRaysSent);
         }
     }
     EndTransmission(index);
@@ -89,7 +89,7 @@ bool BeamQUICK::TransmitToInterfaces(InterfaceIndex& index, std::span<const Foun
             index.NoteReached(hit.position);
             anyHit = true;
             ray->SetLength(hit.distance);
-            HandOverRay(*this, ray, index.Interfaces()[static_cast<std::size_t>(hit.position)], triRaysSent);
+            HandOverRay(*this, ray, index.InterfaceAt(hit.position), triRaysSent);
         }
     }
     EndTransmission(index);
@@ -100,7 +100,7 @@ void BeamQUICK::OpenTakers(InterfaceIndex& index, std::span<const int> positions
                            std::span<BeamQUICK*> takers, std::span<char> started) {
     for (std::size_t group = 0; group < positions.size(); ++group) {
         index.NoteReached(positions[group]);
-        Interface* interface = index.Interfaces()[static_cast<std::size_t>(positions[group])];
+        Interface* interface = index.InterfaceAt(positions[group]);
         bool isNew = false;
         takers[group] = &interface->CollectingFor(volume, sizes[group], isNew);
         started[group] = isNew;

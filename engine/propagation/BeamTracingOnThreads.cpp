@@ -309,10 +309,10 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
             [&](std::size_t first, std::size_t end, std::size_t share) {
                 const Shared here = {round.RaysOf(), found, index, candidates[share].value, spent};
                 bool stopped = false;
-                // StopRequest::Pending with the thread's flag read once for the share.
+                // The thread's flag read once for the share.
                 const SharedValue* const stop = StopRequest::Watched();
                 here.rays.Visit(first, end, [&here, &stopped, stop](std::size_t position, Ray& ray) {
-                    if (stop && stop->Get()) {
+                    if (StopRequest::Pending(stop)) {
                         stopped = true;
                         return false;
                     }
@@ -321,8 +321,7 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
                     hit = {nearest.distance, static_cast<int>(nearest.position)};
                     if (nearest.position >= 0) {
                         ray.SetLength(nearest.distance);
-                        ray.hitInterfaceId =
-                            here.index.Interfaces()[static_cast<std::size_t>(nearest.position)]->GetSimObjectID();
+                        ray.hitInterfaceId = here.index.InterfaceAt(nearest.position)->GetSimObjectID();
                         hit.wanted = !SpentRays::UnwantedAfter(ray, here.spent);
                     }
                     return true;
@@ -404,7 +403,7 @@ bool TransmitBeamsToInterfaces(std::span<const int> beamIds, InterfaceIndex& ind
                 // A ray left out for a stop request is never handed over: the request is seen there too.
                 const SharedValue* const stop = StopRequest::Watched();
                 here.rays.Visit(first, end, [&here, stop](std::size_t position, Ray& ray) {
-                    if (stop && stop->Get())
+                    if (StopRequest::Pending(stop))
                         return false;
                     const InterfaceIndex::Found nearest = here.index.Find(ray, here.candidates);
                     here.found[position] = {nearest.distance, static_cast<int>(nearest.position)};

@@ -3,6 +3,7 @@
 #include "engine/propagation/Ray.h"
 #include "engine/surfaces/Interface.h"
 
+#include <cassert>
 #include <utility>
 
 namespace {
@@ -99,9 +100,9 @@ InterfaceHit InterfaceIndex::Nearest(Ray& ray) {
     const Found found = FindNearest(ray);
     InterfaceHit hit;
     if (found.position >= 0) {
-        hit.interface = m_interfaces[found.position];
+        hit.interface = InterfaceAt(found.position);
         hit.distance = found.distance;
-        // Find leaves the hit's normal in the ray, which takes it bit for bit as this does back.
+        // Find leaves the hit's normal in the ray, which keeps its bits, and Quick gives them back.
         hit.normal = ray.hitNormal.Quick();
     }
     return hit;
@@ -115,9 +116,11 @@ InterfaceIndex::Found InterfaceIndex::Find(Ray& ray, std::vector<TriangleTree::H
         return TakeTurns(ray, candidates);
 
     // Most rays end on one triangle of a scene that is all meshes, where no turns need taking: what TakeTurns would
-    // come to, with a mesh tested. The tree counts no crossing this near the origin, so the hit always takes the lead.
+    // come to, with a mesh tested. The tree counts no crossing within meshEpsilon of the origin (TriangleTree's
+    // crossing test), so the hit always takes the lead.
     static_assert(meshEpsilon > surfaceEpsilon);
     const TriangleTree::Hit only = candidates.front();
+    assert(IsNearerThan(only.distance, noHit));
     const Face& face = m_faces[only.triangle];
     ray.hitNormal = face.normal;
     ray.tested = true;

@@ -64,8 +64,8 @@ public:
         if (position >= 0 && !std::exchange(m_isReached[position], true))
             m_reached.push_back(position);
     }
-    /// Nearest as Find gives it, for the loop that asks for every ray of a beam in turn: inline, and without moving
-    /// the hit once more.
+    /// Find, with the interface noted as Nearest notes it, for the loop that asks for every ray of a beam in turn:
+    /// inline.
     Found FindNearest(Ray& ray) {
         const Found found = Find(ray, m_hits);
         NoteReached(static_cast<int>(found.position));
@@ -77,6 +77,8 @@ public:
 
     /// Without null entries.
     std::span<Interface* const> Interfaces() const { return m_interfaces; }
+    /// The interface at a position that Find gave or NoteReached took, which is never -1 here.
+    Interface* InterfaceAt(std::ptrdiff_t position) const { return m_interfaces[static_cast<std::size_t>(position)]; }
     /// Whether any interface but the outer limit has a diffraction model.
     bool DiffractionOn() const { return m_diffractionOn; }
 
@@ -88,7 +90,7 @@ private:
         Role role;
         std::uint64_t meshRevision;
     };
-    /// Two to a cache line.
+    /// 32 bytes.
     struct Face {
         int owner; ///< Interfaces are named by their position in m_interfaces.
         DirXYZ normal;
