@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <numeric>
 #include <type_traits>
 #include <utility>
 
@@ -16,6 +15,15 @@ namespace {
 
 /// The two halves of a rectangle share one box, so there is no use in parting them. A leaf holds two side by side.
 constexpr std::size_t leafSize = 2;
+/// Room for the nodes and leaves of a tree of so many triangles, for it to be built without growing its lists again
+/// and again: a floor of rooms, whose walls are rectangles, makes about a leaf for every two triangles and a node for
+/// every four, and the room is a little more.
+constexpr std::size_t NodesFor(std::size_t triangles) {
+    return triangles / 3 + 1;
+}
+constexpr std::size_t LeavesFor(std::size_t triangles) {
+    return triangles / 2 + triangles / 16 + 1;
+}
 constexpr int binCount = maxCutBins;
 constexpr int keyCount = 4;
 
@@ -73,6 +81,8 @@ TriangleTree::TriangleTree(std::span<const Triangle> triangles) {
         return;
     m_middle = scene.Centre();
     m_scale = 1 / LargestComponent(scene.high - m_middle);
+    m_nodes.reserve(NodesFor(items.size()));
+    m_leaves.reserve(LeavesFor(items.size()));
     const auto bins = std::make_unique<Bins>();
     BuildNode(items, scene, 0, triangles, *bins);
 }
@@ -216,15 +226,24 @@ int TriangleTree::BuildNode(std::span<Item> items, const Box& itemsBox, int dept
     // start, the search goes on with the later of them, which is then the smaller: that holds what lies about the
     // start, and its hit, found first, bounds the search of the larger boxes, most of whose children it then passes
     // over. The office at 3 degrees tested 5 % fewer leaves for it.
-    std::array<std::size_t, width> order;
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(groupCount),
-                     [&](std::size_t a, std::size_t b) { return groupBoxes[a].HalfArea() > groupBoxes[b].HalfArea(); });
-    const std::array<std::span<Item>, width> unsortedGroups = groups;
-    const std::array<Box, width> unsortedBoxes = groupBoxes;
-    for (std::size_t child = 0; child < groupCount; ++child) {
-        groups[child] = unsortedGroups[order[child]];
-        groupBoxes[child] = unsortedBoxes[order[child]];
+    // Sorted by insertion, which keeps ties in their order as a stable sort does, without the buffer that
+    // std::stable_sort takes from the heap for every node.
+    std::array<double, width> areas;
+    for (std::size_t child = 0; child < groupCount; ++child)
+        areas[child] = groupBoxes[child].HalfArea();
+    for (std::size_t next = 1; next < groupCount; ++next) {
+        const std::span<Item> group = groups[next];
+        const Box box = groupBoxes[next];
+        const double area = areas[next];
+        std::size_t slot = next;
+        for (; slot > 0 && areas[slot - 1] < area; --slot) {
+            groups[slot] = groups[slot - 1];
+            groupBoxes[slot] = groupBoxes[slot - 1];
+            areas[slot] = areas[slot - 1];
+        }
+        groups[slot] = group;
+        groupBoxes[slot] = box;
+        areas[slot] = area;
     }
     const int index = static_cast<int>(m_nodes.size());
     m_nodes.emplace_back();
