@@ -14,12 +14,36 @@ struct BinnedCut {
     double cost;
     int bin; ///< -1 when no cut parts the items into two non-empty groups below the cost that it was asked to beat.
 };
+/// A box as the tree's builder gathers boxes: the low corner, and the high one negated, in pairs of numbers, so that
+/// taking in another box is a lane-wise minimum of each pair where Box::Add takes six minima and maxima one by one.
+/// The same box to the bit.
+struct GatheredBox {
+    using Pair = double __attribute__((vector_size(2 * sizeof(double))));
+
+    GatheredBox() = default;
+    explicit GatheredBox(const Box& box)
+        : pairs{{box.low.x, box.low.y}, {box.low.z, -box.high.x}, {-box.high.y, -box.high.z}} {}
+
+    /// As Box::Add: each keeps its own value unless the other's is smaller, which with the high corner negated is
+    /// keeping it unless the other's is larger.
+    void Add(const GatheredBox& other) {
+        const auto smaller = [](Pair mine, Pair theirs) { return theirs < mine ? theirs : mine; };
+        pairs[0] = smaller(pairs[0], other.pairs[0]);
+        pairs[1] = smaller(pairs[1], other.pairs[1]);
+        pairs[2] = smaller(pairs[2], other.pairs[2]);
+    }
+    Box Unpacked() const {
+        return {{pairs[0][0], pairs[0][1], pairs[1][0]}, {-pairs[1][1], -pairs[2][0], -pairs[2][1]}};
+    }
+
+    Pair pairs[3] = {Pair{} + Box::infinity, Pair{} + Box::infinity, Pair{} + Box::infinity}; ///< Empty.
+};
 /// The most bins that CheapestCut takes.
 constexpr int maxCutBins = 256;
 /// The first of the cheapest cuts that costs less than `toBeat`, found without going through the empty bins: `filled`
 /// names, in their order, the bins whose count is not 0. As many boxes as counts, at most maxCutBins.
-BinnedCut CheapestCut(std::span<const Box> boxes, std::span<const std::size_t> counts, std::span<const int> filled,
-                      double toBeat);
+BinnedCut CheapestCut(std::span<const GatheredBox> boxes, std::span<const std::size_t> counts,
+                      std::span<const int> filled, double toBeat);
 
 /// A bounding-volume hierarchy over triangles. It only decides which of them are worth testing: the hits are those of
 /// Triangle::distance, to the last bit.

@@ -46,7 +46,7 @@ Box PaddedBox(const Triangle& triangle) {
 struct TriangleTree::Bins {
     static constexpr int wordBits = 64;
     static_assert(binCount % wordBits == 0, "the bits of the filled bins fill whole words");
-    std::array<std::array<Box, binCount>, keyCount> boxes;
+    std::array<std::array<GatheredBox, binCount>, keyCount> boxes;
     std::array<std::array<std::size_t, binCount>, keyCount> counts = {};
     std::array<std::array<std::uint64_t, binCount / wordBits>, keyCount> filled =
         {}; ///< A bit for each bin that holds items.
@@ -55,7 +55,7 @@ struct TriangleTree::Bins {
 };
 
 struct TriangleTree::Item {
-    Box box;
+    GatheredBox box;
     /// What the items may be sorted by: the centre's x, y and z, and the size. Only the size parts a floor, whose box
     /// nearly every ray meets, from the walls that stand on it. That is done at the root; further down, parting by size
     /// gathers triangles from all over a group into boxes that overlap, and more leaves are tested.
@@ -74,7 +74,8 @@ TriangleTree::TriangleTree(std::span<const Triangle> triangles) {
     for (const Triangle& triangle : triangles) {
         const Box box = PaddedBox(triangle);
         const Vec3 centre = box.Centre();
-        items.push_back({box, {centre.x, centre.y, centre.z, box.HalfArea()}, static_cast<int>(items.size()), {}});
+        items.push_back(
+            {GatheredBox(box), {centre.x, centre.y, centre.z, box.HalfArea()}, static_cast<int>(items.size()), {}});
         scene.Add(box);
     }
     if (items.empty())
@@ -87,8 +88,8 @@ TriangleTree::TriangleTree(std::span<const Triangle> triangles) {
     BuildNode(items, scene, 0, triangles, *bins);
 }
 
-BinnedCut CheapestCut(std::span<const Box> boxes, std::span<const std::size_t> counts, std::span<const int> filled,
-                      double toBeat) {
+BinnedCut CheapestCut(std::span<const GatheredBox> boxes, std::span<const std::size_t> counts,
+                      std::span<const int> filled, double toBeat) {
     // Only a cut right after a bin that holds items parts them differently from the cut before it; the cuts up to the
     // next such bin part them alike, at the same cost, and the first of them is the one that counts. An empty box
     // adds nothing to a box. So only the bins that hold items are gone through, which in the many small groups near
@@ -98,18 +99,18 @@ BinnedCut CheapestCut(std::span<const Box> boxes, std::span<const std::size_t> c
     for (const int bin : filled)
         total += counts[bin];
     std::array<double, binCount> areaFrom; // Of the box of filled[i] and all after it, for i from 1 on.
-    Box fromFilled;
+    GatheredBox fromFilled;
     for (int i = filledCount - 1; i >= 1; --i) {
         fromFilled.Add(boxes[filled[i]]);
-        areaFrom[i] = fromFilled.HalfArea();
+        areaFrom[i] = fromFilled.Unpacked().HalfArea();
     }
     BinnedCut best = {toBeat, -1};
-    Box below;
+    GatheredBox below;
     std::size_t countBelow = 0;
     for (int i = 0; i + 1 < filledCount; ++i) {
         below.Add(boxes[filled[i]]);
         countBelow += counts[filled[i]];
-        const double cost = below.HalfArea() * static_cast<double>(countBelow) +
+        const double cost = below.Unpacked().HalfArea() * static_cast<double>(countBelow) +
                             areaFrom[i + 1] * static_cast<double>(total - countBelow);
         if (cost < best.cost)
             best = {cost, filled[i] + 1};
@@ -134,10 +135,10 @@ TriangleTree::Parted TriangleTree::Split(std::span<Item> items, int depth, Bins&
         return share > 0 ? std::min(static_cast<int>(share * binCount), binCount - 1) : 0;
     };
     const auto boxOf = [](std::span<const Item> group) {
-        Box box;
+        GatheredBox box;
         for (const Item& item : group)
             box.Add(item.box);
-        return box;
+        return box.Unpacked();
     };
 
     // All keys are binned in one pass over the items, which are read once instead of once a key. A box takes the
@@ -146,7 +147,8 @@ TriangleTree::Parted TriangleTree::Split(std::span<Item> items, int depth, Bins&
     const auto binKeys = [&]<int keys>() {
         for (Item& item : items) {
             for (int key = 0; key < keys; ++key) {
-                const int bin = binOf(item, key);
+                // Never below 0, and a shift, not a division, takes it to its word.
+                const auto bin = static_cast<unsigned>(binOf(item, key));
                 item.bins[key] = static_cast<std::uint8_t>(bin);
                 bins.boxes[key][bin].Add(item.box);
                 ++bins.counts[key][bin];
@@ -177,15 +179,15 @@ TriangleTree::Parted TriangleTree::Split(std::span<Item> items, int depth, Bins&
             bestBin = cut.bin;
         }
     }
-    Parted parted;
+    GatheredBox sides[2];
     // The bins are emptied again for the next split, and the boxes of the two sides taken on the way.
     for (int key = 0; key < keysTried; ++key) {
         for (int word = 0; word < binCount / Bins::wordBits; ++word) {
             for (std::uint64_t bits = std::exchange(bins.filled[key][word], 0); bits != 0; bits &= bits - 1) {
                 const int bin = word * Bins::wordBits + std::countr_zero(bits);
                 if (key == bestKey)
-                    parted.boxes[bin < bestBin ? 0 : 1].Add(bins.boxes[key][bin]);
-                bins.boxes[key][bin] = Box();
+                    sides[bin < bestBin ? 0 : 1].Add(bins.boxes[key][bin]);
+                bins.boxes[key][bin] = GatheredBox();
                 bins.counts[key][bin] = 0;
             }
         }
@@ -195,8 +197,7 @@ TriangleTree::Parted TriangleTree::Split(std::span<Item> items, int depth, Bins&
         return {half, {boxOf(items.first(half)), boxOf(items.subspan(half))}};
     }
     const auto second = std::ranges::partition(items, [&](const Item& item) { return item.bins[bestKey] < bestBin; });
-    parted.firstCount = items.size() - second.size();
-    return parted;
+    return {items.size() - second.size(), {sides[0].Unpacked(), sides[1].Unpacked()}};
 }
 
 int TriangleTree::BuildNode(std::span<Item> items, const Box& itemsBox, int depth, std::span<const Triangle> triangles,

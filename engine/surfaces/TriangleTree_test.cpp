@@ -326,7 +326,10 @@ TEST_F(TriangleTreeTest, CutsBinnedItemsWhereTryingEveryCutWould) {
         std::vector<int> filled;
         std::ranges::copy_if(std::views::iota(0, binCount), std::back_inserter(filled),
                              [&counts](int bin) { return counts[bin] > 0; });
-        const BinnedCut found = CheapestCut(boxes, counts, filled, toBeat);
+        std::vector<GatheredBox> gathered;
+        for (const Box& box : boxes)
+            gathered.emplace_back(box);
+        const BinnedCut found = CheapestCut(gathered, counts, filled, toBeat);
         ASSERT_EQ(found.bin, expected.bin) << "trial " << trial;
         ASSERT_EQ(found.cost, expected.cost) << "trial " << trial;
         cuts += found.bin >= 0;
