@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -284,6 +285,30 @@ TEST_F(TriangleTreeTest, ReportsEveryHitUpToTheReachAndNoneBeyond) {
 }
 
 } // namespace
+
+TEST_F(TriangleTreeTest, GathersBoxesAsBoxAddDoesToTheBit) {
+    // Corners of both signs of zero, ties and the infinities of an empty box, so that which side keeps its value shows
+    // in the bits.
+    const double values[] = {-0.0, 0.0, 1.0, -1.0, 2.5, Box::infinity, -Box::infinity};
+    const auto value = [&] { return values[static_cast<std::size_t>(Uniform(0, std::size(values)))]; };
+    const auto sameBits = [](const Box& a, const Box& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (int trial = 0; trial < 2000; ++trial) {
+        Box boxes[3];
+        for (Box& box : boxes) {
+            if (trial % 7 != 0)
+                box = {{value(), value(), value()}, {value(), value(), value()}};
+        }
+        Box plain = boxes[0];
+        GatheredBox gathered(boxes[0]);
+        ASSERT_TRUE(sameBits(gathered.Unpacked(), plain)) << "trial " << trial;
+        for (int other = 1; other < 3; ++other) {
+            plain.Add(boxes[other]);
+            gathered.Add(GatheredBox(boxes[other]));
+            ASSERT_TRUE(sameBits(gathered.Unpacked(), plain)) << "trial " << trial << ", box " << other;
+        }
+    }
+    EXPECT_TRUE(sameBits(GatheredBox().Unpacked(), Box()));
+}
 
 TEST_F(TriangleTreeTest, CutsBinnedItemsWhereTryingEveryCutWould) {
     // Every cut between two bins in turn, the first of the cheapest kept, as the tree's builder once went through them.
