@@ -1,5 +1,7 @@
 #include "engine/surfaces/TriangleTree.h"
 
+#include "engine/base/ProcessorKinds.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -88,8 +90,8 @@ TriangleTree::TriangleTree(std::span<const Triangle> triangles) {
     BuildNode(items, scene, 0, triangles, *bins);
 }
 
-BinnedCut CheapestCut(std::span<const GatheredBox> boxes, std::span<const std::size_t> counts,
-                      std::span<const int> filled, double toBeat) {
+BUILT_FOR_EACH_KIND BinnedCut CheapestCut(std::span<const GatheredBox> boxes, std::span<const std::size_t> counts,
+                                          std::span<const int> filled, double toBeat) {
     // Only a cut right after a bin that holds items parts them differently from the cut before it; the cuts up to the
     // next such bin part them alike, at the same cost, and the first of them is the one that counts. An empty box
     // adds nothing to a box. So only the bins that hold items are gone through, which in the many small groups near
@@ -118,7 +120,7 @@ BinnedCut CheapestCut(std::span<const GatheredBox> boxes, std::span<const std::s
     return best;
 }
 
-TriangleTree::Parted TriangleTree::Split(std::span<Item> items, int depth, Bins& bins) {
+BUILT_FOR_EACH_KIND TriangleTree::Parted TriangleTree::Split(std::span<Item> items, int depth, Bins& bins) {
     std::array<double, keyCount> low = items.front().keys;
     std::array<double, keyCount> high = low;
     for (const Item& item : items) {
