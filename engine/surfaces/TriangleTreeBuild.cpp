@@ -148,6 +148,7 @@ BUILT_FOR_EACH_KIND TriangleTree::Parted TriangleTree::Split(std::span<Item> ite
     const int keysTried = depth >= costGuidedDepth ? 0 : depth == 0 ? keyCount : keyCount - 1;
     const auto binKeys = [&]<int keys>() {
         for (Item& item : items) {
+#pragma GCC unroll 4
             for (int key = 0; key < keys; ++key) {
                 // Never below 0, and a shift, not a division, takes it to its word.
                 const auto bin = static_cast<unsigned>(binOf(item, key));
