@@ -49,6 +49,8 @@ void InterfaceIndex::Refresh(std::span<Interface* const> interfaces) {
 bool InterfaceIndex::RefreshAllButTree(std::span<Interface* const> interfaces) {
     std::vector<Interface*> present;
     std::vector<State> states;
+    present.reserve(interfaces.size());
+    states.reserve(interfaces.size());
     m_diffractionOn = false;
     for (Interface* interface : interfaces) {
         if (!interface)
