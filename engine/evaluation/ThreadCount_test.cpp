@@ -28,6 +28,8 @@ struct Outcome {
     std::vector<std::string> beams;
 };
 
+Outcome OutcomeOf(TestFloor& floor);
+
 /// With `bareOpenSpace` the open space starts the run without a medium, which the first interface that sends on a beam
 /// from it gives it. With `twoSourcesWithTriRays` a second source joins the first, and both spread their rays in
 /// tri-rays.
@@ -61,7 +63,10 @@ Outcome RunOn(int threads, bool powersOnly, bool bareOpenSpace = false, bool two
     EXPECT_EQ(floor.Run(), CalculationOutcome::Complete);
     EXPECT_EQ(openSpace->GetMedium(), medium);
     openSpace->SetMedium(medium);
+    return OutcomeOf(floor);
+}
 
+Outcome OutcomeOf(TestFloor& floor) {
     Outcome outcome;
     const auto note = [&](double value) { outcome.segments.push_back(std::bit_cast<std::uint64_t>(value)); };
     // The ids go on from those of the runs before.
@@ -102,6 +107,29 @@ TEST(ThreadCount, GivesEveryBitOfTheRunOnOneThread) {
         for (const int threads : {2, 3, 8})
             EXPECT_TRUE(RunOn(threads, powersOnly) == alone) << threads << " threads, powers only " << powersOnly;
     }
+}
+
+// A floor of 1,332 walls, whose tree is built on one thread while another makes the source's rays.
+TEST(ThreadCount, GivesEveryBitWhenTheTreeIsBuiltBesideTheRays) {
+    const auto runOn = [](int threads, std::size_t* triangles = nullptr) {
+        TestFloor floor({.widthM = 160, .depthM = 100, .in3d = true, .rayGapDegrees = 6});
+        floor.AddRooms(32, 20);
+        floor.AddSource(81.7, -52.1, 2.5);
+        for (int i = 0; i < 100; ++i)
+            floor.AddPoint(1.6 * i + 0.3, -(i % 10) * 10.0 - 2.7, 1);
+        floor.driver.SetThreadCount(threads);
+        EXPECT_EQ(floor.Run(), CalculationOutcome::Complete);
+        if (triangles)
+            *triangles = Volume::Default()->MeshElementCount();
+        return OutcomeOf(floor);
+    };
+    std::size_t triangles = 0;
+    const Outcome alone = runOn(1, &triangles);
+    // Fewer would be built by the first search, on one thread.
+    ASSERT_GT(triangles, 1000U);
+    ASSERT_GT(alone.caught, 50U);
+    for (const int threads : {3, 8})
+        EXPECT_TRUE(runOn(threads) == alone) << threads << " threads";
 }
 
 // The interfaces that meet the open space while it has no medium are sent on alone, between those that the threads
