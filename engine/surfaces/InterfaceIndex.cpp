@@ -76,7 +76,16 @@ void InterfaceIndex::BuildTree() {
     m_faces.clear();
     m_analytic.clear();
     m_hasMeshes = false;
+    std::size_t elements = 0;
+    for (int position = 0; position < std::ssize(m_interfaces); ++position) {
+        if (m_states[position].role == Role::Mesh) {
+            for (const MeshGroup& group : m_interfaces[position]->meshGroups)
+                elements += group.Elements().size();
+        }
+    }
     std::vector<Triangle> triangles;
+    triangles.reserve(elements);
+    m_faces.reserve(elements);
     for (int position = 0; position < std::ssize(m_interfaces); ++position) {
         if (m_states[position].role == Role::Analytic)
             m_analytic.push_back(position);
