@@ -20,6 +20,7 @@
 #include <cmath>
 #include <future>
 #include <map>
+#include <thread>
 
 using Clock = std::chrono::steady_clock;
 
@@ -345,6 +346,10 @@ void WriteOutcome(benchmark::State& state) {
     const PrintingCrew crew = CalculationCrew(threads);
     std::size_t bytes = 0;
     for (auto _ : state) {
+        // As in a server, where the threads have gone to sleep since the calculation ended.
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        state.ResumeTiming();
         std::string text;
         message.ToString(text, threads > 1 ? &crew : nullptr);
         bytes = text.size();
