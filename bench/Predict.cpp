@@ -9,6 +9,7 @@
 #include "engine/surfaces/TriangleTree.h"
 #include "engine/surfaces/Volume.h"
 #include "protocol/LibClient.h"
+#include "server/LibServer.h"
 #include "server/SystemScene.h"
 #include "tests/support/RunningServer.h"
 #include "tests/support/SampleSystems.h"
@@ -16,8 +17,10 @@
 #include <benchmark/benchmark.h>
 #include <embree3/rtcore.h>
 
+#include <cmath>
 #include <future>
 #include <map>
+#include <thread>
 
 using Clock = std::chrono::steady_clock;
 
@@ -325,6 +328,36 @@ void PredictVsCasting(benchmark::State& state) {
     state.counters["timesCastingOnOneThread"] = mean / oneThreadCost.seconds;
 }
 
+/// Writing the outcome of an office of so many rooms, alone and with a crew of the pool that the server keeps for its
+/// calculations, of as many threads in all.
+void WriteOutcome(benchmark::State& state) {
+    SystemPtr system = OfficeFloor(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 6);
+    // The powers as a calculation leaves them, no two alike.
+    int index = 0;
+    for (e_SamplePoint_* sample = system->samplePoints; sample; sample = sample->next, ++index) {
+        sample->receivedPower_dBW = -80.0 + std::sqrt(2.0) * index / 7;
+        sample->receivedPower_dBm = sample->receivedPower_dBW + 30;
+        sample->simElementID = 40 * index + 17;
+    }
+    ClientServerMessage message(MSGTYPE_CONTROL, MSG_RESULTSYSTEM);
+    message.SetMsg(system.release());
+    const int threads = static_cast<int>(state.range(2));
+    WorkerPool::Keep(std::make_unique<WorkerPool>(threads));
+    const PrintingCrew crew = CalculationCrew(threads);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        // As in a server, where the threads have gone to sleep since the calculation ended.
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        state.ResumeTiming();
+        std::string text;
+        message.ToString(text, threads > 1 ? &crew : nullptr);
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
 // 32 x 20 rooms have 1,332 walls.
 BENCHMARK(Predict)
     ->ArgNames({"columns", "rows", "gap"})
@@ -342,6 +375,12 @@ BENCHMARK(Predict)
     ->UseManualTime()
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteOutcome)
+    ->ArgNames({"columns", "rows", "threads"})
+    ->ArgsProduct({{10}, {6}, {1, 8}})
+    ->ArgsProduct({{32}, {20}, {1, 8}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(PredictVsCasting)
     ->ArgNames({"columns", "rows", "gap", "threads"})
     ->ArgsProduct({{10}, {6}, {6, 3}, {1, 8}})

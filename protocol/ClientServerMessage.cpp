@@ -7,6 +7,7 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <type_traits>
 
 using tinyxml2::XMLElement;
 
@@ -158,7 +159,7 @@ bool ClientServerMessage::PrintStrings(eOutputLevel level, const char* title) co
     return true;
 }
 
-bool ClientServerMessage::ToString(std::string& text) const {
+bool ClientServerMessage::ToString(std::string& text, const PrintingCrew* crew) const {
     // Written straight away rather than made into a document and printed, which gives the same text: a system of a
     // thousand walls took several times as long to make into a document as to print. Where no text needs escaping,
     // as in every message that carries a system, it is written without TinyXML-2's printer, which looks at each
@@ -166,7 +167,7 @@ bool ClientServerMessage::ToString(std::string& text) const {
     if (PlainValue(msgString) &&
         std::ranges::all_of(msgStringList, [](const std::string& item) { return PlainValue(item); })) {
         PlainPrinter printer(text);
-        Write(printer);
+        Write(printer, crew);
         return true;
     }
     tinyxml2::XMLPrinter printer;
@@ -176,7 +177,7 @@ bool ClientServerMessage::ToString(std::string& text) const {
 }
 
 template <typename Printer>
-void ClientServerMessage::Write(Printer& printer) const {
+void ClientServerMessage::Write(Printer& printer, const PrintingCrew* crew) const {
     printer.OpenElement("libKestraneMessage");
     printer.PushAttribute("type", ValueText(static_cast<int>(type)).c_str());
     printer.PushAttribute("msg", ValueText(static_cast<int>(msg)).c_str());
@@ -191,7 +192,10 @@ void ClientServerMessage::Write(Printer& printer) const {
         printer.CloseElement();
     }
     if (msgSystem) {
-        PrintSystem(*msgSystem, printer, systemName);
+        if constexpr (std::is_same_v<Printer, PlainPrinter>)
+            PrintSystem(*msgSystem, printer, systemName, crew);
+        else
+            PrintSystem(*msgSystem, printer, systemName);
     }
     printer.CloseElement();
 }

@@ -12,6 +12,7 @@
 namespace tinyxml2 {
 class XMLElement;
 }
+struct PrintingCrew;
 
 /// One message between client and server: a type, a code and a payload, with its XML text.
 /// Setters and getters return true unless stated.
@@ -59,7 +60,8 @@ public:
     bool PrintString(eOutputLevel level, const char* title) const;
     bool PrintStrings(eOutputLevel level, const char* title) const;
 
-    bool ToString(std::string& text) const;
+    /// A crew, where there is one, prints parts of a system's long lists at once.
+    bool ToString(std::string& text, const PrintingCrew* crew = nullptr) const;
     /// Takes over what the text holds and keeps the rest; list items are appended. False, with the message unchanged,
     /// when the text is not XML. A text nested too deeply to be read whole gives false too, but its type, code and
     /// string are taken, so that a system the server cannot read is still answered.
@@ -73,7 +75,7 @@ public:
 private:
     // With TinyXML-2's printer or a plain one.
     template <typename Printer>
-    void Write(Printer& printer) const;
+    void Write(Printer& printer, const PrintingCrew* crew = nullptr) const;
     // Of a TinyXML-2 element or a plain one.
     template <typename Element>
     void ReadHead(Element* root);

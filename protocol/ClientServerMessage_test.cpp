@@ -12,6 +12,8 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -112,6 +114,71 @@ TEST(Message, ManyNumbersThatRepeatAndCollideAreWrittenAsADocumentWouldPrintThem
     std::string text;
     ASSERT_TRUE(message.ToString(text));
     EXPECT_EQ(text, DocumentTextOf(MSGTYPE_CONTROL, MSG_SYSTEM, "", {}, held));
+}
+
+TEST(Message, IsWrittenInPartsOnAnyThreadsAsItIsWrittenAlone) {
+    // Lists of every kind, from none to far more records than parts, each record's points from none to three, and no
+    // two numbers alike, so that a part taken in twice, left out or out of turn shows.
+    const auto system = [](int records) {
+        SystemPtr made(NewSystem());
+        for (int i = 0; i < records; ++i) {
+            const double value = 1.0 / (i + 3);
+            e_Barrier_& wall = *NewBarrier(made.get());
+            wall = {nullptr, value, 2 * value, value / 5, MEDIUM_BRICK, i % 2 == 0, i % 3 == 0};
+            for (int point = 0; point < i % 4; ++point) {
+                e_Vector_* corner = NewVector(value, -point, value * point);
+                corner->next = std::exchange(wall.points, corner);
+            }
+            *NewSamplePoint(made.get()) = {{value, -value, 1}, 1, value, -value, value * 7, 0, 4 * i + 1};
+            if (i % 5 == 0)
+                *NewAccessPoint(made.get()) = {{value, 2, 3},     1 + i % 11, value, 0.25, 2,
+                                               RADPATTERN_DIPOLE, 0,          0,     0,    0};
+            if (i % 7 == 0)
+                *NewFurniture(made.get()) = {i % 4, value, 1, 2, {value, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        }
+        return made;
+    };
+    // Each part on a thread of its own, or all in the reverse order on this thread: neither may change the text.
+    std::size_t mostParts = 0;
+    const auto onThreads = [&](int threads) {
+        return PrintingCrew{threads, [&mostParts](std::size_t parts, const std::function<void(std::size_t)>& work) {
+                                mostParts = std::max(mostParts, parts);
+                                std::vector<std::thread> started;
+                                for (std::size_t part = 0; part < parts; ++part)
+                                    started.emplace_back(work, part);
+                                for (std::thread& thread : started)
+                                    thread.join();
+                            }};
+    };
+    const auto backwards = [&](int threads) {
+        return PrintingCrew{threads, [&mostParts](std::size_t parts, const std::function<void(std::size_t)>& work) {
+                                mostParts = std::max(mostParts, parts);
+                                for (std::size_t part = parts; part-- > 0;)
+                                    work(part);
+                            }};
+    };
+    for (const int records : {0, 1, 15, 16, 31, 32, 33, 100, 1000}) {
+        ClientServerMessage message(MSGTYPE_CONTROL, MSG_RESULTSYSTEM);
+        SystemPtr held = system(records);
+        const std::string document = DocumentTextOf(MSGTYPE_CONTROL, MSG_RESULTSYSTEM, "", {}, held.get());
+        message.SetMsg(held.release());
+        ASSERT_EQ(TextOf(message), document) << records;
+        for (const int threads : {1, 2, 3, 8, 64}) {
+            for (const PrintingCrew& crew : {onThreads(threads), backwards(threads)}) {
+                mostParts = 0;
+                std::string text;
+                ASSERT_TRUE(message.ToString(text, &crew));
+                EXPECT_EQ(text, document) << records << " records on " << threads << " threads";
+                // A list of a thousand is shared among eight threads, and one of a handful is not worth waking them.
+                if (threads == 8 && records == 1000) {
+                    EXPECT_EQ(mostParts, 8U);
+                }
+                if (records <= 15 || threads == 1) {
+                    EXPECT_EQ(mostParts, 0U);
+                }
+            }
+        }
+    }
 }
 
 TEST(Message, ListsAndOptionsSurviveMarkupInTheirTexts) {

@@ -31,16 +31,14 @@ private:
 std::atomic<int> Log::level = OUTPUT_ERROR;
 std::string Log::preString = " ";
 std::unique_ptr<std::ofstream> Log::outStream;
-thread_local NullStream Log::nullStream;
 
-Log::Line::Line(eOutputLevel lineLevel) : m_level(lineLevel), m_stream(&nullStream) {
+Log::Line::Line(eOutputLevel lineLevel) : m_level(lineLevel) {
     if (lineLevel > level) {
         return;
     }
     const KeepErrno keep;
     m_text = std::make_unique<std::ostringstream>();
     m_text->imbue(std::locale::classic());
-    m_stream = m_text.get();
 }
 
 Log::Line::~Line() {

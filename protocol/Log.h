@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 /// The level of a line, and the highest level that a program writes.
@@ -14,12 +15,6 @@ enum eOutputLevel : int {
     OUTPUT_INFO = 4,
 };
 
-/// Discards whatever is written to it.
-class NullStream : public std::ostream {
-public:
-    NullStream() : std::ostream(nullptr) {}
-};
-
 /// The diagnostic log of the server and the client: `Log::log(OUTPUT_ERROR) << "text\n";`. Safe on any thread.
 class Log {
 public:
@@ -29,16 +24,17 @@ public:
         explicit Line(eOutputLevel level);
         ~Line();
 
+        /// An entry that is filtered out formats nothing: the server's scene writes one for every wall.
         template <typename T>
         Line& operator<<(const T& value) {
-            *m_stream << value;
+            if (m_text)
+                *m_text << value;
             return *this;
         }
 
     private:
         eOutputLevel m_level;
         std::unique_ptr<std::ostringstream> m_text; ///< Null when the entry is filtered out.
-        std::ostream* m_stream;
     };
 
     Log() = delete;
@@ -59,7 +55,6 @@ private:
     static std::atomic<int> level;
     static std::string preString;
     static std::unique_ptr<std::ofstream> outStream;
-    static thread_local NullStream nullStream;
 };
 
 /// Writes the calling thread's `errno` and its text as error lines. A time-out is routine and writes nothing.

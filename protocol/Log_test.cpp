@@ -26,6 +26,26 @@ TEST_F(LogTest, ErrorsAndOtherLinesGoToTheirOwnStreams) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "[ , ERR] setting up log to file /no/such/folder failed\n");
 }
 
+/// Counts how often it is written out.
+struct Counted {
+    int* writes;
+};
+std::ostream& operator<<(std::ostream& out, const Counted& counted) {
+    ++*counted.writes;
+    return out << "counted";
+}
+
+TEST_F(LogTest, OnlyTheLinesShownAreFormatted) {
+    Log::setLevel(OUTPUT_DEBUG);
+    testing::internal::CaptureStdout();
+    int writes = 0;
+    Log::log(OUTPUT_INFO) << "hidden " << Counted{&writes} << "\n";
+    EXPECT_EQ(writes, 0);
+    Log::log(OUTPUT_DEBUG) << "shown " << Counted{&writes} << "\n";
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[ , DBG] shown counted\n");
+}
+
 TEST_F(LogTest, AFileTakesEveryLineAndTimeOutsAreSilent) {
     const DecimalCommaLocale german;
     Log::setPreStr("SERVER");

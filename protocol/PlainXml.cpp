@@ -243,7 +243,7 @@ void PlainPrinter::OpenElement(const char* name) {
     if (m_justOpened)
         *Room(1) = '>';
     // Each element but the first starts a line.
-    if (m_used > 0)
+    if (m_used > 0 || m_linesFirst)
         Line();
     *Room(1) = '<';
     Append(name);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // A reader of the markup that our own writers produce: nested elements with attributes, white space between them,
@@ -97,6 +99,13 @@ private:
 class PlainPrinter {
 public:
     explicit PlainPrinter(std::string& text) : m_text(text) { m_text.clear(); }
+    /// A printer of a part of what `whole` prints next: elements within those that it has open, each on a line of its
+    /// own, for the whole to take in with AppendPart. Parts printed at once on several threads and taken in in turn
+    /// give the text that the whole would have printed itself. The whole must outlive it and stay as it is meanwhile.
+    PlainPrinter(std::string& text, const PlainPrinter& whole)
+        : m_text(text), m_open(whole.m_open), m_linesFirst(true) {
+        m_text.clear();
+    }
     /// The text ends at what was printed.
     ~PlainPrinter() { m_text.resize(m_used); }
     PlainPrinter(const PlainPrinter&) = delete;
@@ -116,6 +125,14 @@ public:
     void CloseElement();
     /// Makes room for `length` more characters at once, which spares the copies of the text as it doubles.
     void Reserve(std::size_t length) { m_text.reserve(m_used + length); }
+    /// Goes on with what a part printer of this one printed, as though it had printed that itself.
+    void AppendPart(std::string_view part) {
+        if (part.empty())
+            return;
+        if (std::exchange(m_justOpened, false))
+            *Room(1) = '>';
+        Copy(Room(part.size()), part.data(), part.size());
+    }
 
 private:
     /// Where the next `length` characters go; the text grows by doubling, and its size is what it holds only once
@@ -164,6 +181,14 @@ private:
     std::size_t m_used = 0;
     std::vector<const char*> m_open; ///< The names of the open elements, outermost first.
     bool m_justOpened = false;       ///< The last start tag still waits for its ">" or "/>".
+    bool m_linesFirst = false;       ///< A part's first element starts a line too, as it follows others.
+};
+
+/// Threads that a printer of a long list may hand parts of it to: `run(parts, work)` calls `work(part)` once for each
+/// part from 0 up to `parts`, on up to `threads` threads at once, and returns when all are done.
+struct PrintingCrew {
+    int threads = 1;
+    std::function<void(std::size_t parts, const std::function<void(std::size_t part)>& work)> run;
 };
 
 /// Whether the printer would write the value as it is, escaping nothing.

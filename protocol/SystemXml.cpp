@@ -2,6 +2,7 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 using tinyxml2::XMLElement;
 
@@ -219,6 +221,41 @@ void RecordFields(const e_Furniture_& record, const auto& xml) {
 template <typename Record, typename Printer>
 void Print(const Record& record, Printer& printer, const char* name);
 
+// More than a record and its points take to print as a rule, in room that is only claimed, not written: a page that
+// stays unwritten costs nothing, and a system of a thousand walls is printed without being copied as it grows.
+constexpr std::size_t pointBytes = 128;
+constexpr std::size_t recordBytes = 384;
+
+std::size_t PointBytes(const e_Vector_* points) {
+    std::size_t bytes = 0;
+    for (const e_Vector_* point = points; point; point = point->next)
+        bytes += pointBytes;
+    return bytes;
+}
+
+std::size_t PrintedBytes(const e_Vector_&) {
+    return pointBytes;
+}
+std::size_t PrintedBytes(const e_Barrier_& barrier) {
+    return recordBytes + PointBytes(barrier.points);
+}
+std::size_t PrintedBytes(const e_AccessPoint_& accessPoint) {
+    return recordBytes + PointBytes(&accessPoint.location);
+}
+std::size_t PrintedBytes(const e_SamplePoint_& sample) {
+    return recordBytes + PointBytes(&sample.location);
+}
+std::size_t PrintedBytes(const e_Furniture_& furniture) {
+    return recordBytes + PointBytes(&furniture.location) + PointBytes(&furniture.forward) + PointBytes(&furniture.up);
+}
+template <typename Record>
+std::size_t ListBytes(const Record* head) {
+    std::size_t bytes = 0;
+    for (const Record* record = head; record; record = record->next)
+        bytes += PrintedBytes(*record);
+    return bytes;
+}
+
 /// The text of the value, as ValueText gives it. Formatting a number to 17 digits costs more than all else in printing
 /// a system, and a building repeats its heights, thicknesses and corners many times over, so the texts of the values
 /// met last are kept, one for each of 256 places that the value's bits choose, with their lengths. The text is good
@@ -254,7 +291,8 @@ enum class Pass { Attributes, Children };
 template <typename Printer>
 class PrintingWriter {
 public:
-    PrintingWriter(Printer& printer, Pass pass) : m_printer(printer), m_pass(pass) {}
+    PrintingWriter(Printer& printer, Pass pass, const PrintingCrew* crew = nullptr)
+        : m_printer(printer), m_pass(pass), m_crew(crew) {}
 
     /// Every field is named by a literal, whose length is known as the program is built.
     template <std::size_t size, typename Value>
@@ -267,11 +305,48 @@ public:
     void List(const char* name, const Record* head) const {
         if (m_pass != Pass::Children)
             return;
+        if constexpr (std::is_same_v<Printer, PlainPrinter>) {
+            if (m_crew && PrintInParts(name, head))
+                return;
+        }
         for (const Record* record = head; record; record = record->next)
             Print(*record, m_printer, name);
     }
 
 private:
+    /// Prints a long list in parts on the crew's threads, each part into a text of its own, which are then taken in
+    /// in turn. False, having printed nothing, for a list too short to be worth waking the threads for.
+    template <typename Record>
+    bool PrintInParts(const char* name, const Record* head) const {
+        constexpr std::size_t fewestPerPart = 16;
+        std::size_t count = 0;
+        for (const Record* record = head; record; record = record->next)
+            ++count;
+        const std::size_t parts =
+            std::min(static_cast<std::size_t>(std::max(m_crew->threads, 1)), count / fewestPerPart);
+        if (parts < 2)
+            return false;
+        std::vector<const Record*> records;
+        records.reserve(count);
+        for (const Record* record = head; record; record = record->next)
+            records.push_back(record);
+        std::vector<std::string> texts(parts);
+        m_crew->run(parts, [&](std::size_t part) {
+            const std::size_t first = count * part / parts;
+            const std::size_t end = count * (part + 1) / parts;
+            PlainPrinter printer(texts[part], m_printer);
+            std::size_t room = 0;
+            for (std::size_t i = first; i < end; ++i)
+                room += PrintedBytes(*records[i]);
+            printer.Reserve(room);
+            for (std::size_t i = first; i < end; ++i)
+                Print(*records[i], printer, name);
+        });
+        for (const std::string& text : texts)
+            m_printer.AppendPart(text);
+        return true;
+    }
+
     // The same overloads as WriteAttribute, so that every field takes the same one.
     // Ours takes the texts with their lengths; TinyXML-2's takes C strings, and every text here ends in a NUL: the
     // names are literals, and the values come from NumberText, ValueText, literals or a std::string.
@@ -292,20 +367,22 @@ private:
 
     Printer& m_printer;
     Pass m_pass;
+    const PrintingCrew* m_crew; ///< For the element's own lists only: their records print theirs alone.
 };
 
 /// One element called `name`, with what each of `fields` gives it.
 template <typename Record, typename Printer, typename... Fields>
-void PrintElement(const Record& record, Printer& printer, const char* name, Fields... fields) {
+void PrintElement(const Record& record, Printer& printer, const char* name, const PrintingCrew* crew,
+                  Fields... fields) {
     printer.OpenElement(name);
-    (fields(record, PrintingWriter(printer, Pass::Attributes)), ...);
-    (fields(record, PrintingWriter(printer, Pass::Children)), ...);
+    (fields(record, PrintingWriter(printer, Pass::Attributes, crew)), ...);
+    (fields(record, PrintingWriter(printer, Pass::Children, crew)), ...);
     printer.CloseElement();
 }
 
 template <typename Record, typename Printer>
 void Print(const Record& record, Printer& printer, const char* name) {
-    PrintElement(record, printer, name ? name : KindName(record),
+    PrintElement(record, printer, name ? name : KindName(record), nullptr,
                  [](const Record& fieldsOf, const auto& xml) { RecordFields(fieldsOf, xml); });
 }
 
@@ -348,9 +425,9 @@ bool ObjToXML(const e_System_* system, XMLElement* element, const char*) {
 namespace {
 
 template <typename Printer>
-void PrintAnySystem(const e_System_& system, Printer& printer, const char* name) {
+void PrintAnySystem(const e_System_& system, Printer& printer, const char* name, const PrintingCrew* crew = nullptr) {
     PrintElement(
-        system, printer, name, [](auto& record, const auto& xml) { LayoutFields(record, xml); },
+        system, printer, name, crew, [](auto& record, const auto& xml) { LayoutFields(record, xml); },
         [](auto& record, const auto& xml) { TracingFields(record, xml); });
 }
 
@@ -360,30 +437,10 @@ void PrintSystem(const e_System_& system, tinyxml2::XMLPrinter& printer, const c
     PrintAnySystem(system, printer, name);
 }
 
-void PrintSystem(const e_System_& system, PlainPrinter& printer, const char* name) {
-    // More than a record and its points take as a rule, in room that is only claimed, not written: a page that stays
-    // unwritten costs nothing, and a system of a thousand walls is printed without being copied as it grows.
-    constexpr std::size_t pointBytes = 128;
-    constexpr std::size_t recordBytes = 384;
-    std::size_t room = recordBytes;
-    const auto count = [&room](const auto* head, const auto& pointsOf) {
-        for (const auto* record = head; record; record = record->next) {
-            room += recordBytes;
-            for (const e_Vector_* points : pointsOf(*record)) {
-                for (const e_Vector_* point = points; point; point = point->next)
-                    room += pointBytes;
-            }
-        }
-    };
-    using Points = std::array<const e_Vector_*, 1>;
-    count(system.barriers, [](const e_Barrier_& barrier) { return Points{barrier.points}; });
-    count(system.accessPoints, [](const e_AccessPoint_& accessPoint) { return Points{&accessPoint.location}; });
-    count(system.samplePoints, [](const e_SamplePoint_& sample) { return Points{&sample.location}; });
-    count(system.furniture, [](const e_Furniture_& furniture) {
-        return std::array<const e_Vector_*, 3>{&furniture.location, &furniture.forward, &furniture.up};
-    });
-    printer.Reserve(room);
-    PrintAnySystem(system, printer, name);
+void PrintSystem(const e_System_& system, PlainPrinter& printer, const char* name, const PrintingCrew* crew) {
+    printer.Reserve(recordBytes + ListBytes(system.barriers) + ListBytes(system.accessPoints) +
+                    ListBytes(system.samplePoints) + ListBytes(system.furniture));
+    PrintAnySystem(system, printer, name, crew);
 }
 
 namespace {

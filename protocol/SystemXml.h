@@ -18,8 +18,9 @@ bool ObjToXML(const e_System_* system, tinyxml2::XMLElement* element, const char
 
 /// Prints the element that ObjToXML would fill, called `name`, as a document holding it would be printed.
 void PrintSystem(const e_System_& system, tinyxml2::XMLPrinter& printer, const char* name);
-/// The same text: a record holds no text that the printer would escape.
-void PrintSystem(const e_System_& system, PlainPrinter& printer, const char* name);
+/// The same text: a record holds no text that the printer would escape. A crew, where there is one, prints parts of
+/// the long lists at once.
+void PrintSystem(const e_System_& system, PlainPrinter& printer, const char* name, const PrintingCrew* crew = nullptr);
 
 /// Reads a vector, barrier, access point, sample point or piece of furniture, or a whole system (which replaces its
 /// four lists and needs no owner), from a TinyXML-2 element or from a plain one, which gives what the other gives for

@@ -4,6 +4,7 @@
 
 #include "engine/base/HeapReserve.h"
 #include "engine/base/NumberText.h"
+#include "engine/base/WorkerPool.h"
 
 #include <malloc.h>
 #include <unistd.h>
@@ -76,6 +77,18 @@ std::size_t RunHeapBytes(const e_System_& system) {
     // Beyond any heap that the server could make ready.
     constexpr double most = double(std::size_t{1} << 40);
     return static_cast<std::size_t>(std::min(bytes, most));
+}
+
+PrintingCrew CalculationCrew(int threadCount) {
+    return {threadCount, [threadCount](std::size_t parts, const std::function<void(std::size_t)>& work) {
+                // Kept again afterwards, also when a part fails.
+                const auto keep = [](WorkerPool* pool) { WorkerPool::Keep(std::unique_ptr<WorkerPool>(pool)); };
+                const std::unique_ptr<WorkerPool, decltype(keep)> pool(WorkerPool::Reuse(threadCount).release(), keep);
+                pool->ForShares(parts, parts, [&work](std::size_t first, std::size_t end, std::size_t) {
+                    for (std::size_t part = first; part < end; ++part)
+                        work(part);
+                });
+            }};
 }
 
 LibServer::LibServer(const Interruption& interruption, int threadCount)
@@ -232,7 +245,14 @@ bool LibServer::SendReply(std::string_view text) {
 
 bool LibServer::Send(const ClientServerMessage& message, const char* logged) {
     std::string text;
-    message.ToString(text);
+    if (m_threadCount > 1) {
+        // A calculation gives its pool back before its outcome is sent, and only the outcome carries lists long
+        // enough to be printed in parts.
+        const PrintingCrew crew = CalculationCrew(m_threadCount);
+        message.ToString(text, &crew);
+    } else {
+        message.ToString(text);
+    }
     if (logged)
         Log::log(OUTPUT_INFO) << "server sending " << logged << ": \n" << text << " \n";
     return SendReply(text);

@@ -2,6 +2,7 @@
 
 #include "protocol/ClientServerMessage.h"
 #include "protocol/FrameConnection.h"
+#include "protocol/PlainXml.h"
 
 #include <atomic>
 #include <chrono>
@@ -34,6 +35,10 @@ private:
 /// the high side: so much is made ready once the system has come, and no more, so that a small run does not carry the
 /// memory of a large one.
 std::size_t RunHeapBytes(const e_System_& system);
+
+/// The threads of the calculations, as a crew that prints the long lists of a message in parts at once: the pool of
+/// `threadCount` threads that a calculation keeps when it ends, or another if none is kept then.
+PrintingCrew CalculationCrew(int threadCount);
 
 class LibServer {
 public:
