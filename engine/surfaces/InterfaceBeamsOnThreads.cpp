@@ -5,6 +5,7 @@
 #include "engine/base/CacheLineApart.h"
 #include "engine/base/StopRequest.h"
 #include "engine/base/WorkerPool.h"
+#include "engine/base/WrittenFirst.h"
 #include "engine/propagation/BeamPrefetch.h"
 #include "engine/propagation/RayMemory.h"
 #include "engine/surfaces/ContinuedRays.h"
@@ -311,7 +312,9 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
                            firstWaiting[turn + 1] = interfaces[turn]->beamIds.size() - interfaces[turn]->m_beamsSent;
                    });
     std::partial_sum(firstWaiting.begin(), firstWaiting.end(), firstWaiting.begin());
-    std::vector<WaitingCollected> collectedBeams(firstWaiting.back());
+    // Written by the threads that read the beams, each record whole.
+    WrittenFirst<WaitingCollected> collectedBeams;
+    collectedBeams.Resize(firstWaiting.back());
     waiting.reserve(collectedBeams.size());
     // The turns of the interfaces whose beams are read are taken here while the threads read the later ones, up to
     // the first that does not continue alone: that one sends its waiting beams on with the pool.
@@ -326,7 +329,7 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
                 return;
             }
             const std::span collected =
-                std::span(collectedBeams).subspan(firstWaiting[turn], firstWaiting[turn + 1] - firstWaiting[turn]);
+                collectedBeams.All().subspan(firstWaiting[turn], firstWaiting[turn + 1] - firstWaiting[turn]);
             if (std::exchange(notAlone, false) || !interface->ContinuesAlone(collected)) {
                 if (reading) {
                     notAlone = true;
@@ -383,6 +386,8 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
                 if (BeamQUICK* beam = GETBEAM(id)) {
                     collectedBeams[position] = {beam, beam->volume, beam->GetRaysCount(), beam->GetTestRaysCount() > 0,
                                                 beam->interfaceTransmitted};
+                } else {
+                    collectedBeams[position] = {};
                 }
             }
         },
