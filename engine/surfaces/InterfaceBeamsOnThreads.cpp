@@ -269,9 +269,13 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
             throw;
         }
         // What a stop request left without a beam goes.
-        pool.ForShares(waiting.size(), shareCount, [&](std::size_t first, std::size_t end, std::size_t) {
+        // Shares of equal numbers of rays again, each with the beams that begin in it.
+        pool.ForShares(raysBefore(), shareCount, [&](std::size_t first, std::size_t end, std::size_t) {
             const RayBatch batch;
-            for (const WaitingBeam& beam : std::span(waiting).subspan(first, end - first)) {
+            const auto begins = [](const WaitingBeam& beam, std::size_t position) { return beam.firstRay < position; };
+            const auto from = std::lower_bound(waiting.begin(), waiting.end(), first, begins);
+            const auto to = std::lower_bound(from, waiting.end(), end, begins);
+            for (const WaitingBeam& beam : std::span(from, to)) {
                 beam.collected->interfaceTransmitted = true;
                 for (const bool reflected : {true, false}) {
                     BeamQUICK* taker = (reflected ? beam.reflected : beam.transmitted).beam;
