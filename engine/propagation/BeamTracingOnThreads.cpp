@@ -337,8 +337,22 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
                 planned = beam;
                 anyHit = hit;
             });
-        pool.ForShares(planned, shareCount, [&](std::size_t first, std::size_t end, std::size_t) {
-            for (std::size_t beam = first; beam < end; ++beam)
+        // Shares of equal numbers of rays, each with the beams that begin in it: a beam's rays take most of the time
+        // of handing it over. Each beam has a place of its own in front of its rays, so that one without rays, even
+        // after the last ray, lies in a share too.
+        const auto placeOf = [&round](std::size_t beam) { return round.FirstRay(beam) + beam; };
+        const std::size_t places = planned == 0 ? 0 : placeOf(planned - 1) + 1 + round.RayCount(planned - 1);
+        pool.ForShares(places, shareCount, [&](std::size_t first, std::size_t end, std::size_t) {
+            // The first beam whose place is at or after the share's first.
+            std::size_t beam = 0;
+            for (std::size_t after = planned; beam < after;) {
+                const std::size_t middle = beam + (after - beam) / 2;
+                if (placeOf(middle) < first)
+                    beam = middle + 1;
+                else
+                    after = middle;
+            }
+            for (; beam < planned && placeOf(beam) < end; ++beam)
                 beams[beam]->TakeOver(groups.OfRays(round, beam), groups.Takers(round, beam),
                                       groups.Started(round, beam), groups.BoxFitted(beam));
         });
