@@ -34,19 +34,10 @@ BeamQUICK* OpenContinuation(std::size_t count, Volume& volume, EMRadiation& reco
     return beam.release();
 }
 
-/// The beam takes the source and the tri-rays of the collected beam; its rays follow with AddContinued.
+/// The beam takes the source and the tri-rays of the collected beam, before it takes its rays.
 void StartFilling(BeamQUICK& beam, const BeamQUICK& collected) {
     beam.sourceName = collected.sourceName;
     beam.AddTriRays(*collected.GetTriRaysp());
-}
-
-/// The rays join the beam as they would have joined it before it entered its volume.
-void AddContinued(BeamQUICK& beam, std::span<Ray* const> rays) {
-    const int volumeId = beam.volume ? beam.volume->GetSimObjectID() : SimObject::noId;
-    for (Ray* ray : rays) {
-        beam.AddRay(ray);
-        ray->SetVolumeID(volumeId);
-    }
 }
 
 /// The rays that went one way from the first rays of a collected beam, in the lists of the share that began it, and
@@ -68,6 +59,11 @@ struct WaitingBeam {
     Interface::Sides sides;
     std::size_t firstRay; ///< Counting the rays of all waiting beams before it, plus one for each beam.
     std::uint32_t rayCount;
+    /// The share that began it, unless a stop request kept that share from it.
+    std::uint32_t share = notBegun;
+    static constexpr std::uint32_t notBegun = ~std::uint32_t{0};
+    /// Whether its rays go on into the next share.
+    bool spills = false;
     ContinuedPart reflected{};
     ContinuedPart transmitted{};
 };
@@ -155,6 +151,8 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
                 if (!beginsHere && from >= to)
                     continue;
                 if (beginsHere) {
+                    beam->share = static_cast<std::uint32_t>(share);
+                    beam->spills = beam->EndPosition() > end;
                     beam->reflected.from = rays.reflected.size();
                     beam->transmitted.from = rays.transmitted.size();
                 }
@@ -173,13 +171,16 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
         // Calls `visit(lists, from, to)` for each part of what went one way from the beam, in their order.
         const auto forEachPart = [&](const WaitingBeam& beam, bool reflected, const auto& visit) {
             const std::size_t count = raysBefore();
-            std::size_t share = ShareHolding(beam.firstRay, count, shareCount);
+            std::size_t share =
+                beam.share != WaitingBeam::notBegun ? beam.share : ShareHolding(beam.firstRay, count, shareCount);
             const ContinuedPart& part = reflected ? beam.reflected : beam.transmitted;
             const auto listsOf = [&made, reflected](std::size_t share) -> NewRays& {
                 ContinuedRays& rays = made[share].value.rays;
                 return reflected ? rays.reflected : rays.transmitted;
             };
             visit(listsOf(share), part.from, part.to);
+            if (beam.share != WaitingBeam::notBegun && !beam.spills)
+                return;
             for (++share; share < shareCount && WorkerPool::ShareStart(count, share, shareCount) < beam.EndPosition();
                  ++share) {
                 const ShareMade& later = made[share].value;
@@ -187,6 +188,10 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
             }
         };
         const auto madeCount = [&](const WaitingBeam& beam, bool reflected) {
+            if (beam.share != WaitingBeam::notBegun && !beam.spills) {
+                const ContinuedPart& part = reflected ? beam.reflected : beam.transmitted;
+                return part.to - part.from;
+            }
             std::size_t count = 0;
             forEachPart(beam, reflected, [&count](NewRays&, std::size_t from, std::size_t to) { count += to - from; });
             return count;
@@ -281,10 +286,15 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
                     BeamQUICK* taker = (reflected ? beam.reflected : beam.transmitted).beam;
                     if (taker)
                         StartFilling(*taker, *beam.collected);
-                    forEachPart(beam, reflected, [taker](NewRays& lists, std::size_t from, std::size_t to) {
+                    const int volumeId = taker && taker->volume ? taker->volume->GetSimObjectID() : SimObject::noId;
+                    forEachPart(beam, reflected, [taker, volumeId](NewRays& lists, std::size_t from, std::size_t to) {
                         const std::span<Ray* const> rays = lists.All().subspan(from, to - from);
                         if (taker) {
-                            AddContinued(*taker, rays);
+                            // The rays join the beam as they would have joined it before it entered its volume.
+                            for (Ray* ray : rays) {
+                                taker->AddRay(ray);
+                                ray->SetVolumeID(volumeId);
+                            }
                         } else {
                             for (Ray* ray : rays)
                                 delete ray;
