@@ -5,6 +5,7 @@
 #include "engine/base/CacheLineApart.h"
 #include "engine/base/StopRequest.h"
 #include "engine/base/WorkerPool.h"
+#include "engine/base/WrittenFirst.h"
 #include "engine/propagation/BeamPrefetch.h"
 #include "engine/propagation/BeamQUICK.h"
 #include "engine/propagation/SpentRays.h"
@@ -25,32 +26,6 @@ constexpr std::size_t raysPerRound = 65536;
 /// The rays to be searched were mostly made on other threads, so each of their cache lines has to come from another
 /// core's cache. Asking for a ray's lines a few rays before it is searched lets those transfers overlap the search.
 constexpr std::size_t raysAhead = 2;
-
-/// Room for values that are each written before they are read. Setting them all first had been the calculation
-/// thread's work, and its first touch of fresh memory, while the pool waited for the round to begin.
-template <class T>
-class WrittenFirst {
-public:
-    void Resize(std::size_t count) {
-        if (count > m_capacity) {
-            m_values = std::make_unique_for_overwrite<T[]>(count);
-            m_capacity = count;
-        }
-        m_size = count;
-    }
-    /// Keeps the first `count` values, which must be no more than there are.
-    void Shrink(std::size_t count) { m_size = count; }
-    T& operator[](std::size_t position) { return m_values[position]; }
-    const T& operator[](std::size_t position) const { return m_values[position]; }
-    std::size_t size() const { return m_size; }
-    std::span<T> All() { return {m_values.get(), m_size}; }
-    std::span<const T> All() const { return {m_values.get(), m_size}; }
-
-private:
-    std::unique_ptr<T[]> m_values;
-    std::size_t m_size = 0;
-    std::size_t m_capacity = 0;
-};
 
 /// The beams that a list of ids names, null for an id without a beam, and their numbers of rays. Each beam lies
 /// elsewhere, most of them where another thread last wrote them, so the pool's threads read them together: one thread
@@ -286,7 +261,7 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
     std::vector<int> ownScratch;
     Round round;
     const WrittenFirst<BeamQUICK*>& beams = round.beams;
-    std::vector<FoundHit> found;
+    WrittenFirst<FoundHit> found;
     Groups groups;
     const SpentRays* const spent = SpentRays::Current();
     bool anyHit = false;
@@ -296,9 +271,9 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
                              [&round](const ListedBeams& read, std::size_t readEnd) { round.Take(read, readEnd); });
     for (std::size_t next = 0; next < beamIds.size() && !StopRequest::Pending();) {
         next = next == 0 ? round.End() : round.Gather(listed, next);
-        // The thread that searches a ray writes its hit before anything reads it. The rays that a stop request leaves
-        // unsearched keep what an earlier round wrote, but no beam of theirs is handed over.
-        found.resize(round.RayCount());
+        // The thread that searches a ray writes its hit before anything reads it, and the rays that a stop request
+        // leaves unsearched have none; no beam of theirs is handed over.
+        found.Resize(round.RayCount());
         groups.Reset(round, index.Interfaces().size());
         // Each ray is ended where it hits, by the thread that searched it, which also groups the hits of the beams
         // that lie wholly in its share; this thread groups the others, and starts the collecting beams in the order
@@ -307,13 +282,15 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
         pool.ForSharesInOrder(
             round.RayCount(), shareCount,
             [&](std::size_t first, std::size_t end, std::size_t share) {
-                const Shared here = {round.RaysOf(), found, index, candidates[share].value, spent};
+                const Shared here = {round.RaysOf(), found.All(), index, candidates[share].value, spent};
                 bool stopped = false;
+                std::size_t searchedEnd = end;
                 // The thread's flag read once for the share.
                 const SharedValue* const stop = StopRequest::Watched();
-                here.rays.Visit(first, end, [&here, &stopped, stop](std::size_t position, Ray& ray) {
+                here.rays.Visit(first, end, [&here, &stopped, &searchedEnd, stop](std::size_t position, Ray& ray) {
                     if (StopRequest::Pending(stop)) {
                         stopped = true;
+                        searchedEnd = position;
                         return false;
                     }
                     const InterfaceIndex::Found nearest = here.index.Find(ray, here.candidates);
@@ -326,10 +303,12 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
                     }
                     return true;
                 });
+                std::fill(here.found.begin() + static_cast<std::ptrdiff_t>(searchedEnd),
+                          here.found.begin() + static_cast<std::ptrdiff_t>(end), FoundHit{});
                 for (std::size_t beam = round.FirstBeamFrom(first);
                      beam < beams.size() && round.FirstRay(beam) < end && round.EndRay(beam) <= end; ++beam) {
                     if (round.RayCount(beam) > 0) {
-                        groups.Group(round, beam, found, scratch[share].value);
+                        groups.Group(round, beam, found.All(), scratch[share].value);
                         if (!stopped)
                             groups.FitBox(round, beam);
                     }
@@ -346,7 +325,7 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
                 bool hit = anyHit;
                 for (; beam < beams.size() && round.EndRay(beam) <= searched; ++beam) {
                     if (!groups.IsGrouped(beam))
-                        groups.Group(round, beam, found, ownScratch);
+                        groups.Group(round, beam, found.All(), ownScratch);
                     // Most beams have no rays that go on, and then they reach no interface.
                     if (index.AnyReached())
                         index.ResetReached();
@@ -358,8 +337,22 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
                 planned = beam;
                 anyHit = hit;
             });
-        pool.ForShares(planned, shareCount, [&](std::size_t first, std::size_t end, std::size_t) {
-            for (std::size_t beam = first; beam < end; ++beam)
+        // Shares of equal numbers of rays, each with the beams that begin in it: a beam's rays take most of the time
+        // of handing it over. Each beam has a place of its own in front of its rays, so that one without rays, even
+        // after the last ray, lies in a share too.
+        const auto placeOf = [&round](std::size_t beam) { return round.FirstRay(beam) + beam; };
+        const std::size_t places = planned == 0 ? 0 : placeOf(planned - 1) + 1 + round.RayCount(planned - 1);
+        pool.ForShares(places, shareCount, [&](std::size_t first, std::size_t end, std::size_t) {
+            // The first beam whose place is at or after the share's first.
+            std::size_t beam = 0;
+            for (std::size_t after = planned; beam < after;) {
+                const std::size_t middle = beam + (after - beam) / 2;
+                if (placeOf(middle) < first)
+                    beam = middle + 1;
+                else
+                    after = middle;
+            }
+            for (; beam < planned && placeOf(beam) < end; ++beam)
                 beams[beam]->TakeOver(groups.OfRays(round, beam), groups.Takers(round, beam),
                                       groups.Started(round, beam), groups.BoxFitted(beam));
         });

@@ -1,6 +1,7 @@
 // A run makes and deletes hundreds of thousands of rays, so they come from large blocks.
 
 #include "engine/base/CacheLineApart.h"
+#include "engine/base/ShortLock.h"
 #include "engine/base/WorkerPool.h"
 #include "engine/propagation/BeamPrefetch.h"
 #include "engine/propagation/BeamQUICK.h"
@@ -129,9 +130,10 @@ constinit PoolHolder thePool;
     return thePool.pool;
 }
 
-/// Held by batches while they take from the pool or give back to it.
-std::mutex& PoolLock() {
-    static auto* const lock = new std::mutex;
+/// Held by batches while they take from the pool or give back to it, for a few hundred instructions: threads that meet
+/// it held wait their turn without sleeping, as waking one took longer than the wait.
+ShortLock& PoolLock() {
+    static auto* const lock = new ShortLock;
     return *lock;
 }
 

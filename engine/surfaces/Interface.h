@@ -175,6 +175,9 @@ public:
     /// The same with the continuation that the last beam left, where it serves this one as well.
     bool TransmitRays(const RayTable& rays, ContinuedRays& out, Volume* nearVolume, Volume* farVolume,
                       LastContinuation& last);
+    /// The same for the rays from `first` to `end` of the table, as they would be continued with the others.
+    bool TransmitRays(const RayTable& rays, std::size_t first, std::size_t end, ContinuedRays& out, Volume* nearVolume,
+                      Volume* farVolume, LastContinuation& last);
     /// The same for one ray, whatever its power. False when nothing could come of it.
     bool TransmitRay(Ray* ray, ContinuedRays& out, Volume* nearVolume, Volume* farVolume);
     /// The share of the power that is reflected. The angle is that between the ray and the surface.

@@ -5,6 +5,7 @@
 #include "engine/base/CacheLineApart.h"
 #include "engine/base/StopRequest.h"
 #include "engine/base/WorkerPool.h"
+#include "engine/base/WrittenFirst.h"
 #include "engine/propagation/BeamPrefetch.h"
 #include "engine/propagation/RayMemory.h"
 #include "engine/surfaces/ContinuedRays.h"
@@ -33,20 +34,14 @@ BeamQUICK* OpenContinuation(std::size_t count, Volume& volume, EMRadiation& reco
     return beam.release();
 }
 
-/// The beam takes the source and the tri-rays of the collected beam, and the rays join it as they would have joined it
-/// before it entered its volume.
-void FillContinuation(BeamQUICK& beam, const BeamQUICK& collected, std::span<Ray* const> rays) {
+/// The beam takes the source and the tri-rays of the collected beam, before it takes its rays.
+void StartFilling(BeamQUICK& beam, const BeamQUICK& collected) {
     beam.sourceName = collected.sourceName;
     beam.AddTriRays(*collected.GetTriRaysp());
-    const int volumeId = beam.volume ? beam.volume->GetSimObjectID() : SimObject::noId;
-    for (Ray* ray : rays) {
-        beam.AddRay(ray);
-        ray->SetVolumeID(volumeId);
-    }
 }
 
-/// The rays that went one way from a collected beam, in the lists of the share that continued it, and the beam that
-/// takes them.
+/// The rays that went one way from the first rays of a collected beam, in the lists of the share that began it, and
+/// the beam that takes them.
 struct ContinuedPart {
     std::size_t from = 0;
     std::size_t to = 0;
@@ -55,15 +50,42 @@ struct ContinuedPart {
 
 /// A collected beam between being taken and having its continuations launched.
 struct WaitingBeam {
+    /// Where its rays lie in the numbering of the waiting beams' rays.
+    std::size_t FirstRayPosition() const { return firstRay + 1; }
+    std::size_t EndPosition() const { return firstRay + 1 + rayCount; }
+
     Interface* interface;
     BeamQUICK* collected;
     Interface::Sides sides;
     std::size_t firstRay; ///< Counting the rays of all waiting beams before it, plus one for each beam.
     std::uint32_t rayCount;
-    std::uint32_t share = 0;
+    /// The share that began it, unless a stop request kept that share from it.
+    std::uint32_t share = notBegun;
+    static constexpr std::uint32_t notBegun = ~std::uint32_t{0};
+    /// Whether its rays go on into the next share.
+    bool spills = false;
     ContinuedPart reflected{};
     ContinuedPart transmitted{};
 };
+
+/// What a share made: the rays that went each way, and how many of them at the front are of the beam that began in an
+/// earlier share and goes on in this one.
+struct ShareMade {
+    ContinuedRays rays;
+    std::size_t leadingReflected = 0;
+    std::size_t leadingTransmitted = 0;
+};
+
+/// The share of `shareCount` equal shares of `count` positions that holds `position`.
+std::size_t ShareHolding(std::size_t position, std::size_t count, std::size_t shareCount) {
+    // ShareStart rounds down, so the guess is at most one share off.
+    std::size_t share = std::min(position * shareCount / count, shareCount - 1);
+    while (share + 1 < shareCount && WorkerPool::ShareStart(count, share + 1, shareCount) <= position)
+        ++share;
+    while (share > 0 && WorkerPool::ShareStart(count, share, shareCount) > position)
+        --share;
+    return share;
+}
 
 } // namespace
 
@@ -101,35 +123,78 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
     std::vector<std::pair<Interface*, std::size_t>> turns; // each with the end of its waiting beams
     const std::size_t shareCount = pool.SharesForUnevenItems();
     // Each share's rays in one pair of lists, so that the threads need not take memory for each beam.
-    std::vector<CacheLineApart<ContinuedRays>> made(shareCount);
-    const auto raysBefore = [&waiting] {
-        return waiting.empty() ? 0 : waiting.back().firstRay + 1 + waiting.back().rayCount;
-    };
+    std::vector<CacheLineApart<ShareMade>> made(shareCount);
+    const auto raysBefore = [&waiting] { return waiting.empty() ? 0 : waiting.back().EndPosition(); };
     const auto sendWaiting = [&] {
-        // Shares of equal numbers of rays: a wall near the source can collect more than all the others together.
+        // Shares of equal numbers of rays, which may divide a beam: a wall near the source can collect more than all
+        // the others together, and one share that held it whole had kept the other threads waiting for its end. The
+        // continuations of a ray read only that ray, so each share continues its part of a beam as the beam's own loop
+        // would, and the parts are joined in their order.
         const auto continueShare = [&](std::size_t first, std::size_t end, std::size_t share) {
             const RayBatch batch;
-            ContinuedRays& rays = made[share].value;
+            ShareMade& here = made[share].value;
+            ContinuedRays& rays = here.rays;
             // A ray is reflected once and transmitted once at most.
             rays.reflected.reserve(end - first);
             rays.transmitted.reserve(end - first);
-            ContinuedRays noTestRays;
             MediumMemos memos;
             LastContinuation last(memos);
-            auto beam = std::ranges::lower_bound(waiting, first, {}, &WaitingBeam::firstRay);
+            // The last beam that begins at or before the first position, which may go on from an earlier share.
+            auto beam = std::ranges::upper_bound(waiting, first, {}, &WaitingBeam::firstRay);
+            if (beam != waiting.begin())
+                --beam;
             for (; beam != waiting.end() && beam->firstRay < end && !StopRequest::Pending(); ++beam) {
-                beam->share = static_cast<std::uint32_t>(share);
-                beam->reflected.from = rays.reflected.size();
-                beam->transmitted.from = rays.transmitted.size();
-                beam->interface->ContinueBeam(*beam->collected, beam->sides, noTestRays, rays, last);
-                beam->reflected.to = rays.reflected.size();
-                beam->transmitted.to = rays.transmitted.size();
+                const std::size_t raysFrom = beam->FirstRayPosition();
+                const std::size_t from = std::max(first, raysFrom) - raysFrom;
+                const std::size_t to = std::min(end, beam->EndPosition()) - raysFrom;
+                const bool beginsHere = beam->firstRay >= first;
+                if (!beginsHere && from >= to)
+                    continue;
+                if (beginsHere) {
+                    beam->share = static_cast<std::uint32_t>(share);
+                    beam->spills = beam->EndPosition() > end;
+                    beam->reflected.from = rays.reflected.size();
+                    beam->transmitted.from = rays.transmitted.size();
+                }
+                // Only rays without test rays are continued here.
+                beam->interface->TransmitRays(*beam->collected->GetRaysp(), from, to, rays, beam->sides.nearVolume,
+                                              beam->sides.farVolume, last);
+                if (beginsHere) {
+                    beam->reflected.to = rays.reflected.size();
+                    beam->transmitted.to = rays.transmitted.size();
+                } else {
+                    here.leadingReflected = rays.reflected.size();
+                    here.leadingTransmitted = rays.transmitted.size();
+                }
             }
         };
-        const auto raysOf = [&made](const WaitingBeam& beam, bool reflected) {
-            const ContinuedRays& lists = made[beam.share].value;
+        // Calls `visit(lists, from, to)` for each part of what went one way from the beam, in their order.
+        const auto forEachPart = [&](const WaitingBeam& beam, bool reflected, const auto& visit) {
+            const std::size_t count = raysBefore();
+            std::size_t share =
+                beam.share != WaitingBeam::notBegun ? beam.share : ShareHolding(beam.firstRay, count, shareCount);
             const ContinuedPart& part = reflected ? beam.reflected : beam.transmitted;
-            return (reflected ? lists.reflected : lists.transmitted).All().subspan(part.from, part.to - part.from);
+            const auto listsOf = [&made, reflected](std::size_t share) -> NewRays& {
+                ContinuedRays& rays = made[share].value.rays;
+                return reflected ? rays.reflected : rays.transmitted;
+            };
+            visit(listsOf(share), part.from, part.to);
+            if (beam.share != WaitingBeam::notBegun && !beam.spills)
+                return;
+            for (++share; share < shareCount && WorkerPool::ShareStart(count, share, shareCount) < beam.EndPosition();
+                 ++share) {
+                const ShareMade& later = made[share].value;
+                visit(listsOf(share), 0, reflected ? later.leadingReflected : later.leadingTransmitted);
+            }
+        };
+        const auto madeCount = [&](const WaitingBeam& beam, bool reflected) {
+            if (beam.share != WaitingBeam::notBegun && !beam.spills) {
+                const ContinuedPart& part = reflected ? beam.reflected : beam.transmitted;
+                return part.to - part.from;
+            }
+            std::size_t count = 0;
+            forEachPart(beam, reflected, [&count](NewRays&, std::size_t from, std::size_t to) { count += to - from; });
+            return count;
         };
         // The beams take their ids in the order of the interfaces' own loop, as soon as the rays of an interface's
         // beams are made, while the threads go on with the later ones; then the beams take their rays, and what they
@@ -153,7 +218,7 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
         const auto openMade = [&](std::size_t madeUpTo) {
             for (; turn < turns.size() && !stopped; ++turn) {
                 const auto& [interface, end] = turns[turn];
-                if (end > next && waiting[end - 1].firstRay >= madeUpTo)
+                if (end > next && waiting[end - 1].EndPosition() > madeUpTo)
                     return;
                 if (StopRequest::Pending()) {
                     stopped = true;
@@ -170,10 +235,10 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
                         PrefetchBytes(&waiting[position + beamsAhead], sizeof(WaitingBeam));
                     WaitingBeam& beam = waiting[position];
                     for (const bool reflected : {true, false}) {
-                        ContinuedPart& part = reflected ? beam.reflected : beam.transmitted;
-                        if (part.to > part.from) {
+                        if (const std::size_t count = madeCount(beam, reflected); count > 0) {
                             Volume& volume = reflected ? *beam.sides.nearVolume : *beam.sides.farVolume;
-                            part.beam = OpenContinuation(part.to - part.from, volume, recordOf(volume, reflected));
+                            (reflected ? beam.reflected : beam.transmitted).beam =
+                                OpenContinuation(count, volume, recordOf(volume, reflected));
                             opened = true;
                         }
                     }
@@ -186,6 +251,11 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
         // Sending diffracted rays on makes rays outside the threads' batches, and new objects of the scene.
         const bool diffracted = std::ranges::any_of(
             turns, [](const std::pair<Interface*, std::size_t>& turn) { return !turn.first->diffractSources.empty(); });
+        // A share that a stop request keeps from its work leaves no rays of an earlier beam.
+        for (CacheLineApart<ShareMade>& share : made) {
+            share.value.leadingReflected = 0;
+            share.value.leadingTransmitted = 0;
+        }
         try {
             if (waiting.empty()) {
                 openMade(0);
@@ -197,35 +267,49 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
             }
         } catch (...) {
             // No beam has taken a ray yet.
-            for (CacheLineApart<ContinuedRays>& rays : made) {
-                rays.value.reflected.clear();
-                rays.value.transmitted.clear();
+            for (CacheLineApart<ShareMade>& share : made) {
+                share.value.rays.reflected.clear();
+                share.value.rays.transmitted.clear();
             }
             throw;
         }
         // What a stop request left without a beam goes.
-        pool.ForShares(waiting.size(), shareCount, [&](std::size_t first, std::size_t end, std::size_t) {
+        // Shares of equal numbers of rays again, each with the beams that begin in it.
+        pool.ForShares(raysBefore(), shareCount, [&](std::size_t first, std::size_t end, std::size_t) {
             const RayBatch batch;
-            for (const WaitingBeam& beam : std::span(waiting).subspan(first, end - first)) {
+            const auto begins = [](const WaitingBeam& beam, std::size_t position) { return beam.firstRay < position; };
+            const auto from = std::lower_bound(waiting.begin(), waiting.end(), first, begins);
+            const auto to = std::lower_bound(from, waiting.end(), end, begins);
+            for (const WaitingBeam& beam : std::span(from, to)) {
                 beam.collected->interfaceTransmitted = true;
                 for (const bool reflected : {true, false}) {
-                    const ContinuedPart& part = reflected ? beam.reflected : beam.transmitted;
-                    if (part.beam) {
-                        FillContinuation(*part.beam, *beam.collected, raysOf(beam, reflected));
-                    } else {
-                        for (Ray* ray : raysOf(beam, reflected))
-                            delete ray;
-                    }
-                    // Should a later beam fail to take its rays, the lists then delete only those that no beam has.
-                    ContinuedRays& lists = made[beam.share].value;
-                    (reflected ? lists.reflected : lists.transmitted).Forget(part.from, part.to);
+                    BeamQUICK* taker = (reflected ? beam.reflected : beam.transmitted).beam;
+                    if (taker)
+                        StartFilling(*taker, *beam.collected);
+                    const int volumeId = taker && taker->volume ? taker->volume->GetSimObjectID() : SimObject::noId;
+                    forEachPart(beam, reflected, [taker, volumeId](NewRays& lists, std::size_t from, std::size_t to) {
+                        const std::span<Ray* const> rays = lists.All().subspan(from, to - from);
+                        if (taker) {
+                            // The rays join the beam as they would have joined it before it entered its volume.
+                            for (Ray* ray : rays) {
+                                taker->AddRay(ray);
+                                ray->SetVolumeID(volumeId);
+                            }
+                        } else {
+                            for (Ray* ray : rays)
+                                delete ray;
+                        }
+                        // Should a later beam fail to take its rays, the lists then delete only those that no beam
+                        // has.
+                        lists.Forget(from, to);
+                    });
                 }
             }
         });
         // Every ray now belongs to a beam.
-        for (CacheLineApart<ContinuedRays>& rays : made) {
-            rays.value.reflected.Release();
-            rays.value.transmitted.Release();
+        for (CacheLineApart<ShareMade>& share : made) {
+            share.value.rays.reflected.Release();
+            share.value.rays.transmitted.Release();
         }
         waiting.clear();
         turns.clear();
@@ -242,7 +326,9 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
                            firstWaiting[turn + 1] = interfaces[turn]->beamIds.size() - interfaces[turn]->m_beamsSent;
                    });
     std::partial_sum(firstWaiting.begin(), firstWaiting.end(), firstWaiting.begin());
-    std::vector<WaitingCollected> collectedBeams(firstWaiting.back());
+    // Written by the threads that read the beams, each record whole.
+    WrittenFirst<WaitingCollected> collectedBeams;
+    collectedBeams.Resize(firstWaiting.back());
     waiting.reserve(collectedBeams.size());
     // The turns of the interfaces whose beams are read are taken here while the threads read the later ones, up to
     // the first that does not continue alone: that one sends its waiting beams on with the pool.
@@ -257,7 +343,7 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
                 return;
             }
             const std::span collected =
-                std::span(collectedBeams).subspan(firstWaiting[turn], firstWaiting[turn + 1] - firstWaiting[turn]);
+                collectedBeams.All().subspan(firstWaiting[turn], firstWaiting[turn + 1] - firstWaiting[turn]);
             if (std::exchange(notAlone, false) || !interface->ContinuesAlone(collected)) {
                 if (reading) {
                     notAlone = true;
@@ -314,6 +400,8 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
                 if (BeamQUICK* beam = GETBEAM(id)) {
                     collectedBeams[position] = {beam, beam->volume, beam->GetRaysCount(), beam->GetTestRaysCount() > 0,
                                                 beam->interfaceTransmitted};
+                } else {
+                    collectedBeams[position] = {};
                 }
             }
         },

@@ -383,9 +383,12 @@ std::span<const Vec3> RayContinuation::ScatterFan(const Vec3& mirrored) const {
 }
 
 bool RayContinuation::ContinueAll(const RayTable& table, ContinuedRays& out) {
-    const double minPower = m_interface.minTransmitPower;
     // Continuing a ray makes new rays and leaves the table as it is; held as a span, it is not read again after each.
-    const std::span<const RayTable::Entry> rays(table.begin(), table.end());
+    return ContinueAll(std::span<const RayTable::Entry>(table.begin(), table.end()), out);
+}
+
+bool RayContinuation::ContinueAll(std::span<const RayTable::Entry> rays, ContinuedRays& out) {
+    const double minPower = m_interface.minTransmitPower;
     for (std::size_t position = 0; position < rays.size(); ++position) {
         if (StopRequest::Pending())
             return false;
@@ -426,6 +429,16 @@ bool Interface::TransmitRays(const RayTable& rays, ContinuedRays& out, Volume* n
         return true;
     RayContinuation& continuation = last.For(*this, nearVolume, farVolume, rays[0].second->wavelength);
     return continuation.IsPossible() && continuation.ContinueAll(rays, out);
+}
+
+bool Interface::TransmitRays(const RayTable& rays, std::size_t first, std::size_t end, ContinuedRays& out,
+                             Volume* nearVolume, Volume* farVolume, LastContinuation& last) {
+    if (first >= end)
+        return true;
+    // The continuation of the whole table, whose first ray gives the wavelength.
+    RayContinuation& continuation = last.For(*this, nearVolume, farVolume, rays[0].second->wavelength);
+    return continuation.IsPossible() &&
+           continuation.ContinueAll(std::span(rays.begin(), rays.end()).subspan(first, end - first), out);
 }
 
 bool Interface::TransmitRay(Ray* ray, ContinuedRays& out, Volume* nearVolume, Volume* farVolume) {

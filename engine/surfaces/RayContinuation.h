@@ -11,6 +11,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 class Interface;
@@ -44,6 +45,8 @@ public:
     bool Continue(Ray& incident, ContinuedRays& out);
     /// Continues each ray of the table that is strong enough for the interface. False once a stop is requested.
     bool ContinueAll(const RayTable& rays, ContinuedRays& out);
+    /// The same for some of a table's rays.
+    bool ContinueAll(std::span<const std::pair<int, Ray*>> rays, ContinuedRays& out);
 
 private:
     /// A ray at the surface.
