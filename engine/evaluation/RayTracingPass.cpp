@@ -19,26 +19,39 @@
 
 namespace {
 
-/// Of equally near interfaces, the oldest.
-Interface* NearestInterface(const CoordQUICK& from, const DirQUICK& direction) {
+/// The nearest interface straight below the point and the nearest straight above; of equally near ones, the oldest.
+struct Nearest {
+    Interface* below = nullptr;
+    Interface* above = nullptr;
+};
+
+Nearest NearestBelowAndAbove(const CoordQUICK& point) {
     constexpr std::size_t fetchDistance = 4;
-    Interface* nearest = nullptr;
-    double nearestDistance = 0;
+    struct Probe {
+        DirQUICK direction;
+        Interface*& nearest;
+        double distance = 0;
+    };
+    Nearest found;
+    Probe probes[] = {{{0, 0, -1}, found.below}, {{0, 0, 1}, found.above}};
     const std::vector<Interface*>& interfaces = Interface::interfaceList();
     for (std::size_t i = 0; i < interfaces.size(); ++i) {
         Interface* const interface = interfaces[i];
         // The first probe of a run meets every interface just as the message thread built it, and makes its mesh:
-        // fetched a few interfaces ahead, the 1,332 walls of a large floor took a fifth less time.
+        // fetched a few interfaces ahead, the 1,332 walls of a large floor took a fifth less time. Both directions
+        // are tested while the interface is at hand.
         if (i + fetchDistance < interfaces.size())
             PrefetchForWriting<sizeof(Interface)>(interfaces[i + fetchDistance]);
         const std::lock_guard lock(*interface);
-        const double distance = interface->TestHitDistance(from, direction);
-        if (distance > surfaceEpsilon && (!nearest || distance < nearestDistance)) {
-            nearest = interface;
-            nearestDistance = distance;
+        for (Probe& probe : probes) {
+            const double distance = interface->TestHitDistance(point, probe.direction);
+            if (distance > surfaceEpsilon && (!probe.nearest || distance < probe.distance)) {
+                probe.nearest = interface;
+                probe.distance = distance;
+            }
         }
     }
-    return nearest;
+    return found;
 }
 
 /// A thick wall has no faces above and below that a probe could meet.
@@ -54,12 +67,10 @@ Volume* ThickWallAround(const CoordQUICK& point) {
 
 /// The volume of the surface below the point that the surface above, if there is one, bounds too.
 Volume* VolumeAround(const CoordQUICK& point, Volume* openSpace) {
-    const Interface* below = NearestInterface(point, {0, 0, -1});
+    const auto [below, nearestAbove] = NearestBelowAndAbove(point);
     if (!below)
         return openSpace;
-    const Interface* above = NearestInterface(point, {0, 0, 1});
-    if (!above)
-        above = below;
+    const Interface* const above = nearestAbove ? nearestAbove : below;
     Volume* around = openSpace;
     for (Volume* side : {above->volume1, above->volume2}) {
         if (side && side != openSpace && (side == below->volume1 || side == below->volume2))
