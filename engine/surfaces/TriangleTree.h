@@ -4,6 +4,7 @@
 #include "engine/surfaces/Box.h"
 #include "engine/surfaces/MeshElement.h"
 
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -40,6 +41,16 @@ struct GatheredBox {
 };
 /// The most bins that CheapestCut takes.
 constexpr int maxCutBins = 256;
+/// The bin, of maxCutBins from `low` on that are each `binWidth` wide (the range over maxCutBins), that holds `key`:
+/// the share of the range that lies below the key, times the count of bins, rounded down, and the last bin for the
+/// top of the range. The first bin when the range is nought.
+inline int CutBin(double key, double low, double binWidth) {
+    // One division gives the share times the count of bins: by a power of two the range is divided exactly, and the
+    // quotient is rounded as the share would be and then multiplied exactly. A width that is nought, which a range too
+    // small to be divided would give, sends every key above the lowest to the last bin.
+    const double bin = (key - low) / binWidth;
+    return bin > 0 ? static_cast<int>(std::min(bin, maxCutBins - 1.0)) : 0;
+}
 /// The first of the cheapest cuts that costs less than `toBeat`, found without going through the empty bins: `filled`
 /// names, in their order, the bins whose count is not 0. As many boxes as counts, at most maxCutBins.
 BinnedCut CheapestCut(std::span<const GatheredBox> boxes, std::span<const std::size_t> counts,

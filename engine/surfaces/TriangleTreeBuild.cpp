@@ -132,15 +132,10 @@ BUILT_FOR_EACH_KIND TriangleTree::Parted TriangleTree::Split(std::span<Item> ite
     std::array<double, keyCount> range;
     for (int key = 0; key < keyCount; ++key)
         range[key] = high[key] - low[key];
-    // The share of the range times the count of bins, in one division: by a power of two the range is divided
-    // exactly, and the quotient rounded as the share would be and then multiplied exactly.
     std::array<double, keyCount> binWidth;
     for (int key = 0; key < keyCount; ++key)
         binWidth[key] = range[key] / binCount;
-    const auto binOf = [&](const Item& item, int key) {
-        const double bin = (item.keys[key] - low[key]) / binWidth[key];
-        return bin > 0 ? std::min(static_cast<int>(bin), binCount - 1) : 0;
-    };
+    const auto binOf = [&](const Item& item, int key) { return CutBin(item.keys[key], low[key], binWidth[key]); };
     const auto boxOf = [](std::span<const Item> group) {
         GatheredBox box;
         for (const Item& item : group)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -308,6 +309,30 @@ TEST_F(TriangleTreeTest, GathersBoxesAsBoxAddDoesToTheBit) {
         }
     }
     EXPECT_TRUE(sameBits(GatheredBox().Unpacked(), Box()));
+}
+
+TEST_F(TriangleTreeTest, BinsAKeyAsItsShareOfTheRangeDoes) {
+    // The share of the range below the key, times the count of bins, rounded down, and the top of the range in the
+    // last bin, as the builder once took it; ranges from padded boxes are nought or far above the smallest numbers.
+    const auto plainBin = [](double key, double low, double range) {
+        const double share = (key - low) / range;
+        return share > 0 ? std::min(static_cast<int>(share * maxCutBins), maxCutBins - 1) : 0;
+    };
+    for (int trial = 0; trial < 200'000; ++trial) {
+        const double low = Uniform(-1, 1) * std::pow(10.0, Uniform(-6, 6));
+        const double range = trial % 50 == 0 ? 0 : std::pow(10.0, Uniform(-30, 30));
+        // Keys on the bins' edges, and at both ends, as well as anywhere between.
+        const double share = trial % 3 == 0   ? std::floor(Uniform(0, maxCutBins + 1)) / maxCutBins
+                             : trial % 3 == 1 ? (trial % 2 ? 0.0 : 1.0)
+                                              : Uniform(0, 1);
+        const double key = low + share * range;
+        ASSERT_EQ(CutBin(key, low, range / maxCutBins), plainBin(key, low, range))
+            << "key " << key << ", low " << low << ", range " << range;
+    }
+    // A range too small to be divided still bins within bounds.
+    const double tiny = std::numeric_limits<double>::denorm_min() * 8;
+    for (const double key : {0.0, tiny / 2, tiny})
+        EXPECT_EQ(CutBin(key, 0, tiny / maxCutBins), key > 0 ? maxCutBins - 1 : 0) << key;
 }
 
 TEST_F(TriangleTreeTest, CutsBinnedItemsWhereTryingEveryCutWould) {
