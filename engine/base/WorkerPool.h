@@ -51,6 +51,17 @@ public:
     static std::size_t ShareStart(std::size_t count, std::size_t share, std::size_t shareCount) {
         return count * share / shareCount;
     }
+    /// The share of `shareCount` equal shares of `count` items that holds item `position`, below `count`: of shares
+    /// that hold nothing, none.
+    static std::size_t ShareHolding(std::size_t position, std::size_t count, std::size_t shareCount) {
+        // ShareStart rounds down, so the guess is at most one share off.
+        std::size_t share = std::min(position * shareCount / count, shareCount - 1);
+        while (share + 1 < shareCount && ShareStart(count, share + 1, shareCount) <= position)
+            ++share;
+        while (share > 0 && ShareStart(count, share, shareCount) > position)
+            --share;
+        return share;
+    }
 
     using Work = std::function<void(std::size_t first, std::size_t end, std::size_t share)>;
     /// Calls `work` on each of `shareCount` shares of [0, count), which the threads take as they become free, and

@@ -35,6 +35,21 @@ TEST(WorkerPool, GivesEachItemToExactlyOneShareOfFixedBounds) {
     }
 }
 
+TEST(WorkerPool, FindsTheShareThatHoldsAnItemAsTheSharesBoundsPlaceIt) {
+    // More shares than items leave some empty, which hold nothing; a share's first item is the edge case either way.
+    for (const std::size_t count : {1UL, 2UL, 3UL, 7UL, 64UL, 1000UL, 21'613UL}) {
+        for (const std::size_t shares : {1UL, 2UL, 3UL, 8UL, 64UL, 100UL}) {
+            std::size_t holder = 0;
+            for (std::size_t item = 0; item < count; ++item) {
+                while (WorkerPool::ShareStart(count, holder + 1, shares) <= item)
+                    ++holder;
+                ASSERT_EQ(WorkerPool::ShareHolding(item, count, shares), holder)
+                    << "item " << item << " of " << count << " in " << shares << " shares";
+            }
+        }
+    }
+}
+
 TEST(WorkerPool, GivesEachThreadTheShareOfItsNumberInEveryRound) {
     WorkerPool pool(4);
     const std::size_t count = 10;

@@ -22,9 +22,9 @@
 namespace {
 
 /// What LaunchContinuation does for rays without test rays, but for what it copies from the collected beam and for
-/// adding the rays: the beam takes its id and its place in the volume now, and has room for `count` rays, which
-/// FillContinuation adds without taking memory, so that several threads may fill beams at once. `record` is the
-/// volume's record.
+/// adding the rays: the beam takes its id and its place in the volume now, and has room for `count` rays, which the
+/// threads add later without taking memory, so that several of them may fill beams at once. `record` is the volume's
+/// record.
 BeamQUICK* OpenContinuation(std::size_t count, Volume& volume, EMRadiation& record) {
     auto beam = std::make_unique<BeamQUICK>();
     beam->ReserveNew(count);
@@ -75,17 +75,6 @@ struct ShareMade {
     std::size_t leadingReflected = 0;
     std::size_t leadingTransmitted = 0;
 };
-
-/// The share of `shareCount` equal shares of `count` positions that holds `position`.
-std::size_t ShareHolding(std::size_t position, std::size_t count, std::size_t shareCount) {
-    // ShareStart rounds down, so the guess is at most one share off.
-    std::size_t share = std::min(position * shareCount / count, shareCount - 1);
-    while (share + 1 < shareCount && WorkerPool::ShareStart(count, share + 1, shareCount) <= position)
-        ++share;
-    while (share > 0 && WorkerPool::ShareStart(count, share, shareCount) > position)
-        --share;
-    return share;
-}
 
 } // namespace
 
@@ -171,8 +160,9 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
         // Calls `visit(lists, from, to)` for each part of what went one way from the beam, in their order.
         const auto forEachPart = [&](const WaitingBeam& beam, bool reflected, const auto& visit) {
             const std::size_t count = raysBefore();
-            std::size_t share =
-                beam.share != WaitingBeam::notBegun ? beam.share : ShareHolding(beam.firstRay, count, shareCount);
+            std::size_t share = beam.share != WaitingBeam::notBegun
+                                    ? beam.share
+                                    : WorkerPool::ShareHolding(beam.firstRay, count, shareCount);
             const ContinuedPart& part = reflected ? beam.reflected : beam.transmitted;
             const auto listsOf = [&made, reflected](std::size_t share) -> NewRays& {
                 ContinuedRays& rays = made[share].value.rays;
