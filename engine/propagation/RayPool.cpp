@@ -130,8 +130,9 @@ constinit PoolHolder thePool;
     return thePool.pool;
 }
 
-/// Held by batches while they take from the pool or give back to it, for a few hundred instructions: threads that meet
-/// it held wait their turn without sleeping, as waking one took longer than the wait.
+/// Held by batches while they take from the pool or give back to it, mostly for a few hundred instructions: threads
+/// that meet it held wait their turn without sleeping, as waking one took longer than the wait. Rarely it is held
+/// longer, while a block of 4096 slots is added, or while a batch gives back all that a stop left it.
 ShortLock& PoolLock() {
     static auto* const lock = new ShortLock;
     return *lock;
