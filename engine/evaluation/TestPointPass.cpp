@@ -8,6 +8,7 @@
 #include "engine/evaluation/CatchBars.h"
 #include "engine/evaluation/CatchGrid.h"
 #include "engine/evaluation/StrongestCatch.h"
+#include "engine/propagation/BeamPrefetch.h"
 #include "engine/propagation/BeamQUICK.h"
 #include "engine/propagation/EMRadiation.h"
 #include "engine/propagation/TestPoint.h"
@@ -228,6 +229,9 @@ BUILT_FOR_EACH_KIND [[gnu::flatten]] void OfferRays(const TestPointTask& task, s
     // Held apart from the vectors, which the compiler would otherwise read again after every write to a ray.
     StrongestAt* const strongestOf = finds.strongest.data();
     for (std::size_t place = first; place < end; ++place) {
+        // The beams and their rays lie all over memory, many in other processors' caches: the next ones are asked
+        // for while this one is compared.
+        PrefetchBeams(ids.subspan(place + 1, end - place - 1));
         const BeamQUICK* beam = GETBEAM(ids[place]);
         if (!beam)
             continue;
