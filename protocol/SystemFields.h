@@ -1,0 +1,125 @@
+#pragma once
+
+#include "protocol/SystemRecords.h"
+
+// Each record's fields are listed once, in the order of the wire, and handed to whatever writes or reads them: a
+// document's filler, a printer or a reader. `xml.Attribute(name, value)` takes a number or flag,
+// `xml.Embedded(name, vector)` a vector within the record, `xml.List(name, head)` a list of records.
+
+namespace SystemFields {
+
+constexpr const char* vectorName = "Vector_";
+constexpr const char* barrierName = "Barrier_";
+constexpr const char* accessPointName = "AP_";
+constexpr const char* samplePointName = "SP_";
+constexpr const char* furnitureName = "Furniture_";
+
+void VectorFields(auto& vector, const auto& xml) {
+    xml.Attribute("x", vector.x);
+    xml.Attribute("y", vector.y);
+    xml.Attribute("z", vector.z);
+}
+
+void BarrierFields(auto& barrier, const auto& xml) {
+    xml.Attribute("height_lower", barrier.height_lower);
+    xml.Attribute("height_upper", barrier.height_upper);
+    xml.Attribute("thickness", barrier.thickness);
+    xml.Attribute("medium", barrier.medium);
+    xml.Attribute("vertical", barrier.vertical);
+    xml.Attribute("thinBarrier", barrier.thinBarrier);
+    xml.List(vectorName, barrier.points);
+}
+
+void AccessPointFields(auto& accessPoint, const auto& xml) {
+    xml.Attribute("channel", accessPoint.channel);
+    xml.Attribute("power", accessPoint.power);
+    xml.Attribute("size", accessPoint.size);
+    xml.Attribute("gain", accessPoint.gain);
+    xml.Attribute("radPattern", accessPoint.radPattern);
+    xml.Attribute("gainBeamWidth", accessPoint.gainBeamWidth);
+    xml.Attribute("gainBeamHeight", accessPoint.gainBeamHeight);
+    xml.Attribute("rotateVertical", accessPoint.rotateVertical);
+    xml.Attribute("rotateHorizontal", accessPoint.rotateHorizontal);
+    xml.Embedded("location", accessPoint.location);
+}
+
+void SamplePointFields(auto& sample, const auto& xml) {
+    xml.Attribute("size", sample.size);
+    xml.Attribute("gain", sample.gain);
+    xml.Attribute("receivedPower_dBW", sample.receivedPower_dBW);
+    xml.Attribute("receivedPower_dBm", sample.receivedPower_dBm);
+    xml.Attribute("expectedPower_dBm", sample.expectedPower_dBm);
+    xml.Attribute("simElementID", sample.simElementID);
+    xml.Embedded("location", sample.location);
+}
+
+void FurnitureFields(auto& furniture, const auto& xml) {
+    xml.Attribute("type", furniture.type);
+    xml.Attribute("length", furniture.length);
+    xml.Attribute("width", furniture.width);
+    xml.Attribute("height", furniture.height);
+    xml.Embedded("location", furniture.location);
+    xml.Embedded("forward", furniture.forward);
+    xml.Embedded("up", furniture.up);
+}
+
+void LayoutFields(auto& system, const auto& xml) {
+    xml.Attribute("xMin", system.xMin);
+    xml.Attribute("xMax", system.xMax);
+    xml.Attribute("yMin", system.yMin);
+    xml.Attribute("yMax", system.yMax);
+    xml.Attribute("height", system.height);
+    xml.Attribute("floorMaterial", system.floorMaterial);
+    xml.Attribute("floorThickness", system.floorThickness);
+    xml.Attribute("ceilingMaterial", system.ceilingMaterial);
+    xml.Attribute("ceilingThickness", system.ceilingThickness);
+    xml.Attribute("only2d", system.only2d);
+    xml.List(barrierName, system.barriers);
+    xml.List(accessPointName, system.accessPoints);
+    xml.List(samplePointName, system.samplePoints);
+    xml.List(furnitureName, system.furniture);
+}
+
+void TracingFields(auto& system, const auto& xml) {
+    xml.Attribute("pathLoss_model", system.pathLoss_model);
+    xml.Attribute("pathLoss_Exp", system.pathLoss_Exp);
+    xml.Attribute("rayGap", system.rayGap);
+    xml.Attribute("traceLimit", system.traceLimit);
+    xml.Attribute("failPowerValue", system.failPowerValue);
+}
+
+// A record's element is called after its kind where its list gives it no name.
+constexpr const char* KindName(const e_Vector_&) {
+    return vectorName;
+}
+constexpr const char* KindName(const e_Barrier_&) {
+    return barrierName;
+}
+constexpr const char* KindName(const e_AccessPoint_&) {
+    return accessPointName;
+}
+constexpr const char* KindName(const e_SamplePoint_&) {
+    return samplePointName;
+}
+constexpr const char* KindName(const e_Furniture_&) {
+    return furnitureName;
+}
+
+// The fields of a record of any of those kinds, for the writers.
+void RecordFields(const e_Vector_& record, const auto& xml) {
+    VectorFields(record, xml);
+}
+void RecordFields(const e_Barrier_& record, const auto& xml) {
+    BarrierFields(record, xml);
+}
+void RecordFields(const e_AccessPoint_& record, const auto& xml) {
+    AccessPointFields(record, xml);
+}
+void RecordFields(const e_SamplePoint_& record, const auto& xml) {
+    SamplePointFields(record, xml);
+}
+void RecordFields(const e_Furniture_& record, const auto& xml) {
+    FurnitureFields(record, xml);
+}
+
+} // namespace SystemFields
