@@ -62,8 +62,6 @@ struct WaitingBeam {
     /// The share that began it, unless a stop request kept that share from it.
     std::uint32_t share = notBegun;
     static constexpr std::uint32_t notBegun = ~std::uint32_t{0};
-    /// Whether its rays go on into the next share.
-    bool spills = false;
     ContinuedPart reflected{};
     ContinuedPart transmitted{};
 };
@@ -141,7 +139,6 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
                     continue;
                 if (beginsHere) {
                     beam->share = static_cast<std::uint32_t>(share);
-                    beam->spills = beam->EndPosition() > end;
                     beam->reflected.from = rays.reflected.size();
                     beam->transmitted.from = rays.transmitted.size();
                 }
@@ -169,8 +166,7 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
                 return reflected ? rays.reflected : rays.transmitted;
             };
             visit(listsOf(share), part.from, part.to);
-            if (beam.share != WaitingBeam::notBegun && !beam.spills)
-                return;
+            // The later shares that hold any of its rays.
             for (++share; share < shareCount && WorkerPool::ShareStart(count, share, shareCount) < beam.EndPosition();
                  ++share) {
                 const ShareMade& later = made[share].value;
@@ -178,10 +174,6 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
             }
         };
         const auto madeCount = [&](const WaitingBeam& beam, bool reflected) {
-            if (beam.share != WaitingBeam::notBegun && !beam.spills) {
-                const ContinuedPart& part = reflected ? beam.reflected : beam.transmitted;
-                return part.to - part.from;
-            }
             std::size_t count = 0;
             forEachPart(beam, reflected, [&count](NewRays&, std::size_t from, std::size_t to) { count += to - from; });
             return count;
