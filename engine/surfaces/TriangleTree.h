@@ -113,14 +113,15 @@ private:
     void AskEveryLeaf(const Vec3& origin, const Vec3& direction, double window, std::vector<Hit>& hits) const;
     /// Drops the hits beyond the reach and puts the others in the order of the triangles.
     static void KeepWithinReach(double reach, std::vector<Hit>& hits);
-    /// The items reordered into two groups: the size of the first, and the box of each.
+    /// The items reordered into two groups: the size of the first in items and in triangles, and the box of each.
     struct Parted {
         std::size_t firstCount = 0;
+        std::size_t firstTriangles = 0;
         Box boxes[2];
     };
     struct Bins;
-    int BuildNode(std::span<Item> items, const Box& itemsBox, int depth, std::span<const Triangle> triangles,
-                  Bins& bins);
+    int BuildNode(std::span<Item> items, std::size_t triangleCount, const Box& itemsBox, int depth,
+                  std::span<const Triangle> triangles, Bins& bins);
     /// By the cheapest cut of any key.
     static Parted Split(std::span<Item> items, int depth, Bins& bins);
 

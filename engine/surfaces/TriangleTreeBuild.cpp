@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -31,6 +32,10 @@ constexpr int keyCount = 4;
 
 double LargestComponent(const Vec3& vector) {
     return std::max({std::abs(vector.x), std::abs(vector.y), std::abs(vector.z)});
+}
+
+bool SameBits(const GatheredBox& a, const GatheredBox& b) {
+    return std::memcmp(a.pairs, b.pairs, sizeof a.pairs) == 0;
 }
 
 Box PaddedBox(const Triangle& triangle) {
@@ -62,7 +67,11 @@ struct TriangleTree::Item {
     /// nearly every ray meets, from the walls that stand on it. That is done at the root; further down, parting by size
     /// gathers triangles from all over a group into boxes that overlap, and more leaves are tested.
     std::array<double, keyCount> keys;
-    int position;
+    int position; ///< Of its first triangle.
+    /// One triangle, or the two halves of a rectangle that come one after the other and share a box to the bit. No cut
+    /// can part those two, so binning and moving them as one item halves the work on a floor of walls, and the splits
+    /// come to the same groups, as the bins count triangles.
+    std::uint8_t triangles;
     /// The bin of each key in the last split that sorted this item, kept so that parting the items need not work
     /// them out again.
     std::array<std::uint8_t, keyCount> bins;
@@ -73,12 +82,17 @@ TriangleTree::TriangleTree(std::span<const Triangle> triangles) {
     std::vector<Item> items;
     items.reserve(triangles.size());
     Box scene;
-    for (const Triangle& triangle : triangles) {
-        const Box box = PaddedBox(triangle);
-        const Vec3 centre = box.Centre();
-        items.push_back(
-            {GatheredBox(box), {centre.x, centre.y, centre.z, box.HalfArea()}, static_cast<int>(items.size()), {}});
+    for (std::size_t position = 0; position < triangles.size(); ++position) {
+        const Box box = PaddedBox(triangles[position]);
+        const GatheredBox gathered(box);
         scene.Add(box);
+        if (!items.empty() && items.back().triangles == 1 &&
+            static_cast<std::size_t>(items.back().position) + 1 == position && SameBits(items.back().box, gathered)) {
+            items.back().triangles = 2;
+            continue;
+        }
+        const Vec3 centre = box.Centre();
+        items.push_back({gathered, {centre.x, centre.y, centre.z, box.HalfArea()}, static_cast<int>(position), 1, {}});
     }
     if (items.empty())
         return;
@@ -87,7 +101,7 @@ TriangleTree::TriangleTree(std::span<const Triangle> triangles) {
     m_nodes.reserve(NodesFor(items.size()));
     m_leaves.reserve(LeavesFor(items.size()));
     const auto bins = std::make_unique<Bins>();
-    BuildNode(items, scene, 0, triangles, *bins);
+    BuildNode(items, triangles.size(), scene, 0, triangles, *bins);
 }
 
 BUILT_FOR_EACH_KIND BinnedCut CheapestCut(std::span<const GatheredBox> boxes, std::span<const std::size_t> counts,
@@ -154,7 +168,7 @@ BUILT_FOR_EACH_KIND TriangleTree::Parted TriangleTree::Split(std::span<Item> ite
                 const auto bin = static_cast<unsigned>(binOf(item, key));
                 item.bins[key] = static_cast<std::uint8_t>(bin);
                 bins.boxes[key][bin].Add(item.box);
-                ++bins.counts[key][bin];
+                bins.counts[key][bin] += item.triangles;
                 bins.filled[key][bin / Bins::wordBits] |= std::uint64_t{1} << bin % Bins::wordBits;
             }
         }
@@ -183,13 +197,16 @@ BUILT_FOR_EACH_KIND TriangleTree::Parted TriangleTree::Split(std::span<Item> ite
         }
     }
     GatheredBox sides[2];
-    // The bins are emptied again for the next split, and the boxes of the two sides taken on the way.
+    std::size_t sideTriangles[2] = {0, 0};
+    // The bins are emptied again for the next split, and the boxes and counts of the two sides taken on the way.
     for (int key = 0; key < keysTried; ++key) {
         for (int word = 0; word < binCount / Bins::wordBits; ++word) {
             for (std::uint64_t bits = std::exchange(bins.filled[key][word], 0); bits != 0; bits &= bits - 1) {
                 const int bin = word * Bins::wordBits + std::countr_zero(bits);
-                if (key == bestKey)
+                if (key == bestKey) {
                     sides[bin < bestBin ? 0 : 1].Add(bins.boxes[key][bin]);
+                    sideTriangles[bin < bestBin ? 0 : 1] += bins.counts[key][bin];
+                }
                 bins.boxes[key][bin] = GatheredBox();
                 bins.counts[key][bin] = 0;
             }
@@ -197,31 +214,38 @@ BUILT_FOR_EACH_KIND TriangleTree::Parted TriangleTree::Split(std::span<Item> ite
     }
     if (bestKey < 0) {
         const std::size_t half = items.size() / 2;
-        return {half, {boxOf(items.first(half)), boxOf(items.subspan(half))}};
+        std::size_t firstTriangles = 0;
+        for (const Item& item : items.first(half))
+            firstTriangles += item.triangles;
+        return {half, firstTriangles, {boxOf(items.first(half)), boxOf(items.subspan(half))}};
     }
     const auto second = std::ranges::partition(items, [&](const Item& item) { return item.bins[bestKey] < bestBin; });
-    return {items.size() - second.size(), {sides[0].Unpacked(), sides[1].Unpacked()}};
+    return {items.size() - second.size(), sideTriangles[0], {sides[0].Unpacked(), sides[1].Unpacked()}};
 }
 
-int TriangleTree::BuildNode(std::span<Item> items, const Box& itemsBox, int depth, std::span<const Triangle> triangles,
-                            Bins& bins) {
+int TriangleTree::BuildNode(std::span<Item> items, std::size_t triangleCount, const Box& itemsBox, int depth,
+                            std::span<const Triangle> triangles, Bins& bins) {
     // The group with the most items is split next. Going by the largest box instead kept splitting whatever holds the
     // few large triangles of floors, ceilings and the outer limit, and left deeper trees with more leaves to test.
     // Empty groups stay at the end; no ray meets the box of one.
+    // Counted in triangles, not items.
     std::array<std::span<Item>, width> groups = {items};
+    std::array<std::size_t, width> groupSizes = {triangleCount};
     std::array<Box, width> groupBoxes = {itemsBox};
     std::size_t groupCount = 1;
     while (groupCount < width) {
-        const auto largest =
-            std::ranges::max_element(groups.begin(), groups.begin() + groupCount, {}, &std::span<Item>::size);
-        const std::span<Item> group = *largest;
-        if (group.size() <= leafSize)
+        const std::size_t at = static_cast<std::size_t>(
+            std::ranges::max_element(groupSizes.begin(), groupSizes.begin() + groupCount) - groupSizes.begin());
+        const std::span<Item> group = groups[at];
+        const std::size_t size = groupSizes[at];
+        if (size <= leafSize)
             break;
         const Parted parted = Split(group, depth, bins);
-        const std::size_t at = static_cast<std::size_t>(largest - groups.begin());
         groups[at] = group.first(parted.firstCount);
+        groupSizes[at] = parted.firstTriangles;
         groupBoxes[at] = parted.boxes[0];
         groups[groupCount] = group.subspan(parted.firstCount);
+        groupSizes[groupCount] = size - parted.firstTriangles;
         groupBoxes[groupCount] = parted.boxes[1];
         ++groupCount;
     }
@@ -237,15 +261,18 @@ int TriangleTree::BuildNode(std::span<Item> items, const Box& itemsBox, int dept
         areas[child] = groupBoxes[child].HalfArea();
     for (std::size_t next = 1; next < groupCount; ++next) {
         const std::span<Item> group = groups[next];
+        const std::size_t size = groupSizes[next];
         const Box box = groupBoxes[next];
         const double area = areas[next];
         std::size_t slot = next;
         for (; slot > 0 && areas[slot - 1] < area; --slot) {
             groups[slot] = groups[slot - 1];
+            groupSizes[slot] = groupSizes[slot - 1];
             groupBoxes[slot] = groupBoxes[slot - 1];
             areas[slot] = areas[slot - 1];
         }
         groups[slot] = group;
+        groupSizes[slot] = size;
         groupBoxes[slot] = box;
         areas[slot] = area;
     }
@@ -254,23 +281,31 @@ int TriangleTree::BuildNode(std::span<Item> items, const Box& itemsBox, int dept
     Node node;
     for (int child = 0; child < width; ++child) {
         const std::span<Item> group = groups[child];
+        const std::size_t size = groupSizes[child];
         const Box& box = groupBoxes[child];
         for (int axis = 0; axis < 3; ++axis) {
             node.bounds[0][axis][child] = static_cast<float>(ToTreeFrame(box.low)[axis]);
             node.bounds[1][axis][child] = static_cast<float>(ToTreeFrame(box.high)[axis]);
         }
-        if (group.size() > leafSize) {
-            node.children[child] = {BuildNode(group, box, depth + 1, triangles, bins), 0};
+        if (size > leafSize) {
+            node.children[child] = {BuildNode(group, size, box, depth + 1, triangles, bins), 0};
             continue;
         }
-        node.children[child] = {static_cast<int>(m_leaves.size()), static_cast<int>(group.size())};
-        if (group.empty())
+        node.children[child] = {static_cast<int>(m_leaves.size()), static_cast<int>(size)};
+        if (size == 0)
             continue;
         constexpr int lanes = std::extent_v<decltype(Leaf::positions)>;
         static_assert(leafSize == lanes);
+        // The group's triangles in their order: one item of two, or one or two of one.
+        int positions[lanes];
+        int filled = 0;
+        for (const Item& item : group) {
+            for (int half = 0; half < item.triangles; ++half)
+                positions[filled++] = item.position + half;
+        }
         Leaf& leaf = m_leaves.emplace_back();
         for (int lane = 0; lane < lanes; ++lane) {
-            const int position = group[std::min<std::size_t>(lane, group.size() - 1)].position;
+            const int position = positions[std::min(lane, filled - 1)];
             const Triangle& triangle = triangles[position];
             for (int axis = 0; axis < 3; ++axis) {
                 leaf.firstPoint[axis][lane] = triangle.firstPoint[axis];

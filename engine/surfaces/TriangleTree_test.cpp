@@ -242,6 +242,46 @@ TEST_F(TriangleTreeTest, FindsEveryCopyOfATriangleThatIsThereManyTimesOver) {
     EXPECT_GT(copiesFound, 50);
 }
 
+TEST_F(TriangleTreeTest, FindsEveryHalfOfTheRectanglesOfAFloorOfWalls) {
+    // Upright walls cut along a diagonal, whose halves come one after the other with one box between them; walls
+    // standing twice or three times in one place, so that runs of more than two triangles share that box; flat
+    // rectangles turned about the vertical, whose halves have boxes of their own; and lone triangles in between.
+    for (int round = 0; round < 4; ++round) {
+        std::vector<Triangle> triangles;
+        const auto addRectangle = [&](const Vec3& corner, const Vec3& side1, const Vec3& side2) {
+            triangles.push_back({corner, side1, side1 + side2});
+            triangles.push_back({corner, side1 + side2, side2});
+        };
+        const int walls = 40 + 120 * round;
+        for (int wall = 0; wall < walls; ++wall) {
+            const Vec3 foot = {std::round(Uniform(-12, 12)), std::round(Uniform(-8, 8)), 0};
+            const Vec3 along = wall % 2 ? Vec3(std::round(Uniform(1, 4)), 0, 0) : Vec3(0, std::round(Uniform(1, 4)), 0);
+            const Vec3 up = {0, 0, 3};
+            const int copies = wall % 7 == 0 ? 3 : wall % 5 == 0 ? 2 : 1;
+            for (int copy = 0; copy < copies; ++copy)
+                addRectangle(foot, along, up);
+            if (wall % 4 == 0) {
+                const double angle = Uniform(0.1, 1.4);
+                addRectangle(foot + Vec3(0, 0, 3), 2 * Vec3(std::cos(angle), std::sin(angle), 0),
+                             Vec3(-std::sin(angle), std::cos(angle), 0));
+            }
+            if (wall % 3 == 0)
+                triangles.push_back({foot + Vec3(0.5, 0.5, 0), {1, 0, 1}, {0, 1, 2}});
+        }
+        const TriangleTree tree(triangles);
+        std::vector<TriangleTree::Hit> hits;
+        for (int i = 0; i < 2000; ++i) {
+            const Vec3 origin = {Uniform(-14, 14), Uniform(-10, 10), Uniform(0.1, 3.5)};
+            // Some rays aim at a corner of a wall, where the two halves of its rectangle meet.
+            const Vec3 direction =
+                i % 4 == 0 ? Normalized(triangles[(i * 13) % triangles.size()].firstPoint - origin) : Direction();
+            const double window = i % 3 == 0 ? 0.0 : i % 3 == 1 ? 1e-6 : Uniform(0, 6);
+            ASSERT_TRUE(FindsWhatThePlainSearchFinds(tree, triangles, origin, direction, window, hits))
+                << "round " << round << ", ray " << i;
+        }
+    }
+}
+
 TEST_F(TriangleTreeTest, ReportsEveryHitUpToTheReachAndNoneBeyond) {
     // Squares of side 2 across the x axis at x = 1, 2 and 3, each cut along its diagonal from (y, z) = (-1, -1) to
     // (1, 1): triangle 2k lies below the diagonal, 2k + 1 above it. Every number here is exact in binary.
