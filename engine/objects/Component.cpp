@@ -56,7 +56,9 @@ Parameter* Component::OwnParameter(eParamName parameterName) {
 }
 
 Parameter* Component::GetParameterp(eParamName parameterName) const {
-    return GetParameterOcurrencep(parameterName, 1);
+    // The first occurrence, found without the count's checks: most lookups of a run are by name alone.
+    const auto named = Named(parameterName);
+    return named.empty() ? nullptr : named.front();
 }
 
 Parameter* Component::GetParameterp(std::string_view guiName) const {
