@@ -62,6 +62,9 @@ TEST(Component, FindsParametersByNameOccurrenceAndIndex) {
     EXPECT_TRUE(
         std::ranges::equal(component.GetParameters(), std::vector{first, values[0], values[1], values[2], last}));
     EXPECT_EQ(component.GetParameterOcurrencep(PN_VAL, 2), values[1]);
+    // By name alone, the first of the name to arrive, whatever its index.
+    EXPECT_EQ(component.GetParameterp(PN_VAL), values[0]);
+    EXPECT_EQ(component.GetParameterp(PN_UNK), nullptr);
     EXPECT_EQ(component.GetParameterIndexp(PN_VAL, 2), values[2]);
     EXPECT_EQ(component.GetParameterp("size"), first);
     EXPECT_EQ(component.GetMinIndex(PN_VAL), 1);
