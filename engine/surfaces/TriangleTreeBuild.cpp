@@ -34,14 +34,19 @@ double LargestComponent(const Vec3& vector) {
     return std::max({std::abs(vector.x), std::abs(vector.y), std::abs(vector.z)});
 }
 
-bool SameBits(const GatheredBox& a, const GatheredBox& b) {
-    return std::memcmp(a.pairs, b.pairs, sizeof a.pairs) == 0;
-}
-
-Box PaddedBox(const Triangle& triangle) {
+Box CornersBox(const Triangle& triangle) {
     Box box;
     for (const Vec3& corner : triangle.Corners())
         box.Add(corner);
+    return box;
+}
+
+bool SameBits(const Box& a, const Box& b) {
+    static_assert(sizeof(Box) == 6 * sizeof(double), "a box is its six numbers and nothing between them");
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+Box Padded(const Box& box) {
     return box.Grown(boundsPadding * (Length(box.Extent()) + 1) + edgeTolerance * Length(box.Centre()));
 }
 
@@ -68,9 +73,9 @@ struct TriangleTree::Item {
     /// gathers triangles from all over a group into boxes that overlap, and more leaves are tested.
     std::array<double, keyCount> keys;
     int position; ///< Of its first triangle.
-    /// One triangle, or the two halves of a rectangle that come one after the other and share a box to the bit. No cut
-    /// can part those two, so binning and moving them as one item halves the work on a floor of walls, and the splits
-    /// come to the same groups, as the bins count triangles.
+    /// One triangle, or the two halves of a rectangle that come one after the other and whose corners have the same box
+    /// to the bit, and so the same padded box. No cut can part those two, so binning and moving them as one item halves
+    /// the work on a floor of walls, and the splits come to the same groups, as the bins count triangles.
     std::uint8_t triangles;
     /// The bin of each key in the last split that sorted this item, kept so that parting the items need not work
     /// them out again.
@@ -82,17 +87,22 @@ TriangleTree::TriangleTree(std::span<const Triangle> triangles) {
     std::vector<Item> items;
     items.reserve(triangles.size());
     Box scene;
+    // The padding is worked out from the corners' box alone, so a triangle whose corners have the same box as those of
+    // the one before has the same padded box, which is neither worked out nor added to the scene's again.
+    Box lastCorners;
     for (std::size_t position = 0; position < triangles.size(); ++position) {
-        const Box box = PaddedBox(triangles[position]);
-        const GatheredBox gathered(box);
-        scene.Add(box);
+        const Box corners = CornersBox(triangles[position]);
         if (!items.empty() && items.back().triangles == 1 &&
-            static_cast<std::size_t>(items.back().position) + 1 == position && SameBits(items.back().box, gathered)) {
+            static_cast<std::size_t>(items.back().position) + 1 == position && SameBits(corners, lastCorners)) {
             items.back().triangles = 2;
             continue;
         }
+        lastCorners = corners;
+        const Box box = Padded(corners);
+        scene.Add(box);
         const Vec3 centre = box.Centre();
-        items.push_back({gathered, {centre.x, centre.y, centre.z, box.HalfArea()}, static_cast<int>(position), 1, {}});
+        items.push_back(
+            {GatheredBox(box), {centre.x, centre.y, centre.z, box.HalfArea()}, static_cast<int>(position), 1, {}});
     }
     if (items.empty())
         return;
