@@ -235,10 +235,9 @@ BUILT_FOR_EACH_KIND TriangleTree::Parted TriangleTree::Split(std::span<Item> ite
 
 int TriangleTree::BuildNode(std::span<Item> items, std::size_t triangleCount, const Box& itemsBox, int depth,
                             std::span<const Triangle> triangles, Bins& bins) {
-    // The group with the most items is split next. Going by the largest box instead kept splitting whatever holds the
-    // few large triangles of floors, ceilings and the outer limit, and left deeper trees with more leaves to test.
+    // The group with the most triangles is split next. Going by the largest box instead kept splitting whatever holds
+    // the few large triangles of floors, ceilings and the outer limit, and left deeper trees with more leaves to test.
     // Empty groups stay at the end; no ray meets the box of one.
-    // Counted in triangles, not items.
     std::array<std::span<Item>, width> groups = {items};
     std::array<std::size_t, width> groupSizes = {triangleCount};
     std::array<Box, width> groupBoxes = {itemsBox};
