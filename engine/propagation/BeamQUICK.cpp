@@ -1,5 +1,6 @@
 #include "engine/propagation/BeamQUICK.h"
 
+#include "engine/base/ProcessorKinds.h"
 #include "engine/propagation/BeamTable.h"
 #include "engine/propagation/RayMemory.h"
 #include "engine/surfaces/Volume.h"
@@ -175,20 +176,31 @@ std::vector<Interface*>& BeamQUICK::interfaces() {
     return EditExtras().interfaces;
 }
 
-bool BeamQUICK::CheckRayLimits() {
+BUILT_FOR_EACH_KIND bool BeamQUICK::CheckRayLimits() {
     if (raysVec.empty())
         return true;
-    minX = maxX = raysVec.front()->origin.x;
-    minY = maxY = raysVec.front()->origin.y;
-    minZ = maxZ = raysVec.front()->origin.z;
+    // The box is kept in locals: a store to a member might for all the compiler knows change a ray, and so would be
+    // written back and the next ray's coordinates read again after each. Each std::min(std::min(a, b), c) picks what
+    // std::min({a, b, c}) picks, the first of the smallest, to the bit and to the sign of a zero, and compiles to
+    // single instructions rather than a loop over a list.
+    const Ray& front = *raysVec.front();
+    double lowX = front.origin.x, highX = lowX;
+    double lowY = front.origin.y, highY = lowY;
+    double lowZ = front.origin.z, highZ = lowZ;
     for (const Ray* ray : raysVec) {
         const CoordXYZ end = ray->End();
-        minX = std::min({minX, ray->origin.x, end.x});
-        maxX = std::max({maxX, ray->origin.x, end.x});
-        minY = std::min({minY, ray->origin.y, end.y});
-        maxY = std::max({maxY, ray->origin.y, end.y});
-        minZ = std::min({minZ, ray->origin.z, end.z});
-        maxZ = std::max({maxZ, ray->origin.z, end.z});
+        lowX = std::min(std::min(lowX, ray->origin.x), end.x);
+        highX = std::max(std::max(highX, ray->origin.x), end.x);
+        lowY = std::min(std::min(lowY, ray->origin.y), end.y);
+        highY = std::max(std::max(highY, ray->origin.y), end.y);
+        lowZ = std::min(std::min(lowZ, ray->origin.z), end.z);
+        highZ = std::max(std::max(highZ, ray->origin.z), end.z);
     }
+    minX = lowX;
+    maxX = highX;
+    minY = lowY;
+    maxY = highY;
+    minZ = lowZ;
+    maxZ = highZ;
     return true;
 }
