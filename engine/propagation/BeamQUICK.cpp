@@ -180,26 +180,30 @@ BUILT_FOR_EACH_KIND bool BeamQUICK::CheckRayLimits() {
     if (raysVec.empty())
         return true;
     // The box is kept in locals: a store to a member might for all the compiler knows change a ray, and so would be
-    // written back and the next ray's coordinates read again after each. Each std::min(std::min(a, b), c) picks what
-    // std::min({a, b, c}) picks, the first of the smallest, to the bit and to the sign of a zero, and compiles to
-    // single instructions rather than a loop over a list.
+    // written back and the next ray's coordinates read again after each. x and y go together in the two lanes of a
+    // pair. Each bound is std::min(std::min(bound, origin), end) (or std::max), which picks what std::min({bound,
+    // origin, end}) picks, the first of the smallest, to the bit and to the sign of a zero; in lanes as alone.
+    using Pair = double __attribute__((vector_size(2 * sizeof(double))));
+    const auto smaller = [](Pair kept, Pair other) { return other < kept ? other : kept; };
+    const auto larger = [](Pair kept, Pair other) { return kept < other ? other : kept; };
     const Ray& front = *raysVec.front();
-    double lowX = front.origin.x, highX = lowX;
-    double lowY = front.origin.y, highY = lowY;
-    double lowZ = front.origin.z, highZ = lowZ;
+    Pair lowXY = {front.origin.x, front.origin.y};
+    Pair highXY = lowXY;
+    double lowZ = front.origin.z;
+    double highZ = lowZ;
     for (const Ray* ray : raysVec) {
         const CoordXYZ end = ray->End();
-        lowX = std::min(std::min(lowX, ray->origin.x), end.x);
-        highX = std::max(std::max(highX, ray->origin.x), end.x);
-        lowY = std::min(std::min(lowY, ray->origin.y), end.y);
-        highY = std::max(std::max(highY, ray->origin.y), end.y);
+        const Pair originXY = {ray->origin.x, ray->origin.y};
+        const Pair endXY = {end.x, end.y};
+        lowXY = smaller(smaller(lowXY, originXY), endXY);
+        highXY = larger(larger(highXY, originXY), endXY);
         lowZ = std::min(std::min(lowZ, ray->origin.z), end.z);
         highZ = std::max(std::max(highZ, ray->origin.z), end.z);
     }
-    minX = lowX;
-    maxX = highX;
-    minY = lowY;
-    maxY = highY;
+    minX = lowXY[0];
+    maxX = highXY[0];
+    minY = lowXY[1];
+    maxY = highXY[1];
     minZ = lowZ;
     maxZ = highZ;
     return true;
