@@ -1,5 +1,6 @@
 #include "engine/propagation/BeamQUICK.h"
 
+#include "engine/base/ProcessorKinds.h"
 #include "engine/propagation/BeamTable.h"
 #include "engine/propagation/RayMemory.h"
 #include "engine/surfaces/Volume.h"
@@ -175,20 +176,35 @@ std::vector<Interface*>& BeamQUICK::interfaces() {
     return EditExtras().interfaces;
 }
 
-bool BeamQUICK::CheckRayLimits() {
+BUILT_FOR_EACH_KIND bool BeamQUICK::CheckRayLimits() {
     if (raysVec.empty())
         return true;
-    minX = maxX = raysVec.front()->origin.x;
-    minY = maxY = raysVec.front()->origin.y;
-    minZ = maxZ = raysVec.front()->origin.z;
+    // The box is kept in locals: a store to a member might for all the compiler knows change a ray, and so would be
+    // written back and the next ray's coordinates read again after each. x and y go together in the two lanes of a
+    // pair. Each bound is std::min(std::min(bound, origin), end) (or std::max), which picks what std::min({bound,
+    // origin, end}) picks, the first of the smallest, to the bit and to the sign of a zero; in lanes as alone.
+    using Pair = double __attribute__((vector_size(2 * sizeof(double))));
+    const auto smaller = [](Pair kept, Pair other) { return other < kept ? other : kept; };
+    const auto larger = [](Pair kept, Pair other) { return kept < other ? other : kept; };
+    const Ray& front = *raysVec.front();
+    Pair lowXY = {front.origin.x, front.origin.y};
+    Pair highXY = lowXY;
+    double lowZ = front.origin.z;
+    double highZ = lowZ;
     for (const Ray* ray : raysVec) {
         const CoordXYZ end = ray->End();
-        minX = std::min({minX, ray->origin.x, end.x});
-        maxX = std::max({maxX, ray->origin.x, end.x});
-        minY = std::min({minY, ray->origin.y, end.y});
-        maxY = std::max({maxY, ray->origin.y, end.y});
-        minZ = std::min({minZ, ray->origin.z, end.z});
-        maxZ = std::max({maxZ, ray->origin.z, end.z});
+        const Pair originXY = {ray->origin.x, ray->origin.y};
+        const Pair endXY = {end.x, end.y};
+        lowXY = smaller(smaller(lowXY, originXY), endXY);
+        highXY = larger(larger(highXY, originXY), endXY);
+        lowZ = std::min(std::min(lowZ, ray->origin.z), end.z);
+        highZ = std::max(std::max(highZ, ray->origin.z), end.z);
     }
+    minX = lowXY[0];
+    maxX = highXY[0];
+    minY = lowXY[1];
+    maxY = highXY[1];
+    minZ = lowZ;
+    maxZ = highZ;
     return true;
 }

@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <thread>
 #include <tuple>
 
@@ -93,6 +99,86 @@ TEST(BeamQUICK, TakesRaysTogetherAsItTakesThemOneByOne) {
         together.AddRays(added);
         EXPECT_EQ(outcome(together), outcome(oneByOne))
             << testing::PrintToString(c.held) << " + " << testing::PrintToString(c.added);
+    }
+}
+
+/// A ray with these bits, not normalised, so that a case can hold zeros of either sign and values that are not
+/// numbers.
+Ray* RawRay(const CoordQUICK& origin, const CoordQUICK& direction, double length) {
+    Ray* ray = new Ray;
+    ray->origin.SetValues(origin.x, origin.y, origin.z);
+    ray->direction.x = direction.x;
+    ray->direction.y = direction.y;
+    ray->direction.z = direction.z;
+    ray->SetLength(length);
+    return ray;
+}
+
+/// The box as the plain way takes it: from the first ray's origin, each bound the first of the smallest (or largest)
+/// of itself, a ray's origin and its end.
+std::array<double, 6> PlainBox(const BeamQUICK& beam) {
+    const Ray& front = *beam.GetRaysVecp()->front();
+    std::array<double, 6> box = {front.origin.x, front.origin.x, front.origin.y,
+                                 front.origin.y, front.origin.z, front.origin.z};
+    for (const Ray* ray : *beam.GetRaysVecp()) {
+        const CoordXYZ end = ray->End();
+        const double origin[3] = {ray->origin.x, ray->origin.y, ray->origin.z};
+        const double ends[3] = {end.x, end.y, end.z};
+        for (int axis = 0; axis < 3; ++axis) {
+            box[2 * axis] = std::min({box[2 * axis], origin[axis], ends[axis]});
+            box[2 * axis + 1] = std::max({box[2 * axis + 1], origin[axis], ends[axis]});
+        }
+    }
+    return box;
+}
+
+std::array<std::uint64_t, 6> BitsOf(const BeamQUICK& beam) {
+    return {std::bit_cast<std::uint64_t>(beam.minX), std::bit_cast<std::uint64_t>(beam.maxX),
+            std::bit_cast<std::uint64_t>(beam.minY), std::bit_cast<std::uint64_t>(beam.maxY),
+            std::bit_cast<std::uint64_t>(beam.minZ), std::bit_cast<std::uint64_t>(beam.maxZ)};
+}
+
+TEST(BeamQUICK, FitsItsBoxAroundTheOriginsAndEndsOfItsRays) {
+    // Along the axes, so that every end is exact: x from -2 to 4, y from -1 to 5, z from 0 to 7.
+    BeamQUICK beam;
+    beam.AddRay(RawRay({1, 2, 3}, {1, 0, 0}, 3));
+    beam.AddRay(RawRay({1, 2, 3}, {0, -1, 0}, 3));
+    beam.AddRay(RawRay({-2, 5, 0}, {0, 0, 1}, 7));
+    EXPECT_TRUE(beam.CheckRayLimits());
+    EXPECT_EQ((std::array{beam.minX, beam.maxX, beam.minY, beam.maxY, beam.minZ, beam.maxZ}),
+              (std::array<double, 6>{-2, 4, -1, 5, 0, 7}));
+
+    // A beam without rays keeps the box it had.
+    BeamQUICK empty;
+    empty.minX = 9;
+    EXPECT_TRUE(empty.CheckRayLimits());
+    EXPECT_EQ(empty.minX, 9);
+}
+
+TEST(BeamQUICK, FitsItsBoxToTheBitAsThePlainWayDoes) {
+    // Which of two equal zeros, and whether a value that is not a number, ends up in the box depends on the order of
+    // the comparisons; the box is compared by its bits.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double values[] = {0.0, -0.0, 1.5, -2.25, nan, HUGE_VAL, -HUGE_VAL};
+    std::uint64_t state = 12345;
+    const auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<std::size_t>(state >> 33);
+    };
+    const auto pick = [&] { return values[next() % std::size(values)]; };
+    for (int trial = 0; trial < 400; ++trial) {
+        BeamQUICK beam;
+        const std::size_t count = 1 + next() % 4;
+        for (std::size_t ray = 0; ray < count; ++ray) {
+            // Lengths of 0 and 1 leave the ends as the origins or the origins plus the directions, zeros included.
+            beam.AddRay(RawRay({pick(), pick(), pick()}, {pick(), pick(), pick()}, static_cast<double>(next() % 2)));
+        }
+        beam.CheckRayLimits();
+        const std::array<double, 6> plain = PlainBox(beam);
+        std::array<std::uint64_t, 6> plainBits;
+        std::ranges::transform(plain, plainBits.begin(),
+                               [](double value) { return std::bit_cast<std::uint64_t>(value); });
+        EXPECT_EQ(BitsOf(beam), plainBits) << "trial " << trial;
     }
 }
 

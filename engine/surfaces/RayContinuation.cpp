@@ -1,5 +1,6 @@
 #include "engine/surfaces/RayContinuation.h"
 
+#include "engine/base/ProcessorKinds.h"
 #include "engine/base/StopRequest.h"
 #include "engine/geometry/Array.h"
 #include "engine/propagation/BeamPrefetch.h"
@@ -387,7 +388,7 @@ bool RayContinuation::ContinueAll(const RayTable& table, ContinuedRays& out) {
     return ContinueAll(std::span<const RayTable::Entry>(table.begin(), table.end()), out);
 }
 
-bool RayContinuation::ContinueAll(std::span<const RayTable::Entry> rays, ContinuedRays& out) {
+BUILT_FOR_EACH_KIND bool RayContinuation::ContinueAll(std::span<const RayTable::Entry> rays, ContinuedRays& out) {
     const double minPower = m_interface.minTransmitPower;
     for (std::size_t position = 0; position < rays.size(); ++position) {
         if (StopRequest::Pending())
