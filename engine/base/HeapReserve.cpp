@@ -38,6 +38,9 @@ std::thread& Preparing() {
     return *thread;
 }
 
+/// The size of the kernel's huge pages on the processors that the program is built for.
+constexpr std::uintptr_t hugePageBytes = std::uintptr_t{2} << 20;
+
 /// Blocks of this size come from the heap, below the threshold for blocks of their own.
 constexpr std::size_t blockBytes = std::size_t{4} << 20;
 
@@ -96,7 +99,7 @@ void OnThreads(int threads, const Work& work) {
 #ifdef MADV_POPULATE_WRITE
 
 /// One huge page at a time, so that a calculation that begins waits for one at most.
-constexpr std::size_t populatedStep = std::size_t{2} << 20;
+constexpr std::size_t populatedStep = hugePageBytes;
 
 /// Has the kernel give memory to the reserved stretch from `from` bytes up to `to`, lowest first, as the heap will use
 /// them. Nothing is written, so the heap may hand out and fill those pages meanwhile, and what it has already filled is
@@ -199,6 +202,35 @@ void PrepareInBackground() {
     }
 }
 
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+
+/// The kernel backs a stretch with huge pages only where it covers a whole aligned one that has no pages yet: where
+/// it does not, it faults pages of 4 kB in one by one, and in a virtual machine each of those took about as long as
+/// clearing a tenth of a huge page. The heap hands out the start of the stretch first, to the scene or to the
+/// preparation, which spent up to half of the time before a client's message came on such pages. They were the pages
+/// below the first boundary, as the stretch began anywhere within a huge page, and the huge page where the request
+/// that made the stretch ended: the heap had written the size of its top there before the stretch was marked.
+/// So the heap's next block, cut from the start of its top at `top`, is made to reach to the first boundary above
+/// `written`, and is never used: nothing of it but its header is touched, so it takes no memory. Returns where the
+/// heap hands out from now, or 0 where the heap did not behave as expected.
+std::uintptr_t SkipToHugePage(std::uintptr_t top, std::uintptr_t written) {
+    // Kept, so that the block is never taken for lost.
+    static void* skipped = nullptr;
+    // A block of the heap begins two words before what it hands out, with its size in the second.
+    constexpr std::uintptr_t header = 2 * sizeof(std::size_t);
+    const std::uintptr_t block = top - header;
+    const std::uintptr_t boundary = (std::max(block, written) / hugePageBytes + 1) * hugePageBytes;
+    // A request for so many bytes gets a block of `boundary - block`, which keeps the first word of the next block.
+    skipped = std::malloc(boundary - block - sizeof(std::size_t));
+    if (reinterpret_cast<std::uintptr_t>(skipped) == top)
+        return boundary;
+    // It came from elsewhere: the stretch stays as it is.
+    std::free(std::exchange(skipped, nullptr));
+    return 0;
+}
+
+#endif
+
 } // namespace
 
 void ReserveHeapForCalculations() {
@@ -218,14 +250,19 @@ void ReserveHeapForCalculations() {
     const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     const auto start = (reinterpret_cast<std::uintptr_t>(sbrk(0)) + pageSize - 1) / pageSize * pageSize;
     mallopt(M_TOP_PAD, requestedBytes);
-    void* volatile request = std::malloc(4 * megabyte);
+    constexpr std::size_t requestBytes = 4 * megabyte;
+    void* volatile request = std::malloc(requestBytes);
+    const auto top = reinterpret_cast<std::uintptr_t>(static_cast<void*>(request));
     mallopt(M_TOP_PAD, 2 * megabyte);
     std::free(request);
 
     if (const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0)); end > start) {
-        reserveStart = reinterpret_cast<char*>(start);
-        reserveBytes = end - start;
-        madvise(reserveStart, reserveBytes, MADV_HUGEPAGE);
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+        // The block reached into the new stretch only if the heap cut it from its top, and then gave it back there.
+        const std::uintptr_t handedOutFrom =
+            top != 0 && top + requestBytes > start ? SkipToHugePage(top, top + requestBytes) : 0;
+        reserveStart = reinterpret_cast<char*>(std::clamp(handedOutFrom, start, end));
+        reserveBytes = end - reinterpret_cast<std::uintptr_t>(reserveStart);
     }
 #endif
 }

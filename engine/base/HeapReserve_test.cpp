@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -33,6 +35,35 @@ bool KernelFillsIn() {
     return fills;
 }
 #endif
+
+/// What the heap holds in memory, in all its pages and in huge ones.
+struct HeapPages {
+    std::size_t residentBytes = 0;
+    std::size_t hugeBytes = 0;
+};
+
+[[maybe_unused]] HeapPages HeapPagesNow() {
+    HeapPages pages;
+    std::ifstream maps("/proc/self/smaps");
+    bool inHeap = false;
+    for (std::string line; std::getline(maps, line);) {
+        std::istringstream fields(line);
+        std::string first;
+        fields >> first;
+        // A line that begins a mapping names its range first, and the heap last.
+        if (first.find('-') != std::string::npos && first.back() != ':') {
+            inHeap = line.ends_with("[heap]");
+            continue;
+        }
+        std::size_t kilobytes = 0;
+        fields >> kilobytes;
+        if (inHeap && first == "Rss:")
+            pages.residentBytes += kilobytes * 1024;
+        else if (inHeap && first == "AnonHugePages:")
+            pages.hugeBytes += kilobytes * 1024;
+    }
+    return pages;
+}
 
 /// The resident bytes once they reach `bytes`, or after ten seconds.
 std::size_t WaitFor(std::size_t bytes) {
@@ -70,6 +101,27 @@ TEST(HeapReserve, GivesMemoryWithoutChangingWhatTheHeapHolds) {
             changed += blocks[block][word] != block * words + word + 1;
     }
     EXPECT_EQ(changed, 0U);
+#endif
+}
+
+// Pages of 4 kB cost the preparation, and a calculation that faults them in, many times what huge pages do for the
+// same memory: what is made ready next to the heap's start must be huge pages alone, including where the heap wrote
+// as it set the stretch aside, and where the stretch began within a huge page.
+TEST(HeapReserve, MakesReadyHugePagesAlone) {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the heap is reserved only with glibc's allocator";
+#else
+    ReserveHeapForCalculations();
+    const HeapPages before = HeapPagesNow();
+    PrepareHeap(16 * megabyte, 1);
+    const HeapPages after = HeapPagesNow();
+    if (after.hugeBytes < before.hugeBytes + 8 * megabyte)
+        GTEST_SKIP() << "the kernel gives the heap no huge pages, or another test has made its memory ready";
+    const std::size_t smallBefore = before.residentBytes - before.hugeBytes;
+    const std::size_t smallAfter = after.residentBytes - after.hugeBytes;
+    // The heap may touch a page or two of its own meanwhile.
+    EXPECT_LE(smallAfter, smallBefore + 64 * 1024);
+    EXPECT_GE(after.hugeBytes, before.hugeBytes + 14 * megabyte);
 #endif
 }
 

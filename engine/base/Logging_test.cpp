@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <future>
+#include <mutex>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 TEST(Logging, IndentsEachLineByItsLevel) {
     const std::pair<int, const char*> cases[] = {{0, ""}, {1, "|"}, {2, "|-"}, {3, "| |"}, {4, "| |-"}, {5, "| | |"}};
@@ -88,6 +93,37 @@ TEST(Lockable, BelongsToOneThreadUntilEveryLevelIsReleased) {
     EXPECT_TRUE(lock.unlock());
     EXPECT_TRUE(waiter.get());
     EXPECT_FALSE(lock.unlock());
+}
+
+// Threads that meet the lock held sleep until it is released: every increment made under it must survive, each thread
+// taking it at two levels, and none may find another inside.
+TEST(Lockable, LetsOneThreadInAtATimeUnderContention) {
+    constexpr int threadCount = 6;
+    constexpr int rounds = 20000;
+    Lockable lock;
+    long total = 0;
+    std::atomic<int> inside = 0;
+    std::atomic<bool> overlapped = false;
+    {
+        std::vector<std::jthread> threads;
+        for (int thread = 0; thread < threadCount; ++thread) {
+            threads.emplace_back([&] {
+                for (int round = 0; round < rounds; ++round) {
+                    const std::lock_guard outer(lock);
+                    const std::lock_guard inner(lock);
+                    if (inside.fetch_add(1, std::memory_order_relaxed) != 0)
+                        overlapped = true;
+                    total = total + 1;
+                    inside.fetch_sub(1, std::memory_order_relaxed);
+                }
+            });
+        }
+    }
+    EXPECT_FALSE(overlapped);
+    EXPECT_EQ(total, long{threadCount} * rounds);
+    EXPECT_FALSE(lock.isLocked());
+    EXPECT_TRUE(lock.lock(false));
+    EXPECT_TRUE(lock.unlock());
 }
 
 TEST(Tester, ReportsWhatACheckThrows) {

@@ -6,7 +6,9 @@ namespace {
 
 using namespace BeamMemory::detail;
 
-constexpr std::size_t pieceBytes = std::size_t{1} << 20;
+/// The end of the last piece that a run cuts from lies amid memory that the run touches, and the kernel clears it with
+/// the rest: so pieces are no larger than makes taking one rare.
+constexpr std::size_t pieceBytes = std::size_t{256} << 10;
 
 static_assert(SizeClass(1) == 0 && SizeClass(step) == 0 && SizeClass(step + 1) == 1);
 static_assert(SizeClass(fineLimit) == fineCount - 1 && SizeClass(fineLimit + 1) == fineCount);

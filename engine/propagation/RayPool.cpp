@@ -94,7 +94,9 @@ private:
         std::memcpy(&next, slot->ray + linkOffset, sizeof next);
         return next;
     }
-    static constexpr std::size_t slotsPerBlock = 4096;
+    /// A run keeps all its rays to its end, so the unused end of its last block lies amid memory that the run touches,
+    /// and the kernel clears it with the rest: the smaller the block, the less of that.
+    static constexpr std::size_t slotsPerBlock = 1024;
 
     /// By pointer, not by index: a slot's size is no power of two.
     Slot* FreshSlot() {
@@ -102,7 +104,7 @@ private:
             AddBlock();
         return m_fresh++;
     }
-    /// Once in 4096 rays; kept out of the way of the others.
+    /// Once in 1024 rays; kept out of the way of the others.
     [[gnu::noinline]] void AddBlock() {
         m_blocks.push_back(std::make_unique_for_overwrite<Slot[]>(slotsPerBlock));
         m_fresh = m_blocks.back().get();
@@ -132,7 +134,7 @@ constinit PoolHolder thePool;
 
 /// Held by batches while they take from the pool or give back to it, mostly for a few hundred instructions: threads
 /// that meet it held wait their turn without sleeping, as waking one took longer than the wait. Rarely it is held
-/// longer, while a block of 4096 slots is added, or while a batch gives back all that a stop left it.
+/// longer, while a block of 1024 slots is added, or while a batch gives back all that a stop left it.
 ShortLock& PoolLock() {
     static auto* const lock = new ShortLock;
     return *lock;
