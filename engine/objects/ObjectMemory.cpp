@@ -1,6 +1,4 @@
-// Where scene objects live: blocks of their own size, handed out and taken back under the cheapest lock, as objects are
-// made and destroyed on any thread.
-
+#include "engine/objects/ObjectMemory.h"
 #include "engine/objects/SimObject.h"
 
 #include "engine/base/ShortLock.h"
@@ -26,9 +24,9 @@ constexpr bool pooled = true;
 #endif
 
 /// Blocks of each multiple of the heap's alignment up to a limit, cut from large pieces of the heap in turn. A block
-/// given back is kept for the next object of its size; the pieces go back to the heap only with the program, and a
+/// given back is kept for the next piece of its size; the pieces go back to the heap only with the program, and a
 /// scene that is built again takes the same sizes again.
-class ObjectMemory {
+class Blocks {
 public:
     void* Take(std::size_t bytes) {
         const std::size_t size = SizeClass(bytes);
@@ -66,7 +64,8 @@ private:
     static constexpr std::size_t pieceBytes = std::size_t{256} << 10;
     static_assert(sizeof(Free) <= granule);
 
-    static std::size_t SizeClass(std::size_t bytes) { return (bytes + granule - 1) / granule; }
+    /// Nothing is taken as one byte, so that no two takers share a block.
+    static std::size_t SizeClass(std::size_t bytes) { return bytes == 0 ? 1 : (bytes + granule - 1) / granule; }
 
     ShortLock m_lock;
     std::array<Free*, sizes> m_free{};
@@ -75,27 +74,35 @@ private:
 };
 
 /// Never destroyed, as objects of static lifetime may give their children back after it would have been.
-ObjectMemory& Memory() {
-    static auto* const memory = new ObjectMemory;
+Blocks& Memory() {
+    static auto* const memory = new Blocks;
     return *memory;
 }
 
 } // namespace
 
-void* SimObject::operator new(std::size_t bytes) {
-    // Not where the address checker watches the heap: a block given back and handed out again would hide a use of an
-    // object after its end.
+void* ObjectMemory::Take(std::size_t bytes) {
+    // Not where the address checker watches the heap: a block given back and handed out again would hide a use of a
+    // piece after its end.
     if constexpr (!pooled)
         return ::operator new(bytes);
     return Memory().Take(bytes);
 }
 
-void SimObject::operator delete(void* object, std::size_t bytes) noexcept {
-    if (!object)
+void ObjectMemory::Give(void* block, std::size_t bytes) noexcept {
+    if (!block)
         return;
     if constexpr (!pooled) {
-        ::operator delete(object, bytes);
+        ::operator delete(block, bytes);
         return;
     }
-    Memory().Give(object, bytes);
+    Memory().Give(block, bytes);
+}
+
+void* SimObject::operator new(std::size_t bytes) {
+    return ObjectMemory::Take(bytes);
+}
+
+void SimObject::operator delete(void* object, std::size_t bytes) noexcept {
+    ObjectMemory::Give(object, bytes);
 }

@@ -1,3 +1,4 @@
+#include "engine/objects/ObjectMemory.h"
 #include "engine/objects/SimObject.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <set>
 #include <thread>
 #include <vector>
@@ -80,7 +82,7 @@ bool Aligned(const void* address, std::size_t alignment) {
 
 } // namespace
 
-TEST(SimObjectMemory, ObjectsOfEverySizeKeepTheirOwnAlignedRoomWhileOthersComeAndGo) {
+TEST(ObjectMemory, ObjectsOfEverySizeKeepTheirOwnAlignedRoomWhileOthersComeAndGo) {
     std::vector<Made> made;
     for (std::size_t i = 0; i < 4000; ++i)
         made.push_back(Make(i, static_cast<std::uint8_t>(i)));
@@ -95,7 +97,7 @@ TEST(SimObjectMemory, ObjectsOfEverySizeKeepTheirOwnAlignedRoomWhileOthersComeAn
         ASSERT_TRUE(Holds(made[i])) << "object " << i;
 }
 
-TEST(SimObjectMemory, AnOverAlignedKindGetsItsAlignment) {
+TEST(ObjectMemory, AnOverAlignedKindGetsItsAlignment) {
     std::vector<std::unique_ptr<Wide>> wide;
     for (int i = 0; i < 50; ++i) {
         wide.push_back(std::make_unique<Wide>());
@@ -114,7 +116,7 @@ TEST(SimObjectMemory, AnOverAlignedKindGetsItsAlignment) {
 
 #if !defined(OBJECTS_FROM_THE_HEAP)
 // Where the address checker runs, objects come from the heap, which it watches instead.
-TEST(SimObjectMemory, AScenePulledDownAndBuiltAgainTakesNoMoreRoom) {
+TEST(ObjectMemory, AScenePulledDownAndBuiltAgainTakesNoMoreRoom) {
     std::set<const void*> first;
     {
         std::vector<Made> scene;
@@ -133,7 +135,7 @@ TEST(SimObjectMemory, AScenePulledDownAndBuiltAgainTakesNoMoreRoom) {
 
 // Objects made on some threads and destroyed on others, as a scene built by the messages' thread is taken down by
 // another; run under the thread checker too.
-TEST(SimObjectMemory, ThreadsMakeAndDestroyObjectsAtOnce) {
+TEST(ObjectMemory, ThreadsMakeAndDestroyObjectsAtOnce) {
     constexpr int threads = 4;
     constexpr std::size_t perThread = 3000;
     std::vector<std::vector<Made>> kept(threads);
@@ -162,4 +164,48 @@ TEST(SimObjectMemory, ThreadsMakeAndDestroyObjectsAtOnce) {
     }
     for (std::thread& worker : workers)
         worker.join();
+}
+
+// Lists of many lengths growing, shrinking and going at once, against plain ones with the same entries.
+TEST(ObjectMemory, ListsKeepTheirEntriesAsTheyGrowBesideOthers) {
+    using Entry = std::pair<int, std::shared_ptr<int>>;
+    std::mt19937 random(3);
+    std::vector<std::vector<Entry, ObjectMemory::Allocator<Entry>>> lists(300);
+    std::vector<std::vector<Entry>> plain(lists.size());
+    for (int step = 0; step < 20000; ++step) {
+        const std::size_t list = std::uniform_int_distribution<std::size_t>(0, lists.size() - 1)(random);
+        switch (std::uniform_int_distribution<int>(0, 9)(random)) {
+        case 0:
+            lists[list].clear();
+            lists[list].shrink_to_fit();
+            plain[list].clear();
+            break;
+        case 1:
+            if (!lists[list].empty()) {
+                lists[list].erase(lists[list].begin());
+                plain[list].erase(plain[list].begin());
+            }
+            break;
+        default: {
+            const Entry entry{step, std::make_shared<int>(step * 3)};
+            lists[list].push_back(entry);
+            plain[list].push_back(entry);
+        }
+        }
+    }
+    for (std::size_t list = 0; list < lists.size(); ++list) {
+        ASSERT_EQ(lists[list].size(), plain[list].size()) << list;
+        for (std::size_t i = 0; i < plain[list].size(); ++i) {
+            ASSERT_EQ(lists[list][i].first, plain[list][i].first);
+            ASSERT_EQ(*lists[list][i].second, plain[list][i].first * 3);
+        }
+    }
+}
+
+TEST(ObjectMemory, NothingTakenIsABlockOfItsOwn) {
+    void* first = ObjectMemory::Take(0);
+    void* second = ObjectMemory::Take(0);
+    EXPECT_NE(first, second);
+    ObjectMemory::Give(first, 0);
+    ObjectMemory::Give(second, 0);
 }
