@@ -48,7 +48,7 @@ public:
     void Give(void* object, std::size_t bytes) {
         const std::size_t size = SizeClass(bytes);
         if (size >= sizes) {
-            ::operator delete(object, bytes);
+            ::operator delete(object);
             return;
         }
         const std::lock_guard lock(m_lock);
@@ -93,7 +93,7 @@ void ObjectMemory::Give(void* block, std::size_t bytes) noexcept {
     if (!block)
         return;
     if constexpr (!pooled) {
-        ::operator delete(block, bytes);
+        ::operator delete(block);
         return;
     }
     Memory().Give(block, bytes);

@@ -44,8 +44,8 @@ public:
     static void* operator new(std::size_t bytes, std::align_val_t alignment) {
         return ::operator new(bytes, alignment);
     }
-    static void operator delete(void* object, std::size_t bytes, std::align_val_t alignment) noexcept {
-        ::operator delete(object, bytes, alignment);
+    static void operator delete(void* object, std::size_t, std::align_val_t alignment) noexcept {
+        ::operator delete(object, alignment);
     }
 
     // Identity
