@@ -2,10 +2,12 @@
 
 #include "engine/geometry/VectorQUICK.h"
 #include "engine/objects/Component.h"
+#include "engine/objects/ObjectMemory.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 /// A matrix's two buffers in one block of zeroed values, held in the matrix itself up to those of a 4 x 1 column: a
@@ -27,7 +29,7 @@ public:
             m_capacity = 0;
             m_data = m_inline;
         } else if (count > m_capacity) {
-            m_heap = std::make_unique_for_overwrite<X[]>(count);
+            m_heap = Values(static_cast<X*>(ObjectMemory::Take(count * sizeof(X))), GiveBack{count});
             m_capacity = count;
             m_data = m_heap.get();
         }
@@ -37,9 +39,17 @@ public:
     void Zero() { std::fill_n(data(), m_size, X(0)); }
 
 private:
+    static_assert(std::is_trivially_destructible_v<X>);
+    /// Larger values come from the scene's small blocks, as the points and directions themselves do.
+    struct GiveBack {
+        std::size_t count = 0;
+        void operator()(X* values) const noexcept { ObjectMemory::Give(values, count * sizeof(X)); }
+    };
+    using Values = std::unique_ptr<X[], GiveBack>;
+
     static constexpr std::size_t inlineCount = 8;
     X m_inline[inlineCount]; ///< Left unset until a shape is given, as the values are zeroed then.
-    std::unique_ptr<X[]> m_heap;
+    Values m_heap;
     std::size_t m_size = 0;
     std::size_t m_capacity = 0;
     X* m_data; ///< The inline values or the heap's, whichever hold them.

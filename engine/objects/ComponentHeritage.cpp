@@ -228,7 +228,7 @@ Component::Inheritances::Kept* Component::Inheritances::Add(std::span<const ePar
 }
 
 void Component::ExpectInherited(std::size_t count) {
-    std::vector<Heritage::Lent>& lent = MakeHeritage().lent;
+    Heritage::LentList& lent = MakeHeritage().lent;
     lent.reserve(lent.size() + count);
 }
 

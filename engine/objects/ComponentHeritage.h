@@ -4,6 +4,7 @@
 // code of inheriting, which lives apart from it.
 
 #include "engine/objects/Component.h"
+#include "engine/objects/ObjectMemory.h"
 
 #include <algorithm>
 #include <array>
@@ -43,15 +44,23 @@ struct Component::Heritage {
         std::shared_ptr<LentValue> value;
     };
     using Lending = std::pair<eParamName, std::shared_ptr<LentValue>>;
+    /// A component that inherits has one, made with it, as it has its parameters: from the same blocks.
+    template <class T>
+    using List = std::vector<T, ObjectMemory::Allocator<T>>;
+    using LentList = List<Lent>;
+    using LendingList = List<Lending>;
 
-    std::vector<Lent>::iterator Find(eParamName name) {
+    static void* operator new(std::size_t bytes) { return ObjectMemory::Take(bytes); }
+    static void operator delete(void* heritage, std::size_t bytes) noexcept { ObjectMemory::Give(heritage, bytes); }
+
+    LentList::iterator Find(eParamName name) {
         if (!Holds(name))
             return lent.end();
         return std::ranges::find(lent, name, &Lent::name);
     }
     /// As Find, but looking first just after the name found last: a component passes on what it inherits in about
     /// the order in which it came. For the component's own thread only, as the place found is written down.
-    std::vector<Lent>::iterator FindInTurn(eParamName name) {
+    LentList::iterator FindInTurn(eParamName name) {
         if (!Holds(name))
             return lent.end();
         if (nextLent < lent.size() && lent[nextLent].name == name)
@@ -65,7 +74,7 @@ struct Component::Heritage {
         lent.push_back(std::move(entry));
         ++revision;
     }
-    void Erase(std::vector<Lent>::iterator entry) {
+    void Erase(LentList::iterator entry) {
         lent.erase(entry);
         lentNames = {};
         for (const Lent& kept : lent)
@@ -81,17 +90,15 @@ struct Component::Heritage {
         ++revision;
         return lending.emplace_back(name, std::move(value)).second;
     }
-    void EraseLending(std::vector<Lending>::iterator entry) {
+    void EraseLending(LendingList::iterator entry) {
         lending.erase(entry);
         ++revision;
     }
-    std::vector<Lending>::iterator FindLending(eParamName name) {
-        return std::ranges::find(lending, name, &Lending::first);
-    }
+    LendingList::iterator FindLending(eParamName name) { return std::ranges::find(lending, name, &Lending::first); }
     /// As FindLending, but looking first just after the name found last: the many components that inherit from one
     /// ask it for the same names in the same order, so most searches end at the first step. For the lender's own
     /// thread only, as the place found is written down.
-    std::vector<Lending>::iterator FindLendingInTurn(eParamName name) {
+    LendingList::iterator FindLendingInTurn(eParamName name) {
         if (nextLending < lending.size() && lending[nextLending].first == name)
             return lending.begin() + static_cast<std::ptrdiff_t>(nextLending++);
         const auto found = FindLending(name);
@@ -154,8 +161,8 @@ struct Component::Heritage {
     }
 
     NameBits lentNames = {};       ///< The names in lent, a bit each.
-    std::vector<Lent> lent;        ///< One per name, and only while the component has no parameter of that name.
-    std::vector<Lending> lending;  ///< Its own parameters that others read, one per name, in no order that matters.
+    LentList lent;                 ///< One per name, and only while the component has no parameter of that name.
+    LendingList lending;           ///< Its own parameters that others read, one per name, in no order that matters.
     std::uint32_t nextLending = 0; ///< Where FindLendingInTurn looks first; any value is safe, as it is checked.
     std::uint32_t nextLent = 0;    ///< Where FindInTurn looks first; any value is safe, as it is checked.
     std::uint32_t lastAsked = 0;   ///< The fingerprint of the names that heirs asked for last.

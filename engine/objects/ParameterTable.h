@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/objects/ObjectMemory.h"
 #include "engine/parameters/ParamName.h"
 
 #include <array>
@@ -60,7 +61,8 @@ private:
 
     std::array<std::uint64_t, words> m_present = {};
     std::array<std::uint16_t, words> m_namesBelowWord = {}; ///< Bits set in the words before each.
-    std::vector<std::uint32_t> m_ends;                      ///< Per name present, where its run in m_parameters ends.
-    std::vector<Parameter*> m_parameters;
+    // From the scene's small blocks, as its components are. Per name present, where its run in m_parameters ends.
+    std::vector<std::uint32_t, ObjectMemory::Allocator<std::uint32_t>> m_ends;
+    std::vector<Parameter*, ObjectMemory::Allocator<Parameter*>> m_parameters;
     std::uint64_t m_revision = 0;
 };

@@ -8,8 +8,10 @@
 #include "engine/objects/TypeName.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,6 +34,19 @@ public:
     SimObject(const SimObject& other);
     SimObject& operator=(const SimObject&) = delete;
     ~SimObject() override;
+
+    // Memory. A scene is thousands of small objects, made one after another as a system is read and all destroyed
+    // together: they come from pools of blocks of their own size, which hand out and take back a block for a small part
+    // of what the heap takes. Over-aligned kinds go to the heap.
+
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* object, std::size_t bytes) noexcept;
+    static void* operator new(std::size_t bytes, std::align_val_t alignment) {
+        return ::operator new(bytes, alignment);
+    }
+    static void operator delete(void* object, std::size_t, std::align_val_t alignment) noexcept {
+        ::operator delete(object, alignment);
+    }
 
     // Identity
 

@@ -1,0 +1,108 @@
+#include "engine/objects/ObjectMemory.h"
+#include "engine/objects/SimObject.h"
+
+#include "engine/base/ShortLock.h"
+
+#include <array>
+#include <cstddef>
+#include <mutex>
+#include <new>
+#include <utility>
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool pooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool pooled = false;
+#else
+constexpr bool pooled = true;
+#endif
+#else
+constexpr bool pooled = true;
+#endif
+
+/// Blocks of each multiple of the heap's alignment up to a limit, cut from large pieces of the heap in turn. A block
+/// given back is kept for the next piece of its size; the pieces go back to the heap only with the program, and a
+/// scene that is built again takes the same sizes again.
+class Blocks {
+public:
+    void* Take(std::size_t bytes) {
+        const std::size_t size = SizeClass(bytes);
+        if (size >= sizes)
+            return ::operator new(bytes);
+        const std::lock_guard lock(m_lock);
+        if (Free* block = m_free[size]) {
+            m_free[size] = block->next;
+            return block;
+        }
+        const std::size_t blockBytes = size * granule;
+        if (static_cast<std::size_t>(m_end - m_next) < blockBytes) {
+            m_next = static_cast<std::byte*>(::operator new(pieceBytes));
+            m_end = m_next + pieceBytes;
+        }
+        return std::exchange(m_next, m_next + blockBytes);
+    }
+
+    void Give(void* object, std::size_t bytes) {
+        const std::size_t size = SizeClass(bytes);
+        if (size >= sizes) {
+            ::operator delete(object);
+            return;
+        }
+        const std::lock_guard lock(m_lock);
+        m_free[size] = new (object) Free{m_free[size]};
+    }
+
+private:
+    struct Free {
+        Free* next;
+    };
+    static constexpr std::size_t granule = alignof(std::max_align_t);
+    static constexpr std::size_t sizes = 4096 / granule + 1; ///< The largest objects of a scene go to the heap.
+    static constexpr std::size_t pieceBytes = std::size_t{256} << 10;
+    static_assert(sizeof(Free) <= granule);
+
+    /// Nothing is taken as one byte, so that no two takers share a block.
+    static std::size_t SizeClass(std::size_t bytes) { return bytes == 0 ? 1 : (bytes + granule - 1) / granule; }
+
+    ShortLock m_lock;
+    std::array<Free*, sizes> m_free{};
+    std::byte* m_next = nullptr;
+    std::byte* m_end = nullptr;
+};
+
+/// Never destroyed, as objects of static lifetime may give their children back after it would have been.
+Blocks& Memory() {
+    static auto* const memory = new Blocks;
+    return *memory;
+}
+
+} // namespace
+
+void* ObjectMemory::Take(std::size_t bytes) {
+    // Not where the address checker watches the heap: a block given back and handed out again would hide a use of a
+    // piece after its end.
+    if constexpr (!pooled)
+        return ::operator new(bytes);
+    return Memory().Take(bytes);
+}
+
+void ObjectMemory::Give(void* block, std::size_t bytes) noexcept {
+    if (!block)
+        return;
+    if constexpr (!pooled) {
+        ::operator delete(block);
+        return;
+    }
+    Memory().Give(block, bytes);
+}
+
+void* SimObject::operator new(std::size_t bytes) {
+    return ObjectMemory::Take(bytes);
+}
+
+void SimObject::operator delete(void* object, std::size_t bytes) noexcept {
+    ObjectMemory::Give(object, bytes);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <new>
+
+/// Room for the small pieces of a scene, which are made by the thousand one after another as a system is read and all
+/// destroyed together: blocks of each multiple of the heap's alignment, handed out and taken back under the cheapest
+/// lock on any thread, for a small part of what the heap takes. A block given back serves the next piece of its size.
+/// Larger pieces go to the heap, and so does everything where the address checker runs, so that it still sees a use
+/// of a piece after its end. Blocks are aligned as the heap's are.
+namespace ObjectMemory {
+
+[[nodiscard]] void* Take(std::size_t bytes);
+/// With the size that it was taken with.
+void Give(void* block, std::size_t bytes) noexcept;
+
+/// For a container of such pieces: each block that it holds comes from here.
+template <class T>
+struct Allocator {
+    using value_type = T;
+
+    Allocator() = default;
+    template <class U>
+    Allocator(const Allocator<U>&) {}
+
+    T* allocate(std::size_t count) {
+        static_assert(alignof(T) <= alignof(std::max_align_t));
+        if (count > static_cast<std::size_t>(-1) / sizeof(T))
+            throw std::bad_array_new_length();
+        return static_cast<T*>(Take(count * sizeof(T)));
+    }
+    void deallocate(T* block, std::size_t count) noexcept { Give(block, count * sizeof(T)); }
+
+    template <class U>
+    bool operator==(const Allocator<U>&) const {
+        return true;
+    }
+};
+
+} // namespace ObjectMemory
