@@ -16,10 +16,12 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <numeric>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -81,13 +83,18 @@ struct ShareMade {
 /// each share's beams take their rays with `fill(first, end)` on the threads as soon as `settled(madeEnd)`, asked on
 /// the calling thread after each `open`, reaches `beamsBefore(end)`: the beams before that one are opened or never
 /// will be, and all their rays are made.
-/// One round in place of two, and the threads fill the first shares' beams while this thread opens the last ones.
+/// One round in place of two, and the threads fill the first shares' beams while this thread opens the last ones. A
+/// thread that has waited `patience` for a share's beams leaves them to a round of their own at the end: on a busy
+/// machine this thread may be held up for far longer, and the waiting threads would take processors from it.
 template <class Continue, class Open, class Fill, class BeamsBefore, class Settled>
 void ContinueAndFill(WorkerPool& pool, std::size_t rayCount, std::size_t shareCount, const Continue& continueShare,
                      const Open& open, const Fill& fill, const BeamsBefore& beamsBefore, const Settled& settled) {
+    constexpr std::chrono::microseconds patience{100};
     std::atomic<std::size_t> settledEnd = 0;
     // Set where a share or an opening fails: nothing waits for the beams that will not be opened then.
     std::atomic<bool> failed = false;
+    // Of each share, written only by the thread that fills it, and read once the round is over.
+    std::vector<char> leftOver(shareCount, 0);
     const std::size_t tasks = 2 * shareCount;
     const auto bounds = [rayCount, shareCount](std::size_t share) {
         return std::pair(WorkerPool::ShareStart(rayCount, share, shareCount),
@@ -106,12 +113,20 @@ void ContinueAndFill(WorkerPool& pool, std::size_t rayCount, std::size_t shareCo
                 }
                 return;
             }
-            const auto [first, end] = bounds(task - shareCount);
+            const std::size_t share = task - shareCount;
+            const auto [first, end] = bounds(share);
             const std::size_t needed = beamsBefore(end);
-            while (settledEnd.load(std::memory_order_acquire) < needed) {
-                if (failed.load())
-                    return;
-                std::this_thread::yield();
+            if (settledEnd.load(std::memory_order_acquire) < needed) {
+                const auto until = std::chrono::steady_clock::now() + patience;
+                while (settledEnd.load(std::memory_order_acquire) < needed) {
+                    if (failed.load())
+                        return;
+                    if (std::chrono::steady_clock::now() >= until) {
+                        leftOver[share] = 1;
+                        return;
+                    }
+                    std::this_thread::yield();
+                }
             }
             fill(first, end);
         },
@@ -126,6 +141,18 @@ void ContinueAndFill(WorkerPool& pool, std::size_t rayCount, std::size_t shareCo
             }
         },
         shareCount);
+    // Every beam is opened now, or never will be.
+    std::vector<std::size_t> left;
+    for (std::size_t share = 0; share < shareCount; ++share) {
+        if (leftOver[share])
+            left.push_back(share);
+    }
+    if (left.empty())
+        return;
+    pool.ForShares(left.size(), left.size(), [&](std::size_t position, std::size_t, std::size_t) {
+        const auto [first, end] = bounds(left[position]);
+        fill(first, end);
+    });
 }
 
 } // namespace
