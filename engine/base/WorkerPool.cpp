@@ -158,11 +158,16 @@ void WorkerPool::ForEachThread(std::size_t count, const Work& work) {
     EndRound();
 }
 
-void WorkerPool::ForSharesInOrder(std::size_t count, std::size_t shareCount, const Work& work, const Progress& ready) {
+void WorkerPool::ForSharesInOrder(std::size_t count, std::size_t shareCount, const Work& work, const Progress& ready,
+                                  std::size_t callerTakesFrom) {
     shareCount = std::max<std::size_t>(shareCount, 1);
     if (m_threads.empty() || count < 2 || shareCount < 2 || m_inRound.load(std::memory_order_relaxed)) {
-        for (std::size_t share = 0; share < shareCount; ++share)
+        for (std::size_t share = 0; share < shareCount; ++share) {
+            // The later shares may wait for what `ready` does with the earlier ones.
+            if (share == callerTakesFrom && share > 0)
+                ready(ShareStart(count, share, shareCount));
             work(ShareStart(count, share, shareCount), ShareStart(count, share + 1, shareCount), share);
+        }
         ready(count);
         return;
     }
@@ -180,7 +185,7 @@ void WorkerPool::ForSharesInOrder(std::size_t count, std::size_t shareCount, con
             } else if (m_shareDone[readyShares].load(std::memory_order_acquire)) {
                 if (m_failures[readyShares])
                     break;
-            } else if (!TakeShare(round)) {
+            } else if (!TakeShare(round, readyShares < callerTakesFrom ? callerTakesFrom : noShareHeldBack)) {
                 std::this_thread::yield();
             }
         }
@@ -192,12 +197,12 @@ void WorkerPool::ForSharesInOrder(std::size_t count, std::size_t shareCount, con
     EndRound();
 }
 
-bool WorkerPool::TakeShare(std::uint64_t round) {
+bool WorkerPool::TakeShare(std::uint64_t round, std::size_t endShare) {
     std::uint64_t state = m_state.load(std::memory_order_acquire);
     for (;;) {
         // A share count read for a later round than `round` goes with a state of that round, which takes no share.
         if (RoundOf(state) != round || (state & ownSharesBit) != 0 ||
-            (state & nextShareMask) >= m_shareCount.load(std::memory_order_relaxed))
+            (state & nextShareMask) >= std::min(m_shareCount.load(std::memory_order_relaxed), endShare))
             return false;
         if (m_state.compare_exchange_weak(state, state + 1, std::memory_order_acquire))
             break;

@@ -92,7 +92,13 @@ public:
     /// the later ones. The calling thread works on shares itself only while the next one in order is not done. After
     /// a failing share, `ready` reaches no further: it is called for none of the items from that share on, and the
     /// shares that no thread has begun by then are not worked on.
-    void ForSharesInOrder(std::size_t count, std::size_t shareCount, const Work& work, const Progress& ready);
+    ///
+    /// The calling thread takes none of the shares from `callerTakesFrom` on until `ready` has been told that all
+    /// those before are done, so that the threads' work on those later shares may wait for what `ready` does with the
+    /// earlier ones. Without threads, `ready` is then told of the earlier shares before the later ones are worked on.
+    void ForSharesInOrder(std::size_t count, std::size_t shareCount, const Work& work, const Progress& ready,
+                          std::size_t callerTakesFrom = noShareHeldBack);
+    static constexpr std::size_t noShareHeldBack = ~std::size_t{0};
 
     /// Makes a pool known to the calculation code that the calling thread runs, until the end of the scope.
     class Scope {
@@ -124,8 +130,9 @@ private:
     /// Sets up a round of `shareCount` shares of `count` items, and has the threads begin. With `ownShares` each
     /// thread works on the share of its number and takes no other.
     void StartRound(std::size_t count, std::size_t shareCount, const Work& work, bool ownShares = false);
-    /// Works on one share of the round `round`, if one is left; false if none was or that round is over.
-    bool TakeShare(std::uint64_t round);
+    /// Works on one share of the round `round`, if one is left below `endShare`; false if none was or that round is
+    /// over.
+    bool TakeShare(std::uint64_t round, std::size_t endShare = noShareHeldBack);
     void WorkOn(std::size_t share);
     /// Works on shares of the round `round` until none is left.
     void TakeShares(std::uint64_t round);

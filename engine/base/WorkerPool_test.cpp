@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <optional>
@@ -197,6 +198,41 @@ TEST(WorkerPool, TellsTheCallerInOrderHowFarTheItemsAreDone) {
             EXPECT_EQ(ends.back(), count);
             EXPECT_TRUE(std::ranges::is_sorted(ends));
             EXPECT_TRUE(std::ranges::all_of(done, [](const std::atomic<bool>& item) { return item.load(); }));
+        }
+    }
+}
+
+// The later shares wait for what the caller does once the earlier ones are done, as a loop that makes items and then
+// hands each share's items on does: had the caller taken one of the later shares, it would have waited for itself.
+TEST(WorkerPool, LeavesTheSharesThatWaitForTheCallerToTheThreads) {
+    constexpr std::size_t earlier = 24;
+    constexpr std::size_t shareCount = 2 * earlier;
+    for (const int threads : {1, 2, 8}) {
+        WorkerPool pool(threads);
+        const std::thread::id caller = std::this_thread::get_id();
+        for (int round = 0; round < 200; ++round) {
+            std::atomic<std::size_t> told = 0;
+            std::atomic<bool> callerWaited = false;
+            std::vector<std::atomic<int>> timesWorked(shareCount);
+            pool.ForSharesInOrder(
+                shareCount, shareCount,
+                [&](std::size_t first, std::size_t end, std::size_t share) {
+                    ASSERT_EQ(end, first + 1);
+                    ++timesWorked[share];
+                    if (share < earlier)
+                        return;
+                    if (std::this_thread::get_id() == caller) {
+                        callerWaited = callerWaited || told.load() < earlier;
+                        return;
+                    }
+                    while (told.load() < earlier)
+                        std::this_thread::yield();
+                },
+                [&](std::size_t end) { told = std::max(told.load(), end); }, earlier);
+            ASSERT_FALSE(callerWaited) << threads << " threads, round " << round;
+            ASSERT_EQ(told.load(), shareCount);
+            ASSERT_TRUE(std::ranges::all_of(timesWorked, [](const std::atomic<int>& times) { return times == 1; }))
+                << threads << " threads, round " << round;
         }
     }
 }
