@@ -246,7 +246,7 @@ const char* const rayHeader = "TX, RX, end_x, end_y, end_z, end_dx, end_dy, end_
 
 std::string BeamSource(const Ray& ray) {
     const BeamQUICK* beam = GETBEAM(ray.beamId);
-    return beam ? beam->sourceName : "";
+    return beam ? beam->sourceName.Text() : "";
 }
 
 struct PointValues {

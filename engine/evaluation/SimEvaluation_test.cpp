@@ -19,6 +19,7 @@
 
 #include <cstring>
 #include <future>
+#include <limits>
 #include <numbers>
 #include <random>
 
@@ -306,6 +307,21 @@ TEST(TestPointPass, FindsTheStrongestRayOfEachPointAsOfferingItEveryRayItCatches
         for (const int threads : {2, 5}) {
             WorkerPool pool(threads);
             EXPECT_EQ(CatchStrongest(grid, ids, points, &pool, going, &counts), plain) << model << " " << threads;
+            EXPECT_EQ(counts.beams, ids.size());
+        }
+        // Ids of beams that are not there, first, last, alone and in runs longer than the beams looked up ahead, are
+        // passed by and change nothing.
+        std::vector<int> withMissing = {-1};
+        for (std::size_t place = 0; place < ids.size(); ++place) {
+            withMissing.push_back(ids[place]);
+            for (std::size_t gap = 0; gap < place % 7 && place % 3 == 0; ++gap)
+                withMissing.push_back(place % 2 ? -1 - static_cast<int>(gap) : std::numeric_limits<int>::max());
+        }
+        withMissing.push_back(-1);
+        for (const int threads : {1, 3}) {
+            WorkerPool pool(threads);
+            EXPECT_EQ(CatchStrongest(grid, withMissing, points, &pool, going, &counts), plain)
+                << model << " " << threads;
             EXPECT_EQ(counts.beams, ids.size());
         }
     }

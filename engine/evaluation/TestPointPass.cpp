@@ -15,6 +15,7 @@
 #include "engine/surfaces/Volume.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cmath>
@@ -228,11 +229,18 @@ BUILT_FOR_EACH_KIND [[gnu::flatten]] void OfferRays(const TestPointTask& task, s
     MostPowerOfBeam mostPowerOf;
     // Held apart from the vectors, which the compiler would otherwise read again after every write to a ray.
     StrongestAt* const strongestOf = finds.strongest.data();
+    // Each beam is looked up once, three places ahead, and held until its turn. Nothing makes or deletes beams while
+    // their rays are offered.
+    const auto beamAt = [&](std::size_t place) -> const BeamQUICK* {
+        return place < end ? GETBEAM(ids[place]) : nullptr;
+    };
+    std::array<const BeamQUICK*, 3> ahead = {beamAt(first), beamAt(first + 1), beamAt(first + 2)};
     for (std::size_t place = first; place < end; ++place) {
+        const BeamQUICK* const beam = ahead[0];
+        ahead = {ahead[1], ahead[2], beamAt(place + 3)};
         // The beams and their rays lie all over memory, many in other processors' caches: the next ones are asked
         // for while this one is compared.
-        PrefetchBeams(ids.subspan(place + 1, end - place - 1));
-        const BeamQUICK* beam = GETBEAM(ids[place]);
+        PrefetchBeams(ahead[0], ahead[1], ahead[2]);
         if (!beam)
             continue;
         if (task.stopFlag.Get())

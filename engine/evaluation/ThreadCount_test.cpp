@@ -76,7 +76,7 @@ Outcome OutcomeOf(TestFloor& floor) {
             const BeamQUICK& beam = *GETBEAM(id);
             firstId = firstId.value_or(id);
             std::string& described =
-                outcome.beams.emplace_back(std::to_string(id - *firstId) + " " + beam.sourceName + ":");
+                outcome.beams.emplace_back(std::to_string(id - *firstId) + " " + beam.sourceName.Text() + ":");
             for (const TriRay& triRay : beam.GetTriRaysp()->Items()) {
                 for (const int corner : triRay.rayIds)
                     described += " " + std::to_string(corner);

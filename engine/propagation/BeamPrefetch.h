@@ -27,3 +27,20 @@
             PrefetchBytes(entry->second, sizeof(Ray));
     }
 }
+
+/// PrefetchBeams for a loop that has looked the beams up already, each once as it comes within three of the current
+/// one: the next three beams, or null for those that are not there.
+[[gnu::always_inline]] inline void PrefetchBeams(const BeamQUICK* next, const BeamQUICK* second,
+                                                 const BeamQUICK* third) {
+    constexpr std::size_t raysAhead = 16;
+    if (third)
+        PrefetchBytes(third, sizeof(BeamQUICK));
+    if (second && second->GetRaysCount() > 0)
+        __builtin_prefetch(&*second->RaysBeginIt());
+    if (next) {
+        const RayTable& rays = *next->GetRaysp();
+        const auto end = rays.begin() + static_cast<std::ptrdiff_t>(std::min(rays.size(), raysAhead));
+        for (auto entry = rays.begin(); entry != end; ++entry)
+            PrefetchBytes(entry->second, sizeof(Ray));
+    }
+}

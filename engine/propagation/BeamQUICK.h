@@ -4,6 +4,7 @@
 #include "engine/propagation/BeamTable.h"
 #include "engine/propagation/BeamTracing.h"
 #include "engine/propagation/RayTable.h"
+#include "engine/propagation/SharedName.h"
 #include "engine/propagation/TriRay.h"
 
 #include <map>
@@ -206,7 +207,7 @@ public:
     bool radiationTraced = false;      ///< EMRadiation::TransmitToInterfaces has handled it.
     bool interfaceTransmitted = false; ///< The collecting interface has sent it on.
     Volume* volume = nullptr;
-    std::string sourceName;
+    SharedName sourceName;
     double minX = 0, maxX = 0, minY = 0, maxY = 0, minZ = 0, maxZ = 0;
 
 private:

@@ -12,6 +12,9 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -19,19 +22,25 @@ class Source : public testing::Test {
 protected:
     void SetUp() override {
         volume.Initialize();
-        source.Initialize();
-        source.SetName("hall");
-        source.GetLayout()->setToCentre(Coordinates(1.0, 2.0, 3.0));
-        source.GetLayout()->setQuickSet(true);
-        source.SetQuickParameterValue(PN_TYP, PV_SOURCE_POINT);
-        source.SetQuickParameterValue(PN_FREQ, NUM_FREQ_2400, PU_HZ, PM_MEGA);
-        source.SetQuickParameterValue(PN_FREQBAND, PV_BAND_5_GHZ);
-        source.SetQuickParameterValue(PN_FREQCHAN, PV_CHANNEL5_8);
-        source.SetQuickParameterValue(PN_PWRWATT, NUM_THOUSAND_100, PU_WAT, PM_MILLI);
-        source.SetQuickParameterValue(PN_GAINTX, 10.0);
-        source.SetQuickParameterValue(PN_RPAT, PV_PATTERN_OMNIDIRECTIONAL);
-        source.SetQuickParameterValue(PN_TRLIM, 6);
-        Spread(PV_LAYOUT_CIRCLE_EMPTY, 180, 2);
+        Configure(source, "hall");
+    }
+
+    void Configure(EMSource& radio, const std::string& name) {
+        radio.Initialize();
+        radio.SetName(name);
+        radio.GetLayout()->setToCentre(Coordinates(1.0, 2.0, 3.0));
+        radio.GetLayout()->setQuickSet(true);
+        radio.SetQuickParameterValue(PN_TYP, PV_SOURCE_POINT);
+        radio.SetQuickParameterValue(PN_FREQ, NUM_FREQ_2400, PU_HZ, PM_MEGA);
+        radio.SetQuickParameterValue(PN_FREQBAND, PV_BAND_5_GHZ);
+        radio.SetQuickParameterValue(PN_FREQCHAN, PV_CHANNEL5_8);
+        radio.SetQuickParameterValue(PN_PWRWATT, NUM_THOUSAND_100, PU_WAT, PM_MILLI);
+        radio.SetQuickParameterValue(PN_GAINTX, 10.0);
+        radio.SetQuickParameterValue(PN_RPAT, PV_PATTERN_OMNIDIRECTIONAL);
+        radio.SetQuickParameterValue(PN_TRLIM, 6);
+        radio.SetQuickParameterValue(PN_ARRSHA, PV_LAYOUT_CIRCLE_EMPTY);
+        radio.SetQuickParameterValue(PN_ANG, 180.0);
+        radio.SetQuickParameterValue(PN_RAYGAP, 2.0);
     }
 
     void Spread(eParamValue shape, double opening, double gap) {
@@ -78,6 +87,22 @@ TEST_F(Source, EmitsOnceWithItsPowerChannelAndPlace) {
     EXPECT_NEAR(ray.GetFrequency(), 5040e6, 1);
     EXPECT_EQ(ray.traceLimit, 6);
     EXPECT_EQ(ray.volumeId, volume.GetSimObjectID());
+}
+
+TEST_F(Source, ItsBeamsKeepTheNameTheyWereGivenAfterTheSourceIsRenamedOrGone) {
+    // Longer than a string holds without allocating, so the beam cannot be reading a copy in place.
+    const std::string longName = "the radio above the reception desk, second floor, east wing";
+    auto other = std::make_unique<EMSource>();
+    Configure(*other, longName);
+    const BeamQUICK& fromOther = Emit(*other);
+    const BeamQUICK& fromHall = Emit(source);
+
+    source.SetName("lobby");
+    other->SetName("renamed");
+    other.reset();
+    EXPECT_EQ(fromHall.sourceName, "hall");
+    EXPECT_EQ(fromOther.sourceName, longName);
+    EXPECT_EQ(std::string_view(fromOther.sourceName), longName);
 }
 
 TEST_F(Source, LaunchesAsManyRaysAsItsGapGivesAndKeepsNoOldBeams) {

@@ -22,6 +22,7 @@ class LastContinuation;
 class Medium;
 class NewRays;
 class RayTable;
+class SharedName;
 class SurfaceModel;
 class SurfaceShape;
 class TriRayList;
@@ -263,7 +264,7 @@ private:
     double BoundedDistance(const Vec3& start, const Vec3& direction, double limit);
     double BandDistance(const Vec3& start, const Vec3& direction, double limit);
 
-    void StartCollecting(Volume* volume, const std::string& sourceName);
+    void StartCollecting(Volume* volume, const SharedName& sourceName);
     void StartCollecting(const Ray& ray);
     /// Without a source name, with room for so many rays.
     void StartCollecting(Volume* volume, std::size_t rayRoom = 0);

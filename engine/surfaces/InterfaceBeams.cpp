@@ -102,7 +102,7 @@ bool Interface::NextBeam(BeamQUICK* incoming) {
     return true;
 }
 
-void Interface::StartCollecting(Volume* volume, const std::string& sourceName) {
+void Interface::StartCollecting(Volume* volume, const SharedName& sourceName) {
     StartCollecting(volume);
     currentBeam->sourceName = sourceName;
 }
@@ -121,7 +121,7 @@ void Interface::StartCollecting(Volume* volume, std::size_t rayRoom) {
 
 void Interface::StartCollecting(const Ray& ray) {
     const BeamQUICK* beam = GETBEAM(ray.beamId);
-    StartCollecting(dynamic_cast<Volume*>(GetObjectGlobally(ray.volumeId)), beam ? beam->sourceName : std::string());
+    StartCollecting(dynamic_cast<Volume*>(GetObjectGlobally(ray.volumeId)), beam ? beam->sourceName : SharedName());
 }
 
 bool Interface::ReceiveRay(Ray* ray) {
