@@ -85,8 +85,8 @@ public:
 
     // The mesh (InterfaceMesh.cpp)
 
-    /// Builds the mesh of a surface with flat faces, in place of any earlier one. After false the next test tries
-    /// again.
+    /// Builds the mesh of a surface with flat faces, in place of any earlier one. After false the tests try again only
+    /// once the geometry has changed.
     bool CheckForExactPointSet();
     /// Builds the mesh anew from the present geometry; a curved surface is approximated. False leaves no mesh.
     bool GenerateMesh();
@@ -301,6 +301,7 @@ private:
     const Medium* m_medium = nullptr; ///< The one that the settings name.
     MediumMemos m_mediumMemos;
     std::uint64_t m_meshRevision = 0;
+    bool m_meshFailed = false;        ///< The last check failed, and nothing has moved since.
     std::vector<Interface*> m_guided; ///< The interfaces that have this one as a guide.
     std::unique_ptr<Array> scatterArray;
     std::size_t m_beamsSent = 0;

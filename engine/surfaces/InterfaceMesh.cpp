@@ -82,11 +82,14 @@ std::vector<MeshGroup> ModelMesh(int owner, SurfaceModel& model) {
 
 bool Interface::NeedGenerateMesh() {
     needMesh = true;
+    m_meshFailed = false;
     return true;
 }
 
 bool Interface::PrepareMesh() {
-    if (!pointSetChecked)
+    // A mesh that failed fails again until the geometry changes; trying on every test would cost each ray a rebuild,
+    // and write the mesh while other threads test the interface.
+    if (!pointSetChecked && !m_meshFailed)
         CheckForExactPointSet();
     if (!CanTestRad())
         return false;
@@ -104,7 +107,8 @@ void Interface::ClearMesh() {
 bool Interface::CheckForExactPointSet() {
     ClearMesh();
     const MeshResult result = BuildExactMesh();
-    if (result == MeshResult::Failed)
+    m_meshFailed = result == MeshResult::Failed;
+    if (m_meshFailed)
         return false;
     exactPointSet = result == MeshResult::Built;
     needMesh = !exactPointSet;

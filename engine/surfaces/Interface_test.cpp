@@ -103,6 +103,28 @@ TEST_F(InterfaceTest, APlateMovesWithItsLayout) {
     EXPECT_NEAR(square.TestHitDistance({10, 0, 0}, unitZ), 4, 1e-9);
 }
 
+TEST_F(InterfaceTest, AMeshThatCannotBeBuiltIsTriedAgainOnlyAfterTheGeometryChanges) {
+    Interface& bottom = AddPlate(PV_APERTURE_SQUARE, 2, 0);
+    Interface& tube = AddBand(bottom, AddPlate(PV_APERTURE_SQUARE, 2, 5));
+    // Without a surface under its aperture, the bottom's rim cannot be found, and the tube's mesh fails.
+    SurfaceShape* const surface = std::exchange(bottom.aperture->surfaceShape, nullptr);
+    EXPECT_EQ(tube.TestHitDistance({-3, 0.5, 2}, unitX), noHit);
+    const std::uint64_t revision = tube.MeshRevision();
+    for (int test = 0; test < 3; ++test) {
+        EXPECT_EQ(tube.TestHitDistance({-3, 0.5, 2}, unitX), noHit);
+        EXPECT_FALSE(tube.PrepareMesh());
+    }
+    // Each attempt would hand the index a mesh of its own, and so a tree to build.
+    EXPECT_EQ(tube.MeshRevision(), revision);
+    EXPECT_FALSE(tube.HasExactPointSet());
+
+    bottom.aperture->surfaceShape = surface;
+    root.ApplyTransformation(true);
+    EXPECT_TRUE(tube.PrepareMesh());
+    EXPECT_NE(tube.MeshRevision(), revision);
+    EXPECT_NEAR(tube.TestHitDistance({-3, 0.5, 2}, unitX), 2, 1e-9);
+}
+
 TEST_F(InterfaceTest, SomeRaysAreNotTested) {
     Interface& disc = AddPlate(PV_APERTURE_CIRCLE, 2, 3);
     const auto ray = MakeRay({}, unitZ);
