@@ -125,6 +125,37 @@ TEST_F(InterfaceTest, AMeshThatCannotBeBuiltIsTriedAgainOnlyAfterTheGeometryChan
     EXPECT_NEAR(tube.TestHitDistance({-3, 0.5, 2}, unitX), 2, 1e-9);
 }
 
+TEST_F(InterfaceTest, AWallOfTwoPointsIsTwoRectanglesOfTwoTrianglesEachWayAlongIt) {
+    const Vec3 from = {0.3, -1.7, 0};
+    const Vec3 to = {4.1, 2.9, 0};
+    Interface& wall = AddWall(from, to, 0.4, 2.6);
+    ASSERT_TRUE(wall.PrepareMesh());
+    ASSERT_EQ(wall.meshGroups.size(), 1u);
+    const Vec3 foot = 0.4 * unitZ;
+    const Vec3 top = (0.4 + 2.6) * unitZ;
+    // Each way: from the near top corner to the far foot, over the far top corner and over the near foot.
+    const MeshElement expected[] = {
+        {wall.GetSimObjectID(), from + top, to + top, to + foot},
+        {wall.GetSimObjectID(), from + top, from + foot, to + foot},
+        {wall.GetSimObjectID(), to + top, from + top, from + foot},
+        {wall.GetSimObjectID(), to + top, to + foot, from + foot},
+    };
+    const std::vector<MeshElement>& made = wall.meshGroups.front().Elements();
+    ASSERT_EQ(made.size(), std::size(expected));
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        EXPECT_EQ(made[i].Corners(), expected[i].Corners()) << i;
+        EXPECT_EQ(made[i].edge1, expected[i].edge1) << i;
+        EXPECT_EQ(made[i].edge2, expected[i].edge2) << i;
+        EXPECT_EQ(made[i].centroid, expected[i].centroid) << i;
+        EXPECT_EQ(made[i].normal, expected[i].normal) << i;
+        EXPECT_EQ(made[i].boundRadius, expected[i].boundRadius) << i;
+        EXPECT_EQ(made[i].ownerId, wall.GetSimObjectID()) << i;
+        // The diagonal is no edge of the wall, and the way back repeats the way there.
+        EXPECT_EQ(made[i].diffractEdges, (std::array{true, true, false})) << i;
+        EXPECT_EQ(made[i].repeatsFace, i >= 2) << i;
+    }
+}
+
 TEST_F(InterfaceTest, SomeRaysAreNotTested) {
     Interface& disc = AddPlate(PV_APERTURE_CIRCLE, 2, 3);
     const auto ray = MakeRay({}, unitZ);

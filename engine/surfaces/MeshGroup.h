@@ -6,6 +6,11 @@
 class MeshGroup {
 public:
     bool addElement(const MeshElement& element);
+    /// The triangle that addElement would copy, made in place.
+    MeshElement& Emplace(int owner, const Vec3& point1, const Vec3& point2, const Vec3& point3) {
+        boundsStale = true;
+        return elements.emplace_back(owner, point1, point2, point3);
+    }
     /// Room for this many more triangles, for a maker that knows how many it is about to add.
     void Reserve(std::size_t more) { elements.reserve(elements.size() + more); }
     int count() const { return static_cast<int>(elements.size()); }
