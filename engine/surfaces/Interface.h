@@ -8,6 +8,7 @@
 #include "engine/surfaces/MediumMemo.h"
 #include "engine/surfaces/MeshGroup.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -112,6 +113,8 @@ public:
     /// hitInterfaceId. Several threads may each run a slice. Always noHit.
     double TestHitDistance(std::span<Ray* const> rays, int first, int end);
     double TestRaysHit(std::span<Ray* const> rays, int first, int end);
+    /// TestHitDistance straight down and straight up from the point, in that order; a mesh is walked once for both.
+    std::array<double, 2> TestVerticalDistances(const Vec3& point);
     /// How far the point lies outside a sphere; -1 for every other surface.
     double TestHitDistance(const Vec3& point);
     bool Contains(const Vec3& point) { return TestHitDistance(point) < 0; }

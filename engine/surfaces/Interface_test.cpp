@@ -9,6 +9,8 @@
 #include "engine/surfaces/SurfaceModel.h"
 #include "engine/surfaces/SurfaceShape.h"
 
+#include <random>
+
 namespace {
 
 class InterfaceTest : public testing::Test, protected SurfaceScene {
@@ -154,6 +156,66 @@ TEST_F(InterfaceTest, AWallOfTwoPointsIsTwoRectanglesOfTwoTrianglesEachWayAlongI
         EXPECT_EQ(made[i].diffractEdges, (std::array{true, true, false})) << i;
         EXPECT_EQ(made[i].repeatsFace, i >= 2) << i;
     }
+}
+
+TEST_F(InterfaceTest, TheVerticalProbeFindsWhatTheTestsDownAndUpFindToTheBit) {
+    // Tilted triangles in groups of their own, some of them on top of each other, with lines through their corners.
+    struct Scatter : SurfaceModel {
+        std::vector<Object> PlacedObjects() override {
+            std::mt19937 random(11);
+            std::uniform_real_distribution<double> coordinate(-3, 3);
+            std::vector<Object> objects(3);
+            for (int i = 0; i < 150; ++i) {
+                const std::array<Vec3, 3> triangle = {Vec3(coordinate(random), coordinate(random), coordinate(random)),
+                                                      Vec3(coordinate(random), coordinate(random), coordinate(random)),
+                                                      Vec3(coordinate(random), coordinate(random), coordinate(random))};
+                objects[i % 3].push_back(triangle);
+                if (i % 10 == 0)
+                    objects[(i + 1) % 3].push_back(triangle);
+            }
+            corners.clear();
+            for (const Object& object : objects) {
+                for (const auto& triangle : object)
+                    corners.insert(corners.end(), triangle.begin(), triangle.end());
+            }
+            return objects;
+        }
+        bool ToRenderData(ObjectRenderData*) override { return true; }
+        std::vector<Vec3> corners;
+    } scatter;
+    Interface& imported = Add(PV_NONE);
+    imported.SetModel(&scatter);
+    Interface& ell = Add(PV_TYPE_POLYGON_FACE, {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}});
+    Set(ell, PN_HEIGHT, 2.0);
+    Interface* const kinds[] = {&imported,
+                                &ell,
+                                &AddWall({-2, -1, 0}, {2, 1, 0}),
+                                &AddPlate(PV_APERTURE_SQUARE, 2, 1),
+                                &AddPlate(PV_APERTURE_CIRCLE, 3, -1),
+                                &AddClosed(PV_SURFACE_CUBE, 4),
+                                &AddClosed(PV_SURFACE_SPHERICAL, 4),
+                                &AddBand(AddPlate(PV_APERTURE_SQUARE, 2, 0), AddPlate(PV_APERTURE_SQUARE, 2, 2))};
+    ASSERT_TRUE(imported.PrepareMesh());
+    std::vector<Vec3> points = {{0, 0, 0}, {0.5, 0.5, 1.5}, {1, 1, -5}, {2, 0, 7}, {0, 0, 2}};
+    for (const Vec3& corner : scatter.corners)
+        points.push_back({corner.x, corner.y, corner.z + (points.size() % 2 ? 0.5 : -0.5)});
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> coordinate(-3.5, 3.5);
+    for (int i = 0; i < 300; ++i)
+        points.push_back({coordinate(random), coordinate(random), coordinate(random)});
+    int hits = 0;
+    for (Interface* interface : kinds) {
+        for (const Vec3& point : points) {
+            const std::array<double, 2> expected = {interface->TestHitDistance(point, {0, 0, -1}),
+                                                    interface->TestHitDistance(point, unitZ)};
+            const std::array<double, 2> found = interface->TestVerticalDistances(point);
+            EXPECT_EQ(found, expected) << "interface " << interface - kinds[0] << " point " << point.x << " " << point.y
+                                       << " " << point.z;
+            hits += (expected[0] != noHit) + (expected[1] != noHit);
+        }
+    }
+    // Most of the lines meet something.
+    EXPECT_GT(hits, 1000);
 }
 
 TEST_F(InterfaceTest, SomeRaysAreNotTested) {

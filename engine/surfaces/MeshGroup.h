@@ -26,6 +26,9 @@ public:
     /// skipped, but a hit beyond it is not. False writes nothing.
     bool distance(double& nearest, const Vec3& origin, const Vec3& direction, DirQUICK* normal, double reach);
     void missDistance(Ray* ray, std::vector<RayFaceMiss>& records, double window) const;
+    /// What distance gives, without reach, straight down and straight up from the point; noHit where it finds none.
+    /// Along one line the two directions cross each triangle at the same point, so one test serves both.
+    std::array<double, 2> VerticalDistances(const Vec3& point);
 
     Vec3 boundCentre;
     double boundRadius = -1.0;
