@@ -12,9 +12,11 @@ bool MeshGroup::addElement(const MeshElement& element) {
 
 void MeshGroup::update() {
     Box box;
+    // The corners as Corners gives them, in its order.
     for (const MeshElement& element : elements) {
-        for (const Vec3& corner : element.Corners())
-            box.Add(corner);
+        box.Add(element.firstPoint);
+        box.Add(element.firstPoint + element.edge1);
+        box.Add(element.firstPoint + element.edge2);
     }
     boundCentre = box.Centre();
     boundRadius = Length(box.Extent()) / 2;

@@ -57,6 +57,30 @@ TEST(MeshTriangle, BoundsItsCornersByTheFarthestOfThemToTheBit) {
     }
 }
 
+TEST(MeshGroup, BoundsTheCornersOfItsTrianglesToTheBit) {
+    std::mt19937 random(9);
+    std::uniform_real_distribution<double> coordinate(-20, 20);
+    const auto point = [&] { return Vec3(coordinate(random), coordinate(random), coordinate(random)); };
+    for (int trial = 0; trial < 200; ++trial) {
+        MeshGroup group;
+        const int count = 1 + trial % 7;
+        for (int i = 0; i < count; ++i)
+            group.Emplace(noOwner, point(), point(), point());
+        group.update();
+        // The plain way: the smallest and largest of each coordinate over every corner.
+        Vec3 low = group.Elements().front().firstPoint;
+        Vec3 high = low;
+        for (const MeshElement& element : group.Elements()) {
+            for (const Vec3& corner : element.Corners()) {
+                low = {std::min(low.x, corner.x), std::min(low.y, corner.y), std::min(low.z, corner.z)};
+                high = {std::max(high.x, corner.x), std::max(high.y, corner.y), std::max(high.z, corner.z)};
+            }
+        }
+        EXPECT_EQ(group.boundCentre, (low + high) / 2) << "trial " << trial;
+        EXPECT_EQ(group.boundRadius, Length(high - low) / 2) << "trial " << trial;
+    }
+}
+
 TEST(MeshGroup, SkipsOnlyWhatLiesBehindBeyondReachOrOutsideItsCone) {
     // One triangle whose box has its centre 100 m ahead and a half diagonal of 1 m.
     const double s = std::sqrt(0.5);
