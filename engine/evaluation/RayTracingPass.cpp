@@ -28,23 +28,25 @@ struct Nearest {
 Nearest NearestBelowAndAbove(const CoordQUICK& point) {
     constexpr std::size_t fetchDistance = 4;
     struct Probe {
-        DirQUICK direction;
         Interface*& nearest;
         double distance = 0;
     };
     Nearest found;
-    Probe probes[] = {{{0, 0, -1}, found.below}, {{0, 0, 1}, found.above}};
+    // In the order of TestVerticalDistances.
+    Probe probes[] = {{found.below}, {found.above}};
     const std::vector<Interface*>& interfaces = Interface::interfaceList();
     for (std::size_t i = 0; i < interfaces.size(); ++i) {
         Interface* const interface = interfaces[i];
         // The first probe of a run meets every interface just as the message thread built it, and makes its mesh:
         // fetched a few interfaces ahead, the 1,332 walls of a large floor took a fifth less time. Both directions
-        // are tested while the interface is at hand.
+        // are tested while the interface is at hand, and a mesh is walked once for both.
         if (i + fetchDistance < interfaces.size())
             PrefetchForWriting<sizeof(Interface)>(interfaces[i + fetchDistance]);
         const std::lock_guard lock(*interface);
-        for (Probe& probe : probes) {
-            const double distance = interface->TestHitDistance(point, probe.direction);
+        const std::array<double, 2> distances = interface->TestVerticalDistances(point);
+        for (std::size_t way = 0; way < distances.size(); ++way) {
+            Probe& probe = probes[way];
+            const double distance = distances[way];
             if (distance > surfaceEpsilon && (!probe.nearest || distance < probe.distance)) {
                 probe.nearest = interface;
                 probe.distance = distance;

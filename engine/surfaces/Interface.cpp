@@ -78,6 +78,8 @@ bool Interface::checkParams() {
 }
 
 bool Interface::QuickSetToChildren(bool) {
+    // The new shape and aperture may give the mesh that the old ones could not.
+    m_meshFailed = false;
     double lowLimitDB = 0.0;
     minTransmitPower = GetParameterValue(PN_SCLL, lowLimitDB) ? FromDecibels(lowLimitDB) : -1.0;
     switch (GetParameterValueOr(PN_TYP, PV_NONE)) {

@@ -8,6 +8,7 @@
 #include "engine/surfaces/MediumMemo.h"
 #include "engine/surfaces/MeshGroup.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -86,8 +87,8 @@ public:
 
     // The mesh (InterfaceMesh.cpp)
 
-    /// Builds the mesh of a surface with flat faces, in place of any earlier one. After false the next test tries
-    /// again.
+    /// Builds the mesh of a surface with flat faces, in place of any earlier one. After false the tests try again only
+    /// once the geometry has changed.
     bool CheckForExactPointSet();
     /// Builds the mesh anew from the present geometry; a curved surface is approximated. False leaves no mesh.
     bool GenerateMesh();
@@ -113,6 +114,8 @@ public:
     /// hitInterfaceId. Several threads may each run a slice. Always noHit.
     double TestHitDistance(std::span<Ray* const> rays, int first, int end);
     double TestRaysHit(std::span<Ray* const> rays, int first, int end);
+    /// TestHitDistance straight down and straight up from the point, in that order; a mesh is walked once for both.
+    std::array<double, 2> TestVerticalDistances(const Vec3& point);
     /// How far the point lies outside a sphere; -1 for every other surface.
     double TestHitDistance(const Vec3& point);
     bool Contains(const Vec3& point) { return TestHitDistance(point) < 0; }
@@ -302,6 +305,7 @@ private:
     const Medium* m_medium = nullptr; ///< The one that the settings name.
     MediumMemos m_mediumMemos;
     std::uint64_t m_meshRevision = 0;
+    bool m_meshFailed = false;        ///< The last check failed, and nothing has moved since.
     std::vector<Interface*> m_guided; ///< The interfaces that have this one as a guide.
     std::unique_ptr<Array> scatterArray;
     std::size_t m_beamsSent = 0;

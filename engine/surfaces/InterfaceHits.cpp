@@ -97,6 +97,21 @@ double Interface::TestHitDistance(const Vec3& start, const Vec3& direction, DirQ
     }
 }
 
+std::array<double, 2> Interface::TestVerticalDistances(const Vec3& point) {
+    if (!PrepareMesh())
+        return {TestHitDistance(point, {0, 0, -1}), TestHitDistance(point, unitZ)};
+    // As MeshDistance does for each direction: of equal hits, the earlier group's.
+    std::array<double, 2> nearest = {noHit, noHit};
+    for (MeshGroup& group : meshGroups) {
+        const std::array<double, 2> distances = group.VerticalDistances(point);
+        for (std::size_t way = 0; way < nearest.size(); ++way) {
+            if (distances[way] != noHit && (nearest[way] == noHit || distances[way] < nearest[way]))
+                nearest[way] = distances[way];
+        }
+    }
+    return nearest;
+}
+
 double Interface::TestRayHit(Ray* ray, double limit) {
     if (hitTestOff || ray->TraceAgePastLimit())
         return noHit;

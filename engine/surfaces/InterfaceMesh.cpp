@@ -19,26 +19,24 @@ enum class Diagonal { Smooth, Diffracts };
 /// The quadrilateral with the diagonal from `start` to `opposite`.
 void AddQuad(MeshGroup& group, int owner, const Vec3& start, const Vec3& side1, const Vec3& opposite, const Vec3& side2,
              Diagonal diagonal, bool repeatsFace = false) {
-    for (const Vec3& side : {side1, side2}) {
-        MeshElement triangle(owner, start, side, opposite);
-        triangle.setDiffEdge(true, true, diagonal == Diagonal::Diffracts);
+    for (const Vec3* side : {&side1, &side2}) {
+        MeshElement& triangle = group.Emplace(owner, start, *side, opposite);
+        triangle.diffractEdges = {true, true, diagonal == Diagonal::Diffracts};
         triangle.repeatsFace = repeatsFace;
-        group.addElement(triangle);
     }
 }
 
-MeshGroup WallMesh(int owner, const std::vector<Vec3>& line, double base, double height) {
+/// Fills the group in place: a large floor has a thousand walls, each made when the first ray asks.
+void AddWall(MeshGroup& group, int owner, const std::vector<Vec3>& line, double base, double height) {
     const Vec3 toFoot = base * unitZ;
     const Vec3 toTop = (base + height) * unitZ;
-    MeshGroup group;
     group.Reserve(2 * line.size());
     for (std::size_t i = 0; i < line.size(); ++i) {
         const Vec3& from = line[i];
-        const Vec3& to = line[(i + 1) % line.size()];
+        const Vec3& to = line[i + 1 < line.size() ? i + 1 : 0];
         const bool wayBack = line.size() == 2 && i == 1;
         AddQuad(group, owner, from + toTop, to + toTop, to + toFoot, from + toFoot, Diagonal::Smooth, wayBack);
     }
-    return group;
 }
 
 MeshGroup PolygonMesh(int owner, const std::vector<Vec3>& outline, double height) {
@@ -82,11 +80,14 @@ std::vector<MeshGroup> ModelMesh(int owner, SurfaceModel& model) {
 
 bool Interface::NeedGenerateMesh() {
     needMesh = true;
+    m_meshFailed = false;
     return true;
 }
 
 bool Interface::PrepareMesh() {
-    if (!pointSetChecked)
+    // A mesh that failed fails again until the geometry changes; trying on every test would cost each ray a rebuild,
+    // and write the mesh while other threads test the interface.
+    if (!pointSetChecked && !m_meshFailed)
         CheckForExactPointSet();
     if (!CanTestRad())
         return false;
@@ -104,7 +105,8 @@ void Interface::ClearMesh() {
 bool Interface::CheckForExactPointSet() {
     ClearMesh();
     const MeshResult result = BuildExactMesh();
-    if (result == MeshResult::Failed)
+    m_meshFailed = result == MeshResult::Failed;
+    if (m_meshFailed)
         return false;
     exactPointSet = result == MeshResult::Built;
     needMesh = !exactPointSet;
@@ -143,8 +145,8 @@ Interface::MeshResult Interface::BuildExactMesh() {
     case PV_TYPE_POINT_POINT_HEIGHT:
         if (pointList.size() < 2)
             return MeshResult::None;
-        meshGroups.push_back(
-            WallMesh(owner, pointList, GetParameterValueOr(PN_BASE, 0.0), GetParameterValueOr(PN_HEIGHT, 0.1)));
+        AddWall(meshGroups.emplace_back(), owner, pointList, GetParameterValueOr(PN_BASE, 0.0),
+                GetParameterValueOr(PN_HEIGHT, 0.1));
         return MeshResult::Built;
     case PV_TYPE_APERTURE_FUNCTION:
         if (!aperture || !shape || !aperture->HasExactPointSet() || !shape->HasExactPointSet())

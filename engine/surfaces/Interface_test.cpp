@@ -9,6 +9,8 @@
 #include "engine/surfaces/SurfaceModel.h"
 #include "engine/surfaces/SurfaceShape.h"
 
+#include <random>
+
 namespace {
 
 class InterfaceTest : public testing::Test, protected SurfaceScene {
@@ -101,6 +103,119 @@ TEST_F(InterfaceTest, APlateMovesWithItsLayout) {
     square.ApplyTransformation(true);
     EXPECT_EQ(square.TestHitDistance({0, 0, 0}, unitZ), noHit);
     EXPECT_NEAR(square.TestHitDistance({10, 0, 0}, unitZ), 4, 1e-9);
+}
+
+TEST_F(InterfaceTest, AMeshThatCannotBeBuiltIsTriedAgainOnlyAfterTheGeometryChanges) {
+    Interface& bottom = AddPlate(PV_APERTURE_SQUARE, 2, 0);
+    Interface& tube = AddBand(bottom, AddPlate(PV_APERTURE_SQUARE, 2, 5));
+    // Without a surface under its aperture, the bottom's rim cannot be found, and the tube's mesh fails.
+    SurfaceShape* const surface = std::exchange(bottom.aperture->surfaceShape, nullptr);
+    EXPECT_EQ(tube.TestHitDistance({-3, 0.5, 2}, unitX), noHit);
+    const std::uint64_t revision = tube.MeshRevision();
+    for (int test = 0; test < 3; ++test) {
+        EXPECT_EQ(tube.TestHitDistance({-3, 0.5, 2}, unitX), noHit);
+        EXPECT_FALSE(tube.PrepareMesh());
+    }
+    // Each attempt would hand the index a mesh of its own, and so a tree to build.
+    EXPECT_EQ(tube.MeshRevision(), revision);
+    EXPECT_FALSE(tube.HasExactPointSet());
+
+    bottom.aperture->surfaceShape = surface;
+    root.ApplyTransformation(true);
+    EXPECT_TRUE(tube.PrepareMesh());
+    EXPECT_NE(tube.MeshRevision(), revision);
+    EXPECT_NEAR(tube.TestHitDistance({-3, 0.5, 2}, unitX), 2, 1e-9);
+}
+
+TEST_F(InterfaceTest, AWallOfTwoPointsIsTwoRectanglesOfTwoTrianglesEachWayAlongIt) {
+    const Vec3 from = {0.3, -1.7, 0};
+    const Vec3 to = {4.1, 2.9, 0};
+    Interface& wall = AddWall(from, to, 0.4, 2.6);
+    ASSERT_TRUE(wall.PrepareMesh());
+    ASSERT_EQ(wall.meshGroups.size(), 1u);
+    const Vec3 foot = 0.4 * unitZ;
+    const Vec3 top = (0.4 + 2.6) * unitZ;
+    // Each way: from the near top corner to the far foot, over the far top corner and over the near foot.
+    const MeshElement expected[] = {
+        {wall.GetSimObjectID(), from + top, to + top, to + foot},
+        {wall.GetSimObjectID(), from + top, from + foot, to + foot},
+        {wall.GetSimObjectID(), to + top, from + top, from + foot},
+        {wall.GetSimObjectID(), to + top, to + foot, from + foot},
+    };
+    const std::vector<MeshElement>& made = wall.meshGroups.front().Elements();
+    ASSERT_EQ(made.size(), std::size(expected));
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        EXPECT_EQ(made[i].Corners(), expected[i].Corners()) << i;
+        EXPECT_EQ(made[i].edge1, expected[i].edge1) << i;
+        EXPECT_EQ(made[i].edge2, expected[i].edge2) << i;
+        EXPECT_EQ(made[i].centroid, expected[i].centroid) << i;
+        EXPECT_EQ(made[i].normal, expected[i].normal) << i;
+        EXPECT_EQ(made[i].boundRadius, expected[i].boundRadius) << i;
+        EXPECT_EQ(made[i].ownerId, wall.GetSimObjectID()) << i;
+        // The diagonal is no edge of the wall, and the way back repeats the way there.
+        EXPECT_EQ(made[i].diffractEdges, (std::array{true, true, false})) << i;
+        EXPECT_EQ(made[i].repeatsFace, i >= 2) << i;
+    }
+}
+
+TEST_F(InterfaceTest, TheVerticalProbeFindsWhatTheTestsDownAndUpFindToTheBit) {
+    // Tilted triangles in groups of their own, some of them on top of each other, with lines through their corners.
+    struct Scatter : SurfaceModel {
+        std::vector<Object> PlacedObjects() override {
+            std::mt19937 random(11);
+            std::uniform_real_distribution<double> coordinate(-3, 3);
+            std::vector<Object> objects(3);
+            for (int i = 0; i < 150; ++i) {
+                const std::array<Vec3, 3> triangle = {Vec3(coordinate(random), coordinate(random), coordinate(random)),
+                                                      Vec3(coordinate(random), coordinate(random), coordinate(random)),
+                                                      Vec3(coordinate(random), coordinate(random), coordinate(random))};
+                objects[i % 3].push_back(triangle);
+                if (i % 10 == 0)
+                    objects[(i + 1) % 3].push_back(triangle);
+            }
+            corners.clear();
+            for (const Object& object : objects) {
+                for (const auto& triangle : object)
+                    corners.insert(corners.end(), triangle.begin(), triangle.end());
+            }
+            return objects;
+        }
+        bool ToRenderData(ObjectRenderData*) override { return true; }
+        std::vector<Vec3> corners;
+    } scatter;
+    Interface& imported = Add(PV_NONE);
+    imported.SetModel(&scatter);
+    Interface& ell = Add(PV_TYPE_POLYGON_FACE, {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}});
+    Set(ell, PN_HEIGHT, 2.0);
+    Interface* const kinds[] = {&imported,
+                                &ell,
+                                &AddWall({-2, -1, 0}, {2, 1, 0}),
+                                &AddPlate(PV_APERTURE_SQUARE, 2, 1),
+                                &AddPlate(PV_APERTURE_CIRCLE, 3, -1),
+                                &AddClosed(PV_SURFACE_CUBE, 4),
+                                &AddClosed(PV_SURFACE_SPHERICAL, 4),
+                                &AddBand(AddPlate(PV_APERTURE_SQUARE, 2, 0), AddPlate(PV_APERTURE_SQUARE, 2, 2))};
+    ASSERT_TRUE(imported.PrepareMesh());
+    std::vector<Vec3> points = {{0, 0, 0}, {0.5, 0.5, 1.5}, {1, 1, -5}, {2, 0, 7}, {0, 0, 2}};
+    for (const Vec3& corner : scatter.corners)
+        points.push_back({corner.x, corner.y, corner.z + (points.size() % 2 ? 0.5 : -0.5)});
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> coordinate(-3.5, 3.5);
+    for (int i = 0; i < 300; ++i)
+        points.push_back({coordinate(random), coordinate(random), coordinate(random)});
+    int hits = 0;
+    for (Interface* interface : kinds) {
+        for (const Vec3& point : points) {
+            const std::array<double, 2> expected = {interface->TestHitDistance(point, {0, 0, -1}),
+                                                    interface->TestHitDistance(point, unitZ)};
+            const std::array<double, 2> found = interface->TestVerticalDistances(point);
+            EXPECT_EQ(found, expected) << "interface " << interface - kinds[0] << " point " << point.x << " " << point.y
+                                       << " " << point.z;
+            hits += (expected[0] != noHit) + (expected[1] != noHit);
+        }
+    }
+    // Most of the lines meet something.
+    EXPECT_GT(hits, 1000);
 }
 
 TEST_F(InterfaceTest, SomeRaysAreNotTested) {

@@ -34,7 +34,10 @@ bool Diffracts(const Ray& ray, const Approach& approach, double window) {
 MeshElement::MeshElement(int owner, const Vec3& point1, const Vec3& point2, const Vec3& point3)
     : Triangle{point1, point2 - point1, point3 - point1}, centroid(1.0 / 3 * (point1 + point2 + point3)),
       normal(Normalized(Cross(edge1, edge2))),
-      boundRadius(std::max({Length(centroid - point1), Length(centroid - point2), Length(centroid - point3)})),
+      // The root of the largest square is the largest root, to the bit, as the root is rounded correctly.
+      boundRadius(
+          std::sqrt(std::max({Dot(centroid - point1, centroid - point1), Dot(centroid - point2, centroid - point2),
+                              Dot(centroid - point3, centroid - point3)}))),
       ownerId(owner) {}
 
 bool MeshElement::setDiffEdge(bool first, bool second, bool third) {

@@ -1,7 +1,9 @@
 #include "engine/surfaces/MeshGroup.h"
 #include "engine/surfaces/Near_test.h"
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -36,6 +38,46 @@ TEST(MeshTriangle, TakesItsNormalFromTheOrderOfItsCornersAndOwnsItsEdges) {
         if (hit) {
             EXPECT_NEAR(t, 1, 1e-12);
         }
+    }
+}
+
+TEST(MeshTriangle, BoundsItsCornersByTheFarthestOfThemToTheBit) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> coordinate(-50, 50);
+    const auto point = [&] { return Vec3(coordinate(random), coordinate(random), coordinate(random)); };
+    for (int trial = 0; trial < 1000; ++trial) {
+        const Vec3 a = point();
+        const Vec3 b = point();
+        // Half the triangles are slivers, whose corners lie nearly as far from the centroid.
+        const Vec3 c = trial % 2 ? point() : a + 1e-9 * (b - a);
+        const MeshElement triangle(noOwner, a, b, c);
+        const Vec3 centroid = 1.0 / 3 * (a + b + c);
+        EXPECT_EQ(triangle.boundRadius, std::max({Length(centroid - a), Length(centroid - b), Length(centroid - c)}))
+            << "trial " << trial;
+    }
+}
+
+TEST(MeshGroup, BoundsTheCornersOfItsTrianglesToTheBit) {
+    std::mt19937 random(9);
+    std::uniform_real_distribution<double> coordinate(-20, 20);
+    const auto point = [&] { return Vec3(coordinate(random), coordinate(random), coordinate(random)); };
+    for (int trial = 0; trial < 200; ++trial) {
+        MeshGroup group;
+        const int count = 1 + trial % 7;
+        for (int i = 0; i < count; ++i)
+            group.Emplace(noOwner, point(), point(), point());
+        group.update();
+        // The plain way: the smallest and largest of each coordinate over every corner.
+        Vec3 low = group.Elements().front().firstPoint;
+        Vec3 high = low;
+        for (const MeshElement& element : group.Elements()) {
+            for (const Vec3& corner : element.Corners()) {
+                low = {std::min(low.x, corner.x), std::min(low.y, corner.y), std::min(low.z, corner.z)};
+                high = {std::max(high.x, corner.x), std::max(high.y, corner.y), std::max(high.z, corner.z)};
+            }
+        }
+        EXPECT_EQ(group.boundCentre, (low + high) / 2) << "trial " << trial;
+        EXPECT_EQ(group.boundRadius, Length(high - low) / 2) << "trial " << trial;
     }
 }
 
