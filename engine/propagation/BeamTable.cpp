@@ -1,6 +1,7 @@
 #include "engine/propagation/BeamTable.h"
 
 #include <limits>
+#include <utility>
 
 int BeamTable::AddSlowly(BeamQUICK* beam) {
     // A server that stays up uses all the ids in some ten thousand runs, and then goes round again, past the ids that
@@ -9,11 +10,9 @@ int BeamTable::AddSlowly(BeamQUICK* beam) {
         const int id = nextId;
         nextId = id == std::numeric_limits<int>::max() ? 0 : id + 1;
         const std::size_t number = static_cast<std::size_t>(id) / pageSize;
-        if (number >= m_pages.size())
-            m_pages.resize(number + 1);
-        std::unique_ptr<Page>& page = m_pages[number];
+        Page*& page = m_pages[number];
         if (!page)
-            page = std::make_unique<Page>();
+            page = new Page;
         BeamQUICK*& slot = page->beams[id % pageSize];
         if (slot)
             continue;
@@ -25,9 +24,9 @@ int BeamTable::AddSlowly(BeamQUICK* beam) {
 }
 
 void BeamTable::Remove(int id) {
-    std::unique_ptr<Page>& page = m_pages[id / pageSize];
+    Page*& page = m_pages[id / pageSize];
     page->beams[id % pageSize] = nullptr;
     m_count.store(m_count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
     if (--page->count == 0)
-        page.reset();
+        delete std::exchange(page, nullptr);
 }

@@ -3,14 +3,14 @@
 #include <array>
 #include <atomic>
 #include <limits>
-#include <memory>
-#include <vector>
 
 class BeamQUICK;
 
 /// Every beam of the process by its id. Ids count up from 0, so a look-up is two array accesses; the pages of ids that
-/// are no longer in use are released. Not locked: one thread makes and deletes beams, but others may ask for the count
-/// meanwhile.
+/// are no longer in use are released. The list of pages has room for every id from the start, so that a look-up need
+/// not read how long it is: a list that is never touched takes no memory but its first few pages. Not locked: one
+/// thread makes and deletes beams, but others may ask for the count meanwhile. There is only the one table, of static
+/// lifetime.
 class BeamTable {
 public:
     /// The table of the process. It outlives objects of static lifetime, which may still delete beams.
@@ -20,7 +20,7 @@ public:
         // A run makes beams by the ten thousand, nearly all of them into a free slot of the current page.
         const int id = nextId;
         const auto number = static_cast<std::size_t>(id) / pageSize;
-        if (id == std::numeric_limits<int>::max() || number >= m_pages.size() || !m_pages[number])
+        if (id == std::numeric_limits<int>::max() || !m_pages[number])
             return AddSlowly(beam);
         Page& page = *m_pages[number];
         BeamQUICK*& slot = page.beams[static_cast<std::size_t>(id) % pageSize];
@@ -37,7 +37,7 @@ public:
         // A negative id becomes a number beyond every page. The others are taken apart unsigned, which is cheaper.
         const auto place = static_cast<std::size_t>(id);
         const std::size_t number = place / pageSize;
-        return number < m_pages.size() && m_pages[number] ? m_pages[number]->beams[place % pageSize] : nullptr;
+        return number < pageCount && m_pages[number] ? m_pages[number]->beams[place % pageSize] : nullptr;
     }
     int Count() const { return m_count.load(std::memory_order_relaxed); }
 
@@ -45,12 +45,16 @@ private:
     int AddSlowly(BeamQUICK* beam);
 
     static constexpr int pageSize = 4096;
+    static constexpr std::size_t pageCount = (std::size_t{std::numeric_limits<int>::max()} + 1) / pageSize;
     struct Page {
         std::array<BeamQUICK*, pageSize> beams{};
         int count = 0;
     };
 
-    std::vector<std::unique_ptr<Page>> m_pages;
+    /// Owned, by plain pointers: a compiler that sets the table up before any code runs must work through every
+    /// element, and a plain pointer is the least work. The table is never destroyed, as a page is released with its
+    /// last beam.
+    std::array<Page*, pageCount> m_pages{};
     int nextId = 0;
     std::atomic<int> m_count = 0;
 };
