@@ -22,6 +22,13 @@ public:
     static constexpr double untracedLength = 0.01;
 
     Ray() = default;
+    /// Which count, besides the trace count, a continued ray takes up by one from the ray that it continues.
+    enum class Turn : unsigned char { Unsaid, Reflected, Transmitted };
+    /// An untraced ray that leaves an interface where `incident` ends: with that ray's wave, power, losses, key and
+    /// trace limit, its phase at the end, one interaction more and the count and limit of `turn`'s kind; every other
+    /// member as a new ray has it. Each member is written once, for a run makes hundreds of thousands of these.
+    Ray(Ray& incident, const VectorQUICK& start, const VectorQUICK& heading, int interfaceId, double phaseDist,
+        int volume, Turn turn);
     /// Leaves out the hit normal, the success distance, the diffuse flag and all that comes from the volume.
     Ray(const Ray& other);
     Ray& operator=(const Ray&) = delete;
@@ -287,6 +294,20 @@ private:
     bool HasEdgeLoss() const { return isDiffractSource && prevRay && diffractModel == PV_DIFFRACT_KNIFE_EDGE; }
     double EdgeLossDb(double distance) const;
 };
+
+inline Ray::Ray(Ray& incident, const VectorQUICK& start, const VectorQUICK& heading, int interfaceId, double phaseDist,
+                int volume, Turn turn)
+    : origin(start.x, start.y, start.z), length(untracedLength), sourcePowerDB(incident.sourcePowerDB),
+      powerLossDB(incident.powerLossDB), startPhaseDist(phaseDist), wavelength(incident.wavelength), volumeId(volume),
+      prevRay(&incident), startPhase(incident.GetEndPhase()), power(incident.power), fromInterfaceId(interfaceId),
+      traceCount(incident.traceCount + 1), traceLimit(incident.traceLimit),
+      transmitCount(turn == Turn::Transmitted ? incident.transmitCount + 1 : 0),
+      transmitLimit(turn == Turn::Transmitted ? incident.transmitLimit : noLimit),
+      reflectCount(turn == Turn::Reflected ? incident.reflectCount + 1 : 0),
+      reflectLimit(turn == Turn::Reflected ? incident.reflectLimit : noLimit), beamRayId(incident.beamRayId) {
+    // Brought back to unit length as Set does it.
+    direction.Copy(heading);
+}
 
 // A run keeps every segment until its end, some hundreds of thousands of them: three and a half cache lines each.
 static_assert(sizeof(Ray) <= 224);

@@ -7,11 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <ranges>
 #include <stdexcept>
+#include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -375,6 +380,167 @@ TEST(Ray, LosesSixDecibelsAtGrazingOverAKnifeEdgeAndMoreInItsShadow) {
     // The edge stands 0.56 m above the line of sight: v = 1, for which ITU-R P.526 gives 13.9 dB.
     EXPECT_NEAR(edgeLossDb(1.118, PV_DIFFRACT_KNIFE_EDGE), 13.9, 0.1);
     EXPECT_EQ(edgeLossDb(1.118, PV_DIFFRACT_BERG), 0);
+}
+
+namespace {
+
+/// Memory that holds a ray, filled with a pattern first, so that a member that a constructor leaves out shows.
+struct alignas(Ray) RaySpace {
+    RaySpace() { std::memset(bytes, 0xA5, sizeof bytes); }
+    unsigned char bytes[sizeof(Ray)];
+};
+
+/// The way a continued ray was made before it had a constructor of its own: a fresh segment, whose members are then
+/// overwritten one by one.
+Ray* ContinuedStepByStep(RaySpace& space, Ray& incident, const CoordQUICK& start, const CoordQUICK& heading,
+                         int interfaceId, double phaseDist, int volume, Ray::Turn turn) {
+    Ray* ray = ::new (space.bytes) Ray;
+    ray->Set(start, heading, Ray::untracedLength);
+    ray->wavelength = incident.wavelength;
+    ray->startPhase = incident.GetEndPhase();
+    ray->fromInterfaceId = interfaceId;
+    ray->traceCount = incident.traceCount + 1;
+    ray->traceLimit = incident.traceLimit;
+    ray->beamRayId = incident.beamRayId;
+    ray->power = incident.power;
+    ray->sourcePowerDB = incident.sourcePowerDB;
+    ray->powerLossDB = incident.powerLossDB;
+    ray->prevRay = &incident;
+    if (turn == Ray::Turn::Unsaid)
+        return ray;
+    ray->startPhaseDist = phaseDist;
+    ray->SetVolumeID(volume);
+    if (turn == Ray::Turn::Reflected) {
+        ray->reflectCount = incident.reflectCount + 1;
+        ray->reflectLimit = incident.reflectLimit;
+    } else {
+        ray->transmitCount = incident.transmitCount + 1;
+        ray->transmitLimit = incident.transmitLimit;
+    }
+    return ray;
+}
+
+std::uint64_t Bits(double value) {
+    return std::bit_cast<std::uint64_t>(value);
+}
+
+/// Every member, doubles by their bits; the bytes between members are padding and may differ.
+void ExpectSameMembers(const Ray& made, const Ray& expected, const std::string& what) {
+    SCOPED_TRACE(what);
+    const auto expectSame = [](const auto& a, const auto& b, const char* name) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(a)>, double>)
+            EXPECT_EQ(Bits(a), Bits(b)) << name << ": " << a << " against " << b;
+        else
+            EXPECT_EQ(a, b) << name;
+    };
+    const auto expectSameXyz = [&](const auto& a, const auto& b, const char* name) {
+        expectSame(a.x, b.x, name);
+        expectSame(a.y, b.y, name);
+        expectSame(a.z, b.z, name);
+    };
+    expectSameXyz(made.origin, expected.origin, "origin");
+    expectSameXyz(made.direction, expected.direction, "direction");
+    expectSameXyz(made.hitNormal, expected.hitNormal, "hitNormal");
+    expectSame(made.length, expected.length, "length");
+    expectSame(made.sourcePowerDB, expected.sourcePowerDB, "sourcePowerDB");
+    expectSame(made.powerLossDB, expected.powerLossDB, "powerLossDB");
+    expectSame(made.startPhaseDist, expected.startPhaseDist, "startPhaseDist");
+    expectSame(made.wavelength, expected.wavelength, "wavelength");
+    expectSame(made.successDist, expected.successDist, "successDist");
+    expectSame(made.volumeId, expected.volumeId, "volumeId");
+    expectSame(made.raySuccess, expected.raySuccess, "raySuccess");
+    expectSame(made.isDiffractSource, expected.isDiffractSource, "isDiffractSource");
+    expectSame(made.isDiffuseSource, expected.isDiffuseSource, "isDiffuseSource");
+    expectSame(made.tested, expected.tested, "tested");
+    expectSame(made.volumeStale, expected.volumeStale, "volumeStale");
+    expectSame(made.propagationModel, expected.propagationModel, "propagationModel");
+    expectSame(made.pathLossExponent, expected.pathLossExponent, "pathLossExponent");
+    expectSame(made.refractiveIndex, expected.refractiveIndex, "refractiveIndex");
+    expectSame(made.prevRay, expected.prevRay, "prevRay");
+    expectSame(made.startPhase, expected.startPhase, "startPhase");
+    expectSame(made.power, expected.power, "power");
+    expectSame(made.diffractModel, expected.diffractModel, "diffractModel");
+    expectSame(made.fromInterfaceId, expected.fromInterfaceId, "fromInterfaceId");
+    expectSame(made.hitInterfaceId, expected.hitInterfaceId, "hitInterfaceId");
+    expectSame(made.traceCount, expected.traceCount, "traceCount");
+    expectSame(made.traceLimit, expected.traceLimit, "traceLimit");
+    expectSame(made.transmitCount, expected.transmitCount, "transmitCount");
+    expectSame(made.transmitLimit, expected.transmitLimit, "transmitLimit");
+    expectSame(made.reflectCount, expected.reflectCount, "reflectCount");
+    expectSame(made.reflectLimit, expected.reflectLimit, "reflectLimit");
+    expectSame(made.beamId, expected.beamId, "beamId");
+    expectSame(made.beamRayId, expected.beamRayId, "beamRayId");
+    expectSame(made.endApart, expected.endApart, "endApart");
+    expectSame(made.hasProgress, expected.hasProgress, "hasProgress");
+    EXPECT_EQ(made.End().x, expected.End().x);
+    EXPECT_EQ(made.End().y, expected.End().y);
+    EXPECT_EQ(made.End().z, expected.End().z);
+}
+
+} // namespace
+
+TEST(Ray, MadeInOneStepAContinuedRayHasEveryMemberOfOneMadeStepByStep) {
+    // The first segment of a source, given its end, which is kept apart.
+    Ray fromSource;
+    fromSource.Set(CoordQUICK(0.5, -1.25, 1.5), CoordQUICK(7.125, 3.5, 0.25));
+    fromSource.SetWavelength(channel6M);
+    fromSource.sourcePowerDB = -13.75;
+    fromSource.power = 0.0421;
+    fromSource.SetBeamRayId(17);
+    fromSource.SetVolumeID(-1);
+    // A segment that has been reflected and transmitted, with limits and a phase of its own, in a fetched volume.
+    Ray continued;
+    continued.Set(CoordQUICK(2, 3, 1), CoordQUICK(0.1, -0.7, 0.05), 4.375);
+    continued.SetWavelength(3e8 / 5.18e9);
+    continued.startPhase = 123.456;
+    continued.startPhaseDist = 9.8125;
+    continued.sourcePowerDB = -3.5;
+    continued.powerLossDB = -11.0625;
+    continued.power = 1.5e-3;
+    continued.SetBeamRayId(4242);
+    continued.SetTraceCount(2)->SetTraceLimit(6)->SetReflectCount(1)->SetReflectLimit(3);
+    continued.SetTransmitCount(1)->SetTransmitLimit(4);
+    continued.TakeOptics(nullptr);
+    continued.prevRay = &fromSource;
+
+    const struct {
+        Ray* incident;
+        const char* name;
+    } incidents[] = {{&fromSource, "first segment of a source"}, {&continued, "continued segment"}};
+    const struct {
+        Ray::Turn turn;
+        const char* name;
+    } turns[] = {{Ray::Turn::Reflected, "reflected"},
+                 {Ray::Turn::Transmitted, "transmitted"},
+                 {Ray::Turn::Unsaid, "diffracted"}};
+    // The heading is not of unit length: both ways bring it back to it.
+    const CoordQUICK start(3.25, -0.5, 1.125);
+    const CoordQUICK heading(1, -2, 0.5);
+    constexpr int interfaceId = 31;
+    constexpr int volume = 12;
+    for (const auto& [incident, incidentName] : incidents) {
+        for (const auto& [turn, turnName] : turns) {
+            // A diffracted ray has its phase distance and volume set afterwards: until then a fresh segment's.
+            const bool unsaid = turn == Ray::Turn::Unsaid;
+            const double phaseDist = unsaid ? -1 : incident->EndPhaseDistFetched();
+            const int rayVolume = unsaid ? -1 : volume;
+            RaySpace oldSpace, newSpace;
+            Ray* old =
+                ContinuedStepByStep(oldSpace, *incident, start, heading, interfaceId, phaseDist, rayVolume, turn);
+            Ray* made = ::new (newSpace.bytes) Ray(*incident, start, heading, interfaceId, phaseDist, rayVolume, turn);
+            ExpectSameMembers(*made, *old, std::string(turnName) + " from the " + incidentName);
+            // And by hand, what a test of the two ways against each other could not catch.
+            EXPECT_EQ(made->prevRay, incident);
+            EXPECT_EQ(made->traceCount, incident->traceCount + 1);
+            EXPECT_EQ(made->reflectCount, turn == Ray::Turn::Reflected ? incident->reflectCount + 1 : 0);
+            EXPECT_EQ(made->transmitCount, turn == Ray::Turn::Transmitted ? incident->transmitCount + 1 : 0);
+            EXPECT_DOUBLE_EQ(made->startPhase, incident->startPhase + incident->GetLength() / incident->wavelength);
+            EXPECT_DOUBLE_EQ(made->direction.x, 1 / std::sqrt(5.25));
+            EXPECT_EQ(made->GetLength(), Ray::untracedLength);
+            made->~Ray();
+            old->~Ray();
+        }
+    }
 }
 
 TEST(Ray, EndsOnlyBeyondItsLimits) {

@@ -47,25 +47,6 @@ int IdOf(const Volume* volume) {
     return volume ? volume->GetSimObjectID() : SimObject::noId;
 }
 
-/// StartContinuation, inline where every ray of a beam is started.
-[[gnu::always_inline]] inline std::unique_ptr<Ray> Continuing(Ray& incident, const Vec3& origin, const Vec3& direction,
-                                                              int interfaceId) {
-    // Every member has its initial value, so the ray's bytes need not be cleared first.
-    std::unique_ptr<Ray> ray(new Ray);
-    ray->Set(origin.AsPoint(), direction.AsPoint(), Ray::untracedLength);
-    ray->wavelength = incident.wavelength;
-    ray->startPhase = incident.GetEndPhase();
-    ray->fromInterfaceId = interfaceId;
-    ray->traceCount = incident.traceCount + 1;
-    ray->traceLimit = incident.traceLimit;
-    ray->beamRayId = incident.beamRayId;
-    ray->power = incident.power;
-    ray->sourcePowerDB = incident.sourcePowerDB;
-    ray->powerLossDB = incident.powerLossDB;
-    ray->prevRay = &incident;
-    return ray;
-}
-
 } // namespace
 
 double FresnelReflectance(double sinGrazing, double relativePermittivity) {
@@ -79,7 +60,9 @@ double FresnelReflectance(double sinGrazing, double relativePermittivity) {
 }
 
 std::unique_ptr<Ray> StartContinuation(Ray& incident, const Vec3& origin, const Vec3& direction, int interfaceId) {
-    return Continuing(incident, origin, direction, interfaceId);
+    // The phase distance and the volume of a fresh segment, until the caller sets them.
+    return std::unique_ptr<Ray>(
+        new Ray(incident, origin.AsPoint(), direction.AsPoint(), interfaceId, -1, -1, Ray::Turn::Unsaid));
 }
 
 RayContinuation::RayContinuation(Interface& interface, Volume* nearVolume, Volume* farVolume, double wavelength,
@@ -195,21 +178,17 @@ bool RayContinuation::Continue(Ray& incident, ContinuedRays& out) {
 }
 
 [[gnu::always_inline]] std::unique_ptr<Ray> RayContinuation::Start(const Arrival& arrival, const Vec3& direction,
-                                                                   int volumeId) const {
-    auto ray = Continuing(arrival.ray, arrival.end, direction, m_interface.GetSimObjectID());
+                                                                   int volumeId, Ray::Turn turn) const {
     if (arrival.ray.volumeStale)
         arrival.ray.TakeOptics(OpticsOf(arrival.ray.volumeId));
-    ray->startPhaseDist = arrival.ray.EndPhaseDistFetched();
-    ray->SetVolumeID(volumeId);
-    return ray;
+    return std::unique_ptr<Ray>(new Ray(arrival.ray, arrival.end.AsPoint(), direction.AsPoint(),
+                                        m_interface.GetSimObjectID(), arrival.ray.EndPhaseDistFetched(), volumeId,
+                                        turn));
 }
 
 [[gnu::always_inline]] std::unique_ptr<Ray> RayContinuation::StartReflected(const Arrival& arrival,
                                                                             const Vec3& direction) const {
-    auto ray = Start(arrival, direction, m_nearId);
-    ray->reflectCount = arrival.ray.reflectCount + 1;
-    ray->reflectLimit = arrival.ray.reflectLimit;
-    return ray;
+    return Start(arrival, direction, m_nearId, Ray::Turn::Reflected);
 }
 
 double RayContinuation::Reflectance(const Arrival& arrival) const {
@@ -315,9 +294,7 @@ double RayContinuation::LobeFactor(const Arrival& arrival, const Vec3& scattered
 
 [[gnu::always_inline]] void RayContinuation::Transmit(const Arrival& arrival, const Vec3& direction,
                                                       NewRays& out) const {
-    auto ray = Start(arrival, direction, m_farId);
-    ray->transmitCount = arrival.ray.transmitCount + 1;
-    ray->transmitLimit = arrival.ray.transmitLimit;
+    auto ray = Start(arrival, direction, m_farId, Ray::Turn::Transmitted);
     ray->power *= m_interface.transmitRatio;
     ray->powerLossDB += TransmissionGainDB(arrival.ray);
     if (StartsAboveFloor(*ray, true))

@@ -66,7 +66,8 @@ private:
     /// restore for every ray.
     inline bool ContinueInline(Ray& incident, ContinuedRays& out);
     inline Arrival Arrive(Ray& incident) const;
-    inline std::unique_ptr<Ray> Start(const Arrival& arrival, const Vec3& direction, int volumeId) const;
+    inline std::unique_ptr<Ray> Start(const Arrival& arrival, const Vec3& direction, int volumeId,
+                                      Ray::Turn turn) const;
     inline std::unique_ptr<Ray> StartReflected(const Arrival& arrival, const Vec3& direction) const;
     inline double Reflectance(const Arrival& arrival) const;
     /// ToDecibels(Reflectance(arrival)).
