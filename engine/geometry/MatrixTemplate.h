@@ -29,7 +29,8 @@ public:
             m_capacity = 0;
             m_data = m_inline;
         } else if (count > m_capacity) {
-            m_heap = Values(static_cast<X*>(ObjectMemory::Take(count * sizeof(X))), GiveBack{count});
+            // The allocator refuses a count whose bytes would not fit in a size, as new[] did.
+            m_heap = Values(ObjectMemory::Allocator<X>().allocate(count), GiveBack{count});
             m_capacity = count;
             m_data = m_heap.get();
         }
@@ -43,7 +44,7 @@ private:
     /// Larger values come from the scene's small blocks, as the points and directions themselves do.
     struct GiveBack {
         std::size_t count = 0;
-        void operator()(X* values) const noexcept { ObjectMemory::Give(values, count * sizeof(X)); }
+        void operator()(X* values) const noexcept { ObjectMemory::Allocator<X>().deallocate(values, count); }
     };
     using Values = std::unique_ptr<X[], GiveBack>;
 

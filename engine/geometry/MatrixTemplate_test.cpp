@@ -1,6 +1,7 @@
 #include "engine/geometry/Coordinates.h"
 #include "engine/geometry/DenseMaths.h"
 #include "engine/geometry/Direction.h"
+#include "engine/geometry/MatrixTemplate.h"
 #include "engine/geometry/Vectors_test.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <random>
 #include <utility>
 #include <vector>
@@ -242,6 +244,17 @@ TEST(Matrix, RefusesAStoredShapeThatCannotBeHeld) {
         EXPECT_FALSE(point.FromXml(&element));
         EXPECT_TRUE(Holds(point, {1, 2, 3}));
     }
+}
+
+TEST(Matrix, RefusesStorageWhoseSizeInBytesWouldNotFit) {
+    // So many values that their bytes wrap round: the store must refuse them rather than take a small block and fill
+    // past its end. Its values as they were are kept.
+    MatrixStore<double> store;
+    store.AssignZeros(16);
+    store.data()[3] = 7;
+    const std::size_t tooMany = std::numeric_limits<std::size_t>::max() / sizeof(double) + 2;
+    EXPECT_THROW(store.AssignZeros(tooMany), std::bad_array_new_length);
+    EXPECT_EQ(store.data()[3], 7);
 }
 
 } // namespace

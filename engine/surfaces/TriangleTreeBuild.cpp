@@ -75,7 +75,9 @@ struct TriangleTree::Item {
     int position; ///< Of its first triangle.
     /// One triangle, or the two halves of a rectangle that come one after the other and whose corners have the same box
     /// to the bit, and so the same padded box. No cut can part those two, so binning and moving them as one item halves
-    /// the work on a floor of walls, and the splits come to the same groups, as the bins count triangles.
+    /// the work on a floor of walls, and the cuts come to the same groups, as the bins count triangles. A group that
+    /// no cut divides is halved by its items, which may then part it otherwise than by its triangles: that changes
+    /// only the tree's shape, and a search finds the same hits whatever the shape.
     std::uint8_t triangles;
     /// The bin of each key in the last split that sorted this item, kept so that parting the items need not work
     /// them out again.
