@@ -3,6 +3,7 @@
 #include "engine/surfaces/Interface.h"
 
 #include "engine/base/CacheLineApart.h"
+#include "engine/base/MakeOpenAndFill.h"
 #include "engine/base/StopRequest.h"
 #include "engine/base/WorkerPool.h"
 #include "engine/base/WrittenFirst.h"
@@ -15,11 +16,8 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <numeric>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -77,83 +75,6 @@ struct ShareMade {
     std::size_t leadingReflected = 0;
     std::size_t leadingTransmitted = 0;
 };
-
-/// Makes the rays of waiting beams in `shareCount` shares of their `rayCount` positions, with `continueShare(first,
-/// end, share)`; tells `open(madeEnd)` on the calling thread, in order, up to which position they are made; and has
-/// each share's beams take their rays with `fill(first, end)` on the threads as soon as `settled(madeEnd)`, asked on
-/// the calling thread after each `open`, reaches `beamsBefore(end)`: the beams before that one are opened or never
-/// will be, and all their rays are made.
-/// One round in place of two, and the threads fill the first shares' beams while this thread opens the last ones. A
-/// thread that has waited `patience` for a share's beams leaves them to a round of their own at the end: on a busy
-/// machine this thread may be held up for far longer, and the waiting threads would take processors from it.
-template <class Continue, class Open, class Fill, class BeamsBefore, class Settled>
-void ContinueAndFill(WorkerPool& pool, std::size_t rayCount, std::size_t shareCount, const Continue& continueShare,
-                     const Open& open, const Fill& fill, const BeamsBefore& beamsBefore, const Settled& settled) {
-    constexpr std::chrono::microseconds patience{100};
-    std::atomic<std::size_t> settledEnd = 0;
-    // Set where a share or an opening fails: nothing waits for the beams that will not be opened then.
-    std::atomic<bool> failed = false;
-    // Of each share, written only by the thread that fills it, and read once the round is over.
-    std::vector<char> leftOver(shareCount, 0);
-    const std::size_t tasks = 2 * shareCount;
-    const auto bounds = [rayCount, shareCount](std::size_t share) {
-        return std::pair(WorkerPool::ShareStart(rayCount, share, shareCount),
-                         WorkerPool::ShareStart(rayCount, share + 1, shareCount));
-    };
-    pool.ForSharesInOrder(
-        tasks, tasks,
-        [&](std::size_t task, std::size_t, std::size_t) {
-            if (task < shareCount) {
-                const auto [first, end] = bounds(task);
-                try {
-                    continueShare(first, end, task);
-                } catch (...) {
-                    failed.store(true);
-                    throw;
-                }
-                return;
-            }
-            const std::size_t share = task - shareCount;
-            const auto [first, end] = bounds(share);
-            const std::size_t needed = beamsBefore(end);
-            if (settledEnd.load(std::memory_order_acquire) < needed) {
-                const auto until = std::chrono::steady_clock::now() + patience;
-                while (settledEnd.load(std::memory_order_acquire) < needed) {
-                    if (failed.load())
-                        return;
-                    if (std::chrono::steady_clock::now() >= until) {
-                        leftOver[share] = 1;
-                        return;
-                    }
-                    std::this_thread::yield();
-                }
-            }
-            fill(first, end);
-        },
-        [&](std::size_t tasksDone) {
-            try {
-                const std::size_t madeEnd = bounds(std::min(tasksDone, shareCount)).first;
-                open(madeEnd);
-                settledEnd.store(settled(madeEnd), std::memory_order_release);
-            } catch (...) {
-                failed.store(true);
-                throw;
-            }
-        },
-        shareCount);
-    // Every beam is opened now, or never will be.
-    std::vector<std::size_t> left;
-    for (std::size_t share = 0; share < shareCount; ++share) {
-        if (leftOver[share])
-            left.push_back(share);
-    }
-    if (left.empty())
-        return;
-    pool.ForShares(left.size(), left.size(), [&](std::size_t position, std::size_t, std::size_t) {
-        const auto [first, end] = bounds(left[position]);
-        fill(first, end);
-    });
-}
 
 } // namespace
 
@@ -366,7 +287,7 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
                 const auto begins = [](const WaitingBeam& beam, std::size_t position) {
                     return beam.firstRay < position;
                 };
-                ContinueAndFill(
+                MakeOpenAndFill(
                     pool, raysBefore(), shareCount, continueShare, openMade, fillShare,
                     [&](std::size_t end) {
                         return static_cast<std::size_t>(std::lower_bound(waiting.begin(), waiting.end(), end, begins) -
