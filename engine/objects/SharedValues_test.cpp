@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace {
@@ -114,6 +116,157 @@ TEST(SharedValues, ValuesAskedForInAnyOrderAreReadFromTheirOwnHolders) {
         }
     }
     EXPECT_EQ(shared.Count(), std::size_t{valueCount + 2});
+}
+
+using Value = SharedValues::Value;
+
+/// What a target reads of each name, and the id that a copy of its own takes, counted from the target's: everything
+/// that lending one value after another and lending them together must give alike.
+struct Read {
+    std::vector<std::string> values;
+    std::vector<int> copyIds;
+    int inherited;
+    int own;
+};
+
+Read ReadOf(Component& target, std::span<const Value> values) {
+    Read read{{}, {}, target.InheritedCount(), static_cast<int>(target.GetParameters().size())};
+    for (const Value& value : values) {
+        const Parameter* parameter = target.GetParameterp(value.name);
+        if (!parameter) {
+            read.values.emplace_back("none");
+            continue;
+        }
+        std::string text;
+        target.GetParameterValue(value.name, text);
+        read.values.push_back(text + " " + std::to_string(parameter->getStoreType()) + " " +
+                              std::to_string(parameter->getUnits()) + " " + std::to_string(parameter->getMult()));
+    }
+    // Each copy of its own takes the id kept for it, in the order that the values came.
+    for (const Value& value : values) {
+        Parameter* own = target.OwnParameter(value.name);
+        read.copyIds.push_back(own ? own->GetSimObjectID() - target.GetSimObjectID() : -1);
+    }
+    return read;
+}
+
+void LendOneByOne(SharedValues& shared, Component& target, std::span<const Value> values) {
+    for (const Value& value : values) {
+        if (value.keyword)
+            shared.Lend(target, value.name, static_cast<eParamValue>(value.number));
+        else
+            shared.Lend(target, value.name, value.number);
+    }
+}
+
+// The targets are made in turn and each is numbered after the ids that the one before it kept, so equal ids mean
+// that both ways keep as many, in the same places.
+TEST(SharedValues, ValuesLentTogetherAreReadAsValuesLentOneByOne) {
+    const std::vector<Value> faceValues = {Value::Keyword(PN_TYP, PV_TYPE_POINT_POINT_HEIGHT),
+                                           Value::Keyword(PN_RDET, PV_DETAIL_MEDIUM)};
+    const std::vector<Value> heights = {Value::Number(PN_BASE, -0.0), Value::Number(PN_HEIGHT, 2.75),
+                                        Value::Number(PN_THICKNESS, 0.1)};
+    struct Case {
+        const char* what;
+        std::vector<Value> values;
+        /// Set on the target of its own first, or inherited by it first from another component.
+        std::vector<Value> ownFirst;
+        std::vector<Value> inheritedFirst;
+    };
+    const Case cases[] = {
+        {"keywords", faceValues, {}, {}},
+        {"numbers, with a negative zero", heights, {}, {}},
+        {"a name that the target has of its own", heights, {Value::Number(PN_HEIGHT, 1.0)}, {}},
+        {"a name that the target inherits already", heights, {}, {Value::Number(PN_BASE, 4.0)}},
+        {"a name given twice", {Value::Number(PN_BASE, 1.0), Value::Number(PN_BASE, 2.0)}, {}, {}},
+        {"more values than are lent together",
+         {Value::Number(PN_BASE, 1.0), Value::Number(PN_HEIGHT, 2.0), Value::Number(PN_THICKNESS, 0.3),
+          Value::Number(PN_WID, 0.4), Value::Keyword(PN_TYP, PV_TYPE_POLYGON_FACE)},
+         {},
+         {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        SharedValues alone, together;
+        Component earlier;
+        for (const Value& value : test.inheritedFirst)
+            earlier.SetQuickParameterValue(value.name, value.number, PU_NON, PM_ONE);
+        std::vector<Read> reads[2];
+        int idsTaken[2] = {};
+        for (int way = 0; way < 2; ++way) {
+            // Three targets in turn, as the holder is made for the first and found again for the others.
+            std::vector<Component> targets(3);
+            const int first = SimObject::ReserveId();
+            for (Component& target : targets) {
+                target.Initialize();
+                // In other units, which a value lent over it replaces.
+                for (const Value& value : test.ownFirst)
+                    target.SetQuickParameterValue(value.name, value.number, PU_M, PM_MILLI);
+                if (!test.inheritedFirst.empty()) {
+                    std::vector<eParamName> names;
+                    for (const Value& value : test.inheritedFirst)
+                        names.push_back(value.name);
+                    target.InheritParameters(earlier, names);
+                }
+                if (way == 0)
+                    LendOneByOne(alone, target, test.values);
+                else
+                    together.Lend(target, test.values);
+            }
+            idsTaken[way] = SimObject::ReserveId() - first;
+            for (Component& target : targets)
+                reads[way].push_back(ReadOf(target, test.values));
+        }
+        EXPECT_EQ(idsTaken[1], idsTaken[0]);
+        ASSERT_EQ(reads[1].size(), reads[0].size());
+        for (std::size_t i = 0; i < reads[0].size(); ++i) {
+            EXPECT_EQ(reads[1][i].values, reads[0][i].values) << "target " << i;
+            EXPECT_EQ(reads[1][i].copyIds, reads[0][i].copyIds) << "target " << i;
+            EXPECT_EQ(reads[1][i].inherited, reads[0][i].inherited) << "target " << i;
+            EXPECT_EQ(reads[1][i].own, reads[0][i].own) << "target " << i;
+        }
+    }
+}
+
+TEST(SharedValues, ValuesLentTogetherHaveOneHolderAndAChangeStaysWithItsTarget) {
+    SharedValues shared;
+    const Value values[] = {Value::Number(PN_BASE, 0.5), Value::Number(PN_HEIGHT, 2.5)};
+    Component first, second;
+    shared.Lend(first, values);
+    shared.Lend(second, values);
+    EXPECT_EQ(shared.Count(), 1U);
+    EXPECT_TRUE(first.GetParameters().empty());
+    EXPECT_EQ(first.GetParameterp(PN_HEIGHT), second.GetParameterp(PN_HEIGHT));
+
+    first.UpdateParameterValue(PN_HEIGHT, 3.0);
+    EXPECT_EQ(first.GetParameterValueOr(PN_HEIGHT, 0.0), 3.0);
+    EXPECT_EQ(second.GetParameterValueOr(PN_HEIGHT, 0.0), 2.5);
+    Component third;
+    shared.Lend(third, values);
+    EXPECT_EQ(third.GetParameterValueOr(PN_HEIGHT, 0.0), 2.5);
+    EXPECT_EQ(third.GetParameterValueOr(PN_BASE, 0.0), 0.5);
+    // Another value of one of the names is another group.
+    const Value other[] = {Value::Number(PN_BASE, 0.5), Value::Number(PN_HEIGHT, 2.0)};
+    Component fourth;
+    shared.Lend(fourth, other);
+    EXPECT_EQ(shared.Count(), 2U);
+    EXPECT_EQ(fourth.GetParameterValueOr(PN_HEIGHT, 0.0), 2.0);
+}
+
+TEST(SharedValues, GroupsOfManyValuesAreLentOneByOnePastTheirHolders) {
+    SharedValues shared;
+    std::vector<Component> targets(SharedValues::holdersPerName + 2);
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const Value values[] = {Value::Number(PN_BASE, 0.0), Value::Number(PN_HEIGHT, 2.0 + static_cast<double>(i))};
+        shared.Lend(targets[i], values);
+    }
+    // The groups that did not get holders were lent one by one: one holder for the base, one for each height.
+    EXPECT_EQ(shared.Count(), std::size_t{SharedValues::holdersPerName} + 1 + 2);
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        EXPECT_TRUE(targets[i].GetParameters().empty()) << i;
+        EXPECT_EQ(targets[i].GetParameterValueOr(PN_BASE, -1.0), 0.0) << i;
+        EXPECT_EQ(targets[i].GetParameterValueOr(PN_HEIGHT, 0.0), 2.0 + static_cast<double>(i)) << i;
+    }
 }
 
 TEST(SharedValues, HeirsKeepTheirValuesWhenTheHoldersGo) {

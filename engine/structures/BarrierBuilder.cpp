@@ -45,8 +45,8 @@ void BarrierBuilder::BuildThinSegment(const CoordQUICK& from, const CoordQUICK& 
     constexpr std::size_t alsoInherited =
         3 + std::size(inherited::powerLimits) + std::size(inherited::appearance) + std::size(inherited::thinLoss);
     Interface& face = NewFace("face1", PV_TYPE_POINT_POINT_HEIGHT, alsoInherited);
-    Share(face, PN_BASE, m_base);
-    Share(face, PN_HEIGHT, m_barrier.barrierHeight);
+    Share(face, {SharedValues::Value::Number(PN_BASE, m_base),
+                 SharedValues::Value::Number(PN_HEIGHT, m_barrier.barrierHeight)});
     Share(face, PN_BARLOSMDL, PV_LOSS_CONDUCT_THICKNESS);
     Pass(inherited::powerLimits, face);
     Pass(inherited::appearance, face);

@@ -202,8 +202,9 @@ TEST_F(Barriers, WallsReadWhatTheirFacesAndLossesSetAlikeFromOneHolderEach) {
         EXPECT_EQ(wall->getParamAtFreq(PN_TRANSLOSS, 2.4e9), 3);
     }
     EXPECT_EQ(faces[0]->GetParameterp(PN_HEIGHT), faces[1]->GetParameterp(PN_HEIGHT));
-    // The five values of the faces and the frequency of the losses.
-    EXPECT_EQ(element.pieceValues.Count(), 6U);
+    // The five values of the faces, the type and detail together and the base and height together, and the frequency
+    // of the losses.
+    EXPECT_EQ(element.pieceValues.Count(), 4U);
 
     // A face that changes gets a copy of its own, and the other keeps what it had.
     faces[0]->UpdateParameterValue(PN_HEIGHT, 1.0);

@@ -29,6 +29,10 @@ void StructureBuilder::Share(Component& piece, eParamName name, T value) const {
 template void StructureBuilder::Share(Component&, eParamName, double) const;
 template void StructureBuilder::Share(Component&, eParamName, eParamValue) const;
 
+void StructureBuilder::Share(Component& piece, std::initializer_list<SharedValues::Value> values) const {
+    m_owner.pieceValues.Lend(piece, std::span(values.begin(), values.size()));
+}
+
 void StructureBuilder::Pass(std::span<const eParamName> names, Component& target) const {
     // The pieces go with the structure, so they read its values rather than copy them; the structures of an element
     // most often inherit the same values from it, which their pieces then take as the last piece did.
@@ -149,8 +153,7 @@ Interface& StructureBuilder::NewFace(const char* name, eParamValue type, std::si
     face.ExpectInherited(2 + std::size(inherited::surfaceModels) + alsoInherited);
     m_structure.m_pieces.push_back({face.GetSimObjectID(), &face});
     face.SetName(name);
-    Share(face, PN_TYP, type);
-    Share(face, PN_RDET, m_renderDetail);
+    Share(face, {SharedValues::Value::Keyword(PN_TYP, type), SharedValues::Value::Keyword(PN_RDET, m_renderDetail)});
     Pass(inherited::surfaceModels, face);
     return face;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/geometry/VectorQUICK.h"
+#include "engine/objects/SharedValues.h"
 #include "engine/structures/Structure.h"
 
+#include <initializer_list>
 #include <span>
 #include <string>
 
@@ -56,6 +58,8 @@ protected:
     /// Has the piece read the value from the owner's shared values: what Set would store, without a copy of its own.
     template <class T>
     void Share(Component& piece, eParamName name, T value) const;
+    /// Shares them in their order, in one step where the piece has none of their names.
+    void Share(Component& piece, std::initializer_list<SharedValues::Value> values) const;
 
     /// The switches, the medium and the render detail.
     void ReadCommonSettings();
