@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 void BarrierBuilder::Build() {
     const eParamValue orientation = m_barrier.GetParameterValueOr(PN_ORIENTATION, PV_ORIENTATION_VERTICAL);
@@ -13,11 +14,10 @@ void BarrierBuilder::Build() {
         BuildSlab();
     else if (orientation == PV_ORIENTATION_VERTICAL && m_barrier.points.size() >= 2)
         BuildWall();
-}
-
-void BarrierBuilder::ReadSettings() {
-    ReadCommonSettings();
-    m_barrier.medium = m_medium;
+    else
+        return;
+    // Read by the pieces until here, and then the barrier's: a building's thousands of walls need no copy of it.
+    m_barrier.medium = std::move(m_medium);
 }
 
 bool BarrierBuilder::IsThin(double thickness) const {
@@ -25,7 +25,7 @@ bool BarrierBuilder::IsThin(double thickness) const {
 }
 
 void BarrierBuilder::BuildWall() {
-    ReadSettings();
+    ReadCommonSettings();
     m_base = Length(PN_BARBSE);
     m_barrier.barrierHeight = Length(PN_BARHGT);
     m_barrier.thickness = Length(PN_THICKNESS);
@@ -56,7 +56,7 @@ void BarrierBuilder::BuildThinSegment(const CoordQUICK& from, const CoordQUICK& 
 }
 
 void BarrierBuilder::BuildSlab() {
-    ReadSettings();
+    ReadCommonSettings();
     const double level = Length(PN_HEIGHT, 0.0);
     const double thickness = Length(PN_THICKNESS);
     if (IsThin(thickness))

@@ -11,7 +11,6 @@ public:
     void Build();
 
 private:
-    void ReadSettings();
     bool IsThin(double thickness) const;
 
     void BuildWall();

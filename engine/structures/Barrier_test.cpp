@@ -74,6 +74,25 @@ TEST_F(Barriers, AThickPieceContainsExactlyItsMaterial) {
     EXPECT_NEAR(Hit({0, 0, 2.6}, unitX), 1, 1e-9);
 }
 
+TEST_F(Barriers, ABarrierKeepsTheMediumThatItsLastBuildRead) {
+    // Longer than a text holds without the heap.
+    constexpr const char* board = "Plasterboard (ITU)";
+    for (const eParamValue lossModel : {thin, thick}) {
+        Barrier* wall = AddWall(lossModel);
+        EXPECT_EQ(wall->medium, "Brick (ITU)");
+        wall->SetQuickParameterValue(PN_MED, board);
+        wall->QuickSetToChildren(true);
+        EXPECT_EQ(wall->medium, board);
+        if (lossModel == thick) {
+            EXPECT_EQ(element.volumes.back()->GetMedium()->GetName(), board);
+        }
+        Barrier* slab = AddSlab(lossModel, 0);
+        slab->SetQuickParameterValue(PN_MED, board);
+        slab->QuickSetToChildren(true);
+        EXPECT_EQ(slab->medium, board);
+    }
+}
+
 TEST_F(Barriers, AThinSlabIsItsRectangleOrASquareAboutTheOrigin) {
     Barrier* slab = AddSlab(thin, 2.5);
     EXPECT_NEAR(Hit({2, 5, 0}, unitZ), 2.5, 1e-9);
