@@ -77,6 +77,8 @@ bool LibInterface::BeginUpdate(bool threaded, bool parallel) {
 bool LibInterface::Start(bool threaded, bool parallel) {
     eval = std::make_unique<SimEvaluation>();
     eval->SetFinishedCallback(m_finished);
+    // The server draws nothing, so the scene builds no menus for the view that would show it.
+    eval->UpdateActionsWithRendering(false);
     Trace("BeginUpdate", "new sim base");
     OpticElement* network = eval->startNewSystem(PV_TYPE_BUILDING);
     if (!network)
