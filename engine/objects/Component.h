@@ -31,7 +31,9 @@ public:
     int GetMaxIndex(eParamName parameterName) const;
     /// Its own, ordered by name; inherited ones are not among them.
     std::span<Parameter* const> GetParameters() const { return parList.All(); }
-    const std::vector<Parameter*>* GetQuickParameters() const { return &quickParameterList; }
+    /// From the scene's small blocks, as the table of parameters is: every component of a scene has a few.
+    using ParameterList = std::vector<Parameter*, ObjectMemory::Allocator<Parameter*>>;
+    const ParameterList* GetQuickParameters() const { return &quickParameterList; }
 
     // Adding and removing
 
@@ -218,8 +220,8 @@ protected:
     void ChildrenRemoved() override;
 
     ParameterTable parList;
-    std::vector<Parameter*> parameterList; ///< In order of arrival.
-    std::vector<Parameter*> quickParameterList;
+    ParameterList parameterList; ///< In order of arrival.
+    ParameterList quickParameterList;
     std::unique_ptr<ObjectRenderList> renderDataCache; ///< Null until a subclass builds its records.
 
 private:

@@ -325,8 +325,8 @@ protected:
         if (!IsChild(child))
             child = nullptr;
     }
-    template <class T>
-    void ForgetRemoved(std::vector<T*>& list) const {
+    template <class T, class Allocator>
+    void ForgetRemoved(std::vector<T*, Allocator>& list) const {
         std::erase_if(list, [this](const T* child) { return !IsChild(child); });
     }
 
