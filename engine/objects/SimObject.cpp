@@ -8,6 +8,7 @@
 #include "engine/structures/SimulationResources.h"
 
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -79,7 +80,10 @@ bool SimObject::InitializeReserved(int reservedId) {
         if (m_layoutId == noId)
             m_layoutId = ReserveId();
     } else if (hasLayout) {
-        UpdateLayout();
+        if (std::exchange(placedByMaker, false))
+            PrepareLayoutForPlacing();
+        else
+            UpdateLayout();
         FollowParentArray();
     }
     Renderable::Initialize();

@@ -309,6 +309,9 @@ public:
     /// Set before Initialize: the layout is made when something asks for it, and until then the object lies where its
     /// parent does. A wall's faces are placed by their points, and a large building has a hundred thousand of them.
     bool layoutOnDemand = false;
+    /// Set before Initialize by a maker that places the object right after: Initialize makes the layout but leaves it
+    /// unjoined to the parent's, as placing it joins it anew. Initialize clears it.
+    bool placedByMaker = false;
 
 protected:
     /// For a subclass, which names its own type here as the object is made rather than renaming it afterwards. The
@@ -365,6 +368,9 @@ private:
     void RemoveFromChildren(SimObject* child);
     void DestroyChildren();
     void FollowParentArray();
+    /// Makes the layout, and the parent's where that is made on demand, as UpdateLayout does, without building the
+    /// placement.
+    void PrepareLayoutForPlacing();
     void AddLayoutRecords(ObjectRenderData* record);
     bool LoadNewChild(CElement* element, std::unique_ptr<SimObject> object, std::string_view type);
     void WriteChildren(CElement* element, bool compact);

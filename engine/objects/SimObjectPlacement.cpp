@@ -74,6 +74,14 @@ bool SimObject::DefersLayout() const {
     return hasLayout && layoutOnDemand && !layout && !(parent && parent->layout && parent->layout->array);
 }
 
+void SimObject::PrepareLayoutForPlacing() {
+    // What UpdateLayout makes, in the same order, without the placement that the maker's placing replaces.
+    if (!EnsureLayout())
+        return;
+    if (parent && parent->layoutOnDemand)
+        parent->EnsureLayout();
+}
+
 bool SimObject::UpdateLayout() {
     if (!EnsureLayout())
         return true;

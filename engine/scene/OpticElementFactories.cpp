@@ -126,6 +126,8 @@ int OpticElement::NewTestPoint(const Coordinates* position) {
     constexpr std::size_t layoutChild = 1;
     auto made = std::make_unique<TestPoint>();
     made->ExpectParameters(std::size(path) + std::size(power) + std::size(passed) + layoutChild);
+    // Placed just below, which builds its placement anew.
+    made->placedByMaker = true;
     TestPoint& point = *testPoints.emplace_back(AddChild(std::move(made)));
     point.Initialize();
     point.startPoint.Copy(*position);

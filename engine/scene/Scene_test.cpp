@@ -88,6 +88,31 @@ TEST(OpticElement, ATestPointIsPlacedAsAWalkOfThePlacementsWouldPlaceIt) {
     EXPECT_EQ(centreOf(), centre);
 }
 
+// Placing builds the placement anew, so leaving it out of the initialisation before must change nothing.
+TEST(OpticElement, APointPlacedByItsMakerIsNumberedAndPlacedAsOneInitialisedThePlainWay) {
+    TestFloor floor;
+    floor.building.GetLayout()->setToCentre(Coordinates(10.0, -20.0, 0.5));
+    floor.building.ApplyTransformation(true);
+    std::vector<double> matrices[2];
+    int layoutIds[2] = {};
+    for (const bool byMaker : {false, true}) {
+        auto made = std::make_unique<TestPoint>();
+        made->placedByMaker = byMaker;
+        TestPoint& point = *floor.building.AddChild(std::move(made));
+        point.Initialize();
+        EXPECT_FALSE(point.placedByMaker);
+        ASSERT_NE(point.GetLayout(), nullptr);
+        layoutIds[byMaker] = point.GetLayout()->GetSimObjectID() - point.GetSimObjectID();
+        point.GetLayout()->setToCentre(Coordinates(1.5, -2.25, 1));
+        const MatrixTemplate<double>& matrix = point.GetLayout()->globalTransformation.transMatrix;
+        matrices[byMaker].assign(matrix.getData(true), matrix.getData(true) + matrix.Count());
+        EXPECT_EQ(point.GetCentre()[0], 11.5);
+        EXPECT_EQ(point.GetCentre()[1], -22.25);
+    }
+    EXPECT_EQ(matrices[1], matrices[0]);
+    EXPECT_EQ(layoutIds[1], layoutIds[0]);
+}
+
 TEST(Network, HasOneFloorAndOneCeilingIn3dAndNoneIn2d) {
     TestFloor floor({.widthM = 30, .in3d = true});
     OpticElement& building = floor.building;
