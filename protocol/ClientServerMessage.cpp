@@ -236,6 +236,15 @@ bool ClientServerMessage::FromString(std::string_view text) {
     return FromDocument(text);
 }
 
+bool ClientServerMessage::FromString(std::string&& text) {
+    PlainDocument plain;
+    if (plain.Parse(std::move(text))) {
+        Read(plain.RootElement());
+        return true;
+    }
+    return FromDocument(plain.Text());
+}
+
 bool ClientServerMessage::FromDocument(std::string_view text) {
     tinyxml2::XMLDocument document;
     XMLElement* root = ParseRoot(document, text);

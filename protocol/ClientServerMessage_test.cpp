@@ -419,10 +419,16 @@ TEST(Mutation, ReadersSurviveAndWhatTheyAcceptIsStable) {
     Log::Reset();
 }
 
-/// What both readers of a message made of the text: whether it read, and the message written again.
-std::pair<bool, std::string> ReadBothWays(const std::string& text, bool plainly) {
+/// The ways of reading a message: as FromString reads a text that it is lent, one that it is given, or through
+/// TinyXML-2's document.
+enum class Reading { Lent, Given, Document };
+
+/// What a reader of a message made of the text: whether it read, and the message written again.
+std::pair<bool, std::string> ReadBothWays(const std::string& text, Reading reading) {
     ClientServerMessage message;
-    const bool read = plainly ? message.FromString(text) : message.FromDocument(text);
+    const bool read = reading == Reading::Lent    ? message.FromString(std::string_view(text))
+                      : reading == Reading::Given ? message.FromString(std::string(text))
+                                                  : message.FromDocument(text);
     std::vector<std::string> items;
     message.GetMsg(items);
     std::string string;
@@ -430,6 +436,26 @@ std::pair<bool, std::string> ReadBothWays(const std::string& text, bool plainly)
     SystemPtr system = message.TakeSystem();
     return {read, MessageText(message.Type(), message.Code(), system.release()) + "|" + string + "|" +
                       std::to_string(items.size()) + (items.empty() ? "" : items.front() + items.back())};
+}
+
+std::pair<bool, std::string> ReadBothWays(const std::string& text, bool plainly) {
+    return ReadBothWays(text, plainly ? Reading::Lent : Reading::Document);
+}
+
+/// Whether a text given to the plain reader, which writes into it as it reads, is read as a copy of it is, and comes
+/// back as it was when it is not plain.
+::testing::AssertionResult ReadInPlaceAsCopied(const std::string& text) {
+    std::string given = text;
+    given.reserve(text.size() + PlainAttribute::namePadding);
+    PlainDocument inPlace;
+    const bool plain = inPlace.Parse(std::move(given));
+    if (plain != PlainDocument().Parse(text))
+        return ::testing::AssertionFailure() << "read in place " << plain << " but as a copy " << !plain;
+    if (!plain && inPlace.Text() != text)
+        return ::testing::AssertionFailure() << "came back as " << inPlace.Text();
+    if (ReadBothWays(text, Reading::Given) != ReadBothWays(text, Reading::Lent))
+        return ::testing::AssertionFailure() << "reads otherwise in place";
+    return ::testing::AssertionSuccess();
 }
 
 TEST(PlainXml, TakesOnlyWhatTheParserReadsTheSameWay) {
@@ -483,6 +509,7 @@ TEST(PlainXml, TakesOnlyWhatTheParserReadsTheSameWay) {
     for (const auto& [text, plain] : cases) {
         EXPECT_EQ(PlainDocument().Parse(text), plain) << text;
         EXPECT_EQ(ReadBothWays(text, true), ReadBothWays(text, false)) << text;
+        EXPECT_TRUE(ReadInPlaceAsCopied(text)) << text;
     }
 
     // As deep as the plain reader goes, and one deeper.
@@ -575,6 +602,7 @@ TEST(Mutation, WhatIsReadPlainlyIsWhatTheParserReads) {
             text.insert(random() % text.size(), fragments[random() % std::size(fragments)]);
         plain += PlainDocument().Parse(text);
         ASSERT_EQ(ReadBothWays(text, true), ReadBothWays(text, false)) << text;
+        ASSERT_TRUE(ReadInPlaceAsCopied(text)) << text;
     }
     EXPECT_GT(plain, 500);
     Log::Reset();

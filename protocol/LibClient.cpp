@@ -222,7 +222,7 @@ bool LibClient::GetMsg(ClientServerMessage& message) {
     }
 
     message.Reset();
-    message.FromString(text);
+    message.FromString(std::move(text));
     std::unique_lock lock(mutex);
     message.serverPort = serverPort;
     const auto callbacks = receiveCallbacks;

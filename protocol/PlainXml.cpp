@@ -3,6 +3,7 @@
 #include "protocol/XmlReferences.h"
 
 #include <array>
+#include <memory>
 
 namespace {
 
@@ -99,50 +100,79 @@ MarkCounts CountMarks(std::string_view text) {
 bool PlainDocument::Parse(std::string_view text) {
     m_text.reserve(text.size() + PlainAttribute::namePadding);
     m_text.assign(text);
+    return ParseText();
+}
+
+bool PlainDocument::Parse(std::string&& text) {
+    m_text = std::move(text);
+    return ParseText();
+}
+
+bool PlainDocument::ParseText() {
+    m_textLength = m_text.size();
     m_text.append(PlainAttribute::namePadding, '\0');
     m_elements.clear();
     m_attributes.clear();
     // Each element takes a "<" and each attribute an "=", so that neither list moves while it is filled and the
-    // links between their entries hold.
-    const MarkCounts counts = CountMarks(text);
+    // links between their entries hold. An element's name ends in a NUL, and an attribute's name and value each in one.
+    const MarkCounts counts = CountMarks(Text());
     m_elements.reserve(counts.elements);
     m_attributes.reserve(counts.attributes);
-    if (Read(text.size()))
+    // One more for a name that turns out to have no "=" after it.
+    m_overwritten = std::make_unique_for_overwrite<char[]>(counts.elements + 2 * counts.attributes + 1);
+    if (Read())
         return true;
     m_elements.clear();
     m_attributes.clear();
     return false;
 }
 
-bool PlainDocument::Read(std::size_t textLength) {
-    // The copy ends in a NUL, which every scan below stops at: no test of the end is needed but the last.
+bool PlainDocument::NotPlain(const char* overwrittenEnd) {
+    Restore(overwrittenEnd);
+    return false;
+}
+
+void PlainDocument::Restore(const char* overwrittenEnd) {
+    // The reader looks at every character up to the last that it overwrote and stops at a NUL of the text: every NUL
+    // up to there is one of its own, and they come in the order of the record.
     char* p = m_text.data();
-    const char* const end = p + textLength;
+    for (const char* original = m_overwritten.get(); original != overwrittenEnd; ++original) {
+        p = static_cast<char*>(std::memchr(p, '\0', m_text.size() - static_cast<std::size_t>(p - m_text.data())));
+        *p++ = *original;
+    }
+}
+
+bool PlainDocument::Read() {
+    // The text ends in NULs, which every scan below stops at: no test of the end is needed but the last.
+    char* p = m_text.data();
+    const char* const end = p + m_textLength;
     std::array<PlainElement*, maxDepth> open{};
     std::array<PlainElement*, maxDepth + 1> lastChild{}; ///< Of the element open one level up, at each depth.
     int depth = 0;
-
+    // Each NUL that ends a name or a value takes the place of a character `c`, which is kept here first. A plain
+    // local, so that the pointer stays in a register.
+    char* overwritten = m_overwritten.get();
     p = SkipSpace(p);
     if (*p != '<')
-        return false;
+        return NotPlain(overwritten);
     for (;;) {
         ++p; // past the "<"
         if (*p == '/') {
             if (depth == 0)
-                return false;
+                return NotPlain(overwritten);
             const char* name = open[depth - 1]->m_name;
             const std::size_t length = std::strlen(name);
             ++p;
             if (std::strncmp(p, name, length) != 0 || Is(p[length], nameChar))
-                return false;
+                return NotPlain(overwritten);
             p = SkipSpace(p + length);
             if (*p != '>')
-                return false;
+                return NotPlain(overwritten);
             ++p;
             --depth;
         } else {
             if (!Is(*p, nameStart) || depth == maxDepth)
-                return false;
+                return NotPlain(overwritten);
             PlainElement& element = m_elements.emplace_back();
             element.m_name = p;
             if (depth > 0) {
@@ -153,9 +183,10 @@ bool PlainDocument::Read(std::size_t textLength) {
             // The character that ends a name or a value is kept in `c` while a NUL takes its place.
             p = SkipName(p);
             char c = *p;
+            *overwritten++ = c;
             *p = '\0';
             if (!Is(c, space) && c != '>' && c != '/')
-                return false;
+                return NotPlain(overwritten);
             const std::size_t first = m_attributes.size();
             // One of 64 bits, chosen by a name's first character plus its length, for each name of the element so
             // far: only a name whose bit is set already can repeat one, and only then are the earlier names compared.
@@ -166,7 +197,7 @@ bool PlainDocument::Read(std::size_t textLength) {
                 if (c == '>' || c == '/')
                     break;
                 if (!Is(c, nameStart) || m_attributes.size() - first == maxAttributesPerElement)
-                    return false;
+                    return NotPlain(overwritten);
                 PlainAttribute& attribute = m_attributes.emplace_back();
                 attribute.m_name = p;
                 p = SkipName(p);
@@ -175,26 +206,28 @@ bool PlainDocument::Read(std::size_t textLength) {
                 const bool maybeTwice = (namesSeen & nameBit) != 0;
                 namesSeen |= nameBit;
                 c = *p;
+                *overwritten++ = c;
                 *p = '\0';
                 while (Is(c, space))
                     c = *++p;
                 if (c != '=')
-                    return false;
+                    return NotPlain(overwritten);
                 c = *++p;
                 while (Is(c, space))
                     c = *++p;
                 if (c != '"' && c != '\'')
-                    return false;
+                    return NotPlain(overwritten);
                 attribute.m_value = ++p;
                 p = ValueEnd(p, c);
                 if (!p)
-                    return false;
+                    return NotPlain(overwritten);
+                *overwritten++ = c;
                 *p = '\0';
                 // The parser refuses an element that names an attribute twice.
                 for (std::size_t earlier = first; maybeTwice && earlier + 1 < m_attributes.size(); ++earlier) {
                     const char* earlierName = m_attributes[earlier].m_name;
                     if (*earlierName == *attribute.m_name && std::strcmp(earlierName, attribute.m_name) == 0)
-                        return false;
+                        return NotPlain(overwritten);
                 }
                 c = *++p;
             }
@@ -204,7 +237,7 @@ bool PlainDocument::Read(std::size_t textLength) {
             }
             if (c == '/') {
                 if (p[1] != '>')
-                    return false;
+                    return NotPlain(overwritten);
                 p += 2;
             } else {
                 ++p;
@@ -217,9 +250,9 @@ bool PlainDocument::Read(std::size_t textLength) {
         // Between elements only white space: text, comments and the like are not plain.
         p = SkipSpace(p);
         if (*p != '<' || p[1] == '!' || p[1] == '?')
-            return false;
+            return NotPlain(overwritten);
     }
-    return SkipSpace(p) == end;
+    return SkipSpace(p) == end || NotPlain(overwritten);
 }
 
 void PlainPrinter::Grow(std::size_t length) {

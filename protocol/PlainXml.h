@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -84,12 +85,26 @@ public:
 
     /// Reads the text, replacing what was read before. False when the text is not plain, and the root is then null.
     [[nodiscard]] bool Parse(std::string_view text);
+    /// The same, reading the text in place rather than in a copy: a system of a thousand walls is half a megabyte. Room
+    /// for namePadding more characters spares it the move to a larger block. Text() then has the text as it came,
+    /// also when it is not plain.
+    [[nodiscard]] bool Parse(std::string&& text);
     const PlainElement* RootElement() const { return m_elements.empty() ? nullptr : m_elements.data(); }
+    /// The text last given to Parse, unchanged, once Parse has found it not plain.
+    std::string_view Text() const { return std::string_view(m_text).substr(0, m_textLength); }
 
 private:
-    bool Read(std::size_t textLength);
+    bool ParseText();
+    bool Read();
+    /// Puts back what the NULs of a read that failed took the place of, and gives false.
+    bool NotPlain(const char* overwrittenEnd);
+    void Restore(const char* overwrittenEnd);
 
-    std::string m_text; ///< A copy of the text, with a NUL after each name and value, and then the padding.
+    std::string m_text; ///< The text, with a NUL after each name and value, and then the padding.
+    std::size_t m_textLength = 0;
+    /// What each NUL that Read put into the text stood in for, in the order of the text: the only copy of what a text
+    /// taken over had there, to be put back when the text is not plain and must be handed on as it came.
+    std::unique_ptr<char[]> m_overwritten;
     std::vector<PlainElement> m_elements;
     std::vector<PlainAttribute> m_attributes;
 };
