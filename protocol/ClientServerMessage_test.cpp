@@ -532,6 +532,34 @@ TEST(PlainXml, TakesOnlyWhatTheParserReadsTheSameWay) {
     Log::Reset();
 }
 
+TEST(PlainXml, PassesWhiteSpaceAndNamesOfEveryLength) {
+    // White space is passed several characters at a time and names several at once: every length up to past two
+    // such steps, with a tab, a line feed or nothing at each place, and up against the end of the text.
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz_.-:0123456789";
+    for (std::size_t length = 1; length <= 20; ++length) {
+        const std::string name = letters.substr(0, 1) + letters.substr(letters.size() - length + 1);
+        for (std::size_t other = 0; other <= length; ++other) {
+            std::string gap(length, ' ');
+            if (other < length)
+                gap[other] = other % 2 ? '\t' : '\n';
+            const std::string text = "<m" + gap + name + gap + "=" + gap + "\"v\"" + gap + ">" + gap + "<" + name +
+                                     gap + "/>" + gap + "</m" + gap + ">" + gap;
+            PlainDocument document;
+            ASSERT_TRUE(document.Parse(text)) << text;
+            const PlainElement* root = document.RootElement();
+            ASSERT_STREQ(root->Name(), "m");
+            ASSERT_STREQ(root->Attribute(name.c_str()), "v") << text;
+            ASSERT_NE(root->FirstChildElement(name.c_str()), nullptr) << text;
+            EXPECT_EQ(ReadBothWays(text, true), ReadBothWays(text, false)) << text;
+            // A character that no name may hold, at any place of it or just after it, makes the text one for the
+            // parser.
+            std::string broken = text;
+            broken[2 + gap.size() + other] = '!';
+            EXPECT_FALSE(PlainDocument().Parse(broken)) << broken;
+        }
+    }
+}
+
 TEST(PlainXml, CountsEveryMarkOfTextsOfAnyLengthAndAlignment) {
     // Past the 255 blocks that the counts of the lanes can take, and with every length of tail.
     std::mt19937 random(7);

@@ -37,12 +37,19 @@ bool Is(char c, CharacterClass kind) {
 }
 
 char* SkipSpace(char* p) {
+    // Between the elements of an indented text, eight spaces at a time: a text ends in more NULs than that.
+    static_assert(PlainAttribute::namePadding >= sizeof(std::uint64_t));
+    constexpr std::uint64_t eightSpaces = 0x2020202020202020U;
+    for (std::uint64_t eight = 0; std::memcpy(&eight, p, sizeof eight), eight == eightSpaces;)
+        p += sizeof eight;
     while (Is(*p, space))
         ++p;
     return p;
 }
 
 char* SkipName(char* p) {
+    while (Is(p[0], nameChar) && Is(p[1], nameChar) && Is(p[2], nameChar) && Is(p[3], nameChar))
+        p += 4;
     while (Is(*p, nameChar))
         ++p;
     return p;
@@ -80,13 +87,15 @@ MarkCounts CountMarks(std::string_view text) {
     while (static_cast<std::size_t>(end - p) >= width) {
         Bytes elements{};
         Bytes attributes{};
-        for (std::size_t block = 0; block < blocksPerSum && static_cast<std::size_t>(end - p) >= width; ++block) {
+        // The blocks of a sum are counted first, so that the loop tests nothing else.
+        const std::size_t blocks = std::min(blocksPerSum, static_cast<std::size_t>(end - p) / width);
+        for (std::size_t block = 0; block < blocks; ++block) {
             Bytes bytes;
-            std::memcpy(&bytes, p, width);
+            std::memcpy(&bytes, p + block * width, width);
             elements -= reinterpret_cast<Bytes>(bytes == '<');
             attributes -= reinterpret_cast<Bytes>(bytes == '=');
-            p += width;
         }
+        p += blocks * width;
         counts.elements += sum(elements);
         counts.attributes += sum(attributes);
     }
