@@ -3,6 +3,7 @@
 #include "protocol/XmlReferences.h"
 
 #include <array>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -119,6 +120,12 @@ bool PlainDocument::Parse(std::string&& text) {
 
 bool PlainDocument::ParseText() {
     m_textLength = m_text.size();
+    // So that a value is never further from its name than an attribute can tell; no frame is that long.
+    if (m_textLength > std::numeric_limits<std::uint32_t>::max()) {
+        m_elements.clear();
+        m_attributes.clear();
+        return false;
+    }
     m_text.append(PlainAttribute::namePadding, '\0');
     m_elements.clear();
     m_attributes.clear();
@@ -226,7 +233,8 @@ bool PlainDocument::Read() {
                     c = *++p;
                 if (c != '"' && c != '\'')
                     return NotPlain(overwritten);
-                attribute.m_value = ++p;
+                ++p;
+                attribute.m_valueOffset = static_cast<std::uint32_t>(p - attribute.m_name);
                 p = ValueEnd(p, c);
                 if (!p)
                     return NotPlain(overwritten);

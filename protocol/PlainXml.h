@@ -20,7 +20,7 @@
 class PlainAttribute {
 public:
     const char* Name() const { return m_name; }
-    const char* Value() const { return m_value; }
+    const char* Value() const { return m_name + m_valueOffset; }
     const PlainAttribute* Next() const { return m_last ? nullptr : this + 1; }
     /// Whether the name is this literal, in a comparison of its whole length at once: the document's text ends in
     /// enough NULs that a name read past its end never leaves the text.
@@ -35,9 +35,12 @@ public:
 private:
     friend class PlainDocument;
     const char* m_name = nullptr;
-    const char* m_value = nullptr;
+    /// The value follows the name within the text: an offset, and not a pointer, keeps an attribute of a system's
+    /// hundred thousand in two words, which a client receiving a result has to find fresh memory for.
+    std::uint32_t m_valueOffset = 0;
     bool m_last = false;
 };
+static_assert(sizeof(PlainAttribute) <= 2 * sizeof(void*));
 
 class PlainElement {
 public:
