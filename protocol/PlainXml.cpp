@@ -134,8 +134,7 @@ bool PlainDocument::ParseText() {
     const MarkCounts counts = CountMarks(Text());
     m_elements.reserve(counts.elements);
     m_attributes.reserve(counts.attributes);
-    // One more for a name that turns out to have no "=" after it.
-    m_overwritten = std::make_unique_for_overwrite<char[]>(counts.elements + 2 * counts.attributes + 1);
+    m_nameEnds = std::make_unique_for_overwrite<char[]>(counts.elements);
     if (Read())
         return true;
     m_elements.clear();
@@ -143,19 +142,17 @@ bool PlainDocument::ParseText() {
     return false;
 }
 
-bool PlainDocument::NotPlain(const char* overwrittenEnd) {
-    Restore(overwrittenEnd);
-    return false;
-}
-
-void PlainDocument::Restore(const char* overwrittenEnd) {
-    // The reader looks at every character up to the last that it overwrote and stops at a NUL of the text: every NUL
-    // up to there is one of its own, and they come in the order of the record.
-    char* p = m_text.data();
-    for (const char* original = m_overwritten.get(); original != overwrittenEnd; ++original) {
-        p = static_cast<char*>(std::memchr(p, '\0', m_text.size() - static_cast<std::size_t>(p - m_text.data())));
-        *p++ = *original;
+bool PlainDocument::NotPlain() {
+    // Each name and value that has its NUL ends at the first NUL after its start; none holds one.
+    const auto end = [](const char* start) { return const_cast<char*>(start) + std::strlen(start); };
+    for (std::size_t element = 0; element < m_elements.size(); ++element)
+        *end(m_elements[element].m_name) = m_nameEnds[element];
+    for (const PlainAttribute& attribute : m_attributes) {
+        if (attribute.m_valueOffset != 0)
+            *end(attribute.Value()) = attribute.Value()[-1];
+        *end(attribute.m_name) = attribute.m_nameEnd;
     }
+    return false;
 }
 
 bool PlainDocument::Read() {
@@ -165,44 +162,42 @@ bool PlainDocument::Read() {
     std::array<PlainElement*, maxDepth> open{};
     std::array<PlainElement*, maxDepth + 1> lastChild{}; ///< Of the element open one level up, at each depth.
     int depth = 0;
-    // Each NUL that ends a name or a value takes the place of a character `c`, which is kept here first. A plain
-    // local, so that the pointer stays in a register.
-    char* overwritten = m_overwritten.get();
     p = SkipSpace(p);
     if (*p != '<')
-        return NotPlain(overwritten);
+        return NotPlain();
     for (;;) {
         ++p; // past the "<"
         if (*p == '/') {
             if (depth == 0)
-                return NotPlain(overwritten);
+                return NotPlain();
             const char* name = open[depth - 1]->m_name;
             const std::size_t length = std::strlen(name);
             ++p;
             if (std::strncmp(p, name, length) != 0 || Is(p[length], nameChar))
-                return NotPlain(overwritten);
+                return NotPlain();
             p = SkipSpace(p + length);
             if (*p != '>')
-                return NotPlain(overwritten);
+                return NotPlain();
             ++p;
             --depth;
         } else {
             if (!Is(*p, nameStart) || depth == maxDepth)
-                return NotPlain(overwritten);
+                return NotPlain();
             PlainElement& element = m_elements.emplace_back();
             element.m_name = p;
             if (depth > 0) {
                 PlainElement*& last = lastChild[depth];
-                (last ? last->m_nextSibling : open[depth - 1]->m_firstChild) = &element;
+                PlainElement* const earlier = last ? last : open[depth - 1];
+                (last ? earlier->m_nextSibling : earlier->m_firstChild) = static_cast<std::int32_t>(&element - earlier);
                 last = &element;
             }
             // The character that ends a name or a value is kept in `c` while a NUL takes its place.
             p = SkipName(p);
             char c = *p;
-            *overwritten++ = c;
+            m_nameEnds[m_elements.size() - 1] = c;
             *p = '\0';
             if (!Is(c, space) && c != '>' && c != '/')
-                return NotPlain(overwritten);
+                return NotPlain();
             const std::size_t first = m_attributes.size();
             // One of 64 bits, chosen by a name's first character plus its length, for each name of the element so
             // far: only a name whose bit is set already can repeat one, and only then are the earlier names compared.
@@ -213,7 +208,7 @@ bool PlainDocument::Read() {
                 if (c == '>' || c == '/')
                     break;
                 if (!Is(c, nameStart) || m_attributes.size() - first == maxAttributesPerElement)
-                    return NotPlain(overwritten);
+                    return NotPlain();
                 PlainAttribute& attribute = m_attributes.emplace_back();
                 attribute.m_name = p;
                 p = SkipName(p);
@@ -222,29 +217,28 @@ bool PlainDocument::Read() {
                 const bool maybeTwice = (namesSeen & nameBit) != 0;
                 namesSeen |= nameBit;
                 c = *p;
-                *overwritten++ = c;
+                attribute.m_nameEnd = c;
                 *p = '\0';
                 while (Is(c, space))
                     c = *++p;
                 if (c != '=')
-                    return NotPlain(overwritten);
+                    return NotPlain();
                 c = *++p;
                 while (Is(c, space))
                     c = *++p;
                 if (c != '"' && c != '\'')
-                    return NotPlain(overwritten);
-                ++p;
-                attribute.m_valueOffset = static_cast<std::uint32_t>(p - attribute.m_name);
+                    return NotPlain();
+                char* const value = ++p;
                 p = ValueEnd(p, c);
                 if (!p)
-                    return NotPlain(overwritten);
-                *overwritten++ = c;
+                    return NotPlain();
+                attribute.m_valueOffset = static_cast<std::uint32_t>(value - attribute.m_name);
                 *p = '\0';
                 // The parser refuses an element that names an attribute twice.
                 for (std::size_t earlier = first; maybeTwice && earlier + 1 < m_attributes.size(); ++earlier) {
                     const char* earlierName = m_attributes[earlier].m_name;
                     if (*earlierName == *attribute.m_name && std::strcmp(earlierName, attribute.m_name) == 0)
-                        return NotPlain(overwritten);
+                        return NotPlain();
                 }
                 c = *++p;
             }
@@ -254,7 +248,7 @@ bool PlainDocument::Read() {
             }
             if (c == '/') {
                 if (p[1] != '>')
-                    return NotPlain(overwritten);
+                    return NotPlain();
                 p += 2;
             } else {
                 ++p;
@@ -267,9 +261,9 @@ bool PlainDocument::Read() {
         // Between elements only white space: text, comments and the like are not plain.
         p = SkipSpace(p);
         if (*p != '<' || p[1] == '!' || p[1] == '?')
-            return NotPlain(overwritten);
+            return NotPlain();
     }
-    return SkipSpace(p) == end || NotPlain(overwritten);
+    return SkipSpace(p) == end || NotPlain();
 }
 
 void PlainPrinter::Grow(std::size_t length) {

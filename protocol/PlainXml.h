@@ -36,9 +36,11 @@ private:
     friend class PlainDocument;
     const char* m_name = nullptr;
     /// The value follows the name within the text: an offset, and not a pointer, keeps an attribute of a system's
-    /// hundred thousand in two words, which a client receiving a result has to find fresh memory for.
+    /// hundred thousand in two words, which a client receiving a result has to find fresh memory for. Zero until the
+    /// value has its NUL.
     std::uint32_t m_valueOffset = 0;
     bool m_last = false;
+    char m_nameEnd = 0; ///< What the NUL after the name took the place of.
 };
 static_assert(sizeof(PlainAttribute) <= 2 * sizeof(void*));
 
@@ -55,23 +57,27 @@ public:
         return nullptr;
     }
     /// The first child element of that name, or null.
-    const PlainElement* FirstChildElement(const char* name) const { return Named(m_firstChild, name); }
+    const PlainElement* FirstChildElement(const char* name) const { return Named(Along(m_firstChild), name); }
     /// The next element of that name after this one under the same parent, or null.
-    const PlainElement* NextSiblingElement(const char* name) const { return Named(m_nextSibling, name); }
+    const PlainElement* NextSiblingElement(const char* name) const { return Named(Along(m_nextSibling), name); }
 
 private:
     friend class PlainDocument;
     static const PlainElement* Named(const PlainElement* element, const char* name) {
         while (element && std::strcmp(element->m_name, name) != 0)
-            element = element->m_nextSibling;
+            element = element->Along(element->m_nextSibling);
         return element;
     }
+    const PlainElement* Along(std::int32_t offset) const { return offset == 0 ? nullptr : this + offset; }
 
     const char* m_name = nullptr;
     const PlainAttribute* m_attributes = nullptr; ///< Null when there are none.
-    const PlainElement* m_firstChild = nullptr;
-    const PlainElement* m_nextSibling = nullptr;
+    // The elements of a text lie in one block in the order of their start tags, and these count from this one to
+    // its first child and its next sibling, or are zero where there is none: half the room of two pointers.
+    std::int32_t m_firstChild = 0;
+    std::int32_t m_nextSibling = 0;
 };
+static_assert(sizeof(PlainElement) <= 3 * sizeof(void*));
 
 /// The characters that each element and each attribute of a text take one of.
 struct MarkCounts {
@@ -100,14 +106,14 @@ private:
     bool ParseText();
     bool Read();
     /// Puts back what the NULs of a read that failed took the place of, and gives false.
-    bool NotPlain(const char* overwrittenEnd);
-    void Restore(const char* overwrittenEnd);
+    bool NotPlain();
 
     std::string m_text; ///< The text, with a NUL after each name and value, and then the padding.
     std::size_t m_textLength = 0;
-    /// What each NUL that Read put into the text stood in for, in the order of the text: the only copy of what a text
-    /// taken over had there, to be put back when the text is not plain and must be handed on as it came.
-    std::unique_ptr<char[]> m_overwritten;
+    /// What the NUL after each element's name took the place of, in their order; an attribute keeps its own, and the
+    /// NUL after its value stands for the quote before it. The only copy of what a text taken over had there, to be
+    /// put back when the text is not plain and must be handed on as it came.
+    std::unique_ptr<char[]> m_nameEnds;
     std::vector<PlainElement> m_elements;
     std::vector<PlainAttribute> m_attributes;
 };
