@@ -475,15 +475,24 @@ TEST(PlainXml, TakesOnlyWhatTheParserReadsTheSameWay) {
         // Names a field's name begins or ends, up against the end of the text.
         {"<m><System_ xMi=\"1\" xMinx=\"2\" xMax=\"3\"><SP_ siz=\"1\" gain=\"5\" size=\"2\"/></System_></m>", true},
         {"<m><System_ floorThickness=\"7\"/></m>", true},
+        // Elements whose names a record's element begins or ends, which are skipped, before and after it.
+        {"<m><stringLis/><stringList_><string val=\"no\"/></stringList_><stringList><strin val=\"no\"/>"
+         "<string_ val=\"no\"/><string val=\"yes\"/></stringList><System><SP_ size=\"9\"/></System>"
+         "<System_x/><System_><SP size=\"8\"/><SP__ size=\"7\"/><SP_ size=\"2\"><locatio x=\"4\"/>"
+         "<location_ x=\"5\"/><location x=\"6\"/></SP_><Barrier_><Vector x=\"1\"/><Vector_ x=\"3\"/>"
+         "<Vector_a x=\"2\"/></Barrier_></System_></m>",
+         true},
         {"<m><System_ x=\"\"/></m>", true},
         // Plain in form, but the parser refuses them.
         {"<m a=\"1\" a=\"2\"/>", false},
         {"<m ab=\"1\" c=\"2\" ad=\"3\" ab=\"4\"/>", false},
         {"<m ab=\"1\" ac=\"2\"/>", true},
-        // The same first character and length, or a first character and length that add up to the same, do not make
-        // a name twice.
+        // The same first and last characters and length, or ones that add up to the same, do not make a name twice.
         {"<m aa=\"1\" b=\"2\" ab=\"3\"/>", true},
+        {"<m aab=\"1\" acb=\"2\"/>", true},
+        {"<m aa=\"1\" bv=\"2\"/>", true},
         {"<m b=\"1\" aa=\"2\" c=\"3\" aa=\"4\"/>", false},
+        {"<m aab=\"1\" acb=\"2\" aab=\"3\"/>", false},
         {"<m><a></b></m>", false},
         {"<m><a></ab></a></m>", false},
         {"<m>", false},

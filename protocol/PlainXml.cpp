@@ -199,8 +199,10 @@ bool PlainDocument::Read() {
             if (!Is(c, space) && c != '>' && c != '/')
                 return NotPlain();
             const std::size_t first = m_attributes.size();
-            // One of 64 bits, chosen by a name's first character plus its length, for each name of the element so
-            // far: only a name whose bit is set already can repeat one, and only then are the earlier names compared.
+            // One of 64 bits, chosen by a name's first and last characters and its length, for each name of the element
+            // so far: only a name whose bit is set already can repeat one, and only then are the earlier names
+            // compared. (The fields of a record often share a first character and a length, as the received powers
+            // in dBW and in dBm do.)
             std::uint64_t namesSeen = 0;
             for (;;) {
                 while (Is(c, space))
@@ -212,8 +214,10 @@ bool PlainDocument::Read() {
                 PlainAttribute& attribute = m_attributes.emplace_back();
                 attribute.m_name = p;
                 p = SkipName(p);
-                const std::uint64_t nameBit =
-                    std::uint64_t{1} << ((static_cast<unsigned char>(*attribute.m_name) + (p - attribute.m_name)) & 63);
+                const std::uint64_t nameBit = std::uint64_t{1}
+                                              << ((static_cast<unsigned char>(*attribute.m_name) +
+                                                   3 * static_cast<unsigned char>(p[-1]) + (p - attribute.m_name)) &
+                                                  63);
                 const bool maybeTwice = (namesSeen & nameBit) != 0;
                 namesSeen |= nameBit;
                 c = *p;

@@ -60,11 +60,27 @@ public:
     const PlainElement* FirstChildElement(const char* name) const { return Named(Along(m_firstChild), name); }
     /// The next element of that name after this one under the same parent, or null.
     const PlainElement* NextSiblingElement(const char* name) const { return Named(Along(m_nextSibling), name); }
+    /// The same two for a literal name, compared as a whole at once, as PlainAttribute::Named compares.
+    template <std::size_t size>
+    const PlainElement* FirstChildNamed(const char (&name)[size]) const {
+        return NamedLiteral(Along(m_firstChild), name);
+    }
+    template <std::size_t size>
+    const PlainElement* NextSiblingNamed(const char (&name)[size]) const {
+        return NamedLiteral(Along(m_nextSibling), name);
+    }
 
 private:
     friend class PlainDocument;
     static const PlainElement* Named(const PlainElement* element, const char* name) {
         while (element && std::strcmp(element->m_name, name) != 0)
+            element = element->Along(element->m_nextSibling);
+        return element;
+    }
+    template <std::size_t size>
+    static const PlainElement* NamedLiteral(const PlainElement* element, const char (&name)[size]) {
+        static_assert(size <= PlainAttribute::namePadding);
+        while (element && std::memcmp(element->m_name, name, size) != 0)
             element = element->Along(element->m_nextSibling);
         return element;
     }
