@@ -271,7 +271,14 @@ bool PlainDocument::Read() {
 }
 
 void PlainPrinter::Grow(std::size_t length) {
-    m_text.resize(std::max(2 * m_text.size(), m_used + length + 256));
+    // The text is cleared as it grows, which a run of reserved room spares only its copy: within that room it grows
+    // by a little more than it needs, so that it clears hardly more than it holds; beyond, it doubles.
+    constexpr std::size_t step = 16 << 10;
+    const std::size_t needed = m_used + length;
+    if (needed <= m_text.capacity())
+        m_text.resize(std::min(m_text.capacity(), needed + step));
+    else
+        m_text.resize(std::max(2 * m_text.size(), needed + 256));
 }
 
 void PlainPrinter::Line() {
