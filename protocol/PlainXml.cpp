@@ -130,7 +130,7 @@ bool PlainDocument::ParseText() {
     m_elements.clear();
     m_attributes.clear();
     // Each element takes a "<" and each attribute an "=", so that neither list moves while it is filled and the
-    // links between their entries hold. An element's name ends in a NUL, and an attribute's name and value each in one.
+    // links between their entries hold.
     const MarkCounts counts = CountMarks(Text());
     m_elements.reserve(counts.elements);
     m_attributes.reserve(counts.attributes);
