@@ -13,9 +13,10 @@ using tinyxml2::XMLElement;
 
 namespace {
 
-constexpr const char* listName = "stringList";
-constexpr const char* itemName = "string";
-constexpr const char* systemName = "System_";
+// Literals, which a plain element's name is compared with as a whole.
+constexpr char listName[] = "stringList";
+constexpr char itemName[] = "string";
+constexpr char systemName[] = "System_";
 constexpr const char* printIndent = "________";
 
 template <typename Option>
@@ -214,14 +215,14 @@ void ClientServerMessage::ReadHead(Element* root) {
 template <typename Element>
 void ClientServerMessage::Read(Element* root) {
     ReadHead(root);
-    if (Element* list = root->FirstChildElement(listName)) {
-        for (Element* item = list->FirstChildElement(itemName); item; item = GetSibling(item, itemName)) {
+    if (Element* list = GetFirstChild(root, listName)) {
+        for (Element* item = GetFirstChild(list, itemName); item; item = GetSibling(item, itemName)) {
             if (const char* value = item->Attribute("val")) {
                 msgStringList.emplace_back(value);
             }
         }
     }
-    if (Element* system = root->FirstChildElement(systemName)) {
+    if (Element* system = GetFirstChild(root, systemName)) {
         msgSystem.reset(NewSystem());
         ObjFromXML(nullptr, msgSystem.get(), system);
     }
@@ -234,6 +235,15 @@ bool ClientServerMessage::FromString(std::string_view text) {
         return true;
     }
     return FromDocument(text);
+}
+
+bool ClientServerMessage::FromString(std::string&& text) {
+    PlainDocument plain;
+    if (plain.Parse(std::move(text))) {
+        Read(plain.RootElement());
+        return true;
+    }
+    return FromDocument(plain.Text());
 }
 
 bool ClientServerMessage::FromDocument(std::string_view text) {

@@ -66,6 +66,9 @@ public:
     /// when the text is not XML. A text nested too deeply to be read whole gives false too, but its type, code and
     /// string are taken, so that a system the server cannot read is still answered.
     bool FromString(std::string_view text);
+    /// The same, reading the text in place: the caller gives it up.
+    bool FromString(std::string&& text);
+    bool FromString(const char* text) { return FromString(std::string_view(text)); }
     /// The same through TinyXML-2's document, whatever the text: FromString reads what is plain without one.
     bool FromDocument(std::string_view text);
 

@@ -3,8 +3,9 @@
 // but for carriage returns, which the second read takes for line feeds. No element that the parser finds crowded may
 // pass the count of attributes that refuses a text before it is parsed. The catalogue entries of the string list are
 // read as well, since a client reads those out of the server's answers. Whatever the quick reader of plain markup
-// takes must read as it reads through TinyXML-2's document: the same outcome and the same message. Built by the
-// "fuzz" preset, with clang under the address and undefined-behaviour sanitizers:
+// takes must read as it reads through TinyXML-2's document: the same outcome and the same message, also where it reads
+// a text in place, which must come back as it was when it is not plain. Built by the "fuzz" preset, with clang under
+// the address and undefined-behaviour sanitizers:
 //
 //   cmake --preset fuzz
 //   cmake --build build-fuzz --target ClientServerMessage_fuzz
@@ -17,6 +18,7 @@
 // attributes, elements nested past the parser's depth).
 
 #include "protocol/ClientServerMessage.h"
+#include "protocol/PlainXml.h"
 #include "protocol/XmlReferences.h"
 
 #include <tinyxml2.h>
@@ -85,6 +87,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool read = message.FromString(text);
     ClientServerMessage throughDocument;
     if (throughDocument.FromDocument(text) != read || (read && Written(throughDocument) != Written(message)))
+        __builtin_trap();
+    // A text given up to the reader is read where it is, and must read the same; one that is not plain must come back
+    // as it was, for TinyXML-2 to read.
+    ClientServerMessage inPlace;
+    if (inPlace.FromString(std::string(text)) != read || (read && Written(inPlace) != Written(message)))
+        __builtin_trap();
+    if (PlainDocument given; !given.Parse(std::string(text)) && given.Text() != text)
         __builtin_trap();
     if (!read)
         return 0;

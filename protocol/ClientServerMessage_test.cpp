@@ -419,10 +419,16 @@ TEST(Mutation, ReadersSurviveAndWhatTheyAcceptIsStable) {
     Log::Reset();
 }
 
-/// What both readers of a message made of the text: whether it read, and the message written again.
-std::pair<bool, std::string> ReadBothWays(const std::string& text, bool plainly) {
+/// The ways of reading a message: as FromString reads a text that it is lent, one that it is given, or through
+/// TinyXML-2's document.
+enum class Reading { Lent, Given, Document };
+
+/// What a reader of a message made of the text: whether it read, and the message written again.
+std::pair<bool, std::string> ReadBothWays(const std::string& text, Reading reading) {
     ClientServerMessage message;
-    const bool read = plainly ? message.FromString(text) : message.FromDocument(text);
+    const bool read = reading == Reading::Lent    ? message.FromString(std::string_view(text))
+                      : reading == Reading::Given ? message.FromString(std::string(text))
+                                                  : message.FromDocument(text);
     std::vector<std::string> items;
     message.GetMsg(items);
     std::string string;
@@ -430,6 +436,26 @@ std::pair<bool, std::string> ReadBothWays(const std::string& text, bool plainly)
     SystemPtr system = message.TakeSystem();
     return {read, MessageText(message.Type(), message.Code(), system.release()) + "|" + string + "|" +
                       std::to_string(items.size()) + (items.empty() ? "" : items.front() + items.back())};
+}
+
+std::pair<bool, std::string> ReadBothWays(const std::string& text, bool plainly) {
+    return ReadBothWays(text, plainly ? Reading::Lent : Reading::Document);
+}
+
+/// Whether a text given to the plain reader, which writes into it as it reads, is read as a copy of it is, and comes
+/// back as it was when it is not plain.
+::testing::AssertionResult ReadInPlaceAsCopied(const std::string& text) {
+    std::string given = text;
+    given.reserve(text.size() + PlainAttribute::namePadding);
+    PlainDocument inPlace;
+    const bool plain = inPlace.Parse(std::move(given));
+    if (plain != PlainDocument().Parse(text))
+        return ::testing::AssertionFailure() << "read in place " << plain << " but as a copy " << !plain;
+    if (!plain && inPlace.Text() != text)
+        return ::testing::AssertionFailure() << "came back as " << inPlace.Text();
+    if (ReadBothWays(text, Reading::Given) != ReadBothWays(text, Reading::Lent))
+        return ::testing::AssertionFailure() << "reads otherwise in place";
+    return ::testing::AssertionSuccess();
 }
 
 TEST(PlainXml, TakesOnlyWhatTheParserReadsTheSameWay) {
@@ -449,15 +475,24 @@ TEST(PlainXml, TakesOnlyWhatTheParserReadsTheSameWay) {
         // Names a field's name begins or ends, up against the end of the text.
         {"<m><System_ xMi=\"1\" xMinx=\"2\" xMax=\"3\"><SP_ siz=\"1\" gain=\"5\" size=\"2\"/></System_></m>", true},
         {"<m><System_ floorThickness=\"7\"/></m>", true},
+        // Elements whose names a record's element begins or ends, which are skipped, before and after it.
+        {"<m><stringLis/><stringList_><string val=\"no\"/></stringList_><stringList><strin val=\"no\"/>"
+         "<string_ val=\"no\"/><string val=\"yes\"/></stringList><System><SP_ size=\"9\"/></System>"
+         "<System_x/><System_><SP size=\"8\"/><SP__ size=\"7\"/><SP_ size=\"2\"><locatio x=\"4\"/>"
+         "<location_ x=\"5\"/><location x=\"6\"/></SP_><Barrier_><Vector x=\"1\"/><Vector_ x=\"3\"/>"
+         "<Vector_a x=\"2\"/></Barrier_></System_></m>",
+         true},
         {"<m><System_ x=\"\"/></m>", true},
         // Plain in form, but the parser refuses them.
         {"<m a=\"1\" a=\"2\"/>", false},
         {"<m ab=\"1\" c=\"2\" ad=\"3\" ab=\"4\"/>", false},
         {"<m ab=\"1\" ac=\"2\"/>", true},
-        // The same first character and length, or a first character and length that add up to the same, do not make
-        // a name twice.
+        // The same first and last characters and length, or ones that add up to the same, do not make a name twice.
         {"<m aa=\"1\" b=\"2\" ab=\"3\"/>", true},
+        {"<m aab=\"1\" acb=\"2\"/>", true},
+        {"<m aa=\"1\" bv=\"2\"/>", true},
         {"<m b=\"1\" aa=\"2\" c=\"3\" aa=\"4\"/>", false},
+        {"<m aab=\"1\" acb=\"2\" aab=\"3\"/>", false},
         {"<m><a></b></m>", false},
         {"<m><a></ab></a></m>", false},
         {"<m>", false},
@@ -483,6 +518,7 @@ TEST(PlainXml, TakesOnlyWhatTheParserReadsTheSameWay) {
     for (const auto& [text, plain] : cases) {
         EXPECT_EQ(PlainDocument().Parse(text), plain) << text;
         EXPECT_EQ(ReadBothWays(text, true), ReadBothWays(text, false)) << text;
+        EXPECT_TRUE(ReadInPlaceAsCopied(text)) << text;
     }
 
     // As deep as the plain reader goes, and one deeper.
@@ -503,6 +539,34 @@ TEST(PlainXml, TakesOnlyWhatTheParserReadsTheSameWay) {
     EXPECT_FALSE(PlainDocument().Parse(crowded + "/>"));
     EXPECT_EQ(ReadBothWays(crowded + "/>", true), ReadBothWays(crowded + "/>", false));
     Log::Reset();
+}
+
+TEST(PlainXml, PassesWhiteSpaceAndNamesOfEveryLength) {
+    // White space is passed several characters at a time and names several at once: every length up to past two
+    // such steps, with a tab, a line feed or nothing at each place, and up against the end of the text.
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz_.-:0123456789";
+    for (std::size_t length = 1; length <= 20; ++length) {
+        const std::string name = letters.substr(0, 1) + letters.substr(letters.size() - length + 1);
+        for (std::size_t other = 0; other <= length; ++other) {
+            std::string gap(length, ' ');
+            if (other < length)
+                gap[other] = other % 2 ? '\t' : '\n';
+            const std::string text = "<m" + gap + name + gap + "=" + gap + "\"v\"" + gap + ">" + gap + "<" + name +
+                                     gap + "/>" + gap + "</m" + gap + ">" + gap;
+            PlainDocument document;
+            ASSERT_TRUE(document.Parse(text)) << text;
+            const PlainElement* root = document.RootElement();
+            ASSERT_STREQ(root->Name(), "m");
+            ASSERT_STREQ(root->Attribute(name.c_str()), "v") << text;
+            ASSERT_NE(root->FirstChildElement(name.c_str()), nullptr) << text;
+            EXPECT_EQ(ReadBothWays(text, true), ReadBothWays(text, false)) << text;
+            // A character that no name may hold, at any place of it or just after it, makes the text one for the
+            // parser.
+            std::string broken = text;
+            broken[2 + gap.size() + other] = '!';
+            EXPECT_FALSE(PlainDocument().Parse(broken)) << broken;
+        }
+    }
 }
 
 TEST(PlainXml, CountsEveryMarkOfTextsOfAnyLengthAndAlignment) {
@@ -575,6 +639,7 @@ TEST(Mutation, WhatIsReadPlainlyIsWhatTheParserReads) {
             text.insert(random() % text.size(), fragments[random() % std::size(fragments)]);
         plain += PlainDocument().Parse(text);
         ASSERT_EQ(ReadBothWays(text, true), ReadBothWays(text, false)) << text;
+        ASSERT_TRUE(ReadInPlaceAsCopied(text)) << text;
     }
     EXPECT_GT(plain, 500);
     Log::Reset();

@@ -1,6 +1,7 @@
 #include "protocol/FrameConnection.h"
 
 #include "protocol/Log.h"
+#include "protocol/PlainXml.h"
 
 #include <sys/socket.h>
 #include <sys/uio.h>
@@ -19,6 +20,7 @@ constexpr std::size_t pieceBytes = 64 << 10;
 /// room is only written, and so held, as the text arrives.
 constexpr std::size_t roomAtStart = 4 << 20;
 constexpr std::size_t longFrameBytes = 500;
+static_assert(FrameConnection::spareBytes >= PlainAttribute::namePadding);
 
 } // namespace
 
@@ -86,7 +88,7 @@ long FrameConnection::ReadPiece() {
     const std::size_t total = m_length;
     const std::size_t before = m_text.size();
     if (before == 0)
-        m_text.reserve(std::min(total, roomAtStart));
+        m_text.reserve(std::min(total, roomAtStart) + spareBytes);
     m_text.resize(std::min(total, before + pieceBytes));
     const long count = recv(m_socket.Number(), m_text.data() + before, m_text.size() - before, MSG_DONTWAIT);
     m_text.resize(before + std::max(count, 0L));

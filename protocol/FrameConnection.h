@@ -11,6 +11,9 @@
 class FrameConnection {
 public:
     static constexpr std::int32_t maxFrameBytes = 256 << 20;
+    /// Room left after the text of a frame, so that a reader that ends the text with characters of its own can read it
+    /// where it arrived.
+    static constexpr std::size_t spareBytes = 64;
 
     enum class Received {
         Frame,    ///< `text` holds a whole frame.

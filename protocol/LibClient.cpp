@@ -222,7 +222,7 @@ bool LibClient::GetMsg(ClientServerMessage& message) {
     }
 
     message.Reset();
-    message.FromString(text);
+    message.FromString(std::move(text));
     std::unique_lock lock(mutex);
     message.serverPort = serverPort;
     const auto callbacks = receiveCallbacks;
@@ -274,13 +274,17 @@ void LibClient::ProcessStatusReply(eMsg code) {
 }
 
 bool LibClient::SendRawMessage(const char* text) {
+    return SendText(text ? text : "");
+}
+
+bool LibClient::SendText(std::string_view text) {
     const auto connection = Connection();
     if (!connection) {
         Log::log(OUTPUT_ERROR) << "LibClient::SendRawMessage() - but not connected\n";
         return false;
     }
     const std::lock_guard lock(m_sendMutex);
-    const FrameConnection::Sent sent = connection->Send(text ? text : "");
+    const FrameConnection::Sent sent = connection->Send(text);
     if (sent != FrameConnection::Sent::Whole) {
         Log::log(OUTPUT_ERROR) << "LibClient::SendRawMessage() - "
                                << (sent == FrameConnection::Sent::FailedInLength ? "first" : "second")
@@ -292,7 +296,8 @@ bool LibClient::SendRawMessage(const char* text) {
 bool LibClient::Send(const ClientServerMessage& message) {
     std::string text;
     message.ToString(text);
-    return SendRawMessage(text.c_str());
+    // With its length, which a system's half megabyte need not be searched for.
+    return SendText(text);
 }
 
 template <typename Payload>

@@ -102,6 +102,7 @@ private:
     bool DropConnection(const std::shared_ptr<FrameConnection>& connection);
     void LoseConnection(const std::shared_ptr<FrameConnection>& connection);
     bool Send(const ClientServerMessage& message);
+    bool SendText(std::string_view text);
     template <typename Payload>
     bool SendPayload(eMsgType type, eMsg code, const Payload& payload);
     template <typename Value>

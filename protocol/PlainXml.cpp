@@ -3,6 +3,8 @@
 #include "protocol/XmlReferences.h"
 
 #include <array>
+#include <limits>
+#include <memory>
 
 namespace {
 
@@ -36,12 +38,19 @@ bool Is(char c, CharacterClass kind) {
 }
 
 char* SkipSpace(char* p) {
+    // Between the elements of an indented text, eight spaces at a time: a text ends in more NULs than that.
+    static_assert(PlainAttribute::namePadding >= sizeof(std::uint64_t));
+    constexpr std::uint64_t eightSpaces = 0x2020202020202020U;
+    for (std::uint64_t eight = 0; std::memcpy(&eight, p, sizeof eight), eight == eightSpaces;)
+        p += sizeof eight;
     while (Is(*p, space))
         ++p;
     return p;
 }
 
 char* SkipName(char* p) {
+    while (Is(p[0], nameChar) && Is(p[1], nameChar) && Is(p[2], nameChar) && Is(p[3], nameChar))
+        p += 4;
     while (Is(*p, nameChar))
         ++p;
     return p;
@@ -79,13 +88,15 @@ MarkCounts CountMarks(std::string_view text) {
     while (static_cast<std::size_t>(end - p) >= width) {
         Bytes elements{};
         Bytes attributes{};
-        for (std::size_t block = 0; block < blocksPerSum && static_cast<std::size_t>(end - p) >= width; ++block) {
+        // The blocks of a sum are counted first, so that the loop tests nothing else.
+        const std::size_t blocks = std::min(blocksPerSum, static_cast<std::size_t>(end - p) / width);
+        for (std::size_t block = 0; block < blocks; ++block) {
             Bytes bytes;
-            std::memcpy(&bytes, p, width);
+            std::memcpy(&bytes, p + block * width, width);
             elements -= reinterpret_cast<Bytes>(bytes == '<');
             attributes -= reinterpret_cast<Bytes>(bytes == '=');
-            p += width;
         }
+        p += blocks * width;
         counts.elements += sum(elements);
         counts.attributes += sum(attributes);
     }
@@ -99,66 +110,99 @@ MarkCounts CountMarks(std::string_view text) {
 bool PlainDocument::Parse(std::string_view text) {
     m_text.reserve(text.size() + PlainAttribute::namePadding);
     m_text.assign(text);
+    return ParseText();
+}
+
+bool PlainDocument::Parse(std::string&& text) {
+    m_text = std::move(text);
+    return ParseText();
+}
+
+bool PlainDocument::ParseText() {
+    m_textLength = m_text.size();
+    // So that a value is never further from its name than an attribute can tell; no frame is that long.
+    if (m_textLength > std::numeric_limits<std::uint32_t>::max()) {
+        m_elements.clear();
+        m_attributes.clear();
+        return false;
+    }
     m_text.append(PlainAttribute::namePadding, '\0');
     m_elements.clear();
     m_attributes.clear();
     // Each element takes a "<" and each attribute an "=", so that neither list moves while it is filled and the
     // links between their entries hold.
-    const MarkCounts counts = CountMarks(text);
+    const MarkCounts counts = CountMarks(Text());
     m_elements.reserve(counts.elements);
     m_attributes.reserve(counts.attributes);
-    if (Read(text.size()))
+    m_nameEnds = std::make_unique_for_overwrite<char[]>(counts.elements);
+    if (Read())
         return true;
     m_elements.clear();
     m_attributes.clear();
     return false;
 }
 
-bool PlainDocument::Read(std::size_t textLength) {
-    // The copy ends in a NUL, which every scan below stops at: no test of the end is needed but the last.
+bool PlainDocument::NotPlain() {
+    // Each name and value that has its NUL ends at the first NUL after its start; none holds one.
+    const auto end = [](const char* start) { return const_cast<char*>(start) + std::strlen(start); };
+    for (std::size_t element = 0; element < m_elements.size(); ++element)
+        *end(m_elements[element].m_name) = m_nameEnds[element];
+    for (const PlainAttribute& attribute : m_attributes) {
+        if (attribute.m_valueOffset != 0)
+            *end(attribute.Value()) = attribute.Value()[-1];
+        *end(attribute.m_name) = attribute.m_nameEnd;
+    }
+    return false;
+}
+
+bool PlainDocument::Read() {
+    // The text ends in NULs, which every scan below stops at: no test of the end is needed but the last.
     char* p = m_text.data();
-    const char* const end = p + textLength;
+    const char* const end = p + m_textLength;
     std::array<PlainElement*, maxDepth> open{};
     std::array<PlainElement*, maxDepth + 1> lastChild{}; ///< Of the element open one level up, at each depth.
     int depth = 0;
-
     p = SkipSpace(p);
     if (*p != '<')
-        return false;
+        return NotPlain();
     for (;;) {
         ++p; // past the "<"
         if (*p == '/') {
             if (depth == 0)
-                return false;
+                return NotPlain();
             const char* name = open[depth - 1]->m_name;
             const std::size_t length = std::strlen(name);
             ++p;
             if (std::strncmp(p, name, length) != 0 || Is(p[length], nameChar))
-                return false;
+                return NotPlain();
             p = SkipSpace(p + length);
             if (*p != '>')
-                return false;
+                return NotPlain();
             ++p;
             --depth;
         } else {
             if (!Is(*p, nameStart) || depth == maxDepth)
-                return false;
+                return NotPlain();
             PlainElement& element = m_elements.emplace_back();
             element.m_name = p;
             if (depth > 0) {
                 PlainElement*& last = lastChild[depth];
-                (last ? last->m_nextSibling : open[depth - 1]->m_firstChild) = &element;
+                PlainElement* const earlier = last ? last : open[depth - 1];
+                (last ? earlier->m_nextSibling : earlier->m_firstChild) = static_cast<std::int32_t>(&element - earlier);
                 last = &element;
             }
             // The character that ends a name or a value is kept in `c` while a NUL takes its place.
             p = SkipName(p);
             char c = *p;
+            m_nameEnds[m_elements.size() - 1] = c;
             *p = '\0';
             if (!Is(c, space) && c != '>' && c != '/')
-                return false;
+                return NotPlain();
             const std::size_t first = m_attributes.size();
-            // One of 64 bits, chosen by a name's first character plus its length, for each name of the element so
-            // far: only a name whose bit is set already can repeat one, and only then are the earlier names compared.
+            // One of 64 bits, chosen by a name's first and last characters and its length, for each name of the element
+            // so far: only a name whose bit is set already can repeat one, and only then are the earlier names
+            // compared. (The fields of a record often share a first character and a length, as the received powers
+            // in dBW and in dBm do.)
             std::uint64_t namesSeen = 0;
             for (;;) {
                 while (Is(c, space))
@@ -166,35 +210,39 @@ bool PlainDocument::Read(std::size_t textLength) {
                 if (c == '>' || c == '/')
                     break;
                 if (!Is(c, nameStart) || m_attributes.size() - first == maxAttributesPerElement)
-                    return false;
+                    return NotPlain();
                 PlainAttribute& attribute = m_attributes.emplace_back();
                 attribute.m_name = p;
                 p = SkipName(p);
-                const std::uint64_t nameBit =
-                    std::uint64_t{1} << ((static_cast<unsigned char>(*attribute.m_name) + (p - attribute.m_name)) & 63);
+                const std::uint64_t nameBit = std::uint64_t{1}
+                                              << ((static_cast<unsigned char>(*attribute.m_name) +
+                                                   3 * static_cast<unsigned char>(p[-1]) + (p - attribute.m_name)) &
+                                                  63);
                 const bool maybeTwice = (namesSeen & nameBit) != 0;
                 namesSeen |= nameBit;
                 c = *p;
+                attribute.m_nameEnd = c;
                 *p = '\0';
                 while (Is(c, space))
                     c = *++p;
                 if (c != '=')
-                    return false;
+                    return NotPlain();
                 c = *++p;
                 while (Is(c, space))
                     c = *++p;
                 if (c != '"' && c != '\'')
-                    return false;
-                attribute.m_value = ++p;
+                    return NotPlain();
+                char* const value = ++p;
                 p = ValueEnd(p, c);
                 if (!p)
-                    return false;
+                    return NotPlain();
+                attribute.m_valueOffset = static_cast<std::uint32_t>(value - attribute.m_name);
                 *p = '\0';
                 // The parser refuses an element that names an attribute twice.
                 for (std::size_t earlier = first; maybeTwice && earlier + 1 < m_attributes.size(); ++earlier) {
                     const char* earlierName = m_attributes[earlier].m_name;
                     if (*earlierName == *attribute.m_name && std::strcmp(earlierName, attribute.m_name) == 0)
-                        return false;
+                        return NotPlain();
                 }
                 c = *++p;
             }
@@ -204,7 +252,7 @@ bool PlainDocument::Read(std::size_t textLength) {
             }
             if (c == '/') {
                 if (p[1] != '>')
-                    return false;
+                    return NotPlain();
                 p += 2;
             } else {
                 ++p;
@@ -217,13 +265,20 @@ bool PlainDocument::Read(std::size_t textLength) {
         // Between elements only white space: text, comments and the like are not plain.
         p = SkipSpace(p);
         if (*p != '<' || p[1] == '!' || p[1] == '?')
-            return false;
+            return NotPlain();
     }
-    return SkipSpace(p) == end;
+    return SkipSpace(p) == end || NotPlain();
 }
 
 void PlainPrinter::Grow(std::size_t length) {
-    m_text.resize(std::max(2 * m_text.size(), m_used + length + 256));
+    // The text is cleared as it grows, which a run of reserved room spares only its copy: within that room it grows
+    // by a little more than it needs, so that it clears hardly more than it holds; beyond, it doubles.
+    constexpr std::size_t step = 16 << 10;
+    const std::size_t needed = m_used + length;
+    if (needed <= m_text.capacity())
+        m_text.resize(std::min(m_text.capacity(), needed + step));
+    else
+        m_text.resize(std::max(2 * m_text.size(), needed + 256));
 }
 
 void PlainPrinter::Line() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,7 +20,7 @@
 class PlainAttribute {
 public:
     const char* Name() const { return m_name; }
-    const char* Value() const { return m_value; }
+    const char* Value() const { return m_name + m_valueOffset; }
     const PlainAttribute* Next() const { return m_last ? nullptr : this + 1; }
     /// Whether the name is this literal, in a comparison of its whole length at once: the document's text ends in
     /// enough NULs that a name read past its end never leaves the text.
@@ -34,9 +35,14 @@ public:
 private:
     friend class PlainDocument;
     const char* m_name = nullptr;
-    const char* m_value = nullptr;
+    /// The value follows the name within the text: an offset, and not a pointer, keeps an attribute of a system's
+    /// hundred thousand in two words, which a client receiving a result has to find fresh memory for. Zero until the
+    /// value has its NUL.
+    std::uint32_t m_valueOffset = 0;
     bool m_last = false;
+    char m_nameEnd = 0; ///< What the NUL after the name took the place of.
 };
+static_assert(sizeof(PlainAttribute) <= 2 * sizeof(void*));
 
 class PlainElement {
 public:
@@ -51,23 +57,43 @@ public:
         return nullptr;
     }
     /// The first child element of that name, or null.
-    const PlainElement* FirstChildElement(const char* name) const { return Named(m_firstChild, name); }
+    const PlainElement* FirstChildElement(const char* name) const { return Named(Along(m_firstChild), name); }
     /// The next element of that name after this one under the same parent, or null.
-    const PlainElement* NextSiblingElement(const char* name) const { return Named(m_nextSibling, name); }
+    const PlainElement* NextSiblingElement(const char* name) const { return Named(Along(m_nextSibling), name); }
+    /// The same two for a literal name, compared as a whole at once, as PlainAttribute::Named compares.
+    template <std::size_t size>
+    const PlainElement* FirstChildNamed(const char (&name)[size]) const {
+        return NamedLiteral(Along(m_firstChild), name);
+    }
+    template <std::size_t size>
+    const PlainElement* NextSiblingNamed(const char (&name)[size]) const {
+        return NamedLiteral(Along(m_nextSibling), name);
+    }
 
 private:
     friend class PlainDocument;
     static const PlainElement* Named(const PlainElement* element, const char* name) {
         while (element && std::strcmp(element->m_name, name) != 0)
-            element = element->m_nextSibling;
+            element = element->Along(element->m_nextSibling);
         return element;
     }
+    template <std::size_t size>
+    static const PlainElement* NamedLiteral(const PlainElement* element, const char (&name)[size]) {
+        static_assert(size <= PlainAttribute::namePadding);
+        while (element && std::memcmp(element->m_name, name, size) != 0)
+            element = element->Along(element->m_nextSibling);
+        return element;
+    }
+    const PlainElement* Along(std::int32_t offset) const { return offset == 0 ? nullptr : this + offset; }
 
     const char* m_name = nullptr;
     const PlainAttribute* m_attributes = nullptr; ///< Null when there are none.
-    const PlainElement* m_firstChild = nullptr;
-    const PlainElement* m_nextSibling = nullptr;
+    // The elements of a text lie in one block in the order of their start tags, and these count from this one to
+    // its first child and its next sibling, or are zero where there is none: half the room of two pointers.
+    std::int32_t m_firstChild = 0;
+    std::int32_t m_nextSibling = 0;
 };
+static_assert(sizeof(PlainElement) <= 3 * sizeof(void*));
 
 /// The characters that each element and each attribute of a text take one of.
 struct MarkCounts {
@@ -84,12 +110,26 @@ public:
 
     /// Reads the text, replacing what was read before. False when the text is not plain, and the root is then null.
     [[nodiscard]] bool Parse(std::string_view text);
+    /// The same, reading the text in place rather than in a copy: a system of a thousand walls is half a megabyte. Room
+    /// for namePadding more characters spares it the move to a larger block. Text() then has the text as it came,
+    /// also when it is not plain.
+    [[nodiscard]] bool Parse(std::string&& text);
     const PlainElement* RootElement() const { return m_elements.empty() ? nullptr : m_elements.data(); }
+    /// The text last given to Parse, unchanged, once Parse has found it not plain.
+    std::string_view Text() const { return std::string_view(m_text).substr(0, m_textLength); }
 
 private:
-    bool Read(std::size_t textLength);
+    bool ParseText();
+    bool Read();
+    /// Puts back what the NULs of a read that failed took the place of, and gives false.
+    bool NotPlain();
 
-    std::string m_text; ///< A copy of the text, with a NUL after each name and value, and then the padding.
+    std::string m_text; ///< The text, with a NUL after each name and value, and then the padding.
+    std::size_t m_textLength = 0;
+    /// What the NUL after each element's name took the place of, in their order; an attribute keeps its own, and the
+    /// NUL after its value stands for the quote before it. The only copy of what a text taken over had there, to be
+    /// put back when the text is not plain and must be handed on as it came.
+    std::unique_ptr<char[]> m_nameEnds;
     std::vector<PlainElement> m_elements;
     std::vector<PlainAttribute> m_attributes;
 };

@@ -8,11 +8,11 @@
 
 namespace SystemFields {
 
-constexpr const char* vectorName = "Vector_";
-constexpr const char* barrierName = "Barrier_";
-constexpr const char* accessPointName = "AP_";
-constexpr const char* samplePointName = "SP_";
-constexpr const char* furnitureName = "Furniture_";
+inline constexpr char vectorName[] = "Vector_";
+inline constexpr char barrierName[] = "Barrier_";
+inline constexpr char accessPointName[] = "AP_";
+inline constexpr char samplePointName[] = "SP_";
+inline constexpr char furnitureName[] = "Furniture_";
 
 void VectorFields(auto& vector, const auto& xml) {
     xml.Attribute("x", vector.x);

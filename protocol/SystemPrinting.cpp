@@ -57,30 +57,39 @@ std::size_t ListBytes(const Record* head) {
     return bytes;
 }
 
+/// A text that NumberText keeps, with the bits of its value. Of constants only, so that the table of them needs no
+/// guard of its first use on each thread.
+struct KeptNumber {
+    std::uint64_t bits = 0;
+    bool filled = false;
+    std::size_t length = 0;
+    std::array<char, sizeof(ValueText::text)> text{};
+};
+
+/// Out of line and called last, so that finding a kept text saves and restores no registers.
+[[gnu::noinline]] std::string_view Keep(KeptNumber& place, std::uint64_t bits, double value) {
+    const ValueText made(value);
+    place.bits = bits;
+    place.filled = true;
+    place.text = made.text;
+    place.length = std::strlen(place.text.data());
+    return {place.text.data(), place.length};
+}
+
 /// The text of the value, as ValueText gives it. Formatting a number to 17 digits costs more than all else in printing
 /// a system, and a building repeats its heights, thicknesses and corners many times over, so the texts of the values
 /// met last are kept, one for each of 256 places that the value's bits choose, with their lengths. The text is good
 /// until the next call, and ends in a NUL.
 std::string_view NumberText(double value) {
-    struct Kept {
-        std::uint64_t bits = 0;
-        bool filled = false;
-        std::size_t length = 0;
-        ValueText text{0};
-    };
     // The top bits of the value's bits times 2^64 over the golden ratio spread neighbouring values over the places.
     constexpr int placeBits = 8;
     constexpr std::uint64_t spreading = 0x9e3779b97f4a7c15U;
-    thread_local std::array<Kept, std::size_t{1} << placeBits> kept;
+    thread_local std::array<KeptNumber, std::size_t{1} << placeBits> kept;
     const auto bits = std::bit_cast<std::uint64_t>(value);
-    Kept& place = kept[(bits * spreading) >> (64 - placeBits)];
-    if (!place.filled || place.bits != bits) {
-        place.bits = bits;
-        place.filled = true;
-        place.text = ValueText(value);
-        place.length = std::strlen(place.text.c_str());
-    }
-    return {place.text.c_str(), place.length};
+    KeptNumber& place = kept[(bits * spreading) >> (64 - placeBits)];
+    if (place.filled && place.bits == bits) [[likely]]
+        return {place.text.data(), place.length};
+    return Keep(place, bits, value);
 }
 
 enum class Pass { Attributes, Children };

@@ -53,16 +53,17 @@ public:
             medium = eMedium(id);
         }
     }
-    void Embedded(const char* name, e_Vector_& vector) const {
-        if (Element* child = m_element->FirstChildElement(name)) {
+    template <std::size_t size>
+    void Embedded(const char (&name)[size], e_Vector_& vector) const {
+        if (Element* child = GetFirstChild(m_element, name)) {
             DeleteList(std::exchange(vector.next, nullptr));
             ListFromXML(m_owner, &vector, name, child);
         }
     }
-    template <typename Record>
-    void List(const char* name, Record*& head) const {
+    template <std::size_t size, typename Record>
+    void List(const char (&name)[size], Record*& head) const {
         DeleteList(std::exchange(head, nullptr));
-        if (Element* child = m_element->FirstChildElement(name)) {
+        if (Element* child = GetFirstChild(m_element, name)) {
             ListFromXML(m_owner, NewPiece(&head, nullptr), name, child);
         }
     }
@@ -195,6 +196,10 @@ template bool ObjFromXML(e_System_*, e_AccessPoint_*, const PlainElement*, const
 template bool ObjFromXML(e_System_*, e_SamplePoint_*, const PlainElement*, const char*);
 template bool ObjFromXML(e_System_*, e_Furniture_*, const PlainElement*, const char*);
 template bool ObjFromXML(e_System_*, e_System_*, const PlainElement*, const char*);
+
+XMLElement* GetFirstChild(XMLElement* element, const char* name) {
+    return element->FirstChildElement(name);
+}
 
 bool SystemFromFile(e_System_* system, const char* path) {
     if (!system || !path) {

@@ -28,9 +28,16 @@ void PrintSystem(const e_System_& system, PlainPrinter& printer, const char* nam
 template <typename Record, typename Element>
 bool ObjFromXML(e_System_* owner, Record* record, Element* element, const char* unused = nullptr);
 
-inline const PlainElement* GetSibling(const PlainElement* element, const char* name) {
-    return element->NextSiblingElement(name);
+// Of a plain element, by a literal name only, which is compared as a whole; of TinyXML-2's, by any.
+template <std::size_t size>
+const PlainElement* GetSibling(const PlainElement* element, const char (&name)[size]) {
+    return element->NextSiblingNamed(name);
 }
+template <std::size_t size>
+const PlainElement* GetFirstChild(const PlainElement* element, const char (&name)[size]) {
+    return element->FirstChildNamed(name);
+}
+tinyxml2::XMLElement* GetFirstChild(tinyxml2::XMLElement* element, const char* name);
 
 /// False when the file can't be loaded or has no root element.
 [[nodiscard]] bool SystemFromFile(e_System_* system, const char* path);
@@ -53,8 +60,9 @@ void linkedListToXML(const Record* head, tinyxml2::XMLElement* parent) {
 }
 
 /// Reads `element` into `first`, and each following sibling called `name` into a new record at the end of its chain.
-template <typename Record, typename Element>
-void ListFromXML(e_System_* owner, Record* first, const char* name, Element* element) {
+/// The name is a literal where the element is a plain one.
+template <typename Record, typename Element, typename Name>
+void ListFromXML(e_System_* owner, Record* first, const Name& name, Element* element) {
     ObjFromXML(owner, first, element);
     ListAppender<Record> list(first->next);
     while ((element = GetSibling(element, name))) {

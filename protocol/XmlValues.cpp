@@ -166,9 +166,16 @@ bool ReadValue(const char* attribute, int& value) {
 
 bool ReadValue(const char* attribute, bool& value) {
     // Neither word reads as an integer, so the order of the two tests changes no result; the words, which our writers
-    // send, are the cheaper test.
-    const bool isTrue = attribute && std::strcmp(attribute, "true") == 0;
-    if (isTrue || (attribute && std::strcmp(attribute, "false") == 0)) {
+    // send, are the cheaper test, a character at a time, which never reads past the end of a shorter text.
+    const auto is = [attribute](std::string_view word) {
+        for (std::size_t at = 0; at < word.size(); ++at) {
+            if (attribute[at] != word[at])
+                return false;
+        }
+        return attribute[word.size()] == '\0';
+    };
+    const bool isTrue = attribute && is("true");
+    if (isTrue || (attribute && is("false"))) {
         value = isTrue;
         return true;
     }

@@ -127,6 +127,8 @@ TEST(XmlValues, FlagsAndIntegersReadAsWordsOrNumbersWhateverTheirForm) {
         {"truex", std::nullopt, std::nullopt},
         {"True", std::nullopt, std::nullopt},
         {"fals", std::nullopt, std::nullopt},
+        {"tru", std::nullopt, std::nullopt},
+        {"falsex", std::nullopt, std::nullopt},
         {"2147483647", 2147483647, true},
         {"99999999999", std::numeric_limits<int>::max(), true},
         {"-99999999999", std::numeric_limits<int>::min(), true},

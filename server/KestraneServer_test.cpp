@@ -676,10 +676,10 @@ TEST(KestraneServerProgram, GivesTheMemoryOfALargeRequestBackOnceItIsAnswered) {
         GTEST_SKIP() << "a sanitizer keeps its own heap";
     RunningServer server;
     Peer peer(server);
-    // A question for the version, with three million items that the server reads and has no use for: 70 MB of text,
-    // and some ten times that while it is read.
+    // A question for the version, with four million items that the server reads and has no use for: 100 MB of text,
+    // and some six times that while it is read.
     std::string question = R"(<libKestraneMessage type="5" msg="14" string=""><stringList>)";
-    for (int item = 0; item < 3'000'000; ++item)
+    for (int item = 0; item < 4'000'000; ++item)
         question += R"(<string val="abcdefgh"/>)";
     question += "</stringList></libKestraneMessage>";
     peer.Send(Framed(question));

@@ -179,8 +179,7 @@ bool LibServer::ReceiveMessage() {
         bool processed = false;
         {
             ClientServerMessage message;
-            message.FromString(text);
-            std::string().swap(text);
+            message.FromString(std::move(text));
             processed = ProcessMessage(message);
         }
         GiveBackMemory();

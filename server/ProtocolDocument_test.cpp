@@ -2,13 +2,16 @@
 
 #include "protocol/ClientServerMessage.h"
 #include "protocol/FrameConnection.h"
+#include "protocol/SystemXml.h"
 #include "tests/support/RunningServer.h"
 #include "tests/support/SampleSystems.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml2.h>
 
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <regex>
 #include <tuple>
 
@@ -164,6 +167,68 @@ TEST(ProtocolDocument, TheWorkedExchangeHappensByteForByte) {
     while (connection.Receive(text, 10s) == FrameConnection::Received::Frame) {
     }
     EXPECT_EQ(server.WaitForExit(), 0) << server.Output();
+}
+
+/// A system's message as a document of it prints, the plain way that the writers of both ends must match.
+std::string DocumentTextOf(eMsg code, const e_System_& system) {
+    tinyxml2::XMLDocument document;
+    tinyxml2::XMLElement* root = NewRoot(document, "libKestraneMessage");
+    WriteAttribute(root, "type", MSGTYPE_CONTROL);
+    WriteAttribute(root, "msg", code);
+    WriteAttribute(root, "string", std::string());
+    ObjToXML(&system, GetNewElement(root, "System_"));
+    return DocumentText(document);
+}
+
+TEST(ProtocolDocument, SystemsAndTheirResultsAreWrittenAndReadAsTheirDocumentsHaveThem) {
+    // Offices of a few rooms and of a thousand walls, as the planner sends them and as a server on one thread and on
+    // several answers them: each text is the one that the document of the same records prints, and reads, in place
+    // or through TinyXML-2, into records that print it again.
+    const auto readsBack = [](const std::string& text, eMsg code) {
+        ClientServerMessage inPlace;
+        ClientServerMessage throughDocument;
+        if (!inPlace.FromString(std::string(text)) || !throughDocument.FromDocument(text))
+            return ::testing::AssertionFailure() << "not read";
+        const SystemPtr read = inPlace.TakeSystem();
+        const SystemPtr readByDocument = throughDocument.TakeSystem();
+        if (!read || !readByDocument || DocumentTextOf(code, *read) != text ||
+            DocumentTextOf(code, *readByDocument) != text)
+            return ::testing::AssertionFailure() << "read otherwise";
+        return ::testing::AssertionSuccess();
+    };
+    for (const auto& [columns, rows] : {std::pair{3, 2}, {10, 6}, {32, 20}}) {
+        SystemPtr sent = OfficeFloor(columns, rows, 10);
+        const std::string document = DocumentTextOf(MSG_SYSTEM, *sent);
+        ClientServerMessage request(MSGTYPE_CONTROL, MSG_SYSTEM);
+        request.SetMsg(sent.release());
+        std::string text;
+        ASSERT_TRUE(request.ToString(text));
+        EXPECT_EQ(text, document) << columns << " x " << rows;
+        EXPECT_TRUE(readsBack(text, MSG_SYSTEM)) << columns << " x " << rows;
+
+        for (const char* threads : {"-t1", "-t8"}) {
+            RunningServer server({threads});
+            std::optional<FrameConnection> connection;
+            server.Await([&](int port) {
+                OpenedSocket opened = ConnectToLoopback(port);
+                if (!opened.socket)
+                    return false;
+                connection.emplace(std::move(opened.socket));
+                return true;
+            });
+            ASSERT_TRUE(connection);
+            ASSERT_EQ(connection->Send(text), FrameConnection::Sent::Whole);
+            std::string answer;
+            ClientServerMessage message;
+            do {
+                ASSERT_EQ(connection->Receive(answer, 2min), FrameConnection::Received::Frame);
+                message.Reset();
+                ASSERT_TRUE(message.FromString(answer));
+            } while (!message.TestMsg(MSG_RESULTSYSTEM) && !message.TestMsg(MSG_UPDATEFAILED));
+            ASSERT_TRUE(message.TestMsg(MSG_RESULTSYSTEM)) << columns << " x " << rows << " " << threads;
+            EXPECT_TRUE(readsBack(answer, MSG_RESULTSYSTEM)) << columns << " x " << rows << " " << threads;
+        }
+    }
 }
 
 } // namespace
