@@ -35,6 +35,10 @@ Array& Layout::EnsureArray() {
 }
 
 bool Layout::buildTransformations() {
+    return Build(TranslationMatrix::Rebuild);
+}
+
+bool Layout::Build(TranslationMatrix translationMatrix) {
     localTransformation.Initialize();
     if (rotation) {
         rotation->coord.Transformed(false);
@@ -43,7 +47,8 @@ bool Layout::buildTransformations() {
         localTransformation.Add(*rotation);
     }
     if (translation) {
-        translation->buildTrans();
+        if (translationMatrix == TranslationMatrix::Rebuild)
+            translation->buildTrans();
         localTransformation.Add(*translation);
     }
     const MatrixTemplate<double>& local = localTransformation.transMatrix;
@@ -62,7 +67,8 @@ bool Layout::setToCentre(const Coordinates& centre) {
         translation->Set(centre);
     else
         translation = CreateChild<Translation>(centre);
-    return buildTransformations();
+    // Setting the offset, as making the translation, has just built its matrix from it.
+    return Build(TranslationMatrix::Current);
 }
 
 bool Layout::SetSize(double halfLength) {

@@ -57,6 +57,10 @@ protected:
     void ChildrenRemoved() override;
 
 private:
+    /// Whether the translation's matrix is built anew from its offset, or is current: built since the offset, the
+    /// speed or the time last changed.
+    enum class TranslationMatrix { Rebuild, Current };
+    bool Build(TranslationMatrix translationMatrix);
     Translation& EnsureTranslation();
     Rotation& EnsureRotation(const VectorQUICK& axis);
     Array& EnsureArray();

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -258,6 +259,70 @@ TEST_F(PlacedTree, ALoadedSpeedMovesTheLayoutWithTime) {
     EXPECT_TRUE(Holds(loaded->GetGlobalTransformation()->TransformPoint({1, 0, 0}), {1, 0, 2}));
     root.RemoveChild(loaded, true);
     EXPECT_TRUE(Layout::movingLayouts().empty());
+}
+
+// Setting a centre builds the placement without building the translation's matrix a second time; building everything
+// again from the parts afterwards must leave every bit as it was, for a new and for an existing translation, with a
+// rotation or without, under a parent that is turned or not, for a growing offset, and for values at the edges.
+TEST(Layout, SettingACentreGivesTheBitsThatBuildingFromThePartsGives) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const Coordinates centres[] = {Coordinates(1.5, -2.25, 0.75), Coordinates(1.0 / 3, 1e308, -1e-308),
+                                   Coordinates(-0.0, 0.0, -0.0), Coordinates(inf, 1, std::nan(""))};
+    struct Case {
+        const char* what;
+        bool rotated;
+        bool parentTurned;
+        double speed;
+    };
+    const Case cases[] = {{"translated", false, false, 0},
+                          {"rotated", true, false, 0},
+                          {"under a turned parent", false, true, 0},
+                          {"rotated under a turned parent", true, true, 0},
+                          {"growing", true, true, 2}};
+    using Matrix16 = std::array<std::uint64_t, 16>;
+    const auto bitsOf = [](const MatrixTemplate<double>& matrix) {
+        Matrix16 bits{};
+        const double* values = matrix.getData(true);
+        for (std::size_t i = 0; i < bits.size(); ++i)
+            bits[i] = std::bit_cast<std::uint64_t>(values[i]);
+        return bits;
+    };
+    for (const Case& test : cases) {
+        SimObject::SetTime(test.speed == 0 ? 0.0 : 0.5);
+        PlacedObject root;
+        root.Initialize();
+        root.GetLayout()->setToCentre(Coordinates(0, 0, 2));
+        if (test.parentTurned) {
+            root.GetLayout()->ReceiveAction("rotate", {}, -1);
+            root.GetLayout()->rotation->SetStartAngle(30);
+        }
+        auto* object = root.CreateChild<PlacedObject>();
+        Layout& layout = *object->GetLayout();
+        if (test.rotated) {
+            layout.ReceiveAction("rotate", {}, -1);
+            layout.rotation->SetStartAngle(-75);
+        }
+        for (const Coordinates& centre : centres) {
+            for (const bool existing : {false, true}) {
+                if (!existing && layout.translation)
+                    layout.RemoveChild(std::exchange(layout.translation, nullptr), true);
+                layout.setToCentre(centre);
+                ASSERT_NE(layout.translation, nullptr);
+                if (test.speed != 0 && layout.translation->speed == 0) {
+                    layout.translation->speed = test.speed;
+                    layout.setToCentre(centre);
+                }
+                const Matrix16 local = bitsOf(layout.localTransformation.transMatrix);
+                const Matrix16 global = bitsOf(layout.globalTransformation.transMatrix);
+                const Matrix16 translation = bitsOf(layout.translation->transMatrix);
+                layout.buildTransformations();
+                EXPECT_EQ(bitsOf(layout.translation->transMatrix), translation) << test.what << " " << existing;
+                EXPECT_EQ(bitsOf(layout.localTransformation.transMatrix), local) << test.what << " " << existing;
+                EXPECT_EQ(bitsOf(layout.globalTransformation.transMatrix), global) << test.what << " " << existing;
+            }
+        }
+        SimObject::SetTime(0);
+    }
 }
 
 TEST(Layout, AnElementThatRebuildsWhileItIsWalkedSurvives) {
