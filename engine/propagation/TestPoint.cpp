@@ -15,10 +15,13 @@ void MarkPathSuccessful(Ray* ray) {
 
 } // namespace
 
-TestPoint::TestPoint() : Component("TestPoint") {
+TestPoint::TestPoint(std::size_t expectedChildren) : Component("TestPoint") {
     hasLayout = true;
     renderWithParent = true;
     showInDataTree = false;
+    constexpr std::size_t centreChild = 1;
+    if (expectedChildren > 0)
+        ReserveChildren(centreChild + expectedChildren);
     centrePoint.SetName("centrePoint");
     AddMemberChild(centrePoint);
     centrePoint.Initialize();

@@ -21,7 +21,9 @@ class FirstSegments;
 /// The caught rays belong to their beams: once those are deleted, only ClearRays may touch them.
 class TestPoint : public Component, public Lockable {
 public:
-    TestPoint();
+    /// With room for this many children besides its centre, for a maker that knows how many it is about to add:
+    /// the list of children then takes its room once, rather than for the centre and again for the rest.
+    explicit TestPoint(std::size_t expectedChildren = 0);
     TestPoint(const TestPoint&) = delete;
 
     /// Every test point, oldest first.

@@ -121,11 +121,12 @@ int OpticElement::NewTestPoint(const Coordinates* position) {
     static constexpr ParameterSetting power[] = {{PN_RXPWR, NUM_SIGNED100_MINUS_20, PU_DB}};
     static constexpr eParamName passed[] = {PN_RXSIZ, PN_GAINRX};
 
-    // Reserved before the point is initialised, which gives it its layout as a child: one more place, so that the
-    // list of children grows once and not at the layout and again at the parameters.
+    // Reserved as the point is made, before it is initialised, which gives it its layout as a child: one more place,
+    // so that the list of children grows once and not at the centre, at the layout and again at the parameters.
     constexpr std::size_t layoutChild = 1;
-    auto made = std::make_unique<TestPoint>();
-    made->ExpectParameters(std::size(path) + std::size(power) + std::size(passed) + layoutChild);
+    constexpr std::size_t expected = std::size(path) + std::size(power) + std::size(passed) + layoutChild;
+    auto made = std::make_unique<TestPoint>(expected);
+    made->ExpectParameters(expected);
     // Placed just below, which builds its placement anew.
     made->placedByMaker = true;
     TestPoint& point = *testPoints.emplace_back(AddChild(std::move(made)));
