@@ -75,12 +75,13 @@ bool SimObject::InitializeReserved(int reservedId) {
     if (m_extras)
         m_extras->boundElement = nullptr;
     TakeId(reservedId);
+    const bool placedNext = std::exchange(placedByMaker, false);
     if (DefersLayout()) {
         // The place in the numbering that the layout would have taken now.
         if (m_layoutId == noId)
             m_layoutId = ReserveId();
     } else if (hasLayout) {
-        if (std::exchange(placedByMaker, false))
+        if (placedNext)
             PrepareLayoutForPlacing();
         else
             UpdateLayout();

@@ -37,6 +37,30 @@ TEST(SimObject, AnswersToEveryIdItTookUntilItIsDestroyed) {
     EXPECT_EQ(SimObject::GetObjectGlobally(second), nullptr);
 }
 
+// The mark of a maker that places the object next lasts for one initialisation, whether or not it makes a layout then:
+// left over, it would keep a later initialisation from joining the layout to its parent's.
+TEST(SimObject, AnInitialisationClearsTheMakersMarkWithAndWithoutALayout) {
+    class Placed : public SimObject {
+    public:
+        explicit Placed(bool onDemand) {
+            hasLayout = true;
+            layoutOnDemand = onDemand;
+        }
+    };
+    const auto cleared = [](SimObject& object) {
+        object.placedByMaker = true;
+        object.Initialize();
+        return !object.placedByMaker;
+    };
+    SimObject unplaced;
+    EXPECT_TRUE(cleared(unplaced));
+    Placed deferred(true);
+    EXPECT_TRUE(cleared(deferred));
+    Placed placed(false);
+    EXPECT_TRUE(cleared(placed));
+    EXPECT_NE(placed.GetLayout(), nullptr);
+}
+
 TEST(SimObject, AChildHasOneOwner) {
     SimObject root, other;
     SimObject* child = AddNamed(root, "child");
