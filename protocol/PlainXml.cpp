@@ -137,8 +137,11 @@ bool PlainDocument::ParseText() {
     m_nameEnds = std::make_unique_for_overwrite<char[]>(counts.elements);
     if (Read())
         return true;
-    m_elements.clear();
-    m_attributes.clear();
+    // A text that is not plain goes on to the document reader, and what was parsed of it need not stay beside that
+    // reader's tree: a large frame declined near its end leaves some 40 bytes an element.
+    std::vector<PlainElement>().swap(m_elements);
+    std::vector<PlainAttribute>().swap(m_attributes);
+    m_nameEnds.reset();
     return false;
 }
 
