@@ -50,26 +50,17 @@ struct Made {
     std::uint8_t seed;
 };
 
+template <std::size_t bytes>
+std::unique_ptr<SimObject> MakeSized(std::uint8_t seed) {
+    return std::make_unique<Sized<bytes>>(seed);
+}
+
 /// Objects of sizes that fall in the same block size, in neighbouring ones and past the largest that is pooled.
+constexpr std::array makers = {MakeSized<1>,   MakeSized<8>,    MakeSized<9>,    MakeSized<24>,
+                               MakeSized<200>, MakeSized<1000>, MakeSized<3900>, MakeSized<6000>};
+
 Made Make(std::size_t kind, std::uint8_t seed) {
-    switch (kind % 8) {
-    case 0:
-        return {std::make_unique<Sized<1>>(seed), seed};
-    case 1:
-        return {std::make_unique<Sized<8>>(seed), seed};
-    case 2:
-        return {std::make_unique<Sized<9>>(seed), seed};
-    case 3:
-        return {std::make_unique<Sized<24>>(seed), seed};
-    case 4:
-        return {std::make_unique<Sized<200>>(seed), seed};
-    case 5:
-        return {std::make_unique<Sized<1000>>(seed), seed};
-    case 6:
-        return {std::make_unique<Sized<3900>>(seed), seed};
-    default:
-        return {std::make_unique<Sized<6000>>(seed), seed};
-    }
+    return {makers[kind % makers.size()](seed), seed};
 }
 
 bool Holds(const Made& made) {
