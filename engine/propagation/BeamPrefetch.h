@@ -6,30 +6,8 @@
 #include <span>
 
 /// A turn walks more rays than the caches hold, in beams of a few that lie all over memory. Called before each beam
-/// with the ids of those after it, this has the third next beam on its way, the ray table of the second and the rays
-/// of the next. Inline in each loop over beams, for it runs once a beam.
-[[gnu::always_inline]] inline void PrefetchBeams(std::span<const int> upcoming) {
-    constexpr std::size_t raysAhead = 16;
-    if (upcoming.empty())
-        return;
-    if (upcoming.size() > 2) {
-        if (const BeamQUICK* beam = GETBEAM(upcoming[2]))
-            PrefetchBytes(beam, sizeof(BeamQUICK));
-    }
-    if (upcoming.size() > 1) {
-        if (const BeamQUICK* beam = GETBEAM(upcoming[1]); beam && beam->GetRaysCount() > 0)
-            __builtin_prefetch(&*beam->RaysBeginIt());
-    }
-    if (const BeamQUICK* beam = GETBEAM(upcoming[0])) {
-        const RayTable& rays = *beam->GetRaysp();
-        const auto end = rays.begin() + static_cast<std::ptrdiff_t>(std::min(rays.size(), raysAhead));
-        for (auto entry = rays.begin(); entry != end; ++entry)
-            PrefetchBytes(entry->second, sizeof(Ray));
-    }
-}
-
-/// PrefetchBeams for a loop that has looked the beams up already, each once as it comes within three of the current
-/// one: the next three beams, or null for those that are not there.
+/// with the next three beams, or null for those that are not there, this has the third on its way, the ray table of
+/// the second and the rays of the next. Inline in each loop over beams, for it runs once a beam.
 [[gnu::always_inline]] inline void PrefetchBeams(const BeamQUICK* next, const BeamQUICK* second,
                                                  const BeamQUICK* third) {
     constexpr std::size_t raysAhead = 16;
@@ -43,4 +21,10 @@
         for (auto entry = rays.begin(); entry != end; ++entry)
             PrefetchBytes(entry->second, sizeof(Ray));
     }
+}
+
+/// The same for a loop over the ids of the beams after the current one.
+[[gnu::always_inline]] inline void PrefetchBeams(std::span<const int> upcoming) {
+    const auto beamAt = [&](std::size_t place) { return place < upcoming.size() ? GETBEAM(upcoming[place]) : nullptr; };
+    PrefetchBeams(beamAt(0), beamAt(1), beamAt(2));
 }
