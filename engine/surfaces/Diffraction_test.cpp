@@ -45,7 +45,7 @@ TEST_F(DiffractionTest, ANearMissNamesTheEdgeAndTheFace) {
     EXPECT_TRUE(Misses(1, 24).empty());
     EXPECT_TRUE(Misses(1, 30, 0.1).empty());
     EXPECT_TRUE(Misses(1, 30, -0.8).empty());
-    m_triangle.setDiffEdge(false, true, true);
+    m_triangle.diffractEdges = {false, true, true};
     EXPECT_TRUE(Misses().empty());
     m_triangle = {m_face.GetSimObjectID(), {0, 0, 0}, {10, 0, 0}, {10, 0, 0}};
     EXPECT_TRUE(Misses().empty());

@@ -232,11 +232,12 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
                 moved = interface->TransmitDiffracted() || moved;
             }
         };
+        // Whether a waiting beam's rays begin before a position: the waiting beams are in the order of their rays.
+        const auto begins = [](const WaitingBeam& beam, std::size_t position) { return beam.firstRay < position; };
         // Every ray of the beams that begin at a position from `first` to `end` joins the beam that continues it; what
         // a stop request left without a beam goes.
         const auto fillShare = [&](std::size_t first, std::size_t end) {
             const RayBatch batch;
-            const auto begins = [](const WaitingBeam& beam, std::size_t position) { return beam.firstRay < position; };
             const auto from = std::lower_bound(waiting.begin(), waiting.end(), first, begins);
             const auto to = std::lower_bound(from, waiting.end(), end, begins);
             for (const WaitingBeam& beam : std::span(from, to)) {
@@ -284,9 +285,6 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
                 filled = true;
                 // A share's beams can take their rays once they are opened, and those of the first shares are opened
                 // while the threads make the rays of the last: the threads fill them meanwhile.
-                const auto begins = [](const WaitingBeam& beam, std::size_t position) {
-                    return beam.firstRay < position;
-                };
                 MakeOpenAndFill(
                     pool, raysBefore(), shareCount, continueShare, openMade, fillShare,
                     [&](std::size_t end) {

@@ -40,11 +40,6 @@ MeshElement::MeshElement(int owner, const Vec3& point1, const Vec3& point2, cons
                               Dot(centroid - point3, centroid - point3)}))),
       ownerId(owner) {}
 
-bool MeshElement::setDiffEdge(bool first, bool second, bool third) {
-    diffractEdges = {first, second, third};
-    return true;
-}
-
 double MeshElement::distLineClosestToLine(const Vec3& origin, const Vec3& direction, const Vec3& edgeStart,
                                           const Vec3& edgeDirection) {
     const Vec3 w = origin - edgeStart;

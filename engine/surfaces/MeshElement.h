@@ -47,7 +47,6 @@ public:
     MeshElement(int owner, const Vec3& point1, const Vec3& point2, const Vec3& point3);
 
     /// Which of the edges from corner 1 to 2, 2 to 3 and 3 to 1 diffract; at first all.
-    bool setDiffEdge(bool first, bool second, bool third);
 
     Vec3 getPoint1() const { return firstPoint; }
     Vec3 getPoint2() const { return firstPoint + edge1; }

@@ -62,7 +62,7 @@ double FresnelReflectance(double sinGrazing, double relativePermittivity) {
 std::unique_ptr<Ray> StartContinuation(Ray& incident, const Vec3& origin, const Vec3& direction, int interfaceId) {
     // The phase distance and the volume of a fresh segment, until the caller sets them.
     return std::unique_ptr<Ray>(
-        new Ray(incident, origin.AsPoint(), direction.AsPoint(), interfaceId, -1, -1, Ray::Turn::Unsaid));
+        new Ray(incident, origin.AsPoint(), direction.AsPoint(), interfaceId, -1, SimObject::noId, Ray::Turn::Unsaid));
 }
 
 RayContinuation::RayContinuation(Interface& interface, Volume* nearVolume, Volume* farVolume, double wavelength,
