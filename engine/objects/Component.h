@@ -32,7 +32,7 @@ public:
     /// Its own, ordered by name; inherited ones are not among them.
     std::span<Parameter* const> GetParameters() const { return parList.All(); }
     /// From the scene's small blocks, as the table of parameters is: every component of a scene has a few.
-    using ParameterList = std::vector<Parameter*, ObjectMemory::Allocator<Parameter*>>;
+    using ParameterList = ObjectMemory::Vector<Parameter*>;
     const ParameterList* GetQuickParameters() const { return &quickParameterList; }
 
     // Adding and removing

@@ -46,7 +46,7 @@ struct Component::Heritage {
     using Lending = std::pair<eParamName, std::shared_ptr<LentValue>>;
     /// A component that inherits has one, made with it, as it has its parameters: from the same blocks.
     template <class T>
-    using List = std::vector<T, ObjectMemory::Allocator<T>>;
+    using List = ObjectMemory::Vector<T>;
     using LentList = List<Lent>;
     using LendingList = List<Lending>;
 

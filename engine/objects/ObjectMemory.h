@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <new>
+#include <vector>
 
 /// Room for the small pieces of a scene, which are made by the thousand one after another as a system is read and all
 /// destroyed together: blocks of each multiple of the heap's alignment, handed out and taken back under the cheapest
@@ -36,5 +37,9 @@ struct Allocator {
         return true;
     }
 };
+
+/// A list whose room comes from here.
+template <class T>
+using Vector = std::vector<T, Allocator<T>>;
 
 } // namespace ObjectMemory

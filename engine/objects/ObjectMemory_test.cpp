@@ -161,7 +161,7 @@ TEST(ObjectMemory, ThreadsMakeAndDestroyObjectsAtOnce) {
 TEST(ObjectMemory, ListsKeepTheirEntriesAsTheyGrowBesideOthers) {
     using Entry = std::pair<int, std::shared_ptr<int>>;
     std::mt19937 random(3);
-    std::vector<std::vector<Entry, ObjectMemory::Allocator<Entry>>> lists(300);
+    std::vector<ObjectMemory::Vector<Entry>> lists(300);
     std::vector<std::vector<Entry>> plain(lists.size());
     for (int step = 0; step < 20000; ++step) {
         const std::size_t list = std::uniform_int_distribution<std::size_t>(0, lists.size() - 1)(random);

@@ -62,7 +62,7 @@ private:
     std::array<std::uint64_t, words> m_present = {};
     std::array<std::uint16_t, words> m_namesBelowWord = {}; ///< Bits set in the words before each.
     // From the scene's small blocks, as its components are. Per name present, where its run in m_parameters ends.
-    std::vector<std::uint32_t, ObjectMemory::Allocator<std::uint32_t>> m_ends;
-    std::vector<Parameter*, ObjectMemory::Allocator<Parameter*>> m_parameters;
+    ObjectMemory::Vector<std::uint32_t> m_ends;
+    ObjectMemory::Vector<Parameter*> m_parameters;
     std::uint64_t m_revision = 0;
 };
