@@ -1,7 +1,8 @@
 #pragma once
 
+#include "engine/base/BlockAllocator.h"
+
 #include <cstddef>
-#include <new>
 #include <vector>
 
 /// Room for the small pieces of a scene, which are made by the thousand one after another as a system is read and all
@@ -17,26 +18,7 @@ void Give(void* block, std::size_t bytes) noexcept;
 
 /// For a container of such pieces: each block that it holds comes from here.
 template <class T>
-struct Allocator {
-    using value_type = T;
-
-    Allocator() = default;
-    template <class U>
-    Allocator(const Allocator<U>&) {}
-
-    T* allocate(std::size_t count) {
-        static_assert(alignof(T) <= alignof(std::max_align_t));
-        if (count > static_cast<std::size_t>(-1) / sizeof(T))
-            throw std::bad_array_new_length();
-        return static_cast<T*>(Take(count * sizeof(T)));
-    }
-    void deallocate(T* block, std::size_t count) noexcept { Give(block, count * sizeof(T)); }
-
-    template <class U>
-    bool operator==(const Allocator<U>&) const {
-        return true;
-    }
-};
+using Allocator = BlockAllocator<T, &Take, &Give>;
 
 /// A list whose room comes from here.
 template <class T>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/BlockAllocator.h"
+
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -116,23 +118,4 @@ inline void Give(void* block, std::size_t bytes) noexcept {
 
 /// For the containers of a beam: `std::vector<Ray*, BeamAllocator<Ray*>>`.
 template <typename T>
-struct BeamAllocator {
-    using value_type = T;
-
-    BeamAllocator() = default;
-    template <typename U>
-    BeamAllocator(const BeamAllocator<U>&) noexcept {}
-
-    T* allocate(std::size_t count) {
-        static_assert(alignof(T) <= alignof(std::max_align_t));
-        if (count > static_cast<std::size_t>(-1) / sizeof(T))
-            throw std::bad_array_new_length();
-        return static_cast<T*>(BeamMemory::Take(count * sizeof(T)));
-    }
-    void deallocate(T* block, std::size_t count) noexcept { BeamMemory::Give(block, count * sizeof(T)); }
-
-    template <typename U>
-    bool operator==(const BeamAllocator<U>&) const noexcept {
-        return true;
-    }
-};
+using BeamAllocator = BlockAllocator<T, &BeamMemory::Take, &BeamMemory::Give>;
