@@ -151,6 +151,9 @@ bool Interface::ReceiveTriRays(const TriRayList& triRays) {
 }
 
 bool Interface::TransmitRadiation() {
+    // Most walls of a large floor have no beam waiting in a given step: the lists below are not worth making for them.
+    if (m_beamsSent >= beamIds.size())
+        return TransmitDiffracted();
     bool moved = false;
     ContinuedRays rays;
     ContinuedRays testRays;
