@@ -177,17 +177,31 @@ void SimEvaluation::TransmitSourcesToVolumes() {
         return;
     }
     // The sources' volumes search first, and the threads have nothing else to do yet: the sources' rays, which touch
-    // no mesh and no index, are made while the volumes' trees are built. A thread woken for the purpose works a good
-    // deal slower than this one, whose caches hold the scene, and may wait for a processor on a busy machine; so this
-    // thread takes the first tree, the longer job, and then whatever no other thread has come for. Small trees are
-    // built by the first search, as the time that the others could save is then less than a late thread can lose.
-    const std::size_t jobs = due.size() + 1;
-    pool->ForShares(jobs, jobs, [&](std::size_t, std::size_t, std::size_t job) {
-        if (job < due.size())
-            due[job]->BuildIndexTree();
-        else
+    // no mesh and no index, are made while the roots of the volumes' trees are laid out, and then the subtrees below
+    // the roots are built at once. A thread woken for the purpose works a good deal slower than this one, whose caches
+    // hold the scene, and may wait for a processor on a busy machine; so this thread takes the roots, which read the
+    // meshes, and then whatever no other thread has come for. Small trees are built by the first search, as the time
+    // that the others could save is then less than a late thread can lose.
+    std::vector<TriangleTree::Building> trees;
+    trees.reserve(due.size());
+    pool->ForShares(2, 2, [&](std::size_t, std::size_t, std::size_t job) {
+        if (job == 0) {
+            for (Volume* volume : due)
+                trees.push_back(volume->StartIndexTree());
+        } else {
             RunStage(&SimulationData::TransmitSourceToVolume);
+        }
     });
+    std::vector<std::pair<std::size_t, std::size_t>> parts; // the tree and the part
+    for (std::size_t tree = 0; tree < trees.size(); ++tree) {
+        for (std::size_t part = 0; part < trees[tree].PartCount(); ++part)
+            parts.emplace_back(tree, part);
+    }
+    pool->ForShares(parts.size(), parts.size(), [&](std::size_t, std::size_t, std::size_t job) {
+        trees[parts[job].first].BuildPart(parts[job].second);
+    });
+    for (std::size_t tree = 0; tree < trees.size(); ++tree)
+        due[tree]->FinishIndexTree(trees[tree]);
 }
 
 void SimEvaluation::Propagate(Volume* openSpace) {

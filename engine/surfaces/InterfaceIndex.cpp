@@ -73,6 +73,20 @@ bool InterfaceIndex::RefreshAllButTree(std::span<Interface* const> interfaces) {
 }
 
 void InterfaceIndex::BuildTree() {
+    m_tree = TriangleTree(GatherTriangles());
+    m_treeDue = false;
+}
+
+TriangleTree::Building InterfaceIndex::StartTree() {
+    return TriangleTree::Building(GatherTriangles());
+}
+
+void InterfaceIndex::FinishTree(TriangleTree::Building& tree) {
+    m_tree = tree.Finish();
+    m_treeDue = false;
+}
+
+std::vector<Triangle> InterfaceIndex::GatherTriangles() {
     m_faces.clear();
     m_analytic.clear();
     m_hasMeshes = false;
@@ -103,8 +117,7 @@ void InterfaceIndex::BuildTree() {
         }
     }
     m_noAnalytic = m_analytic.empty();
-    m_tree = TriangleTree(triangles);
-    m_treeDue = false;
+    return triangles;
 }
 
 InterfaceHit InterfaceIndex::Nearest(Ray& ray) {

@@ -46,6 +46,10 @@ public:
     /// changes a mesh or uses the index meanwhile. Until the tree is built, the next Refresh builds it.
     [[nodiscard]] bool RefreshAllButTree(std::span<Interface* const> interfaces);
     void BuildTree();
+    /// BuildTree in steps, so that the parts of the tree can be built on several threads: StartTree, then every part
+    /// of what it returns, then FinishTree with it. Until FinishTree, the index is not to be used.
+    TriangleTree::Building StartTree();
+    void FinishTree(TriangleTree::Building& tree);
 
     InterfaceHit Nearest(Ray& ray);
 
@@ -96,6 +100,8 @@ private:
         DirXYZ normal;
     };
 
+    /// The triangles of the meshes for the tree, with the faces and the analytic interfaces listed beside them.
+    std::vector<Triangle> GatherTriangles();
     /// Find where the candidates and the analytic surfaces take turns: out of line, so that the common case keeps a
     /// light frame.
     [[gnu::noinline]] Found TakeTurns(Ray& ray, const std::vector<TriangleTree::Hit>& candidates) const;

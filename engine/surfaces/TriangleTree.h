@@ -69,6 +69,11 @@ public:
     /// No triangle may be degenerate.
     explicit TriangleTree(std::span<const Triangle> triangles);
 
+    class Building;
+
+    /// Whether the two trees are laid out alike, node for node and leaf for leaf, to the bit.
+    bool LaidOutAlike(const TriangleTree& other) const;
+
     /// Replaces `hits` by the nearest hit and all within `window` behind it, in the order of the triangles.
     void NearestHits(const Vec3& origin, const Vec3& direction, double window, std::vector<Hit>& hits) const;
     /// The same for a ray's own point and direction, read where they lie instead of being copied first.
@@ -120,8 +125,20 @@ private:
         Box boxes[2];
     };
     struct Bins;
+    /// A child whose subtree is built later, as a part of its own.
+    struct Deferred {
+        std::span<Item> items;
+        std::size_t triangleCount;
+        Box box;
+        int child;
+    };
+    /// Lays out the node of the items and, unless `deferred` takes them, the subtrees of its children.
     int BuildNode(std::span<Item> items, std::size_t triangleCount, const Box& itemsBox, int depth,
-                  std::span<const Triangle> triangles, Bins& bins);
+                  std::span<const Triangle> triangles, Bins& bins, std::vector<Deferred>* deferred = nullptr);
+    /// Whether a child's link, of a count of 0, leads to no node: its box is empty, and no ray meets it.
+    static bool IsEmptyChild(const Node& node, int child) {
+        return node.bounds[0][0][child] > node.bounds[1][0][child];
+    }
     /// By the cheapest cut of any key.
     static Parted Split(std::span<Item> items, int depth, Bins& bins);
 
@@ -132,4 +149,33 @@ private:
     double m_scale = 1.0;
     std::vector<Node> m_nodes;
     std::vector<Leaf> m_leaves;
+};
+
+/// A tree built in parts that can be worked on at the same time: first the root, then the subtree of each of its
+/// children on its own, each in lists of its own, then the parts joined in their order. The joined tree is node for
+/// node and leaf for leaf the tree of one piece, whichever threads built the parts and in whatever order.
+class TriangleTree::Building {
+public:
+    /// Lays out the root. No triangle may be degenerate.
+    explicit Building(std::vector<Triangle> triangles);
+    ~Building();
+    Building(Building&&) noexcept;
+    Building& operator=(Building&&) noexcept;
+
+    std::size_t PartCount() const { return m_parts.size(); }
+    /// Touches only the part's own lists: parts can be built on different threads at once.
+    void BuildPart(std::size_t part);
+    /// Once every part is built.
+    TriangleTree Finish();
+
+private:
+    struct Part {
+        Deferred child;
+        TriangleTree tree;
+    };
+
+    std::vector<Triangle> m_triangles;
+    std::vector<Item> m_items;
+    TriangleTree m_root; ///< The root node, and the leaves of its children that are leaves, in their order.
+    std::vector<Part> m_parts;
 };

@@ -85,8 +85,11 @@ struct TriangleTree::Item {
     static_assert(maxCutBins <= 256, "a bin must fit in a byte");
 };
 
-TriangleTree::TriangleTree(std::span<const Triangle> triangles) {
-    std::vector<Item> items;
+namespace {
+
+/// The items of the triangles, to be sorted into the tree, and the box of the scene; the tree takes its frame.
+template <class Item>
+Box GatherItems(std::span<const Triangle> triangles, std::vector<Item>& items) {
     items.reserve(triangles.size());
     Box scene;
     // The padding is worked out from the corners' box alone, so a triangle whose corners have the same box as those of
@@ -106,6 +109,14 @@ TriangleTree::TriangleTree(std::span<const Triangle> triangles) {
         items.push_back(
             {GatheredBox(box), {centre.x, centre.y, centre.z, box.HalfArea()}, static_cast<int>(position), 1, {}});
     }
+    return scene;
+}
+
+} // namespace
+
+TriangleTree::TriangleTree(std::span<const Triangle> triangles) {
+    std::vector<Item> items;
+    const Box scene = GatherItems(triangles, items);
     if (items.empty())
         return;
     m_middle = scene.Centre();
@@ -114,6 +125,95 @@ TriangleTree::TriangleTree(std::span<const Triangle> triangles) {
     m_leaves.reserve(LeavesFor(items.size()));
     const auto bins = std::make_unique<Bins>();
     BuildNode(items, triangles.size(), scene, 0, triangles, *bins);
+}
+
+bool TriangleTree::LaidOutAlike(const TriangleTree& other) const {
+    const auto sameBits = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const auto sameNode = [&](const Node& a, const Node& b) {
+        static_assert(sizeof(Node) == sizeof(Node::bounds) + sizeof(Node::children), "a node has no padding");
+        return sameBits(a, b);
+    };
+    // A leaf may have padding after its positions, which need not match.
+    const auto sameLeaf = [&](const Leaf& a, const Leaf& b) {
+        return sameBits(a.firstPoint, b.firstPoint) && sameBits(a.edge1, b.edge1) && sameBits(a.edge2, b.edge2) &&
+               sameBits(a.positions, b.positions);
+    };
+    return sameBits(m_middle, other.m_middle) && sameBits(m_scale, other.m_scale) &&
+           std::ranges::equal(m_nodes, other.m_nodes, sameNode) &&
+           std::ranges::equal(m_leaves, other.m_leaves, sameLeaf);
+}
+
+TriangleTree::Building::Building(std::vector<Triangle> triangles) : m_triangles(std::move(triangles)) {
+    const Box scene = GatherItems(std::span<const Triangle>(m_triangles), m_items);
+    if (m_items.empty())
+        return;
+    m_root.m_middle = scene.Centre();
+    m_root.m_scale = 1 / LargestComponent(scene.high - m_root.m_middle);
+    std::vector<Deferred> deferred;
+    const auto bins = std::make_unique<Bins>();
+    m_root.BuildNode(m_items, m_triangles.size(), scene, 0, m_triangles, *bins, &deferred);
+    m_parts.reserve(deferred.size());
+    for (const Deferred& child : deferred)
+        m_parts.push_back({child, {}});
+}
+
+TriangleTree::Building::~Building() = default;
+TriangleTree::Building::Building(Building&&) noexcept = default;
+TriangleTree::Building& TriangleTree::Building::operator=(Building&&) noexcept = default;
+
+void TriangleTree::Building::BuildPart(std::size_t part) {
+    Part& building = m_parts[part];
+    TriangleTree& tree = building.tree;
+    const Deferred& child = building.child;
+    tree.m_middle = m_root.m_middle;
+    tree.m_scale = m_root.m_scale;
+    tree.m_nodes.reserve(NodesFor(child.items.size()));
+    tree.m_leaves.reserve(LeavesFor(child.items.size()));
+    const auto bins = std::make_unique<Bins>();
+    tree.BuildNode(child.items, child.triangleCount, child.box, 1, m_triangles, *bins);
+}
+
+TriangleTree TriangleTree::Building::Finish() {
+    TriangleTree tree;
+    if (m_root.m_nodes.empty())
+        return tree;
+    tree.m_middle = m_root.m_middle;
+    tree.m_scale = m_root.m_scale;
+    std::size_t nodeCount = 1;
+    std::size_t leafCount = m_root.m_leaves.size();
+    for (const Part& part : m_parts) {
+        nodeCount += part.tree.m_nodes.size();
+        leafCount += part.tree.m_leaves.size();
+    }
+    tree.m_nodes.reserve(nodeCount);
+    tree.m_leaves.reserve(leafCount);
+    // As BuildNode lays them out in one piece: the root, then each child in its order, a subtree's nodes and leaves
+    // after all those of the children before it.
+    tree.m_nodes.push_back(m_root.m_nodes.front());
+    std::size_t nextPart = 0;
+    std::size_t nextRootLeaf = 0;
+    for (int child = 0; child < width; ++child) {
+        const int leaves = static_cast<int>(tree.m_leaves.size());
+        if (nextPart < m_parts.size() && m_parts[nextPart].child.child == child) {
+            const TriangleTree& part = m_parts[nextPart++].tree;
+            const int nodes = static_cast<int>(tree.m_nodes.size());
+            for (Node node : part.m_nodes) {
+                for (int grandchild = 0; grandchild < width; ++grandchild) {
+                    Link& link = node.children[grandchild];
+                    link.index += link.count == 0 && !IsEmptyChild(node, grandchild) ? nodes : leaves;
+                }
+                tree.m_nodes.push_back(node);
+            }
+            tree.m_leaves.insert(tree.m_leaves.end(), part.m_leaves.begin(), part.m_leaves.end());
+            tree.m_nodes.front().children[child].index = nodes;
+            continue;
+        }
+        Link& link = tree.m_nodes.front().children[child];
+        link.index = leaves;
+        if (link.count > 0)
+            tree.m_leaves.push_back(m_root.m_leaves[nextRootLeaf++]);
+    }
+    return tree;
 }
 
 BUILT_FOR_EACH_KIND BinnedCut CheapestCut(std::span<const GatheredBox> boxes, std::span<const std::size_t> counts,
@@ -236,7 +336,7 @@ BUILT_FOR_EACH_KIND TriangleTree::Parted TriangleTree::Split(std::span<Item> ite
 }
 
 int TriangleTree::BuildNode(std::span<Item> items, std::size_t triangleCount, const Box& itemsBox, int depth,
-                            std::span<const Triangle> triangles, Bins& bins) {
+                            std::span<const Triangle> triangles, Bins& bins, std::vector<Deferred>* deferred) {
     // The group with the most triangles is split next. Going by the largest box instead kept splitting whatever holds
     // the few large triangles of floors, ceilings and the outer limit, and left deeper trees with more leaves to test.
     // Empty groups stay at the end; no ray meets the box of one.
@@ -297,6 +397,12 @@ int TriangleTree::BuildNode(std::span<Item> items, std::size_t triangleCount, co
         for (int axis = 0; axis < 3; ++axis) {
             node.bounds[0][axis][child] = static_cast<float>(ToTreeFrame(box.low)[axis]);
             node.bounds[1][axis][child] = static_cast<float>(ToTreeFrame(box.high)[axis]);
+        }
+        if (size > leafSize && deferred) {
+            // Finish links the subtree once it is built.
+            deferred->push_back({group, size, box, child});
+            node.children[child] = {0, 0};
+            continue;
         }
         if (size > leafSize) {
             node.children[child] = {BuildNode(group, size, box, depth + 1, triangles, bins), 0};

@@ -282,6 +282,40 @@ TEST_F(TriangleTreeTest, FindsEveryHalfOfTheRectanglesOfAFloorOfWalls) {
     }
 }
 
+TEST_F(TriangleTreeTest, BuiltInPartsInAnyOrderIsTheTreeOfOnePiece) {
+    // Walls of a floor, each a rectangle in two halves, with a flat triangle now and then: few enough for the root to
+    // have leaves and empty children of its own, and enough for every child to be a subtree.
+    for (const int walls : {0, 1, 2, 3, 5, 40, 400}) {
+        std::vector<Triangle> triangles;
+        for (int wall = 0; wall < walls; ++wall) {
+            const Vec3 foot = {std::round(Uniform(-12, 12)), std::round(Uniform(-8, 8)), 0};
+            const Vec3 along = wall % 2 ? Vec3(std::round(Uniform(1, 4)), 0, 0) : Vec3(0, std::round(Uniform(1, 4)), 0);
+            const Vec3 up = {0, 0, 3};
+            triangles.push_back({foot, along, along + up});
+            triangles.push_back({foot, along + up, up});
+            if (wall % 3 == 1)
+                triangles.push_back({foot + Vec3(0.5, 0.5, 0), {1, 0, 1}, {0, 1, 2}});
+        }
+        const TriangleTree whole(triangles);
+        TriangleTree::Building building(triangles);
+        // The last part first, as a thread that comes early to a later part would build it.
+        for (std::size_t part = building.PartCount(); part-- > 0;)
+            building.BuildPart(part);
+        const TriangleTree parted = building.Finish();
+        EXPECT_TRUE(parted.LaidOutAlike(whole)) << walls << " walls";
+        std::vector<TriangleTree::Hit> hits;
+        for (int i = 0; i < 200 && !triangles.empty(); ++i) {
+            const Vec3 origin = {Uniform(-14, 14), Uniform(-10, 10), Uniform(0.1, 3.5)};
+            ASSERT_TRUE(FindsWhatThePlainSearchFinds(parted, triangles, origin, Direction(), Uniform(0, 2), hits))
+                << walls << " walls, ray " << i;
+        }
+    }
+    // Trees of different triangles are told apart.
+    const std::vector<Triangle> one = {{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}};
+    const std::vector<Triangle> other = {{{0, 0, 0}, {1, 0, 0}, {0, 0, 2}}};
+    EXPECT_FALSE(TriangleTree(one).LaidOutAlike(TriangleTree(other)));
+}
+
 TEST_F(TriangleTreeTest, ReportsEveryHitUpToTheReachAndNoneBeyond) {
     // Squares of side 2 across the x axis at x = 1, 2 and 3, each cut along its diagonal from (y, z) = (-1, -1) to
     // (1, 1): triangle 2k lies below the diagonal, 2k + 1 above it. Every number here is exact in binary.

@@ -187,6 +187,14 @@ void Volume::BuildIndexTree() {
     m_index->BuildTree();
 }
 
+TriangleTree::Building Volume::StartIndexTree() {
+    return m_index->StartTree();
+}
+
+void Volume::FinishIndexTree(TriangleTree::Building& tree) {
+    m_index->FinishTree(tree);
+}
+
 std::size_t Volume::MeshElementCount() const {
     std::size_t count = 0;
     for (const Interface* interface : interfaces) {

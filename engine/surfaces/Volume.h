@@ -4,6 +4,7 @@
 #include "engine/objects/Component.h"
 #include "engine/propagation/EMRadiation.h"
 #include "engine/propagation/VolumeOptics.h"
+#include "engine/surfaces/TriangleTree.h"
 
 #include <map>
 #include <optional>
@@ -83,6 +84,9 @@ public:
     /// index, and TransmitRadiation builds it if nobody has.
     bool RefreshIndexAllButTree();
     void BuildIndexTree();
+    /// BuildIndexTree in the steps of InterfaceIndex::StartTree and FinishTree.
+    TriangleTree::Building StartIndexTree();
+    void FinishIndexTree(TriangleTree::Building& tree);
     /// Of the interfaces' meshes as they stand: about the size of the tree.
     std::size_t MeshElementCount() const;
     virtual int CountReceivedRadiation() { return static_cast<int>(beamIds.size()); }
