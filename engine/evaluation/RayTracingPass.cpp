@@ -176,29 +176,26 @@ void SimEvaluation::TransmitSourcesToVolumes() {
         RunStage(&SimulationData::TransmitSourceToVolume);
         return;
     }
-    // The sources' volumes search first, and the threads have nothing else to do yet: the sources' rays, which touch
-    // no mesh and no index, are made while the roots of the volumes' trees are laid out, and then the subtrees below
-    // the roots are built at once. A thread woken for the purpose works a good deal slower than this one, whose caches
-    // hold the scene, and may wait for a processor on a busy machine; so this thread takes the roots, which read the
-    // meshes, and then whatever no other thread has come for. Small trees are built by the first search, as the time
-    // that the others could save is then less than a late thread can lose.
+    // The sources' volumes search first, and the threads have nothing else to do yet. This thread, whose caches hold
+    // the scene, lays out the first depths of each tree from the meshes; then the parts below them are built on the
+    // threads while this one makes the sources' rays, which touch no mesh and no index and take longer than a part. A
+    // thread woken for the purpose works a good deal slower than this one and may wait for a processor on a busy
+    // machine, so this thread goes on with whatever part no other thread has come for. Small trees are built by the
+    // first search, as the time that the others could save is then less than a late thread can lose.
     std::vector<TriangleTree::Building> trees;
     trees.reserve(due.size());
-    pool->ForShares(2, 2, [&](std::size_t, std::size_t, std::size_t job) {
-        if (job == 0) {
-            for (Volume* volume : due)
-                trees.push_back(volume->StartIndexTree());
-        } else {
-            RunStage(&SimulationData::TransmitSourceToVolume);
-        }
-    });
     std::vector<std::pair<std::size_t, std::size_t>> parts; // the tree and the part
-    for (std::size_t tree = 0; tree < trees.size(); ++tree) {
-        for (std::size_t part = 0; part < trees[tree].PartCount(); ++part)
-            parts.emplace_back(tree, part);
+    for (Volume* volume : due) {
+        const TriangleTree::Building& tree = trees.emplace_back(volume->StartIndexTree());
+        for (std::size_t part = 0; part < tree.PartCount(); ++part)
+            parts.emplace_back(trees.size() - 1, part);
     }
-    pool->ForShares(parts.size(), parts.size(), [&](std::size_t, std::size_t, std::size_t job) {
-        trees[parts[job].first].BuildPart(parts[job].second);
+    const std::size_t jobs = parts.size() + 1;
+    pool->ForShares(jobs, jobs, [&](std::size_t, std::size_t, std::size_t job) {
+        if (job == 0)
+            RunStage(&SimulationData::TransmitSourceToVolume);
+        else
+            trees[parts[job - 1].first].BuildPart(parts[job - 1].second);
     });
     for (std::size_t tree = 0; tree < trees.size(); ++tree)
         due[tree]->FinishIndexTree(trees[tree]);

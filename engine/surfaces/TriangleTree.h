@@ -130,9 +130,12 @@ private:
         std::span<Item> items;
         std::size_t triangleCount;
         Box box;
+        int depth;
+        int node;
         int child;
     };
-    /// Lays out the node of the items and, unless `deferred` takes them, the subtrees of its children.
+    /// Lays out the node of the items and the subtrees of its children; of those at the depth that the builder in
+    /// parts lays out last, `deferred` takes the subtrees below, in their order.
     int BuildNode(std::span<Item> items, std::size_t triangleCount, const Box& itemsBox, int depth,
                   std::span<const Triangle> triangles, Bins& bins, std::vector<Deferred>* deferred = nullptr);
     /// Whether a child's link, of a count of 0, leads to no node: its box is empty, and no ray meets it.
@@ -156,6 +159,10 @@ private:
 /// node and leaf for leaf the tree of one piece, whichever threads built the parts and in whatever order.
 class TriangleTree::Building {
 public:
+    /// The root and its children are laid out at first, which leaves up to sixteen parts, so that no one part takes
+    /// long.
+    static constexpr int firstDepths = 2;
+
     /// Lays out the root. No triangle may be degenerate.
     explicit Building(std::vector<Triangle> triangles);
     ~Building();
@@ -174,8 +181,13 @@ private:
         TriangleTree tree;
     };
 
+    /// Lays out node `index` of the first depths in `tree`, and after it in their order its children and their parts,
+    /// the first part from `part` on; returns the node's index in `tree`.
+    int Join(int index, std::size_t& part, TriangleTree& tree) const;
+
     std::vector<Triangle> m_triangles;
     std::vector<Item> m_items;
-    TriangleTree m_root; ///< The root node, and the leaves of its children that are leaves, in their order.
+    /// The nodes of the first depths, and the leaves of their children that are leaves, each in their order.
+    TriangleTree m_first;
     std::vector<Part> m_parts;
 };

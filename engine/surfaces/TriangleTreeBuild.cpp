@@ -147,11 +147,11 @@ TriangleTree::Building::Building(std::vector<Triangle> triangles) : m_triangles(
     const Box scene = GatherItems(std::span<const Triangle>(m_triangles), m_items);
     if (m_items.empty())
         return;
-    m_root.m_middle = scene.Centre();
-    m_root.m_scale = 1 / LargestComponent(scene.high - m_root.m_middle);
+    m_first.m_middle = scene.Centre();
+    m_first.m_scale = 1 / LargestComponent(scene.high - m_first.m_middle);
     std::vector<Deferred> deferred;
     const auto bins = std::make_unique<Bins>();
-    m_root.BuildNode(m_items, m_triangles.size(), scene, 0, m_triangles, *bins, &deferred);
+    m_first.BuildNode(m_items, m_triangles.size(), scene, 0, m_triangles, *bins, &deferred);
     m_parts.reserve(deferred.size());
     for (const Deferred& child : deferred)
         m_parts.push_back({child, {}});
@@ -165,55 +165,62 @@ void TriangleTree::Building::BuildPart(std::size_t part) {
     Part& building = m_parts[part];
     TriangleTree& tree = building.tree;
     const Deferred& child = building.child;
-    tree.m_middle = m_root.m_middle;
-    tree.m_scale = m_root.m_scale;
+    tree.m_middle = m_first.m_middle;
+    tree.m_scale = m_first.m_scale;
     tree.m_nodes.reserve(NodesFor(child.items.size()));
     tree.m_leaves.reserve(LeavesFor(child.items.size()));
     const auto bins = std::make_unique<Bins>();
-    tree.BuildNode(child.items, child.triangleCount, child.box, 1, m_triangles, *bins);
+    tree.BuildNode(child.items, child.triangleCount, child.box, child.depth, m_triangles, *bins);
 }
 
 TriangleTree TriangleTree::Building::Finish() {
     TriangleTree tree;
-    if (m_root.m_nodes.empty())
+    if (m_first.m_nodes.empty())
         return tree;
-    tree.m_middle = m_root.m_middle;
-    tree.m_scale = m_root.m_scale;
-    std::size_t nodeCount = 1;
-    std::size_t leafCount = m_root.m_leaves.size();
+    tree.m_middle = m_first.m_middle;
+    tree.m_scale = m_first.m_scale;
+    std::size_t nodeCount = m_first.m_nodes.size();
+    std::size_t leafCount = m_first.m_leaves.size();
     for (const Part& part : m_parts) {
         nodeCount += part.tree.m_nodes.size();
         leafCount += part.tree.m_leaves.size();
     }
     tree.m_nodes.reserve(nodeCount);
     tree.m_leaves.reserve(leafCount);
-    // As BuildNode lays them out in one piece: the root, then each child in its order, a subtree's nodes and leaves
-    // after all those of the children before it.
-    tree.m_nodes.push_back(m_root.m_nodes.front());
-    std::size_t nextPart = 0;
-    std::size_t nextRootLeaf = 0;
+    std::size_t part = 0;
+    Join(0, part, tree);
+    return tree;
+}
+
+int TriangleTree::Building::Join(int index, std::size_t& part, TriangleTree& tree) const {
+    // As BuildNode lays them out in one piece: a node, then each of its children in their order, a subtree's nodes
+    // and leaves after all those of the children before it. BuildNode deferred the parts in the same order.
+    const Node& first = m_first.m_nodes[static_cast<std::size_t>(index)];
+    const int at = static_cast<int>(tree.m_nodes.size());
+    tree.m_nodes.push_back(first);
     for (int child = 0; child < width; ++child) {
+        const Link link = first.children[child];
         const int leaves = static_cast<int>(tree.m_leaves.size());
-        if (nextPart < m_parts.size() && m_parts[nextPart].child.child == child) {
-            const TriangleTree& part = m_parts[nextPart++].tree;
-            const int nodes = static_cast<int>(tree.m_nodes.size());
-            for (Node node : part.m_nodes) {
+        int joined = leaves;
+        if (part < m_parts.size() && m_parts[part].child.node == index && m_parts[part].child.child == child) {
+            const TriangleTree& built = m_parts[part++].tree;
+            joined = static_cast<int>(tree.m_nodes.size());
+            for (Node node : built.m_nodes) {
                 for (int grandchild = 0; grandchild < width; ++grandchild) {
-                    Link& link = node.children[grandchild];
-                    link.index += link.count == 0 && !IsEmptyChild(node, grandchild) ? nodes : leaves;
+                    Link& below = node.children[grandchild];
+                    below.index += below.count == 0 && !IsEmptyChild(node, grandchild) ? joined : leaves;
                 }
                 tree.m_nodes.push_back(node);
             }
-            tree.m_leaves.insert(tree.m_leaves.end(), part.m_leaves.begin(), part.m_leaves.end());
-            tree.m_nodes.front().children[child].index = nodes;
-            continue;
+            tree.m_leaves.insert(tree.m_leaves.end(), built.m_leaves.begin(), built.m_leaves.end());
+        } else if (link.count == 0 && !IsEmptyChild(first, child)) {
+            joined = Join(link.index, part, tree);
+        } else if (link.count > 0) {
+            tree.m_leaves.push_back(m_first.m_leaves[static_cast<std::size_t>(link.index)]);
         }
-        Link& link = tree.m_nodes.front().children[child];
-        link.index = leaves;
-        if (link.count > 0)
-            tree.m_leaves.push_back(m_root.m_leaves[nextRootLeaf++]);
+        tree.m_nodes[static_cast<std::size_t>(at)].children[child].index = joined;
     }
-    return tree;
+    return at;
 }
 
 BUILT_FOR_EACH_KIND BinnedCut CheapestCut(std::span<const GatheredBox> boxes, std::span<const std::size_t> counts,
@@ -398,14 +405,14 @@ int TriangleTree::BuildNode(std::span<Item> items, std::size_t triangleCount, co
             node.bounds[0][axis][child] = static_cast<float>(ToTreeFrame(box.low)[axis]);
             node.bounds[1][axis][child] = static_cast<float>(ToTreeFrame(box.high)[axis]);
         }
-        if (size > leafSize && deferred) {
+        if (size > leafSize && deferred && depth + 1 == Building::firstDepths) {
             // Finish links the subtree once it is built.
-            deferred->push_back({group, size, box, child});
+            deferred->push_back({group, size, box, depth + 1, index, child});
             node.children[child] = {0, 0};
             continue;
         }
         if (size > leafSize) {
-            node.children[child] = {BuildNode(group, size, box, depth + 1, triangles, bins), 0};
+            node.children[child] = {BuildNode(group, size, box, depth + 1, triangles, bins, deferred), 0};
             continue;
         }
         node.children[child] = {static_cast<int>(m_leaves.size()), static_cast<int>(size)};
