@@ -15,6 +15,7 @@
 #include "engine/surfaces/Volume.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace {
@@ -176,27 +177,51 @@ void SimEvaluation::TransmitSourcesToVolumes() {
         RunStage(&SimulationData::TransmitSourceToVolume);
         return;
     }
-    // The sources' volumes search first, and the threads have nothing else to do yet. This thread, whose caches hold
-    // the scene, lays out the first depths of each tree from the meshes; then the parts below them are built on the
-    // threads while this one makes the sources' rays, which touch no mesh and no index and take longer than a part. A
-    // thread woken for the purpose works a good deal slower than this one and may wait for a processor on a busy
-    // machine, so this thread goes on with whatever part no other thread has come for. Small trees are built by the
-    // first search, as the time that the others could save is then less than a late thread can lose.
+    // The sources' volumes search first, and the threads have nothing else to do yet. In one round, this thread,
+    // whose caches hold the scene, lays out the first depths of each tree from the meshes, while another makes the
+    // sources' rays, which touch no mesh and no index; the threads that come for the parts below the first depths wait
+    // until they are laid out, and this thread then joins them. A thread woken for the purpose works a good deal
+    // slower than this one and may wait for a processor on a busy machine. Small trees are built by the first search,
+    // as the time that the others could save is then less than a late thread can lose.
     std::vector<TriangleTree::Building> trees;
     trees.reserve(due.size());
     std::vector<std::pair<std::size_t, std::size_t>> parts; // the tree and the part
-    for (Volume* volume : due) {
-        const TriangleTree::Building& tree = trees.emplace_back(volume->StartIndexTree());
-        for (std::size_t part = 0; part < tree.PartCount(); ++part)
-            parts.emplace_back(trees.size() - 1, part);
-    }
-    const std::size_t jobs = parts.size() + 1;
+    enum class FirstDepths { Due, Laid, Failed };
+    std::atomic<FirstDepths> firstDepths = FirstDepths::Due;
+    // The shares are taken in their order, so the first is under way before any part waits for it.
+    constexpr std::size_t layingOut = 0;
+    constexpr std::size_t makingRays = 1;
+    constexpr std::size_t firstPart = 2;
+    const std::size_t jobs = firstPart + due.size() * TriangleTree::Building::mostParts;
     pool->ForShares(jobs, jobs, [&](std::size_t, std::size_t, std::size_t job) {
-        if (job == 0)
+        if (job == makingRays) {
             RunStage(&SimulationData::TransmitSourceToVolume);
-        else
-            trees[parts[job - 1].first].BuildPart(parts[job - 1].second);
+        } else if (job == layingOut) {
+            // Told even when it fails, so that no part waits for ever.
+            struct Tell {
+                std::atomic<FirstDepths>& state;
+                FirstDepths outcome = FirstDepths::Failed;
+                ~Tell() {
+                    state.store(outcome, std::memory_order_release);
+                    state.notify_all();
+                }
+            } tell{firstDepths};
+            for (Volume* volume : due) {
+                const TriangleTree::Building& tree = trees.emplace_back(volume->StartIndexTree());
+                for (std::size_t part = 0; part < tree.PartCount(); ++part)
+                    parts.emplace_back(trees.size() - 1, part);
+            }
+            tell.outcome = FirstDepths::Laid;
+        } else {
+            firstDepths.wait(FirstDepths::Due, std::memory_order_acquire);
+            const std::size_t part = job - firstPart;
+            if (firstDepths.load(std::memory_order_acquire) == FirstDepths::Laid && part < parts.size())
+                trees[parts[part].first].BuildPart(parts[part].second);
+        }
     });
+    // More parts than the shares had room for would be a tree of another shape; they are built here all the same.
+    for (std::size_t part = jobs - firstPart; part < parts.size(); ++part)
+        trees[parts[part].first].BuildPart(parts[part].second);
     for (std::size_t tree = 0; tree < trees.size(); ++tree)
         due[tree]->FinishIndexTree(trees[tree]);
 }

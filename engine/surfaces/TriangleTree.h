@@ -162,6 +162,9 @@ public:
     /// The root and its children are laid out at first, which leaves up to sixteen parts, so that no one part takes
     /// long.
     static constexpr int firstDepths = 2;
+    /// Four children of the root, and four of each of them.
+    static constexpr std::size_t mostParts = width * width;
+    static_assert(firstDepths == 2, "the most parts are those of two depths");
 
     /// Lays out the root. No triangle may be degenerate.
     explicit Building(std::vector<Triangle> triangles);
