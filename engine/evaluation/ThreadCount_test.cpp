@@ -109,7 +109,8 @@ TEST(ThreadCount, GivesEveryBitOfTheRunOnOneThread) {
     }
 }
 
-// A floor of 1,332 walls, whose tree is built on one thread while another makes the source's rays.
+// A floor of 1,332 walls, the first depths of whose tree are laid out on one thread while another makes the source's
+// rays, and whose parts are built by whichever threads come for them, once those depths are laid out.
 TEST(ThreadCount, GivesEveryBitWhenTheTreeIsBuiltBesideTheRays) {
     const auto runOn = [](int threads, std::size_t* triangles = nullptr) {
         TestFloor floor({.widthM = 160, .depthM = 100, .in3d = true, .rayGapDegrees = 6});
@@ -128,7 +129,7 @@ TEST(ThreadCount, GivesEveryBitWhenTheTreeIsBuiltBesideTheRays) {
     // Fewer would be built by the first search, on one thread.
     ASSERT_GT(triangles, 1000U);
     ASSERT_GT(alone.caught, 50U);
-    for (const int threads : {3, 8})
+    for (const int threads : {2, 3, 8})
         EXPECT_TRUE(runOn(threads) == alone) << threads << " threads";
 }
 
