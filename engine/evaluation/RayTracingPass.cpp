@@ -177,12 +177,12 @@ void SimEvaluation::TransmitSourcesToVolumes() {
         RunStage(&SimulationData::TransmitSourceToVolume);
         return;
     }
-    // The sources' volumes search first, and the threads have nothing else to do yet. In one round, this thread,
-    // whose caches hold the scene, lays out the first depths of each tree from the meshes, while another makes the
-    // sources' rays, which touch no mesh and no index; the threads that come for the parts below the first depths wait
-    // until they are laid out, and this thread then joins them. A thread woken for the purpose works a good deal
-    // slower than this one and may wait for a processor on a busy machine. Small trees are built by the first search,
-    // as the time that the others could save is then less than a late thread can lose.
+    // The sources' volumes search first, and the threads have nothing else to do yet. In one round, the first share,
+    // which this thread takes unless a woken thread comes sooner, lays out the first depths of each tree from the
+    // meshes, while another makes the sources' rays, which touch no mesh and no index; the threads that come for the
+    // parts below the first depths wait until they are laid out. This thread's caches hold the scene, and a thread
+    // woken for the purpose works a good deal slower and may wait for a processor on a busy machine. Small trees are
+    // built by the first search, as the time that the others could save is then less than a late thread can lose.
     std::vector<TriangleTree::Building> trees;
     trees.reserve(due.size());
     std::vector<std::pair<std::size_t, std::size_t>> parts; // the tree and the part

@@ -154,9 +154,10 @@ private:
     std::vector<Leaf> m_leaves;
 };
 
-/// A tree built in parts that can be worked on at the same time: first the root, then the subtree of each of its
-/// children on its own, each in lists of its own, then the parts joined in their order. The joined tree is node for
-/// node and leaf for leaf the tree of one piece, whichever threads built the parts and in whatever order.
+/// A tree built in parts that can be worked on at the same time: first the nodes of the first depths, then the
+/// subtree below each of their children on its own, each in lists of its own, then the parts joined in their order. The
+/// joined tree is node for node and leaf for leaf the tree of one piece, whichever threads built the parts and in
+/// whatever order.
 class TriangleTree::Building {
 public:
     /// The root and its children are laid out at first, which leaves up to sixteen parts, so that no one part takes
@@ -166,7 +167,7 @@ public:
     static constexpr std::size_t mostParts = width * width;
     static_assert(firstDepths == 2, "the most parts are those of two depths");
 
-    /// Lays out the root. No triangle may be degenerate.
+    /// Lays out the first depths. No triangle may be degenerate.
     explicit Building(std::vector<Triangle> triangles);
     ~Building();
     Building(Building&&) noexcept;

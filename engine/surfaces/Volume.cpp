@@ -183,10 +183,6 @@ bool Volume::RefreshIndexAllButTree() {
     return m_index->RefreshAllButTree(interfaces);
 }
 
-void Volume::BuildIndexTree() {
-    m_index->BuildTree();
-}
-
 TriangleTree::Building Volume::StartIndexTree() {
     return m_index->StartTree();
 }

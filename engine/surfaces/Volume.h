@@ -79,12 +79,11 @@ public:
     /// Traces the waiting beams, if the volume is homogeneous; true when a ray hit something. The radiation record is
     /// added to `collected`, unless that is null, and is the caller's from then on.
     virtual bool TransmitRadiation(std::vector<EMRadiation*>* collected);
-    /// Readies the index that TransmitRadiation searches, all but its tree; true when BuildIndexTree has a tree to
-    /// build. The tree may be built on another thread while nothing changes the interfaces' meshes or this volume's
-    /// index, and TransmitRadiation builds it if nobody has.
+    /// Readies the index that TransmitRadiation searches, all but its tree; true when there is a tree to build. The
+    /// tree may be built, from StartIndexTree to FinishIndexTree, on other threads while nothing changes the
+    /// interfaces' meshes or this volume's index, and TransmitRadiation builds it if nobody has.
     bool RefreshIndexAllButTree();
-    void BuildIndexTree();
-    /// BuildIndexTree in the steps of InterfaceIndex::StartTree and FinishTree.
+    /// In the steps of InterfaceIndex::StartTree and FinishTree.
     TriangleTree::Building StartIndexTree();
     void FinishIndexTree(TriangleTree::Building& tree);
     /// Of the interfaces' meshes as they stand: about the size of the tree.
