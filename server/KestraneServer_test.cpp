@@ -427,6 +427,12 @@ TEST_F(KestraneServer, AnswersASystemThatCannotBeCalculatedWithAFailureThatNames
         {[](e_System_& s) { s.accessPoints->channel = 57; }, "channel of access point 1 is 57"},
         {[](e_System_& s) { s.samplePoints->next->location.y = NAN; }, "y of sample point 2 is nan"},
         {[](e_System_& s) { AddWallAcross(s, MEDIUM_WOOD, 1).points->next->x = 1e300; }, "x of barrier 1 is 1e+300"},
+        // Each number that fails says which demand it fails.
+        {[](e_System_& s) { s.yMin = -INFINITY; }, "yMin is -inf, but must be a finite number"},
+        {[](e_System_& s) { AddWallAcross(s, MEDIUM_WOOD, 1).thickness = NAN; },
+         "thickness of barrier 1 is nan, but must be a finite number"},
+        {[](e_System_& s) { s.samplePoints->location.x = -2e30; },
+         "x of sample point 1 is -2e+30, but must be between -1e30 and 1e30"},
         {[](e_System_& s) { AddWallAcross(s, MEDIUM_WOOD, 0.1).height_lower = 3.5; },
          "height_lower of barrier 1 is 3.5, but must be at most height_upper (3)"},
         // Numbers that would otherwise stand for something else: no wall, no beam, a sample point of some size.

@@ -37,6 +37,9 @@ public:
         // Beyond this, products of a few lengths would be infinite.
         constexpr double largest = 1e30;
         for (const auto& [field, value] : fields) {
+            // One test for the many that hold: neither a NaN nor an infinity passes it.
+            if (std::abs(value) <= largest)
+                continue;
             Require(std::isfinite(value), field, value, "a finite number");
             Require(std::abs(value) <= largest, field, value, "between -1e30 and 1e30");
         }

@@ -2,6 +2,7 @@
 
 #include "engine/base/Element.h"
 #include "engine/objects/ActionAble.h"
+#include "engine/objects/ObjectMemory.h"
 #include "engine/objects/ObjectRenderData.h"
 #include "engine/objects/Renderable.h"
 #include "engine/objects/TextRenderData.h"
@@ -118,7 +119,7 @@ public:
     /// Deletes the children and the actions.
     virtual bool Empty();
 
-    const std::vector<SimObject*>& Children() const { return m_children; }
+    const ObjectMemory::Vector<SimObject*>& Children() const { return m_children; }
     bool IsChild(const SimObject* object) const { return object && object->m_owner == this; }
     int GetChildCount() const { return static_cast<int>(m_children.size()); }
     SimObject* GetChild(int position) const;
@@ -378,6 +379,7 @@ private:
     int m_layoutId = noId; ///< Kept for a layout that is made on demand.
     bool m_isMember = false;
     SimObject* m_owner = nullptr; ///< Whose children hold this object; the parent unless SetParent said otherwise.
-    std::vector<SimObject*> m_children; ///< Owned.
-    std::unique_ptr<Extras> m_extras;   ///< What few objects need, made on demand.
+    /// Owned. From the scene's small blocks: most objects have a few children, and a scene has thousands of objects.
+    ObjectMemory::Vector<SimObject*> m_children;
+    std::unique_ptr<Extras> m_extras; ///< What few objects need, made on demand.
 };

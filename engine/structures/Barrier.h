@@ -25,8 +25,8 @@ public:
     using Structure::ToRenderData;
     bool ToOutlineData(ObjectRenderData*) { return false; }
 
-    /// The corners of the footprint, in metres.
-    std::vector<std::unique_ptr<Coordinates>> points;
+    /// The corners of the footprint, in metres; the list's room from the scene's small blocks, as each wall has one.
+    ObjectMemory::Vector<std::unique_ptr<Coordinates>> points;
 
     // What the last build read from the parameters
     double thickness = 0.0;

@@ -4,6 +4,7 @@
 #include "engine/surfaces/Volume.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -39,18 +40,31 @@ void BarrierBuilder::BuildWall() {
     }
 }
 
+namespace {
+
+/// What a thin wall's face reads from the wall once its shape is shared: the power limits, the looks and the
+/// thickness, in that order. One list, so that each of a building's faces takes them in one step rather than three.
+constexpr auto thinFacePassed = [] {
+    std::array<eParamName,
+               std::size(inherited::powerLimits) + std::size(inherited::appearance) + std::size(inherited::thinLoss)>
+        names{};
+    auto next = std::ranges::copy(inherited::powerLimits, names.begin()).out;
+    next = std::ranges::copy(inherited::appearance, next).out;
+    std::ranges::copy(inherited::thinLoss, next);
+    return names;
+}();
+
+} // namespace
+
 /// One surface, whose thickness acts only through its loss.
 void BarrierBuilder::BuildThinSegment(const CoordQUICK& from, const CoordQUICK& to) {
     // The three values shared here and those passed on.
-    constexpr std::size_t alsoInherited =
-        3 + std::size(inherited::powerLimits) + std::size(inherited::appearance) + std::size(inherited::thinLoss);
+    constexpr std::size_t alsoInherited = 3 + std::size(thinFacePassed);
     Interface& face = NewFace("face1", PV_TYPE_POINT_POINT_HEIGHT, alsoInherited);
     Share(face, {SharedValues::Value::Number(PN_BASE, m_base),
                  SharedValues::Value::Number(PN_HEIGHT, m_barrier.barrierHeight)});
     Share(face, PN_BARLOSMDL, PV_LOSS_CONDUCT_THICKNESS);
-    Pass(inherited::powerLimits, face);
-    Pass(inherited::appearance, face);
-    Pass(inherited::thinLoss, face);
+    Pass(thinFacePassed, face);
     face.pointList = {from, to};
     FinishFace(face, nullptr);
 }

@@ -4,6 +4,7 @@
 #include "engine/structures/StructureScene_test.h"
 
 #include <algorithm>
+#include <array>
 #include <tuple>
 #include <utility>
 
@@ -230,6 +231,45 @@ TEST_F(Barriers, WallsReadWhatTheirFacesAndLossesSetAlikeFromOneHolderEach) {
     EXPECT_EQ(faces[0]->GetParameterValueOr(PN_HEIGHT, 0.0), 1.0);
     EXPECT_EQ(faces[1]->GetParameterValueOr(PN_HEIGHT, 0.0), 2.0);
     EXPECT_NEAR(Hit({0, 0.5, 2.4}, unitY), 0.5, 1e-9);
+}
+
+TEST_F(Barriers, AThinFaceReadsItsLimitsLooksAndThicknessFromItsWallWhereverTheWallHasThem) {
+    // The wall inherits the looks and the thickness from the element, and the limits only where it has its own; its
+    // face must read each as the wall has it, also once earlier faces have taken the same list from their walls.
+    constexpr double missing = -1.0;
+    element.SetParameterValue(PN_BARLOSMDL, thin);
+    element.SetParameterValue(PN_BRGHT, 0.4);
+    element.SetParameterValue(PN_THICKNESS, 0.05);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<eParamName, double>> own;
+        std::array<double, 4> read; ///< Limits, brightness, thickness
+    };
+    const Case cases[] = {
+        {"all from the element", {}, {missing, missing, 0.4, 0.05}},
+        {"again from the element", {}, {missing, missing, 0.4, 0.05}},
+        {"a limit of its own", {{PN_SCLL, -80.0}}, {missing, -80.0, 0.4, 0.05}},
+        {"the first and the last of its own", {{PN_TRCMIN, -70.0}, {PN_THICKNESS, 0.3}}, {-70.0, missing, 0.4, 0.3}},
+        {"from the element after walls of their own", {}, {missing, missing, 0.4, 0.05}},
+    };
+    for (const Case& wallCase : cases) {
+        SCOPED_TRACE(wallCase.what);
+        const int id = element.NewBarrier({Coordinates(VectorQUICK(0, 0, 0)), Coordinates(VectorQUICK(4, 0, 0))});
+        Barrier& wall = *element.barriers.back();
+        ASSERT_EQ(wall.GetSimObjectID(), id);
+        if (!wallCase.own.empty()) {
+            // Built again with them, as an edit of the wall would.
+            for (const auto& [name, value] : wallCase.own)
+                wall.SetParameterValue(name, value);
+            wall.QuickSetToChildren(true);
+        }
+        ASSERT_EQ(wall.interfaces().size(), 1U);
+        const Interface& face = *wall.interfaces().front();
+        constexpr eParamName passed[] = {PN_TRCMIN, PN_SCLL, PN_BRGHT, PN_THICKNESS};
+        for (std::size_t i = 0; i < std::size(passed); ++i)
+            EXPECT_EQ(face.GetParameterValueOr(passed[i], missing), wallCase.read[i])
+                << ParamVocabulary::paramNameFILEStrings(passed[i]);
+    }
 }
 
 TEST_F(Barriers, AFaceTakesALayoutOnlyWhenAskedAndLiesWhereItsSceneDoesMeanwhile) {

@@ -35,7 +35,7 @@ private:
         Set(roof, PN_SURFSHAP, PV_SURFACE_FLAT);
         Pass(inherited::powerLimits, roof);
         Pass(inherited::appearance, roof);
-        roof.pointList = corners;
+        roof.pointList.assign(corners.begin(), corners.end());
         FinishFace(roof, nullptr);
     }
 
@@ -45,7 +45,7 @@ private:
         Set(walls, PN_HEIGHT, m_part.barrierHeight);
         Pass(inherited::powerLimits, walls);
         Pass(inherited::appearance, walls);
-        walls.pointList = corners;
+        walls.pointList.assign(corners.begin(), corners.end());
         FinishFace(walls, nullptr);
     }
 

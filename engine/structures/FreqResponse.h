@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/objects/Component.h"
+#include "engine/objects/ObjectMemory.h"
 
 #include <memory>
 #include <vector>
@@ -22,8 +23,8 @@ public:
 };
 
 /// The responses of one structure, in the order in which they came. They are no object's children, except while they
-/// are being saved.
-class FreqResponseArray : public std::vector<std::unique_ptr<FreqResponse>> {
+/// are being saved. The list's room comes from the scene's small blocks, as each of a building's walls has one.
+class FreqResponseArray : public ObjectMemory::Vector<std::unique_ptr<FreqResponse>> {
 public:
     /// The last response of exactly that frequency; with `create`, a new one when there is none.
     FreqResponse* getResponse(eParamNumber frequency, eParamMultiplier multiplier, bool create);

@@ -8,8 +8,8 @@
 // Saving and loading objects that a structure holds in a list of its own, not among its children.
 
 /// Replaces the list by the objects that `loader`, in its FromXml, has filed under the type.
-template <class T>
-void LoadHeldObjects(SimObject& loader, std::string_view type, std::vector<std::unique_ptr<T>>& list) {
+template <class T, class Allocator>
+void LoadHeldObjects(SimObject& loader, std::string_view type, std::vector<std::unique_ptr<T>, Allocator>& list) {
     list.clear();
     while (CElement* element = loader.TakeFiledElement(type)) {
         auto object = std::make_unique<T>();
@@ -31,8 +31,8 @@ public:
     LentChildren(const LentChildren&) = delete;
     LentChildren& operator=(const LentChildren&) = delete;
 
-    template <class T>
-    void Lend(const std::vector<std::unique_ptr<T>>& list) {
+    template <class T, class Allocator>
+    void Lend(const std::vector<std::unique_ptr<T>, Allocator>& list) {
         for (const auto& object : list) {
             if (object->GetSimObjectID() == SimObject::noId)
                 object->Initialize();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/geometry/VectorQUICK.h"
+#include "engine/objects/ObjectMemory.h"
 #include "engine/structures/FreqResponse.h"
 
 #include <vector>
@@ -95,5 +96,6 @@ private:
     template <class T>
     std::vector<T*> Pieces() const;
 
-    std::vector<Piece> m_pieces;
+    /// From the scene's small blocks: each of a building's walls lists its pieces.
+    ObjectMemory::Vector<Piece> m_pieces;
 };

@@ -72,7 +72,7 @@ private:
         if (type == PV_TYPE_POINT_POINT_WIDTH)
             Set(face, PN_WID, m_tunnel.width);
         Pass(inherited::powerLimits, face);
-        face.pointList = std::move(ends);
+        face.pointList.assign(ends.begin(), ends.end());
         FinishFace(face, nullptr);
         // The tunnel draws its sections itself.
         face.SetParameterValue(PN_SHOW, PV_FALSE, PU_NON, PM_ONE);

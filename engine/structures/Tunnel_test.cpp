@@ -4,6 +4,11 @@
 
 namespace {
 
+/// A face's points as a plain list, to compare with one.
+std::vector<Vec3> Points(const Interface& face) {
+    return {face.pointList.begin(), face.pointList.end()};
+}
+
 class Tunnels : public StructureScene {
 protected:
     Tunnel& AddTunnel(std::vector<Vec3> axis = {{0, 0, 0}, {10, 0, 0}}) {
@@ -48,7 +53,7 @@ TEST_F(Tunnels, ASectionIsFiveMetresSquareAboutItsAxis) {
     for (std::size_t i = 0; i < std::size(faces); ++i) {
         const Interface& face = *element.interfaces.at(i);
         EXPECT_EQ(face.GetParameterValueOr(PN_TYP, PV_NONE), faces[i].type) << i;
-        EXPECT_EQ(face.pointList, faces[i].points) << i;
+        EXPECT_EQ(Points(face), faces[i].points) << i;
         EXPECT_EQ(Number(face, PN_HEIGHT), faces[i].height) << i;
         EXPECT_EQ(Number(face, PN_BASE), 0.1) << i;
         EXPECT_TRUE(face.TestParameterValue(PN_SHOW, PV_FALSE)) << i;
@@ -78,12 +83,12 @@ TEST_F(Tunnels, EachPointAddsASectionAndEveryBuildReplacesTheLast) {
     EXPECT_EQ(tunnel.points.size(), 3U);
     // The second section runs up x = 10, its walls 2.5 m to either side.
     EXPECT_NEAR(Hit({10, 5, 1}, unitX), 2.5, 1e-9);
-    EXPECT_EQ(element.interfaces[4]->pointList, (std::vector<Vec3>{{7.5, 0, 0}, {7.5, 10, 0}}));
+    EXPECT_EQ(Points(*element.interfaces[4]), (std::vector<Vec3>{{7.5, 0, 0}, {7.5, 10, 0}}));
 
     // An upright axis has no sides, and its walls lie on it.
     Tunnel& shaft = AddTunnel({{20, 0, 0}, {20, 0, 8}});
     for (Interface* face : shaft.interfaces())
-        EXPECT_EQ(face->pointList, (std::vector<Vec3>{{20, 0, 0}, {20, 0, 8}}));
+        EXPECT_EQ(Points(*face), (std::vector<Vec3>{{20, 0, 0}, {20, 0, 8}}));
 
     element.RemoveChild(&tunnel, true);
     EXPECT_EQ(element.interfaces, shaft.interfaces());
@@ -112,7 +117,7 @@ TEST_F(Tunnels, AHorizontalTunnelIsASlabAtItsLevel) {
     tunnel.QuickSetToChildren(true);
     ASSERT_EQ(element.interfaces.size(), 1U);
     EXPECT_EQ(element.interfaces[0]->GetParameterValueOr(PN_TYP, PV_NONE), PV_TYPE_POLYGON_FACE);
-    EXPECT_EQ(element.interfaces[0]->pointList, (std::vector<Vec3>{{1, -2, 3}, {1, 2, 3}, {4, 2, 3}, {4, -2, 3}}));
+    EXPECT_EQ(Points(*element.interfaces[0]), (std::vector<Vec3>{{1, -2, 3}, {1, 2, 3}, {4, 2, 3}, {4, -2, 3}}));
     EXPECT_NEAR(Hit({3, 1, 0}, unitZ), 3, 1e-9);
     tunnel.RemoveParameter(PN_YMAX);
     tunnel.QuickSetToChildren(true);

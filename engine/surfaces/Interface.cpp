@@ -102,7 +102,7 @@ bool Interface::QuickSetToChildren(bool) {
 void Interface::BuildPolygonShape() {
     aperture = CreateChild<Aperture>();
     Set(*aperture, PN_APSHAP, PV_APERTURE_POINT_POLYGON);
-    aperture->outlinePoints = pointList;
+    aperture->outlinePoints.assign(pointList.begin(), pointList.end());
     aperture->QuickSetToChildren(false);
 
     shape = CreateChild<SurfaceShape>();
@@ -122,7 +122,7 @@ void Interface::BuildBoundedShape() {
         Pass<double>(*this, same, *aperture, same);
     Pass<eParamValue>(*this, PN_APSHAP, *aperture, PN_APSHAP);
     Set(*aperture, PN_RDET, renderDetail);
-    aperture->outlinePoints = pointList;
+    aperture->outlinePoints.assign(pointList.begin(), pointList.end());
     aperture->QuickSetToChildren(false);
     SetCentre(Vec3(*aperture->refPoint) + GetParameterValueOr(PN_SURFOFFSET, 0.0) * Vec3(*aperture->axisDir));
 

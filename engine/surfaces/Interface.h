@@ -2,6 +2,7 @@
 
 #include "engine/base/Lockable.h"
 #include "engine/geometry/Coordinates.h"
+#include "engine/objects/ObjectMemory.h"
 #include "engine/propagation/LiveList.h"
 #include "engine/surfaces/ApertureOutline.h"
 #include "engine/surfaces/InterfaceSettings.h"
@@ -203,7 +204,8 @@ public:
     bool Print() override;
 
     // Geometry
-    std::vector<Vec3> pointList;   ///< In the scene's frame; no transformation moves them.
+    /// In the scene's frame; no transformation moves them. From the scene's small blocks, as each wall's face has some.
+    ObjectMemory::Vector<Vec3> pointList;
     SurfaceShape* shape = nullptr; ///< A child.
     Aperture* aperture = nullptr;  ///< A child.
     bool hasShape = false;         ///< These two tell what FromXml found.

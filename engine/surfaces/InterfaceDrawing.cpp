@@ -67,7 +67,7 @@ struct Drawing {
 };
 
 bool DrawWall(Interface& interface, ObjectRenderData& record) {
-    const std::vector<Vec3>& line = interface.pointList;
+    const auto& line = interface.pointList;
     if (line.size() < 2)
         return false;
     const Vec3 toFoot = interface.GetParameterValueOr(PN_BASE, 0.0) * unitZ;
@@ -84,7 +84,7 @@ bool DrawWall(Interface& interface, ObjectRenderData& record) {
 }
 
 bool DrawStrip(Interface& interface, ObjectRenderData& record) {
-    const std::vector<Vec3>& line = interface.pointList;
+    const auto& line = interface.pointList;
     if (line.size() < 2)
         return false;
     const double width = interface.GetParameterValueOr(PN_WID, 0.1);

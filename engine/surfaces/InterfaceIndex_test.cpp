@@ -199,7 +199,7 @@ TEST_F(IndexTest, NoRayPassesThroughASeamOrUnderTheFootOfAWall) {
         // A million rays in all, each aimed at the diagonal seam of a wall's two triangles or at an upright edge.
         const auto ray = MakeRay(origin + unitZ, unitX);
         for (int i = 0; i < 10'000; ++i) {
-            const std::vector<Vec3>& line = interfaces[i % 7]->pointList;
+            const auto& line = interfaces[i % 7]->pointList;
             const double share = Uniform(0, 1);
             const Vec3 onDiagonal = line[0] + share * (line[1] - line[0]) + 3 * (1 - share) * unitZ;
             const Vec3 onCorner = line[0] + 3 * share * unitZ;

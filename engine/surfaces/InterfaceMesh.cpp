@@ -8,6 +8,7 @@
 #include "engine/surfaces/SurfaceShape.h"
 
 #include <atomic>
+#include <span>
 
 namespace {
 
@@ -27,7 +28,7 @@ void AddQuad(MeshGroup& group, int owner, const Vec3& start, const Vec3& side1, 
 }
 
 /// Fills the group in place: a large floor has a thousand walls, each made when the first ray asks.
-void AddWall(MeshGroup& group, int owner, const std::vector<Vec3>& line, double base, double height) {
+void AddWall(MeshGroup& group, int owner, std::span<const Vec3> line, double base, double height) {
     const Vec3 toFoot = base * unitZ;
     const Vec3 toTop = (base + height) * unitZ;
     group.Reserve(2 * line.size());
@@ -39,7 +40,7 @@ void AddWall(MeshGroup& group, int owner, const std::vector<Vec3>& line, double 
     }
 }
 
-MeshGroup PolygonMesh(int owner, const std::vector<Vec3>& outline, double height) {
+MeshGroup PolygonMesh(int owner, std::span<const Vec3> outline, double height) {
     const Vec3 raise = height * unitZ;
     const auto triangles = ClipEars(outline, OutlineNormal(outline));
     MeshGroup group;

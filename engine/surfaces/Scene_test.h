@@ -33,7 +33,7 @@ public:
     Interface& Add(eParamValue type, std::vector<Vec3> points = {}) {
         Interface& interface = *interfaces.emplace_back(root.CreateChild<Interface>());
         Set(interface, PN_TYP, type);
-        interface.pointList = std::move(points);
+        interface.pointList.assign(points.begin(), points.end());
         interface.AddVolume(air);
         return interface;
     }

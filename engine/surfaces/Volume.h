@@ -2,6 +2,7 @@
 
 #include "engine/geometry/Vec3.h"
 #include "engine/objects/Component.h"
+#include "engine/objects/ObjectMemory.h"
 #include "engine/propagation/EMRadiation.h"
 #include "engine/propagation/VolumeOptics.h"
 #include "engine/surfaces/TriangleTree.h"
@@ -147,5 +148,8 @@ private:
     bool m_recordCollected = false;
     std::vector<Interface*> interfaces;
     /// The members of `interfaces`, so that adding each of a large building's walls need not search all the others.
-    std::unordered_set<const Interface*> m_listed;
+    /// Its entries come from the scene's small blocks: the default volume takes one for every face.
+    std::unordered_set<const Interface*, std::hash<const Interface*>, std::equal_to<const Interface*>,
+                       ObjectMemory::Allocator<const Interface*>>
+        m_listed;
 };
