@@ -39,11 +39,16 @@ bool Is(char c, CharacterClass kind) {
 }
 
 char* SkipSpace(char* p) {
-    // Between the elements of an indented text, eight spaces at a time: a text ends in more NULs than that.
+    // Between the elements of an indented text, a line feed and then spaces in fours, eight and then four at a time: a
+    // text ends in more NULs than that.
     static_assert(PlainAttribute::namePadding >= sizeof(std::uint64_t));
     constexpr std::uint64_t eightSpaces = 0x2020202020202020U;
+    constexpr std::uint32_t fourSpaces = 0x20202020U;
+    p += *p == '\n';
     for (std::uint64_t eight = 0; std::memcpy(&eight, p, sizeof eight), eight == eightSpaces;)
         p += sizeof eight;
+    if (std::uint32_t four = 0; std::memcpy(&four, p, sizeof four), four == fourSpaces)
+        p += sizeof four;
     while (Is(*p, space))
         ++p;
     return p;
