@@ -155,6 +155,21 @@ bool ReadValue(const char* attribute, double& value) {
 }
 
 bool ReadValue(const char* attribute, int& value) {
+    // Our writers' integers, a minus perhaps and a few digits, in a loop that tests nothing but the character: nine
+    // digits make no int overflow, and any other text, or more digits, take the general way.
+    if (attribute) {
+        constexpr std::ptrdiff_t mostDigits = 9;
+        const bool negative = *attribute == '-';
+        const char* const start = attribute + (negative ? 1 : 0);
+        const char* p = start;
+        int magnitude = 0;
+        for (; static_cast<unsigned>(*p - '0') < 10 && p - start < mostDigits; ++p)
+            magnitude = magnitude * 10 + (*p - '0');
+        if (p != start && *p == '\0') {
+            value = negative ? -magnitude : magnitude;
+            return true;
+        }
+    }
     const std::string_view text = NumberText(attribute);
     const std::errc error = std::from_chars(text.data(), text.data() + text.size(), value).ec;
     if (error == std::errc::result_out_of_range) {
