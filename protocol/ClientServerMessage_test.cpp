@@ -585,9 +585,9 @@ std::string Tree(const Element* element, const std::vector<std::string>& names) 
 }
 
 TEST(PlainXml, ReadsTheNamesOfAnElementLikeTheOneBeforeAsThoseOfAnyOther) {
-    // The reader expects an element to repeat the names of the one before it at the same depth. Whether it does or
-    // differs anywhere, in a name's characters, its length, its order or its form, the text reads as the parser
-    // reads it.
+    // The reader expects an element to repeat the names of the one before it at the same depth, and an end tag to
+    // name the element open there. Whether it does or differs anywhere, in a name's characters, its length, its order
+    // or its form, the text reads as the parser reads it.
     std::vector<std::pair<std::string, bool>> cases = {
         {R"(<m><a x="1" y="2"/><a x="3" y="4"/><a x="5" y="6"/></m>)", true},
         {R"(<m><a x="1" y="2"/><a y="3" x="4"/></m>)", true},
@@ -632,6 +632,9 @@ TEST(PlainXml, ReadsTheNamesOfAnElementLikeTheOneBeforeAsThoseOfAnyOther) {
             const std::string element = "<m><" + name + " x=\"1\"/>";
             cases.emplace_back(element + "<" + other + " x=\"2\"/></m>", plain);
             cases.emplace_back(element + "<" + other, false);
+            // And as the name that closes an element.
+            cases.emplace_back("<m><" + name + "></" + other + "></m>", other == name);
+            cases.emplace_back("<m><" + name + "></" + other, false);
         }
     }
     for (const auto& [text, plain] : cases) {

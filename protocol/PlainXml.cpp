@@ -219,12 +219,12 @@ bool PlainDocument::Read() {
         if (*p == '/') {
             if (depth == 0)
                 return NotPlain();
-            const char* name = open[depth - 1]->m_name;
-            const std::size_t length = std::strlen(name);
+            // The element open at that depth is the one that started there last.
+            const Model& model = models[depth - 1];
             ++p;
-            if (std::strncmp(p, name, length) != 0 || Is(p[length], nameChar))
+            if (!SameName(p, model.element->m_name, model.nameLength) || Is(p[model.nameLength], nameChar))
                 return NotPlain();
-            p = SkipSpace(p + length);
+            p = SkipSpace(p + model.nameLength);
             if (*p != '>')
                 return NotPlain();
             ++p;
