@@ -9,6 +9,7 @@
 #include "engine/surfaces/TriangleTree.h"
 #include "engine/surfaces/Volume.h"
 #include "protocol/LibClient.h"
+#include "protocol/PlainXml.h"
 #include "server/LibServer.h"
 #include "server/SystemScene.h"
 #include "tests/support/RunningServer.h"
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <future>
 #include <map>
+#include <memory>
 #include <thread>
 
 using Clock = std::chrono::steady_clock;
@@ -328,10 +330,9 @@ void PredictVsCasting(benchmark::State& state) {
     state.counters["timesCastingOnOneThread"] = mean / oneThreadCost.seconds;
 }
 
-/// Writing the outcome of an office of so many rooms, alone and with a crew of the pool that the server keeps for its
-/// calculations, of as many threads in all.
-void WriteOutcome(benchmark::State& state) {
-    SystemPtr system = OfficeFloor(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 6);
+/// The message that carries the outcome of an office of so many rooms.
+std::unique_ptr<ClientServerMessage> Outcome(int columns, int rows) {
+    SystemPtr system = OfficeFloor(columns, rows, 6);
     // The powers as a calculation leaves them, no two alike.
     int index = 0;
     for (e_SamplePoint_* sample = system->samplePoints; sample; sample = sample->next, ++index) {
@@ -339,8 +340,16 @@ void WriteOutcome(benchmark::State& state) {
         sample->receivedPower_dBm = sample->receivedPower_dBW + 30;
         sample->simElementID = 40 * index + 17;
     }
-    ClientServerMessage message(MSGTYPE_CONTROL, MSG_RESULTSYSTEM);
-    message.SetMsg(system.release());
+    auto message = std::make_unique<ClientServerMessage>(MSGTYPE_CONTROL, MSG_RESULTSYSTEM);
+    message->SetMsg(system.release());
+    return message;
+}
+
+/// Writing the outcome of an office of so many rooms, alone and with a crew of the pool that the server keeps for its
+/// calculations, of as many threads in all.
+void WriteOutcome(benchmark::State& state) {
+    const std::unique_ptr<ClientServerMessage> message =
+        Outcome(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const int threads = static_cast<int>(state.range(2));
     WorkerPool::Keep(std::make_unique<WorkerPool>(threads));
     const PrintingCrew crew = CalculationCrew(threads);
@@ -351,11 +360,32 @@ void WriteOutcome(benchmark::State& state) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         state.ResumeTiming();
         std::string text;
-        message.ToString(text, threads > 1 ? &crew : nullptr);
+        message->ToString(text, threads > 1 ? &crew : nullptr);
         bytes = text.size();
         benchmark::DoNotOptimize(text.data());
     }
     state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+/// Reading the outcome of an office of so many rooms into its records, as the client reads the text that arrived.
+void ReadOutcome(benchmark::State& state) {
+    std::string text;
+    Outcome(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))->ToString(text);
+    for (auto _ : state) {
+        // A frame arrives with room for what the reader appends.
+        state.PauseTiming();
+        std::string arrived;
+        arrived.reserve(text.size() + PlainAttribute::namePadding);
+        arrived = text;
+        auto read = std::make_unique<ClientServerMessage>();
+        state.ResumeTiming();
+        read->FromString(std::move(arrived));
+        benchmark::DoNotOptimize(read.get());
+        state.PauseTiming();
+        read.reset();
+        state.ResumeTiming();
+    }
+    state.counters["bytes"] = static_cast<double>(text.size());
 }
 
 // 32 x 20 rooms have 1,332 walls.
@@ -381,6 +411,7 @@ BENCHMARK(WriteOutcome)
     ->ArgsProduct({{32}, {20}, {1, 8}})
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReadOutcome)->ArgNames({"columns", "rows"})->Args({10, 6})->Args({32, 20})->Unit(benchmark::kMicrosecond);
 BENCHMARK(PredictVsCasting)
     ->ArgNames({"columns", "rows", "gap", "threads"})
     ->ArgsProduct({{10}, {6}, {6, 3}, {1, 8}})

@@ -569,6 +569,94 @@ TEST(PlainXml, PassesWhiteSpaceAndNamesOfEveryLength) {
     }
 }
 
+/// An element, its attributes and, for each of the names given, its children of that name, in a text that a plain
+/// element and TinyXML-2's give alike.
+template <typename Element>
+std::string Tree(const Element* element, const std::vector<std::string>& names) {
+    std::string text = std::string(element->Name()) + "(";
+    for (const auto* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next())
+        text += std::string(attribute->Name()) + "=" + attribute->Value() + ";";
+    for (const std::string& name : names) {
+        for (const Element* child = element->FirstChildElement(name.c_str()); child;
+             child = child->NextSiblingElement(name.c_str()))
+            text += Tree(child, names);
+    }
+    return text + ")";
+}
+
+TEST(PlainXml, ReadsTheNamesOfAnElementLikeTheOneBeforeAsThoseOfAnyOther) {
+    // The reader expects an element to repeat the names of the one before it at the same depth, and an end tag to
+    // name the element open there. Whether it does or differs anywhere, in a name's characters, its length, its order
+    // or its form, the text reads as the parser reads it.
+    std::vector<std::pair<std::string, bool>> cases = {
+        {R"(<m><a x="1" y="2"/><a x="3" y="4"/><a x="5" y="6"/></m>)", true},
+        {R"(<m><a x="1" y="2"/><a y="3" x="4"/></m>)", true},
+        {R"(<m><a x="1" y="2"/><a x="3"/><a x="4" y="5" z="6"/><a/><a z="7"/></m>)", true},
+        {R"(<m><a x="1" y="2"/><a x="3" x="4"/></m>)", false},
+        {R"(<m><a x="1" y="2"/><a x="3" y="4" x="5"/></m>)", false},
+        {R"(<m><a x="1" y="2"/><a x="3" z="4" x="5"/></m>)", false},
+        {R"(<m><a xy="1"/><a x="2" xy="3"/><a xy="4" x="5"/><a xyz="6"/></m>)", true},
+        {R"(<m><a x="1"/><a x ="2"/><a x= "3"/><a x='4'/><a x=""/><a x="1"y="2"/><a x="3"	y="4"/></m>)", true},
+        {R"(<m><ab x="1"/><a x="2"/><abc x="3"/><ab x="4"/><ab_ x="5"/><ab/><ab></ab></m>)", true},
+        {R"(<m><a><b x="1"/></a><a><b x="2"/><b y="3"/></a><c><b x="4"/></c></m>)", true},
+        {R"(<m><a abcdefg="1"/><a abcdefh="2"/><a abcdefgh="3"/><a abcdefgi="4"/><a bbcdefgi="5"/></m>)", true},
+        {R"(<m><a x="1"/><a x="2)", false},
+        {R"(<m><a name="1"/><a name)", false},
+        {R"(<m><a name="1"/><a na)", false},
+        {R"(<m><a x="1"/><a x="&amp;"/></m>)", false},
+    };
+    // Names of every width that is compared at once, and longer, against the same name, one longer or shorter, and ones
+    // that differ at the first, a middle or the last character, in a character that names hold or one that they
+    // don't; some run up against the end of the text.
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz_.-:0123456789";
+    for (std::size_t length : {1, 2, 3, 4, 7, 8, 9, 15, 16, 17, 24, 31, 32, 33, 40, 255, 256, 300}) {
+        std::string name;
+        for (std::size_t at = 0; at < length; ++at)
+            name += letters[(at * 7) % letters.size()];
+        name[0] = 'n';
+        // Each with whether a text of it is plain: a character that no name holds makes it the parser's.
+        std::vector<std::pair<std::string, bool>> others = {{name, true}, {name + "x", true}};
+        if (length > 1)
+            others.emplace_back(name.substr(0, length - 1), true);
+        for (std::size_t at : {std::size_t{0}, length / 3, length / 2, length - 1}) {
+            for (const char c : {at == 0 ? 'q' : '9', '!'}) {
+                others.emplace_back(name, c != '!');
+                others.back().first[at] = c;
+            }
+        }
+        for (const auto& [other, plain] : others) {
+            // As an attribute's name, then as an element's.
+            const std::string attribute = "<m><a " + name + "=\"1\" k=\"2\"/>";
+            cases.emplace_back(attribute + "<a " + other + "=\"3\" k=\"4\"/></m>", plain);
+            cases.emplace_back(attribute + "<a " + other, false);
+            const std::string element = "<m><" + name + " x=\"1\"/>";
+            cases.emplace_back(element + "<" + other + " x=\"2\"/></m>", plain);
+            cases.emplace_back(element + "<" + other, false);
+            // And as the name that closes an element.
+            cases.emplace_back("<m><" + name + "></" + other + "></m>", other == name);
+            cases.emplace_back("<m><" + name + "></" + other, false);
+        }
+    }
+    for (const auto& [text, plain] : cases) {
+        PlainDocument document;
+        ASSERT_EQ(document.Parse(text), plain) << text;
+        EXPECT_TRUE(ReadInPlaceAsCopied(text)) << text;
+        if (!plain)
+            continue;
+        tinyxml2::XMLDocument parsed;
+        ASSERT_EQ(parsed.Parse(text.c_str()), tinyxml2::XML_SUCCESS) << text;
+        std::vector<std::string> names = {"a", "ab", "abc", "ab_", "b", "c"};
+        for (std::size_t at = 3; at < text.size(); at = text.find('<', at) + 1) {
+            if (at == 0)
+                break;
+            const std::size_t end = text.find_first_of(" />", at);
+            if (end != std::string::npos && text[at] != '/')
+                names.push_back(text.substr(at, end - at));
+        }
+        EXPECT_EQ(Tree(document.RootElement(), names), Tree(parsed.RootElement(), names)) << text;
+    }
+}
+
 TEST(PlainXml, CountsEveryMarkOfTextsOfAnyLengthAndAlignment) {
     // Past the 255 blocks that the counts of the lanes can take, and with every length of tail.
     std::mt19937 random(7);

@@ -3,6 +3,7 @@
 #include "protocol/XmlReferences.h"
 
 #include <array>
+#include <bit>
 #include <limits>
 #include <memory>
 
@@ -38,11 +39,16 @@ bool Is(char c, CharacterClass kind) {
 }
 
 char* SkipSpace(char* p) {
-    // Between the elements of an indented text, eight spaces at a time: a text ends in more NULs than that.
+    // Between the elements of an indented text, a line feed and then spaces in fours, eight and then four at a time: a
+    // text ends in more NULs than that.
     static_assert(PlainAttribute::namePadding >= sizeof(std::uint64_t));
     constexpr std::uint64_t eightSpaces = 0x2020202020202020U;
+    constexpr std::uint32_t fourSpaces = 0x20202020U;
+    p += *p == '\n';
     for (std::uint64_t eight = 0; std::memcpy(&eight, p, sizeof eight), eight == eightSpaces;)
         p += sizeof eight;
+    if (std::uint32_t four = 0; std::memcpy(&four, p, sizeof four), four == fourSpaces)
+        p += sizeof four;
     while (Is(*p, space))
         ++p;
     return p;
@@ -54,6 +60,37 @@ char* SkipName(char* p) {
     while (Is(*p, nameChar))
         ++p;
     return p;
+}
+
+/// Whether the `length` (one or more) characters at `p` are those at `name`, an earlier name of the text, which holds
+/// no NUL among them. The names of our records are compared in a few loads of a word, which may overlap or reach past
+/// the name, and which the text's padding holds; a longer one a character at a time, which stops at the first that
+/// differs, so at the latest at the first NUL after the text.
+[[gnu::always_inline]] inline bool SameName(const char* p, const char* name, std::size_t length) {
+    using Word = std::uint64_t;
+    constexpr std::size_t width = sizeof(Word);
+    static_assert(PlainAttribute::namePadding >= 4 * width);
+    const auto differ = [&](std::size_t at) {
+        Word a;
+        Word b;
+        std::memcpy(&a, p + at, width);
+        std::memcpy(&b, name + at, width);
+        return a ^ b;
+    };
+    if constexpr (std::endian::native == std::endian::little) {
+        // The characters past the name are those of the word's high bytes.
+        if (length <= width)
+            return (differ(0) & (~Word{0} >> (8 * (width - length)))) == 0;
+    }
+    if (length >= width && length <= 2 * width)
+        return (differ(0) | differ(length - width)) == 0;
+    if (length > 2 * width && length <= 4 * width)
+        return (differ(0) | differ(width) | differ(length - 2 * width) | differ(length - width)) == 0;
+    for (std::size_t at = 0; at < length; ++at) {
+        if (p[at] != name[at])
+            return false;
+    }
+    return true;
 }
 
 /// The closing quote of the value that starts at `p`, or null when the value is not plain.
@@ -164,6 +201,15 @@ bool PlainDocument::Read() {
     const char* const end = p + m_textLength;
     std::array<PlainElement*, maxDepth> open{};
     std::array<PlainElement*, maxDepth + 1> lastChild{}; ///< Of the element open one level up, at each depth.
+    // The element that started last at each depth, with the length of its name. A record's elements follow one
+    // another, each with the names of the one before in the same order, so the reader expects those names, and
+    // compares them as a whole rather than passing them a character at a time. A name that differs, or any other
+    // form than `name="`, goes the general way, which takes whatever the expected way takes.
+    struct Model {
+        const PlainElement* element = nullptr;
+        std::size_t nameLength = 0;
+    };
+    std::array<Model, maxDepth> models{};
     int depth = 0;
     p = SkipSpace(p);
     if (*p != '<')
@@ -173,12 +219,12 @@ bool PlainDocument::Read() {
         if (*p == '/') {
             if (depth == 0)
                 return NotPlain();
-            const char* name = open[depth - 1]->m_name;
-            const std::size_t length = std::strlen(name);
+            // The element open at that depth is the one that started there last.
+            const Model& model = models[depth - 1];
             ++p;
-            if (std::strncmp(p, name, length) != 0 || Is(p[length], nameChar))
+            if (!SameName(p, model.element->m_name, model.nameLength) || Is(p[model.nameLength], nameChar))
                 return NotPlain();
-            p = SkipSpace(p + length);
+            p = SkipSpace(p + model.nameLength);
             if (*p != '>')
                 return NotPlain();
             ++p;
@@ -195,7 +241,16 @@ bool PlainDocument::Read() {
                 last = &element;
             }
             // The character that ends a name or a value is kept in `c` while a NUL takes its place.
-            p = SkipName(p);
+            Model& model = models[depth];
+            const PlainAttribute* expected = nullptr;
+            if (model.element && SameName(p, model.element->m_name, model.nameLength) &&
+                !Is(p[model.nameLength], nameChar)) {
+                p += model.nameLength;
+                expected = model.element->m_attributes;
+            } else {
+                p = SkipName(p);
+            }
+            model = {&element, static_cast<std::size_t>(p - element.m_name)};
             char c = *p;
             m_nameEnds[m_elements.size() - 1] = c;
             *p = '\0';
@@ -214,9 +269,40 @@ bool PlainDocument::Read() {
                     break;
                 if (!Is(c, nameStart) || m_attributes.size() - first == maxAttributesPerElement)
                     return NotPlain();
+                // Every attribute read so far took an "=" of those counted: one more has none left to take, and must
+                // not move the list that the expected names are found in.
+                if (m_attributes.size() == m_attributes.capacity())
+                    return NotPlain();
                 PlainAttribute& attribute = m_attributes.emplace_back();
                 attribute.m_name = p;
+                if (expected) {
+                    // As the model's attribute at the same place: the same name, then `="`.
+                    const std::size_t length = expected->m_nameLength;
+                    if (length != 0 && SameName(p, expected->m_name, length) && p[length] == '=' &&
+                        p[length + 1] == '"') {
+                        p += length;
+                        attribute.m_nameLength = static_cast<std::uint8_t>(length);
+                        namesSeen |= std::uint64_t{1} << ((static_cast<unsigned char>(*attribute.m_name) +
+                                                           3 * static_cast<unsigned char>(p[-1]) + length) &
+                                                          63);
+                        attribute.m_nameEnd = '=';
+                        *p = '\0';
+                        char* const value = p + 2;
+                        p = ValueEnd(value, '"');
+                        if (!p)
+                            return NotPlain();
+                        attribute.m_valueOffset = static_cast<std::uint32_t>(value - attribute.m_name);
+                        *p = '\0';
+                        // The names so far are the model's first ones, in its order, which the model had but once.
+                        expected = expected->Next();
+                        c = *++p;
+                        continue;
+                    }
+                    expected = nullptr;
+                }
                 p = SkipName(p);
+                if (const std::size_t length = p - attribute.m_name; length <= 255)
+                    attribute.m_nameLength = static_cast<std::uint8_t>(length);
                 const std::uint64_t nameBit = std::uint64_t{1}
                                               << ((static_cast<unsigned char>(*attribute.m_name) +
                                                    3 * static_cast<unsigned char>(p[-1]) + (p - attribute.m_name)) &

@@ -41,6 +41,8 @@ private:
     std::uint32_t m_valueOffset = 0;
     bool m_last = false;
     char m_nameEnd = 0; ///< What the NUL after the name took the place of.
+    /// The length of the name, or zero past 255, for the reader to expect the name again in a like element.
+    std::uint8_t m_nameLength = 0;
 };
 static_assert(sizeof(PlainAttribute) <= 2 * sizeof(void*));
 

@@ -32,6 +32,36 @@ std::string_view NumberText(const char* attribute) {
     return text;
 }
 
+/// The reading of a decimal of sixteen to nineteen digits, the whole of `text` up to `end`, which the digits as a whole
+/// number, the count of them after the point and the sign tell apart from any other: the seventeen digits that our
+/// writers give a double, such as a thickness of 0.1 that has been through one, cost several times a short decimal to
+/// read, and a building repeats its thicknesses and the rows and columns of its test points many times over. So the
+/// readings met last are kept, one for each of 128 places that those three choose. False where from_chars refuses the
+/// text, which the general path then reads.
+[[gnu::noinline]] bool ReadKeptDecimal(const char* text, const char* end, std::uint64_t digits, std::uint64_t shape,
+                                       double& value) {
+    struct Kept {
+        std::uint64_t digits = 0;
+        /// One, and twice the digits after the point, and one for a minus; zero while the place is empty.
+        std::uint64_t shape = 0;
+        double value = 0;
+    };
+    constexpr int placeBits = 7;
+    constexpr std::uint64_t spreading = 0x9e3779b97f4a7c15U;
+    thread_local std::array<Kept, std::size_t{1} << placeBits> kept;
+    Kept& place = kept[((digits ^ shape) * spreading) >> (64 - placeBits)];
+    if (place.shape == shape && place.digits == digits) {
+        value = place.value;
+        return true;
+    }
+    double read = 0;
+    if (std::from_chars(text, end, read).ec != std::errc{})
+        return false;
+    place = {digits, shape, read};
+    value = read;
+    return true;
+}
+
 /// The value of a short decimal such as "-12.5", which most numbers of a system are, or false for any other text.
 /// With at most fifteen digits, both the digits as a whole number and the power of ten are doubles exactly, so their
 /// quotient is the double nearest to the decimal, which is what from_chars gives.
@@ -60,6 +90,10 @@ bool ReadShortDecimal(const char* text, double& value) {
         fractionDigits = p - fractionStart;
     }
     const std::ptrdiff_t count = wholeDigits + fractionDigits;
+    // Nineteen digits are a whole number that the sum holds without wrapping round.
+    constexpr int mostKeptDigits = 19;
+    if (count > maxDigits && count <= mostKeptDigits && *p == '\0')
+        return ReadKeptDecimal(text, p, digits, 1 + 2 * static_cast<std::uint64_t>(fractionDigits) + negative, value);
     if (count > maxDigits)
         return false;
     // An exponent, or no digit at all, is from_chars's to read.
@@ -155,6 +189,21 @@ bool ReadValue(const char* attribute, double& value) {
 }
 
 bool ReadValue(const char* attribute, int& value) {
+    // Our writers' integers, a minus perhaps and a few digits, in a loop that tests nothing but the character: nine
+    // digits make no int overflow, and any other text, or more digits, take the general way.
+    if (attribute) {
+        constexpr std::ptrdiff_t mostDigits = 9;
+        const bool negative = *attribute == '-';
+        const char* const start = attribute + (negative ? 1 : 0);
+        const char* p = start;
+        int magnitude = 0;
+        for (; static_cast<unsigned>(*p - '0') < 10 && p - start < mostDigits; ++p)
+            magnitude = magnitude * 10 + (*p - '0');
+        if (p != start && *p == '\0') {
+            value = negative ? -magnitude : magnitude;
+            return true;
+        }
+    }
     const std::string_view text = NumberText(attribute);
     const std::errc error = std::from_chars(text.data(), text.data() + text.size(), value).ec;
     if (error == std::errc::result_out_of_range) {

@@ -90,6 +90,19 @@ TEST(XmlValues, LongDecimalsReadAgainGiveTheirOwnValueEveryTime) {
             texts.push_back(alike);
         }
     }
+    // Sixteen to nineteen digits are kept by the digits, the place of the point and the sign: the same digits with the
+    // point at every place and either sign, zeros that lead or are all there is, and twenty digits, which are not.
+    for (const std::string digits : {"2000000000000000100", "1234567890123456789", "0000000000000000000",
+                                     "9999999999999999999", "0000000000000000123", "12345678901234567890"}) {
+        for (std::size_t length = 16; length <= digits.size(); ++length) {
+            for (std::size_t point = 0; point <= length; ++point) {
+                const std::string text = digits.substr(0, point) + "." + digits.substr(point, length - point);
+                texts.push_back(text);
+                texts.push_back("-" + text);
+            }
+            texts.push_back(digits.substr(0, length));
+        }
+    }
     std::mt19937_64 random(29);
     for (int i = 0; i < 400; ++i) {
         std::string text = random() % 2 ? "-" : "";
@@ -129,6 +142,15 @@ TEST(XmlValues, FlagsAndIntegersReadAsWordsOrNumbersWhateverTheirForm) {
         {"fals", std::nullopt, std::nullopt},
         {"tru", std::nullopt, std::nullopt},
         {"falsex", std::nullopt, std::nullopt},
+        // Up to nine digits and past them, which no longer read in the short way.
+        {"007", 7, true},
+        {"-0", 0, false},
+        {"-x", std::nullopt, std::nullopt},
+        {"123456789", 123456789, true},
+        {"-123456789", -123456789, true},
+        {"1234567890", 1234567890, true},
+        {"-2147483648", std::numeric_limits<int>::min(), true},
+        {"2147483648", std::numeric_limits<int>::max(), true},
         {"2147483647", 2147483647, true},
         {"99999999999", std::numeric_limits<int>::max(), true},
         {"-99999999999", std::numeric_limits<int>::min(), true},
