@@ -115,6 +115,18 @@ TEST(XmlValues, LongDecimalsReadAgainGiveTheirOwnValueEveryTime) {
         const std::string& text = texts[random() % texts.size()];
         ASSERT_EQ(Read(text), FromChars(text.substr(text.find_first_not_of(" +")))) << text;
     }
+    // The same digits read with the point at every place and either sign, one right after another: many of these
+    // share a place with one read just before, which must not give its reading to any but the same text.
+    for (int round = 0; round < 300; ++round) {
+        std::string digits;
+        for (int digit = 0; digit < 17; ++digit)
+            digits += static_cast<char>('1' + random() % 9);
+        for (std::size_t point = 0; point <= digits.size(); ++point) {
+            const std::string text = digits.substr(0, point) + "." + digits.substr(point);
+            for (const std::string& number : {text, "-" + text})
+                ASSERT_EQ(Read(number), FromChars(number)) << number;
+        }
+    }
 }
 
 TEST(XmlValues, FlagsAndIntegersReadAsWordsOrNumbersWhateverTheirForm) {
