@@ -94,7 +94,19 @@ struct Component::Heritage {
         lending.erase(entry);
         ++revision;
     }
-    LendingList::iterator FindLending(eParamName name) { return std::ranges::find(lending, name, &Lending::first); }
+    /// Looks first where the name was found last: a building sets the same few names on its template wall after
+    /// wall, and each setting asks here two or three times. As there is one entry per name, the hint changes what is
+    /// found never, only how soon. A name that is not lent writes nothing, so a search that finds nothing stays a
+    /// read; one that finds the name is made only by a change to the lender, on its own thread.
+    LendingList::iterator FindLending(eParamName name) {
+        std::uint16_t& hint = lendingHints[Key(name) % lendingHints.size()];
+        if (hint < lending.size() && lending[hint].first == name)
+            return lending.begin() + hint;
+        const auto found = std::ranges::find(lending, name, &Lending::first);
+        if (const auto at = static_cast<std::size_t>(found - lending.begin()); at < lending.size() && at < noHint)
+            hint = static_cast<std::uint16_t>(at);
+        return found;
+    }
     /// As FindLending, but looking first just after the name found last: the many components that inherit from one
     /// ask it for the same names in the same order, so most searches end at the first step. For the lender's own
     /// thread only, as the place found is written down.
@@ -166,6 +178,9 @@ struct Component::Heritage {
     std::uint32_t nextLending = 0; ///< Where FindLendingInTurn looks first; any value is safe, as it is checked.
     std::uint32_t nextLent = 0;    ///< Where FindInTurn looks first; any value is safe, as it is checked.
     std::uint32_t lastAsked = 0;   ///< The fingerprint of the names that heirs asked for last.
+    static constexpr std::uint16_t noHint = 0xffff;
+    /// Where FindLending found a name last, by the name's low bits; any value is safe, as it is checked.
+    std::array<std::uint16_t, 16> lendingHints = {};
     /// Changes with every change of lent or lending, which is all that finding a name reads here.
     std::uint64_t revision = 0;
     /// The value handed out last, which may be lent again if the change turns out to leave it as it was.

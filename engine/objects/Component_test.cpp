@@ -215,6 +215,43 @@ TEST(Component, HeirsAskingInAnyOrderReadTheLendersParameterOfEachName) {
     EXPECT_DOUBLE_EQ(heirs.back()->GetParameterValueOr(PN_THICKNESS, 0.0), 0.2);
 }
 
+// The lender remembers where it found each name among what it lends, by a few low bits of the name: names that share
+// those bits, and entries that move as others stop being lent, must still find each name's own entry.
+TEST(Component, SettingLentValuesInTurnFindsEachNamesOwnEntryAfterOthersMove) {
+    constexpr int hintSlots = 16;
+    const eParamName names[] = {PN_BARHGT, static_cast<eParamName>(PN_BARHGT + hintSlots),
+                                static_cast<eParamName>(PN_BARHGT + 2 * hintSlots), PN_THICKNESS};
+    Component lender;
+    for (std::size_t i = 0; i < std::size(names); ++i)
+        lender.SetParameterValue(names[i], 1.0 + static_cast<double>(i), PU_NON, PM_ONE);
+    std::vector<std::unique_ptr<Component>> heirs;
+    std::vector<std::vector<double>> read; // what each heir read as it was made
+    const auto makeHeir = [&] {
+        Component& heir = *heirs.emplace_back(std::make_unique<Component>());
+        heir.InheritParameters(lender, names);
+        std::vector<double>& values = read.emplace_back();
+        for (const eParamName name : names) {
+            EXPECT_EQ(heir.GetParameterp(name), lender.GetParameterp(name)) << "heir " << heirs.size();
+            values.push_back(heir.GetParameterValueOr(name, 0.0));
+        }
+    };
+    makeHeir();
+    // Each round sets every name, some to what they hold and some to a new value, in an order that moves the rest.
+    const struct {
+        std::size_t name;
+        double value;
+    } settings[] = {{1, 2.0}, {0, 10.0}, {2, 3.0}, {2, 30.0}, {1, 20.0}, {3, 4.0}, {0, 10.0}, {3, 40.0}, {1, 20.0}};
+    for (const auto& [index, value] : settings) {
+        lender.SetParameterValue(names[index], value, PU_NON, PM_ONE);
+        EXPECT_EQ(lender.GetParameterValueOr(names[index], 0.0), value);
+        makeHeir();
+    }
+    for (std::size_t h = 0; h < heirs.size(); ++h)
+        for (std::size_t i = 0; i < std::size(names); ++i)
+            EXPECT_EQ(heirs[h]->GetParameterValueOr(names[i], 0.0), read[h][i]) << "heir " << h << ", name " << i;
+    EXPECT_EQ(read.back(), (std::vector<double>{10.0, 20.0, 30.0, 40.0}));
+}
+
 TEST(Component, SettingTheValueThatIsHeldStillDoesAllThatASettingDoes) {
     // The name's defaults come back, the derived values are out of date, and the units are the ones given.
     Component component;
