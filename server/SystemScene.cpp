@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -102,14 +104,47 @@ private:
         Set(PN_TRLIM, m_system.traceLimit);
     }
 
+    /// What a wall sets on the element, which its walls read from there.
+    struct WallValues {
+        double base;
+        double height;
+        double thickness;
+        const char* medium; ///< One of the catalogue's names, so two walls of one medium have the same pointer.
+        eParamValue orientation;
+        eParamValue loss;
+    };
+
+    /// Bit for bit, as the element tells a value that it holds already.
+    template <class T>
+    static bool Same(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
+
+    /// A value as the wall before set it is not set again. Setting a value that the element holds, on its own
+    /// parameter that it lends as it stands, only applies the name's defaults again and marks the element's derived
+    /// values out of date; the element derives nothing, and a wall, like every heir, reads the element's parameters
+    /// and never writes them, so nothing between two walls undoes what the first setting did.
+    template <class T>
+    void SetForWall(eParamName name, T WallValues::*field, const WallValues& values) {
+        if (!m_lastWall || !Same((*m_lastWall).*field, values.*field))
+            Set(name, values.*field);
+    }
+
     void AddWall(const e_Barrier_& wall) {
         Log::log(OUTPUT_INFO) << "adding barrier\n";
-        Set(PN_BARBSE, wall.height_lower);
-        Set(PN_BARHGT, wall.height_upper - wall.height_lower);
-        Set(PN_THICKNESS, wall.thickness);
-        Set(PN_MED, MediumName(wall.medium));
-        Set(PN_ORIENTATION, wall.vertical ? PV_ORIENTATION_VERTICAL : PV_ORIENTATION_HORIZONTAL);
-        Set(PN_BARLOSMDL, wall.thinBarrier ? PV_LOSS_CONDUCT_THICKNESS : PV_LOSS_CONDUCT_PERMITTIVITY);
+        const WallValues values{wall.height_lower,
+                                wall.height_upper - wall.height_lower,
+                                wall.thickness,
+                                MediumName(wall.medium),
+                                wall.vertical ? PV_ORIENTATION_VERTICAL : PV_ORIENTATION_HORIZONTAL,
+                                wall.thinBarrier ? PV_LOSS_CONDUCT_THICKNESS : PV_LOSS_CONDUCT_PERMITTIVITY};
+        SetForWall(PN_BARBSE, &WallValues::base, values);
+        SetForWall(PN_BARHGT, &WallValues::height, values);
+        SetForWall(PN_THICKNESS, &WallValues::thickness, values);
+        SetForWall(PN_MED, &WallValues::medium, values);
+        SetForWall(PN_ORIENTATION, &WallValues::orientation, values);
+        SetForWall(PN_BARLOSMDL, &WallValues::loss, values);
+        m_lastWall = values;
         // A point is an object of the scene, which costs as much to move as to make: the points of the wall before are
         // given this wall's values, and only those that it lacks are made.
         std::vector<Coordinates>& points = m_wall.points;
@@ -172,6 +207,7 @@ private:
     OpticElement& m_network;
     /// Asked again and again, each time with the next object's points: the element reads them and keeps none.
     APIEvent m_wall{APIEVENT_NEWBARRIER};
+    std::optional<WallValues> m_lastWall;
     APIEvent m_place{APIEVENT_NEWTESTPOINT};
 };
 
