@@ -120,13 +120,19 @@ private:
         return std::memcmp(&a, &b, sizeof(T)) == 0;
     }
 
-    /// A value as the wall before set it is not set again. Setting a value that the element holds, on its own
-    /// parameter that it lends as it stands, only applies the name's defaults again and marks the element's derived
-    /// values out of date; the element derives nothing, and a wall, like every heir, reads the element's parameters
-    /// and never writes them, so nothing between two walls undoes what the first setting did.
-    template <class T>
-    void SetForWall(eParamName name, T WallValues::*field, const WallValues& values) {
-        if (!m_lastWall || !Same((*m_lastWall).*field, values.*field))
+    /// What a sample point sets on the element, which the point copies from there.
+    struct SampleValues {
+        double size;
+        double gain;
+    };
+
+    /// A value as the object before set it is not set again. Setting a value that the element holds, on its own
+    /// parameter, only applies the name's defaults again and marks the element's derived values out of date; the
+    /// element derives nothing, and a wall or a point, like every object that inherits or copies, reads the element's
+    /// parameters and never writes them, so nothing between two objects undoes what the first setting did.
+    template <class Values, class T>
+    void SetUnlessSame(const std::optional<Values>& last, eParamName name, T Values::*field, const Values& values) {
+        if (!last || !Same((*last).*field, values.*field))
             Set(name, values.*field);
     }
 
@@ -138,12 +144,12 @@ private:
                                 MediumName(wall.medium),
                                 wall.vertical ? PV_ORIENTATION_VERTICAL : PV_ORIENTATION_HORIZONTAL,
                                 wall.thinBarrier ? PV_LOSS_CONDUCT_THICKNESS : PV_LOSS_CONDUCT_PERMITTIVITY};
-        SetForWall(PN_BARBSE, &WallValues::base, values);
-        SetForWall(PN_BARHGT, &WallValues::height, values);
-        SetForWall(PN_THICKNESS, &WallValues::thickness, values);
-        SetForWall(PN_MED, &WallValues::medium, values);
-        SetForWall(PN_ORIENTATION, &WallValues::orientation, values);
-        SetForWall(PN_BARLOSMDL, &WallValues::loss, values);
+        SetUnlessSame(m_lastWall, PN_BARBSE, &WallValues::base, values);
+        SetUnlessSame(m_lastWall, PN_BARHGT, &WallValues::height, values);
+        SetUnlessSame(m_lastWall, PN_THICKNESS, &WallValues::thickness, values);
+        SetUnlessSame(m_lastWall, PN_MED, &WallValues::medium, values);
+        SetUnlessSame(m_lastWall, PN_ORIENTATION, &WallValues::orientation, values);
+        SetUnlessSame(m_lastWall, PN_BARLOSMDL, &WallValues::loss, values);
         m_lastWall = values;
         // A point is an object of the scene, which costs as much to move as to make: the points of the wall before are
         // given this wall's values, and only those that it lacks are made.
@@ -187,8 +193,10 @@ private:
     }
 
     void AddSample(e_SamplePoint_& sample) {
-        Set(PN_RXSIZ, sample.size);
-        Set(PN_GAINRX, sample.gain);
+        const SampleValues values{sample.size, sample.gain};
+        SetUnlessSame(m_lastSample, PN_RXSIZ, &SampleValues::size, values);
+        SetUnlessSame(m_lastSample, PN_GAINRX, &SampleValues::gain, values);
+        m_lastSample = values;
         sample.simElementID = Place(APIEVENT_NEWTESTPOINT, sample.location) - m_network.GetSimObjectID();
     }
 
@@ -208,6 +216,7 @@ private:
     /// Asked again and again, each time with the next object's points: the element reads them and keeps none.
     APIEvent m_wall{APIEVENT_NEWBARRIER};
     std::optional<WallValues> m_lastWall;
+    std::optional<SampleValues> m_lastSample;
     APIEvent m_place{APIEVENT_NEWTESTPOINT};
 };
 

@@ -1,6 +1,7 @@
 #include "server/SystemScene.h"
 
 #include "engine/evaluation/SimEvaluation.h"
+#include "engine/propagation/TestPoint.h"
 #include "engine/scene/APIEvent.h"
 #include "engine/scene/OpticElement.h"
 #include "engine/structures/Barrier.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,12 @@ constexpr WallRecord walls[] = {
     {0.0, 3.0, 0.2, MEDIUM_CONCRETE, true, true},     {0.0, 3.0, 0.2, MEDIUM_PLASTERBOARD, true, true},
     {0.0, 3.0, 0.2, MEDIUM_PLASTERBOARD, true, true}, {0.0, 3.0, 0.2, MEDIUM_CONCRETE, true, true},
 };
+
+/// Sizes and gains of sample points, in the same way.
+constexpr double samples[][2] = {{1.0, 1.0}, {1.0, 1.0}, {0.5, 1.0}, {0.5, 2.0}, {0.5, -0.0},
+                                 {0.5, 0.0}, {1.0, 1.0}, {1.0, 1.0}, {2.0, 3.0}};
+
+constexpr eParamName sampleNames[] = {PN_RXSIZ, PN_GAINRX};
 
 constexpr eParamName wallNames[] = {PN_BARBSE, PN_BARHGT, PN_THICKNESS, PN_MED, PN_ORIENTATION, PN_BARLOSMDL};
 
@@ -66,27 +74,30 @@ struct Read {
     bool operator==(const Read&) const = default;
 };
 
-std::vector<std::vector<Read>> WhatTheWallsRead(const OpticElement& network) {
+template <class Object>
+std::vector<std::vector<Read>> WhatEachReads(const std::vector<Object*>& objects, std::span<const eParamName> names) {
     std::vector<std::vector<Read>> read;
-    for (const Barrier* wall : network.barriers) {
-        std::vector<Read>& names = read.emplace_back();
-        for (const eParamName name : wallNames) {
-            Parameter* parameter = wall->GetParameterp(name);
+    for (const Object* object : objects) {
+        std::vector<Read>& values = read.emplace_back();
+        for (const eParamName name : names) {
+            Parameter* parameter = object->GetParameterp(name);
             if (!parameter) {
-                names.push_back({"none", PU_NON, PM_NONE});
+                values.push_back({"none", PU_NON, PM_NONE});
                 continue;
             }
             const char* text = parameter->getValue();
-            names.push_back({text ? text : "", parameter->getUnits(), parameter->getMult()});
+            values.push_back({text ? text : "", parameter->getUnits(), parameter->getMult()});
         }
     }
     return read;
 }
 
-std::vector<int> WallIds(const OpticElement& network) {
+/// From the first, which the element's other objects before it leave apart.
+template <class Object>
+std::vector<int> Ids(const std::vector<Object*>& objects) {
     std::vector<int> ids;
-    for (const Barrier* wall : network.barriers)
-        ids.push_back(wall->GetSimObjectID() - network.barriers.front()->GetSimObjectID());
+    for (const Object* object : objects)
+        ids.push_back(object->GetSimObjectID() - objects.front()->GetSimObjectID());
     return ids;
 }
 
@@ -130,16 +141,69 @@ TEST(SystemScene, WallsReadTheSameValuesAsWhenEachSetsAllOfItsOwn) {
     }
 
     ASSERT_EQ(network->barriers.size(), std::size(walls));
-    const auto read = WhatTheWallsRead(*network);
-    const auto expected = WhatTheWallsRead(*reference);
+    const auto read = WhatEachReads(network->barriers, wallNames);
+    const auto expected = WhatEachReads(reference->barriers, wallNames);
     for (std::size_t wall = 0; wall < std::size(walls); ++wall)
         EXPECT_EQ(read[wall], expected[wall]) << "wall " << wall;
-    EXPECT_EQ(WallIds(*network), WallIds(*reference));
+    EXPECT_EQ(Ids(network->barriers), Ids(reference->barriers));
 
     // The negative zero that the sixth wall brings is read by it and by the wall after.
     for (const std::size_t wall : {5, 6}) {
         double base = 1.0;
         ASSERT_TRUE(network->barriers[wall]->GetParameterValue(PN_BARBSE, base));
         EXPECT_EQ(std::signbit(base), std::signbit(walls[wall].lower)) << "wall " << wall;
+    }
+}
+
+// Sample points likewise: each point reads the size and gain that it reads when both are set for every point.
+TEST(SystemScene, SamplePointsReadTheSameValuesAsWhenEachSetsAllOfItsOwn) {
+    SimObject::resources().init();
+    const auto withSamples = [](bool listed) {
+        SystemPtr system(NewSystem());
+        system->xMin = system->yMin = -20.0;
+        system->xMax = system->yMax = 20.0;
+        if (!listed)
+            return system;
+        ListAppender appended(system->samplePoints);
+        double x = -10.0;
+        for (const auto& [size, gain] : samples) {
+            e_SamplePoint_& sample = appended.Append();
+            SetVec(&sample.location, x, 1.0, 1.0);
+            sample.size = size;
+            sample.gain = gain;
+            x += 2.0;
+        }
+        return system;
+    };
+    const SystemPtr system = withSamples(true);
+    SimEvaluation built;
+    OpticElement* network = built.startNewSystem(PV_TYPE_BUILDING);
+    ASSERT_NE(network, nullptr);
+    BuildScene(*system, *network);
+
+    const SystemPtr bare = withSamples(false);
+    SimEvaluation plain;
+    OpticElement* reference = plain.startNewSystem(PV_TYPE_BUILDING);
+    ASSERT_NE(reference, nullptr);
+    BuildScene(*bare, *reference);
+    APIEvent event{APIEVENT_NEWTESTPOINT};
+    for (const e_SamplePoint_* sample = system->samplePoints; sample; sample = sample->next) {
+        reference->SetParameterValue(PN_RXSIZ, sample->size, PU_NON, PM_ONE);
+        reference->SetParameterValue(PN_GAINRX, sample->gain, PU_NON, PM_ONE);
+        event.points.clear();
+        event.points.emplace_back(sample->location.x, sample->location.y, sample->location.z);
+        reference->ReceiveAPIEvent(&event);
+    }
+
+    ASSERT_EQ(network->testPoints.size(), std::size(samples));
+    const auto read = WhatEachReads(network->testPoints, sampleNames);
+    const auto expected = WhatEachReads(reference->testPoints, sampleNames);
+    for (std::size_t point = 0; point < std::size(samples); ++point)
+        EXPECT_EQ(read[point], expected[point]) << "point " << point;
+    EXPECT_EQ(Ids(network->testPoints), Ids(reference->testPoints));
+    for (std::size_t point = 0; point < std::size(samples); ++point) {
+        double gain = 1.0;
+        ASSERT_TRUE(network->testPoints[point]->GetParameterValue(PN_GAINRX, gain));
+        EXPECT_EQ(std::signbit(gain), std::signbit(samples[point][1])) << "point " << point;
     }
 }
