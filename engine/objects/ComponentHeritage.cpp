@@ -244,6 +244,16 @@ std::span<Parameter* const> Component::Named(eParamName parameterName) const {
     return lent == m_heritage->lent.end() ? own : std::span<Parameter* const>(&lent->value->current, 1);
 }
 
+bool Component::FindsAsIn(const Component& other) const {
+    if (!parList.All().empty() || !other.parList.All().empty() || !m_heritage || !other.m_heritage)
+        return false;
+    // Named then reads the inherited values alone, and one value is the same parameter for all that inherit it.
+    return std::ranges::equal(m_heritage->lent, other.m_heritage->lent,
+                              [](const Heritage::Lent& mine, const Heritage::Lent& theirs) {
+                                  return mine.name == theirs.name && mine.value == theirs.value;
+                              });
+}
+
 void Component::Materialize(eParamName parameterName) {
     if (!m_heritage)
         return;

@@ -21,6 +21,7 @@ struct InterfaceSettings {
     bool Transmits() const {
         return transmitModel >= PV_TRANSMIT_CONDUCTIVE && transmitModel <= PV_TRANSMIT_SINGLE_FACE;
     }
+    bool operator==(const InterfaceSettings&) const = default;
 
     eParamValue type = PV_NONE;
     eParamValue reflectModel = PV_REFLECT_SPECULAR;
