@@ -160,6 +160,8 @@ bool Component::FindAndInherit(Component& from, std::span<const eParamName> name
         if (const auto lent = heritage.Find(name); lent != heritage.lent.end()) {
             lent->value = lend();
             ++heritage.revision;
+            // What the component derived from the value it read before is out of date, as where it adds one.
+            paramsUpToDate = false;
             onlyAdded = false;
             continue;
         }

@@ -461,3 +461,20 @@ TEST(InterfaceSettings, AnInterfaceTakesTheSettingsOfOneThatFindsTheSameParamete
     const auto fromUnread = heir();
     EXPECT_FALSE(fromUnread->TakeSettingsOf(*unread)) << "the other's settings are not read yet";
 }
+
+// The settings are derived from the values that the interface reads, and must follow them when it comes to read
+// another value of an inherited name.
+TEST(InterfaceSettings, FollowAValueInheritedAgainFromElsewhere) {
+    constexpr eParamName names[] = {PN_MED, PN_HEIGHT};
+    Component glass;
+    glass.SetParameterValue(PN_MED, "Glass (ITU)");
+    glass.SetParameterValue(PN_HEIGHT, 2.5, PU_M, PM_ONE);
+    Component wood;
+    wood.SetParameterValue(PN_MED, "Wood (ITU)");
+    wood.SetParameterValue(PN_HEIGHT, 3.0, PU_M, PM_ONE);
+    Interface wall;
+    wall.InheritParameters(glass, names);
+    EXPECT_EQ(wall.Settings().mediumName, "Glass (ITU)");
+    wall.InheritParameters(wood, names);
+    EXPECT_EQ(wall.Settings().mediumName, "Wood (ITU)");
+}
