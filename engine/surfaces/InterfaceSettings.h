@@ -35,4 +35,8 @@ struct InterfaceSettings {
     double bergExponent = 0.0;
     std::string mediumName; ///< Of a wall that is a single surface.
     double thickness = 0.0; ///< Likewise.
+    /// In metres: where upright faces start above the points, and how high they rise, or how high a level polygon is
+    /// raised. Read with the rest, as a wall's mesh is made right after them.
+    std::optional<double> baseM;
+    std::optional<double> heightM;
 };

@@ -475,6 +475,8 @@ TEST(InterfaceSettings, FollowAValueInheritedAgainFromElsewhere) {
     Interface wall;
     wall.InheritParameters(glass, names);
     EXPECT_EQ(wall.Settings().mediumName, "Glass (ITU)");
+    EXPECT_EQ(wall.Settings().heightM, 2.5);
     wall.InheritParameters(wood, names);
     EXPECT_EQ(wall.Settings().mediumName, "Wood (ITU)");
+    EXPECT_EQ(wall.Settings().heightM, 3.0);
 }
