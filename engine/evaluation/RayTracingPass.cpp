@@ -36,6 +36,8 @@ Nearest NearestBelowAndAbove(const CoordQUICK& point) {
     // In the order of TestVerticalDistances.
     Probe probes[] = {{found.below}, {found.above}};
     const std::vector<Interface*>& interfaces = Interface::interfaceList();
+    // The last interface whose settings were read here, from its parameters as they are now.
+    const Interface* lastRead = nullptr;
     for (std::size_t i = 0; i < interfaces.size(); ++i) {
         Interface* const interface = interfaces[i];
         // The first probe of a run meets every interface just as the message thread built it, and makes its mesh:
@@ -44,7 +46,13 @@ Nearest NearestBelowAndAbove(const CoordQUICK& point) {
         if (i + fetchDistance < interfaces.size())
             PrefetchForWriting<sizeof(Interface)>(interfaces[i + fetchDistance]);
         const std::lock_guard lock(*interface);
+        // A wall most often inherits all that the wall before it does, and takes the settings read for that one.
+        const bool unread = !interface->paramsUpToDate;
+        if (unread && lastRead)
+            interface->TakeSettingsOf(*lastRead);
         const std::array<double, 2> distances = interface->TestVerticalDistances(point);
+        if (unread && interface->paramsUpToDate)
+            lastRead = interface;
         for (std::size_t way = 0; way < distances.size(); ++way) {
             Probe& probe = probes[way];
             const double distance = distances[way];

@@ -26,6 +26,9 @@ public:
     /// Counts from 1.
     Parameter* GetParameterOcurrencep(eParamName parameterName, int occurrence) const;
     Parameter* GetParameterIndexp(eParamName parameterName, int index) const;
+    /// Whether every name finds here the very parameter that it finds in `other`: neither has parameters of its own,
+    /// and both inherit the same values under the same names. False where it is not known.
+    bool FindsAsIn(const Component& other) const;
     int GetCount(eParamName parameterName) const;
     int GetMinIndex(eParamName parameterName) const;
     int GetMaxIndex(eParamName parameterName) const;

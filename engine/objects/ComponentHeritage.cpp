@@ -160,6 +160,8 @@ bool Component::FindAndInherit(Component& from, std::span<const eParamName> name
         if (const auto lent = heritage.Find(name); lent != heritage.lent.end()) {
             lent->value = lend();
             ++heritage.revision;
+            // What the component derived from the value it read before is out of date, as where it adds one.
+            paramsUpToDate = false;
             onlyAdded = false;
             continue;
         }
@@ -242,6 +244,16 @@ std::span<Parameter* const> Component::Named(eParamName parameterName) const {
         return own;
     const auto lent = m_heritage->Find(parameterName);
     return lent == m_heritage->lent.end() ? own : std::span<Parameter* const>(&lent->value->current, 1);
+}
+
+bool Component::FindsAsIn(const Component& other) const {
+    if (!parList.All().empty() || !other.parList.All().empty() || !m_heritage || !other.m_heritage)
+        return false;
+    // Named then reads the inherited values alone, and one value is the same parameter for all that inherit it.
+    return std::ranges::equal(m_heritage->lent, other.m_heritage->lent,
+                              [](const Heritage::Lent& mine, const Heritage::Lent& theirs) {
+                                  return mine.name == theirs.name && mine.value == theirs.value;
+                              });
 }
 
 void Component::Materialize(eParamName parameterName) {

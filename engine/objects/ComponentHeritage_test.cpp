@@ -161,3 +161,56 @@ TEST(ComponentHeritage, HeirsOfLendersGivenTheSameValuesReadWhatTheirOwnLenderHa
         }
     }
 }
+
+// Where two components say that they find the same parameters, every name must find the very same one in both, or
+// whatever is read from one and taken for the other would be another value.
+TEST(ComponentHeritage, ComponentsThatSayTheyFindTheSameParametersFindTheSameForEveryName) {
+    constexpr eParamName colour[] = {PN_COLOR};
+    constexpr eParamName fewer[] = {PN_MED, PN_THICKNESS};
+    const auto none = [](Family&, Component&) {};
+    const struct {
+        const char* change;
+        std::function<void(Family&, Component&)> toSecond; ///< After both have inherited from the lender.
+        bool same;
+    } cases[] = {
+        {"nothing", none, true},
+        {"the lender's value set to another",
+         [](Family& f, Component&) { f.lender.SetParameterValue(PN_MED, "Glass"); }, true},
+        {"an own value of a new name", [](Family&, Component& c) { c.SetParameterValue(PN_SIZ, 3.0, PU_M, PM_ONE); },
+         false},
+        {"an inherited value made its own", [](Family&, Component& c) { c.UpdateParameterValue(PN_MED, "Wood"); },
+         false},
+        {"an inherited value inherited from where the lender has it",
+         [&](Family& f, Component& c) { c.InheritParameters(f.grand, colour); }, true},
+        {"an inherited value inherited again after it changed",
+         [&](Family& f, Component& c) {
+             f.grand.SetParameterValue(PN_COLOR, 8.0, PU_NON, PM_ONE);
+             c.InheritParameters(f.grand, colour);
+         },
+         false},
+    };
+    for (const auto& [change, toSecond, same] : cases) {
+        Family family;
+        Component first;
+        Component second;
+        first.InheritParameters(family.lender, asked);
+        second.InheritParameters(family.lender, asked);
+        toSecond(family, second);
+        EXPECT_EQ(second.FindsAsIn(first), same) << change;
+        EXPECT_EQ(first.FindsAsIn(second), same) << change;
+        if (!second.FindsAsIn(first))
+            continue;
+        for (int name = 0; name <= lastParamName; ++name) {
+            const auto key = static_cast<eParamName>(name);
+            EXPECT_EQ(second.GetParameterp(key), first.GetParameterp(key)) << change << ", name " << name;
+        }
+    }
+    // Without all the same names, or without anything inherited, it is not known.
+    Family family;
+    Component all;
+    Component some;
+    all.InheritParameters(family.lender, asked);
+    some.InheritParameters(family.lender, fewer);
+    EXPECT_FALSE(some.FindsAsIn(all));
+    EXPECT_FALSE(Component().FindsAsIn(Component()));
+}

@@ -77,6 +77,20 @@ bool Interface::checkParams() {
     return true;
 }
 
+bool Interface::TakeSettingsOf(const Interface& like) {
+    // The walls of a building inherit all their values from the same few lenders, and reading them by name was the
+    // better part of making a wall's mesh.
+    if (paramsUpToDate || !like.paramsUpToDate || !FindsAsIn(like))
+        return false;
+    // What checkParams does, with what it would read.
+    m_settings = like.m_settings;
+    m_medium = like.m_medium;
+    scatterArray.reset();
+    m_mediumMemos = {};
+    paramsUpToDate = true;
+    return true;
+}
+
 bool Interface::QuickSetToChildren(bool) {
     // The new shape and aperture may give the mesh that the old ones could not.
     m_meshFailed = false;

@@ -71,6 +71,10 @@ public:
             checkParams();
         return m_settings;
     }
+    /// Brings the settings up to date as those of `like`, which are, and were read from its parameters as they are now:
+    /// where this interface finds every parameter where `like` does, they are the same. False, doing nothing, where
+    /// they are up to date already or that is not known.
+    bool TakeSettingsOf(const Interface& like);
     /// Also puts the mesh out of date.
     bool ApplyTransformation(bool flag) override;
     bool SetModel(SurfaceModel* imported);

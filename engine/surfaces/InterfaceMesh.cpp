@@ -146,15 +146,15 @@ Interface::MeshResult Interface::BuildExactMesh() {
     case PV_TYPE_POINT_POINT_HEIGHT:
         if (pointList.size() < 2)
             return MeshResult::None;
-        AddWall(meshGroups.emplace_back(), owner, pointList, GetParameterValueOr(PN_BASE, 0.0),
-                GetParameterValueOr(PN_HEIGHT, 0.1));
+        AddWall(meshGroups.emplace_back(), owner, pointList, Settings().baseM.value_or(0.0),
+                Settings().heightM.value_or(0.1));
         return MeshResult::Built;
     case PV_TYPE_APERTURE_FUNCTION:
         if (!aperture || !shape || !aperture->HasExactPointSet() || !shape->HasExactPointSet())
             return MeshResult::None;
         return BuildApertureFan();
     case PV_TYPE_POLYGON_FACE:
-        meshGroups.push_back(PolygonMesh(owner, pointList, GetParameterValueOr(PN_HEIGHT, 0.0)));
+        meshGroups.push_back(PolygonMesh(owner, pointList, Settings().heightM.value_or(0.0)));
         return MeshResult::Built;
     case PV_TYPE_APERTURE_EXTEND:
         return BuildBand(false);

@@ -26,5 +26,7 @@ InterfaceSettings InterfaceSettings::Read(const Component& interface) {
     interface.GetParameterValue(PN_BARDIFEXP, settings.bergExponent);
     interface.GetParameterValue(PN_MED, settings.mediumName);
     interface.GetParameterValue(PN_THICKNESS, settings.thickness);
+    ReadOptional(interface, PN_BASE, settings.baseM);
+    ReadOptional(interface, PN_HEIGHT, settings.heightM);
     return settings;
 }

@@ -21,6 +21,7 @@ struct InterfaceSettings {
     bool Transmits() const {
         return transmitModel >= PV_TRANSMIT_CONDUCTIVE && transmitModel <= PV_TRANSMIT_SINGLE_FACE;
     }
+    bool operator==(const InterfaceSettings&) const = default;
 
     eParamValue type = PV_NONE;
     eParamValue reflectModel = PV_REFLECT_SPECULAR;
@@ -34,4 +35,8 @@ struct InterfaceSettings {
     double bergExponent = 0.0;
     std::string mediumName; ///< Of a wall that is a single surface.
     double thickness = 0.0; ///< Likewise.
+    /// In metres: where upright faces start above the points, and how high they rise, or how high a level polygon is
+    /// raised. Read with the rest, as a wall's mesh is made right after them.
+    std::optional<double> baseM;
+    std::optional<double> heightM;
 };

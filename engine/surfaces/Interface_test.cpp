@@ -424,3 +424,59 @@ TEST_F(InterfaceTest, EveryKindDrawsItself) {
 }
 
 } // namespace
+
+// The walls of a building take the settings read for the wall before, where they inherit the same values: what they
+// take must be what they would read, and a wall with a value of its own reads its own.
+TEST(InterfaceSettings, AnInterfaceTakesTheSettingsOfOneThatFindsTheSameParametersOnlyWhereItDoes) {
+    constexpr eParamName names[] = {PN_TYP, PN_MED, PN_THICKNESS, PN_BARREFMDL, PN_BARLOSMDL, PN_RAYGAP, PN_DIFFANG};
+    Component lender;
+    lender.SetParameterValue(PN_TYP, PV_TYPE_POINT_POINT_HEIGHT);
+    lender.SetParameterValue(PN_MED, "Glass (ITU)");
+    lender.SetParameterValue(PN_THICKNESS, 25.0, PU_M, PM_MILLI);
+    lender.SetParameterValue(PN_BARREFMDL, PV_REFLECT_UNIFORM_DIFFUSE);
+    lender.SetParameterValue(PN_BARLOSMDL, PV_LOSS_CONDUCT_THICKNESS);
+    lender.SetParameterValue(PN_RAYGAP, 3.0, PU_NON, PM_ONE);
+    const auto heir = [&] {
+        auto wall = std::make_unique<Interface>();
+        wall->InheritParameters(lender, names);
+        return wall;
+    };
+    const auto read = heir();
+    const InterfaceSettings expected = read->Settings();
+    EXPECT_EQ(expected.mediumName, "Glass (ITU)");
+    EXPECT_EQ(expected.thickness, 0.025);
+
+    const auto taking = heir();
+    EXPECT_TRUE(taking->TakeSettingsOf(*read));
+    EXPECT_TRUE(taking->paramsUpToDate);
+    EXPECT_EQ(taking->Settings(), expected);
+    EXPECT_FALSE(taking->TakeSettingsOf(*read)) << "up to date already";
+
+    const auto own = heir();
+    own->SetParameterValue(PN_MED, "Wood (ITU)");
+    EXPECT_FALSE(own->TakeSettingsOf(*read));
+    EXPECT_EQ(own->Settings().mediumName, "Wood (ITU)");
+
+    const auto unread = heir();
+    const auto fromUnread = heir();
+    EXPECT_FALSE(fromUnread->TakeSettingsOf(*unread)) << "the other's settings are not read yet";
+}
+
+// The settings are derived from the values that the interface reads, and must follow them when it comes to read
+// another value of an inherited name.
+TEST(InterfaceSettings, FollowAValueInheritedAgainFromElsewhere) {
+    constexpr eParamName names[] = {PN_MED, PN_HEIGHT};
+    Component glass;
+    glass.SetParameterValue(PN_MED, "Glass (ITU)");
+    glass.SetParameterValue(PN_HEIGHT, 2.5, PU_M, PM_ONE);
+    Component wood;
+    wood.SetParameterValue(PN_MED, "Wood (ITU)");
+    wood.SetParameterValue(PN_HEIGHT, 3.0, PU_M, PM_ONE);
+    Interface wall;
+    wall.InheritParameters(glass, names);
+    EXPECT_EQ(wall.Settings().mediumName, "Glass (ITU)");
+    EXPECT_EQ(wall.Settings().heightM, 2.5);
+    wall.InheritParameters(wood, names);
+    EXPECT_EQ(wall.Settings().mediumName, "Wood (ITU)");
+    EXPECT_EQ(wall.Settings().heightM, 3.0);
+}
