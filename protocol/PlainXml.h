@@ -214,16 +214,14 @@ private:
     }
     [[gnu::noinline]] void Grow(std::size_t length);
     void Line(); ///< Starts a line indented by the depth of the open elements.
-    void Append(const char* text) {
-        const std::size_t length = std::strlen(text);
-        Copy(Room(length), text, length);
-    }
+    void Append(std::string_view text) { Copy(Room(text.size()), text.data(), text.size()); }
 
     std::string& m_text;
     std::size_t m_used = 0;
-    std::vector<const char*> m_open; ///< The names of the open elements, outermost first.
-    bool m_justOpened = false;       ///< The last start tag still waits for its ">" or "/>".
-    bool m_linesFirst = false;       ///< A part's first element starts a line too, as it follows others.
+    /// The names of the open elements, outermost first, with their lengths for the end tags.
+    std::vector<std::string_view> m_open;
+    bool m_justOpened = false; ///< The last start tag still waits for its ">" or "/>".
+    bool m_linesFirst = false; ///< A part's first element starts a line too, as it follows others.
 };
 
 /// Threads that a printer of a long list may hand parts of it to: `run(parts, work)` calls `work(part)` once for each
