@@ -165,16 +165,18 @@ ValueText::ValueText(double value) {
     if (value != 0 && value > -exactLimit && value < exactLimit) {
         const auto whole = static_cast<std::int64_t>(value);
         if (static_cast<double>(whole) == value) {
-            std::to_chars(text.data(), text.data() + text.size() - 1, whole);
+            length = std::to_chars(text.data(), text.data() + text.size() - 1, whole).ptr - text.data();
             return;
         }
     }
-    std::to_chars(text.data(), text.data() + text.size() - 1, value, std::chars_format::general,
-                  std::numeric_limits<double>::max_digits10);
+    length = std::to_chars(text.data(), text.data() + text.size() - 1, value, std::chars_format::general,
+                           std::numeric_limits<double>::max_digits10)
+                 .ptr -
+             text.data();
 }
 
 ValueText::ValueText(int value) {
-    std::to_chars(text.data(), text.data() + text.size() - 1, value);
+    length = std::to_chars(text.data(), text.data() + text.size() - 1, value).ptr - text.data();
 }
 
 void WriteAttribute(XMLElement* element, const char* name, double value) {

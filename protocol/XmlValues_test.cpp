@@ -173,8 +173,13 @@ TEST(XmlValues, WholeNumbersPrintAsTheFullFormPrintsThem) {
                 values.push_back(value);
         }
     }
-    for (const double value : values)
-        ASSERT_STREQ(ValueText(value).c_str(), General17(value).c_str()) << General17(value);
+    for (const double value : values) {
+        const ValueText text(value);
+        ASSERT_STREQ(text.c_str(), General17(value).c_str()) << General17(value);
+        ASSERT_EQ(text.view(), General17(value));
+    }
+    for (const int value : {0, 7, -7, 12345, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()})
+        EXPECT_EQ(ValueText(value).view(), std::to_string(value));
 }
 
 TEST(XmlValues, FlagsAndIntegersReadAsWordsOrNumbersWhateverTheirForm) {
