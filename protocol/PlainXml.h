@@ -188,10 +188,13 @@ private:
         return at;
     }
     static char* Copy(char* to, const char* from, std::size_t length) {
-        // Nearly every name and value is shorter than two words, where calling memcpy costs more than the copy: two
-        // copies of a fixed length, which may overlap, cover any length from one such length to twice it.
+        // Nearly every name and value is shorter than four words, where calling memcpy costs more than the copy: two
+        // copies of a fixed length, which may overlap, cover any length from one such length to twice it. A number to
+        // seventeen digits with its sign, point and exponent takes more than two words.
         if (length >= 8 && length <= 16)
             CopyEnds<8>(to, from, length);
+        else if (length > 16 && length <= 32)
+            CopyEnds<16>(to, from, length);
         else if (length >= 4 && length < 8)
             CopyEnds<4>(to, from, length);
         else if (length > 0 && length < 4) {
