@@ -390,13 +390,14 @@ void PlainPrinter::OpenElement(const char* name) {
     if (m_used > 0 || m_linesFirst)
         Line();
     *Room(1) = '<';
-    Append(name);
-    m_open.push_back(name);
+    const std::string_view named(name);
+    Append(named);
+    m_open.push_back(named);
     m_justOpened = true;
 }
 
 void PlainPrinter::CloseElement() {
-    const char* name = m_open.back();
+    const std::string_view name = m_open.back();
     m_open.pop_back();
     if (m_justOpened) {
         Append("/>");

@@ -188,10 +188,13 @@ private:
         return at;
     }
     static char* Copy(char* to, const char* from, std::size_t length) {
-        // Nearly every name and value is shorter than two words, where calling memcpy costs more than the copy: two
-        // copies of a fixed length, which may overlap, cover any length from one such length to twice it.
+        // Nearly every name and value is shorter than four words, where calling memcpy costs more than the copy: two
+        // copies of a fixed length, which may overlap, cover any length from one such length to twice it. A number to
+        // seventeen digits with its sign, point and exponent takes more than two words.
         if (length >= 8 && length <= 16)
             CopyEnds<8>(to, from, length);
+        else if (length > 16 && length <= 32)
+            CopyEnds<16>(to, from, length);
         else if (length >= 4 && length < 8)
             CopyEnds<4>(to, from, length);
         else if (length > 0 && length < 4) {
@@ -214,16 +217,14 @@ private:
     }
     [[gnu::noinline]] void Grow(std::size_t length);
     void Line(); ///< Starts a line indented by the depth of the open elements.
-    void Append(const char* text) {
-        const std::size_t length = std::strlen(text);
-        Copy(Room(length), text, length);
-    }
+    void Append(std::string_view text) { Copy(Room(text.size()), text.data(), text.size()); }
 
     std::string& m_text;
     std::size_t m_used = 0;
-    std::vector<const char*> m_open; ///< The names of the open elements, outermost first.
-    bool m_justOpened = false;       ///< The last start tag still waits for its ">" or "/>".
-    bool m_linesFirst = false;       ///< A part's first element starts a line too, as it follows others.
+    /// The names of the open elements, outermost first, with their lengths for the end tags.
+    std::vector<std::string_view> m_open;
+    bool m_justOpened = false; ///< The last start tag still waits for its ">" or "/>".
+    bool m_linesFirst = false; ///< A part's first element starts a line too, as it follows others.
 };
 
 /// Threads that a printer of a long list may hand parts of it to: `run(parts, work)` calls `work(part)` once for each

@@ -72,7 +72,7 @@ struct KeptNumber {
     place.bits = bits;
     place.filled = true;
     place.text = made.text;
-    place.length = std::strlen(place.text.data());
+    place.length = made.length;
     return {place.text.data(), place.length};
 }
 
@@ -163,7 +163,7 @@ private:
     void Push(std::string_view name, double value) const { Put(name, NumberText(value)); }
     void Push(std::string_view name, int value) const {
         const ValueText text(value);
-        Put(name, text.c_str());
+        Put(name, text.view());
     }
     void Push(std::string_view name, bool value) const { Put(name, BooleanText(value)); }
     void Push(std::string_view name, const std::string& value) const { Put(name, value); }

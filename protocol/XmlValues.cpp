@@ -158,12 +158,25 @@ XMLElement* FirstEntry(XMLElement* parent, const char* name) {
 } // namespace
 
 ValueText::ValueText(double value) {
-    std::to_chars(text.data(), text.data() + text.size() - 1, value, std::chars_format::general,
-                  std::numeric_limits<double>::max_digits10);
+    // A whole number below 2^53 is held exactly, and seventeen digits in the general form print it as its integer
+    // without a point or an exponent: the integer's own digits are the same text for a fraction of the cost. A zero
+    // keeps its sign, which the integer would lose.
+    constexpr double exactLimit = 9007199254740992.0; // 2^53
+    if (value != 0 && value > -exactLimit && value < exactLimit) {
+        const auto whole = static_cast<std::int64_t>(value);
+        if (static_cast<double>(whole) == value) {
+            length = std::to_chars(text.data(), text.data() + text.size() - 1, whole).ptr - text.data();
+            return;
+        }
+    }
+    length = std::to_chars(text.data(), text.data() + text.size() - 1, value, std::chars_format::general,
+                           std::numeric_limits<double>::max_digits10)
+                 .ptr -
+             text.data();
 }
 
 ValueText::ValueText(int value) {
-    std::to_chars(text.data(), text.data() + text.size() - 1, value);
+    length = std::to_chars(text.data(), text.data() + text.size() - 1, value).ptr - text.data();
 }
 
 void WriteAttribute(XMLElement* element, const char* name, double value) {

@@ -25,8 +25,10 @@ struct ValueText {
     explicit ValueText(double value);
     explicit ValueText(int value);
     const char* c_str() const { return text.data(); }
+    std::string_view view() const { return {text.data(), length}; }
 
     std::array<char, 32> text{};
+    std::size_t length = 0; ///< Of the text, before its NUL.
 };
 inline const char* BooleanText(bool value) {
     return value ? "true" : "false";

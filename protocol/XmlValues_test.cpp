@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -127,6 +129,57 @@ TEST(XmlValues, LongDecimalsReadAgainGiveTheirOwnValueEveryTime) {
                 ASSERT_EQ(Read(number), FromChars(number)) << number;
         }
     }
+}
+
+/// What the general form with seventeen digits makes of the value, which ValueText must give by any path.
+std::string General17(double value) {
+    std::array<char, 32> text{};
+    std::to_chars(text.data(), text.data() + text.size() - 1, value, std::chars_format::general,
+                  std::numeric_limits<double>::max_digits10);
+    return text.data();
+}
+
+TEST(XmlValues, WholeNumbersPrintAsTheFullFormPrintsThem) {
+    constexpr double limit = 9007199254740992.0; // 2^53, the first whole number past which not all are held
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  1.0,
+                                  -1.0,
+                                  10.0,
+                                  -100.0,
+                                  1e15,
+                                  1e16,
+                                  -1e16,
+                                  1e17,
+                                  1e22,
+                                  limit - 1,
+                                  limit,
+                                  -limit,
+                                  -limit + 1,
+                                  limit * 2,
+                                  0.5,
+                                  -2.5,
+                                  1e-300,
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN(),
+                                  std::numeric_limits<double>::denorm_min()};
+    // Whole numbers of every length, and the values just beside them, which are not whole below 2^52.
+    std::mt19937_64 random(7);
+    for (double magnitude = 1; magnitude < 4 * limit; magnitude *= 10) {
+        for (int i = 0; i < 200; ++i) {
+            const double whole = std::floor(std::uniform_real_distribution<double>(0, magnitude)(random));
+            for (const double value : {whole, -whole, std::nextafter(whole, 0.0), std::nextafter(whole, 2 * limit)})
+                values.push_back(value);
+        }
+    }
+    for (const double value : values) {
+        const ValueText text(value);
+        ASSERT_STREQ(text.c_str(), General17(value).c_str()) << General17(value);
+        ASSERT_EQ(text.view(), General17(value));
+    }
+    for (const int value : {0, 7, -7, 12345, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()})
+        EXPECT_EQ(ValueText(value).view(), std::to_string(value));
 }
 
 TEST(XmlValues, FlagsAndIntegersReadAsWordsOrNumbersWhateverTheirForm) {
