@@ -101,6 +101,18 @@ std::vector<int> Ids(const std::vector<Object*>& objects) {
     return ids;
 }
 
+/// Each object of a scene built reads what the object of the same place reads in the plain scene, and the two have the
+/// same ids.
+template <class Object>
+void ExpectTheSameReadings(const std::vector<Object*>& built, const std::vector<Object*>& plain,
+                           std::span<const eParamName> names, const char* what) {
+    const auto read = WhatEachReads(built, names);
+    const auto expected = WhatEachReads(plain, names);
+    for (std::size_t at = 0; at < read.size() && at < expected.size(); ++at)
+        EXPECT_EQ(read[at], expected[at]) << what << " " << at;
+    EXPECT_EQ(Ids(built), Ids(plain));
+}
+
 } // namespace
 
 // The scene sets on the element only the values of a wall that differ from the wall before's. Each wall must read what
@@ -141,11 +153,7 @@ TEST(SystemScene, WallsReadTheSameValuesAsWhenEachSetsAllOfItsOwn) {
     }
 
     ASSERT_EQ(network->barriers.size(), std::size(walls));
-    const auto read = WhatEachReads(network->barriers, wallNames);
-    const auto expected = WhatEachReads(reference->barriers, wallNames);
-    for (std::size_t wall = 0; wall < std::size(walls); ++wall)
-        EXPECT_EQ(read[wall], expected[wall]) << "wall " << wall;
-    EXPECT_EQ(Ids(network->barriers), Ids(reference->barriers));
+    ExpectTheSameReadings(network->barriers, reference->barriers, wallNames, "wall");
 
     // The negative zero that the sixth wall brings is read by it and by the wall after.
     for (const std::size_t wall : {5, 6}) {
@@ -196,11 +204,7 @@ TEST(SystemScene, SamplePointsReadTheSameValuesAsWhenEachSetsAllOfItsOwn) {
     }
 
     ASSERT_EQ(network->testPoints.size(), std::size(samples));
-    const auto read = WhatEachReads(network->testPoints, sampleNames);
-    const auto expected = WhatEachReads(reference->testPoints, sampleNames);
-    for (std::size_t point = 0; point < std::size(samples); ++point)
-        EXPECT_EQ(read[point], expected[point]) << "point " << point;
-    EXPECT_EQ(Ids(network->testPoints), Ids(reference->testPoints));
+    ExpectTheSameReadings(network->testPoints, reference->testPoints, sampleNames, "point");
     for (std::size_t point = 0; point < std::size(samples); ++point) {
         double gain = 1.0;
         ASSERT_TRUE(network->testPoints[point]->GetParameterValue(PN_GAINRX, gain));
