@@ -101,6 +101,17 @@ std::vector<int> Ids(const std::vector<Object*>& objects) {
     return ids;
 }
 
+/// A new scene of a building, as the server builds it from a system.
+struct BuiltScene {
+    explicit BuiltScene(e_System_& system) : network(evaluation.startNewSystem(PV_TYPE_BUILDING)) {
+        if (network)
+            BuildScene(system, *network);
+    }
+
+    SimEvaluation evaluation;
+    OpticElement* network;
+};
+
 /// Each object of a scene built reads what the object of the same place reads in the plain scene, and the two have the
 /// same ids.
 template <class Object>
@@ -120,19 +131,17 @@ void ExpectTheSameReadings(const std::vector<Object*>& built, const std::vector<
 TEST(SystemScene, WallsReadTheSameValuesAsWhenEachSetsAllOfItsOwn) {
     SimObject::resources().init();
     const SystemPtr system = WallsOnly();
-    SimEvaluation built;
-    OpticElement* network = built.startNewSystem(PV_TYPE_BUILDING);
+    const BuiltScene built(*system);
+    OpticElement* const network = built.network;
     ASSERT_NE(network, nullptr);
-    BuildScene(*system, *network);
 
     // The same walls, each with all of its values set on the element first.
     const SystemPtr bare = WallsOnly();
     DeleteList(bare->barriers);
     bare->barriers = nullptr;
-    SimEvaluation plain;
-    OpticElement* reference = plain.startNewSystem(PV_TYPE_BUILDING);
+    const BuiltScene plain(*bare);
+    OpticElement* const reference = plain.network;
     ASSERT_NE(reference, nullptr);
-    BuildScene(*bare, *reference);
     APIEvent event{APIEVENT_NEWBARRIER};
     for (const e_Barrier_* wall = system->barriers; wall; wall = wall->next) {
         const auto set = [&](eParamName name, auto value) {
@@ -184,16 +193,14 @@ TEST(SystemScene, SamplePointsReadTheSameValuesAsWhenEachSetsAllOfItsOwn) {
         return system;
     };
     const SystemPtr system = withSamples(true);
-    SimEvaluation built;
-    OpticElement* network = built.startNewSystem(PV_TYPE_BUILDING);
+    const BuiltScene built(*system);
+    OpticElement* const network = built.network;
     ASSERT_NE(network, nullptr);
-    BuildScene(*system, *network);
 
     const SystemPtr bare = withSamples(false);
-    SimEvaluation plain;
-    OpticElement* reference = plain.startNewSystem(PV_TYPE_BUILDING);
+    const BuiltScene plain(*bare);
+    OpticElement* const reference = plain.network;
     ASSERT_NE(reference, nullptr);
-    BuildScene(*bare, *reference);
     APIEvent event{APIEVENT_NEWTESTPOINT};
     for (const e_SamplePoint_* sample = system->samplePoints; sample; sample = sample->next) {
         reference->SetParameterValue(PN_RXSIZ, sample->size, PU_NON, PM_ONE);
