@@ -211,7 +211,8 @@ TEST_F(Editing, ChangingAWallGivesItTheElementsWallParameters) {
     const Barrier& wall = *building.barriers.front();
     EXPECT_EQ(wall.GetParameterValueOr(PN_BARHGT, 0.0), 5.5);
     EXPECT_EQ(wall.GetParameterValueOr(PN_MED, std::string()), "Glass (ITU)");
-    EXPECT_EQ(wall.medium, "Glass (ITU)");
+    EXPECT_EQ(wall.Medium(), "Glass (ITU)");
+    EXPECT_EQ(wall.barrierHeight, 5.5) << "built again from them";
 }
 
 TEST_F(Editing, SourcesAreAddedMovedAndRemovedOnTheTraceLayer) {

@@ -28,10 +28,13 @@ public:
     /// The corners of the footprint, in metres; the list's room from the scene's small blocks, as each wall has one.
     ObjectMemory::Vector<std::unique_ptr<Coordinates>> points;
 
+    /// The name of the medium that the settings give; empty where they give none. Read when asked, as only a thick
+    /// wall's blocks need it to build, and copying it for each of a building's thousands of thin walls costs a text.
+    std::string Medium() const { return GetParameterValueOr(PN_MED, std::string()); }
+
     // What the last build read from the parameters
     double thickness = 0.0;
     double barrierHeight = 1.0;
-    std::string medium;
 
 protected:
     void LendForSaving(LentChildren& saved) override;

@@ -15,10 +15,6 @@ void BarrierBuilder::Build() {
         BuildSlab();
     else if (orientation == PV_ORIENTATION_VERTICAL && m_barrier.points.size() >= 2)
         BuildWall();
-    else
-        return;
-    // Read by the pieces until here, and then the barrier's: a building's thousands of walls need no copy of it.
-    m_barrier.medium = std::move(m_medium);
 }
 
 bool BarrierBuilder::IsThin(double thickness) const {

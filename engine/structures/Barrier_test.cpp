@@ -75,22 +75,22 @@ TEST_F(Barriers, AThickPieceContainsExactlyItsMaterial) {
     EXPECT_NEAR(Hit({0, 0, 2.6}, unitX), 1, 1e-9);
 }
 
-TEST_F(Barriers, ABarrierKeepsTheMediumThatItsLastBuildRead) {
+TEST_F(Barriers, ABarrierAndItsBlocksTakeTheMediumThatItsSettingsGive) {
     // Longer than a text holds without the heap.
     constexpr const char* board = "Plasterboard (ITU)";
     for (const eParamValue lossModel : {thin, thick}) {
         Barrier* wall = AddWall(lossModel);
-        EXPECT_EQ(wall->medium, "Brick (ITU)");
+        EXPECT_EQ(wall->Medium(), "Brick (ITU)");
         wall->SetQuickParameterValue(PN_MED, board);
         wall->QuickSetToChildren(true);
-        EXPECT_EQ(wall->medium, board);
+        EXPECT_EQ(wall->Medium(), board);
         if (lossModel == thick) {
             EXPECT_EQ(element.volumes.back()->GetMedium()->GetName(), board);
         }
         Barrier* slab = AddSlab(lossModel, 0);
         slab->SetQuickParameterValue(PN_MED, board);
         slab->QuickSetToChildren(true);
-        EXPECT_EQ(slab->medium, board);
+        EXPECT_EQ(slab->Medium(), board);
     }
 }
 

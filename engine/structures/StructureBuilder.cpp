@@ -13,8 +13,13 @@ void StructureBuilder::ReadCommonSettings() {
     m_structure.transmit = m_structure.GetParameterValueOr(PN_TRANSMIT, true);
     m_structure.reflectRatio = m_structure.GetParameterValueOr(PN_REFLECTRAT, 1.0);
     m_structure.transmitRatio = m_structure.GetParameterValueOr(PN_TRANSMITRAT, 1.0);
-    m_medium = m_structure.GetParameterValueOr(PN_MED, std::string());
     m_renderDetail = m_structure.GetParameterValueOr(PN_RDET, PV_DETAIL_MEDIUM);
+}
+
+const std::string& StructureBuilder::Medium() {
+    if (!m_medium)
+        m_medium = m_structure.GetParameterValueOr(PN_MED, std::string());
+    return *m_medium;
 }
 
 double StructureBuilder::Length(eParamName name, double fallback) const {
@@ -129,7 +134,7 @@ Volume& StructureBuilder::NewBlock(const std::string& name, const Block& block) 
     Volume& volume = *m_owner.NewStructureVolume();
     m_structure.m_pieces.push_back({volume.GetSimObjectID(), &volume});
     volume.SetName(name);
-    volume.SetMedium(SimObject::resources().GetMedium(m_medium));
+    volume.SetMedium(SimObject::resources().GetMedium(Medium()));
     volume.lossTable = &m_structure.responses();
     Set(volume, PN_VOLTYP, PV_VOLUME_HOMOGENEOUS);
     Set(volume, PN_OBJSHAP, PV_OBJECT_SEGMENT_BLOCK);

@@ -5,6 +5,7 @@
 #include "engine/structures/Structure.h"
 
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -61,8 +62,11 @@ protected:
     /// Shares them in their order, in one step where the piece has none of their names.
     void Share(Component& piece, std::initializer_list<SharedValues::Value> values) const;
 
-    /// The switches, the medium and the render detail.
+    /// The switches and the render detail.
     void ReadCommonSettings();
+    /// The medium that the structure's settings give, read when a piece first needs it: a thin wall's faces take it
+    /// from the settings themselves, so a building's thousands of thin walls never copy it.
+    const std::string& Medium();
     double Length(eParamName name, double fallback = defaultLength) const;
     void Pass(std::span<const eParamName> names, Component& target) const;
 
@@ -93,7 +97,7 @@ protected:
     OpticElement& m_owner;
     bool m_horizontal = false; ///< The structure draws horizontal pieces itself.
     eParamValue m_renderDetail = PV_DETAIL_MEDIUM;
-    std::string m_medium;
+    std::optional<std::string> m_medium;
 
 private:
     Interface& BuildFootprint(const char* name, const CoordQUICK& from, const CoordQUICK& to, double level,

@@ -36,7 +36,7 @@ public:
 private:
     void ReadSettings() {
         ReadCommonSettings();
-        m_tunnel.medium = m_medium;
+        m_tunnel.medium = Medium();
     }
 
     void BuildSections() {
