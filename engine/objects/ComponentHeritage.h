@@ -134,11 +134,12 @@ struct Component::Heritage {
         bits[key / wordBits] |= std::uint64_t{1} << (key % wordBits);
     }
     void Mark(eParamName name) { Set(lentNames, name); }
+    /// Every word is read, without a branch for each: there are few, and most tests find nothing.
     bool HoldsAnyOf(const NameBits& names) const {
+        std::uint64_t common = 0;
         for (std::size_t word = 0; word < names.size(); ++word)
-            if ((lentNames[word] & names[word]) != 0)
-                return true;
-        return false;
+            common |= lentNames[word] & names[word];
+        return common != 0;
     }
 
     /// What the component lent last to an heir that had none of the names yet, and the revisions of its parameters

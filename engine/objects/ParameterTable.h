@@ -16,6 +16,9 @@ class Parameter;
 /// name's own is its place among them. Each word of bits keeps the count of the words below it, as a search asks for
 /// that count far more often than a name arrives.
 class ParameterTable {
+    static constexpr int wordBits = 64;
+    static constexpr int words = lastParamName / wordBits + 1;
+
 public:
     void Insert(eParamName name, Parameter* parameter);
     /// Room for this many more, under as many names.
@@ -31,20 +34,18 @@ public:
         return {m_parameters.data() + (run == 0 ? 0 : m_ends[run - 1]), m_parameters.data() + m_ends[run]};
     }
     std::span<Parameter* const> All() const { return m_parameters; }
-    /// Whether any of the names whose bits are set, a bit per name as in the table's own words, has a parameter.
-    bool HasAnyOf(std::span<const std::uint64_t> names) const {
-        for (std::size_t word = 0; word < names.size() && word < words; ++word)
-            if ((m_present[word] & names[word]) != 0)
-                return true;
-        return false;
+    /// Whether any of the names whose bits are set, a bit per name as in the table's own words, has a parameter. Every
+    /// word is read, without a branch for each, as there are few and most tests find nothing.
+    bool HasAnyOf(const std::array<std::uint64_t, words>& names) const {
+        std::uint64_t common = 0;
+        for (std::size_t word = 0; word < words; ++word)
+            common |= m_present[word] & names[word];
+        return common != 0;
     }
     /// Changes whenever a parameter joins or leaves, so that what was found in the table can be known to hold still.
     std::uint64_t Revision() const { return m_revision; }
 
 private:
-    static constexpr int wordBits = 64;
-    static constexpr int words = lastParamName / wordBits + 1;
-
     bool Has(unsigned name) const { return (m_present[name / wordBits] >> (name % wordBits) & 1) != 0; }
     /// std::popcount calls the runtime library where the target has no instruction for it, which costs more here.
     static constexpr unsigned BitsSet(std::uint64_t bits) {
