@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <mutex>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -73,10 +74,14 @@ private:
     std::byte* m_end = nullptr;
 };
 
-/// Never destroyed, as objects of static lifetime may give their children back after it would have been.
+// Objects of static lifetime may give their children back at the program's end, so the blocks must outlive every
+// other object: with nothing to destroy, they are never destroyed. Made before the program starts, so that taking a
+// block asks no guard whether they have been made yet.
+static_assert(std::is_trivially_destructible_v<Blocks>);
+constinit Blocks memory;
+
 Blocks& Memory() {
-    static auto* const memory = new Blocks;
-    return *memory;
+    return memory;
 }
 
 } // namespace
