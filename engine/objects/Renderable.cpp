@@ -47,16 +47,19 @@ Renderable::~Renderable() {
         selectedObject = nullptr;
     if (renderId == noRenderId)
         return;
-    const std::lock_guard lock(Ids().rendableLock);
-    Ids().RenderObjectIDSet.Erase(renderId);
+    RenderIds& ids = Ids();
+    const std::lock_guard lock(ids.rendableLock);
+    ids.RenderObjectIDSet.Erase(renderId);
 }
 
 bool Renderable::Initialize() {
     {
-        const std::lock_guard lock(Ids().rendableLock);
-        if (renderId != noRenderId && Ids().RenderObjectIDSet.Find(renderId))
+        // Found once: every object of a scene comes here as it is made.
+        RenderIds& ids = Ids();
+        const std::lock_guard lock(ids.rendableLock);
+        if (renderId != noRenderId && ids.RenderObjectIDSet.Find(renderId))
             return false;
-        renderId = Ids().TakeFree();
+        renderId = ids.TakeFree();
     }
     willRender = true;
     highlighted = false;

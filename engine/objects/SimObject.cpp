@@ -123,8 +123,9 @@ SimObject* SimObject::GetObjectGlobally(int id) {
 }
 
 int SimObject::ReserveId() {
-    const std::lock_guard lock(TheRegistry().simObjLock);
-    return TheRegistry().IssueId();
+    Registry& registry = TheRegistry();
+    const std::lock_guard lock(registry.simObjLock);
+    return registry.IssueId();
 }
 
 void SimObject::ReserveIds(std::span<int> ids) {
