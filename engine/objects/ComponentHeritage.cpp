@@ -71,8 +71,10 @@ inline void Component::ReserveInheritedIds(std::size_t firstNew) {
 
 void Component::InheritParameters(Component& from, std::span<const eParamName> names) {
     const std::size_t firstNew = PrepareToInherit(names.size());
-    // Only this way in reads what a lender remembers of what it gave.
-    if (!InheritGiven(from, names) && FindAndInherit(from, names) && &from != this && from.m_heritage)
+    // Only this way in reads what a lender remembers of what it gave, whose values take their ids as they come.
+    if (InheritGiven(from, names))
+        return;
+    if (FindAndInherit(from, names) && &from != this && from.m_heritage)
         from.RememberGiven(names, *m_heritage, firstNew);
     ReserveInheritedIds(firstNew);
 }
@@ -82,16 +84,16 @@ void Component::InheritParameters(Component& from, std::span<const eParamName> n
     Inheritances::Kept* kept = last.Find(names);
     const auto source = [&] { return from.m_heritage && &from != this ? from.m_heritage->Source() : 0; };
     // Lent values that are the same list of values as the last lender's give the same values, where the lender has
-    // none of the names of its own.
-    if (!kept || kept->source == 0 || kept->source != source() || from.parList.HasAnyOf(kept->askedNames) ||
-        !Heritage::Give(*this, kept->given)) {
-        const bool allNew = FindAndInherit(from, names);
-        if (!kept)
-            kept = last.Add(names);
-        kept->source = allNew && !from.parList.HasAnyOf(kept->askedNames) ? source() : 0;
-        if (kept->source != 0)
-            kept->given.Keep(*m_heritage, firstNew);
-    }
+    // none of the names of its own; given, they have taken their ids.
+    if (kept && kept->source != 0 && kept->source == source() && !from.parList.HasAnyOf(kept->askedNames) &&
+        Heritage::Give(*this, kept->given))
+        return;
+    const bool allNew = FindAndInherit(from, names);
+    if (!kept)
+        kept = last.Add(names);
+    kept->source = allNew && !from.parList.HasAnyOf(kept->askedNames) ? source() : 0;
+    if (kept->source != 0)
+        kept->given.Keep(*m_heritage, firstNew);
     ReserveInheritedIds(firstNew);
 }
 
@@ -122,9 +124,17 @@ bool Component::Heritage::Give(Component& heir, const Given& given) {
         return false;
     if (given.values.empty())
         return true;
-    // What Add does for each, with the names marked at once.
-    for (const auto& [name, value] : given.values)
-        heritage.lent.emplace_back(name, noId, value);
+    // What Add does for each, with the names marked at once, and what ReserveInheritedIds would do next: the values
+    // take their ids together, in their order, each as it is added rather than after all.
+    std::array<int, 32> ids;
+    for (auto next = given.values.begin(); next != given.values.end();) {
+        const std::span taken(ids.data(), std::min<std::size_t>(ids.size(), given.values.end() - next));
+        ReserveIds(taken);
+        for (const int id : taken) {
+            heritage.lent.emplace_back(next->first, id, next->second);
+            ++next;
+        }
+    }
     for (std::size_t word = 0; word < given.names.size(); ++word)
         heritage.lentNames[word] |= given.names[word];
     ++heritage.revision;

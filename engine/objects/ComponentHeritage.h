@@ -158,7 +158,8 @@ struct Component::Heritage {
         void Keep(const Heritage& heir, std::size_t firstNew);
     };
     /// Gives the heir the values, as FindAndInherit would for an heir that has none of their names, of its own or
-    /// inherited, and lends nothing. False, having done nothing, for any other heir.
+    /// inherited, and lends nothing; each takes the id that ReserveInheritedIds would reserve for it. False, having
+    /// done nothing, for any other heir.
     static bool Give(Component& heir, const Given& given);
     /// The serial of the values that all of lent is, as it was given them at once and has not changed since; 0 when
     /// it is not known.

@@ -114,6 +114,28 @@ TEST(ComponentHeritage, AnHeirServedFromWhatWasGivenLastTakesTheIdsOfTheCopiesIt
     }
 }
 
+// The first heirs are served name by name, the later ones from what the lender gave last: every value's copy must
+// take the same place in the numbering either way, that of its turn among the values that the heir was lent.
+TEST(ComponentHeritage, EveryValueTakesTheIdOfItsTurnHoweverTheHeirWasServed) {
+    Family family;
+    family.lender.Initialize();
+    for (int turn = 0; turn < 4; ++turn) {
+        Component heir;
+        heir.Initialize();
+        heir.InheritParameters(family.lender, asked);
+        int place = 0;
+        for (const eParamName name : asked) {
+            if (!family.lender.GetParameterp(name))
+                continue;
+            ++place;
+            const Parameter* copy = heir.OwnParameter(name);
+            ASSERT_NE(copy, nullptr) << "turn " << turn << ", name " << name;
+            EXPECT_EQ(copy->GetSimObjectID(), heir.GetSimObjectID() + place) << "turn " << turn << ", name " << name;
+        }
+        EXPECT_EQ(place, 4) << "turn " << turn;
+    }
+}
+
 // A maker that has each new lender's heir inherit the same names takes what the last heir was given while the new
 // lender was given the same values: any change to what the lender reads them from must be seen by its heir.
 TEST(ComponentHeritage, HeirsOfLendersGivenTheSameValuesReadWhatTheirOwnLenderHas) {
