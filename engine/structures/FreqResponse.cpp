@@ -66,17 +66,17 @@ FreqResponse* FreqResponseArray::getResponse(Parameter* frequency, SharedValues&
 
 FreqResponse* FreqResponseArray::Made(Parameter* frequency, bool create, SharedValues* shared,
                                       std::size_t alsoInherited) {
-    double frequencyHz = 0.0;
-    if (!frequency || !frequency->getValue(&frequencyHz))
+    // Asking for the descriptor gives the value as it was entered, which dividing the value in hertz might miss by a
+    // bit; the value in hertz is what getValue would scale it to.
+    double entered = 0.0;
+    sParamDesc* descriptor = nullptr;
+    if (!frequency || !frequency->getValue(&entered, &descriptor))
         return nullptr;
+    const double frequencyHz = entered * Parameter::MultiplierFactor(descriptor->multiplier);
     FreqResponse* response = FindExact(frequencyHz);
     if (response || !create)
         return response;
 
-    // Asking for the descriptor gives the value as it was entered, which dividing might miss by a bit.
-    double entered = 0.0;
-    sParamDesc* descriptor = nullptr;
-    frequency->getValue(&entered, &descriptor);
     response = &Append();
     if (shared) {
         response->ExpectInherited(1 + alsoInherited);
