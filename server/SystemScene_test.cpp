@@ -6,6 +6,7 @@
 #include "engine/scene/OpticElement.h"
 #include "engine/structures/Barrier.h"
 #include "engine/structures/SimulationResources.h"
+#include "engine/surfaces/Interface.h"
 #include "protocol/SystemRecords.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +170,55 @@ TEST(SystemScene, WallsReadTheSameValuesAsWhenEachSetsAllOfItsOwn) {
         double base = 1.0;
         ASSERT_TRUE(network->barriers[wall]->GetParameterValue(PN_BARBSE, base));
         EXPECT_EQ(std::signbit(base), std::signbit(walls[wall].lower)) << "wall " << wall;
+    }
+}
+
+/// What a wall's build made of its settings: its own readings and each face's.
+struct WallBuild {
+    double height;
+    double thickness;
+    bool reflect;
+    bool transmit;
+    double reflectRatio;
+    double transmitRatio;
+    std::vector<std::vector<double>> faces; ///< Base, height, type, render detail and switches.
+    std::size_t blocks;
+    bool operator==(const WallBuild&) const = default;
+};
+
+WallBuild WhatTheBuildMade(const Barrier& wall) {
+    WallBuild made{wall.barrierHeight, wall.thickness,     wall.reflect, wall.transmit,
+                   wall.reflectRatio,  wall.transmitRatio, {},           wall.volumes().size()};
+    for (const Interface* face : wall.interfaces())
+        made.faces.push_back({face->GetParameterValueOr(PN_BASE, -1.0), face->GetParameterValueOr(PN_HEIGHT, -1.0),
+                              static_cast<double>(face->GetParameterValueOr(PN_TYP, PV_NONE)),
+                              static_cast<double>(face->GetParameterValueOr(PN_RDET, PV_NONE)),
+                              static_cast<double>(face->reflectOn), static_cast<double>(face->transmitOn),
+                              face->reflectRatio, face->transmitRatio});
+    return made;
+}
+
+// A wall given the very values that the wall before was given takes what that wall's build read of them. Every wall
+// must be built as its own settings say all the same: as it is built again once nothing is kept.
+TEST(SystemScene, EachWallIsBuiltAsItsOwnSettingsSay) {
+    SimObject::resources().init();
+    const SystemPtr system = WallsOnly();
+    const BuiltScene built(*system);
+    OpticElement* const network = built.network;
+    ASSERT_NE(network, nullptr);
+    ASSERT_EQ(network->barriers.size(), std::size(walls));
+    std::vector<WallBuild> first;
+    for (const Barrier* wall : network->barriers)
+        first.push_back(WhatTheBuildMade(*wall));
+    for (std::size_t at = 0; at < std::size(walls); ++at) {
+        Barrier& wall = *network->barriers[at];
+        network->lastWallReadings = {};
+        wall.QuickSetToChildren(true);
+        EXPECT_EQ(WhatTheBuildMade(wall), first[at]) << "wall " << at;
+        if (walls[at].vertical) {
+            EXPECT_EQ(wall.barrierHeight, walls[at].upper - walls[at].lower) << "wall " << at;
+            EXPECT_FALSE(wall.interfaces().empty()) << "wall " << at;
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 #include "engine/objects/SimObject.h"
 #include "engine/parameters/Parameter.h"
 
+#include <cstdint>
+
 /// An object whose values are Parameter children, found by name. Where a name occurs several times, the operations that
 /// take only a name mean its first occurrence.
 ///
@@ -29,6 +31,10 @@ public:
     /// Whether every name finds here the very parameter that it finds in `other`: neither has parameters of its own,
     /// and both inherit the same values under the same names. False where it is not known.
     bool FindsAsIn(const Component& other) const;
+    /// Tells apart the lists of values that components were given in one step (see InheritParameters), where a
+    /// component has no parameter of its own and all that it inherits is one such list, unchanged since: two that
+    /// give the same number find the very same parameter under every name. 0 where that is not known.
+    std::uint64_t GivenValuesSource() const;
     int GetCount(eParamName parameterName) const;
     int GetMinIndex(eParamName parameterName) const;
     int GetMaxIndex(eParamName parameterName) const;

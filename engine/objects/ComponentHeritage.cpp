@@ -266,6 +266,10 @@ bool Component::FindsAsIn(const Component& other) const {
                               });
 }
 
+std::uint64_t Component::GivenValuesSource() const {
+    return m_heritage && parList.All().empty() ? m_heritage->Source() : 0;
+}
+
 void Component::Materialize(eParamName parameterName) {
     if (!m_heritage)
         return;

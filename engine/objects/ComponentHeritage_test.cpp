@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -134,6 +135,42 @@ TEST(ComponentHeritage, EveryValueTakesTheIdOfItsTurnHoweverTheHeirWasServed) {
         }
         EXPECT_EQ(place, 4) << "turn " << turn;
     }
+}
+
+// Heirs given the same list of values in one step say so with one source, and only while they hold that list alone
+// and unchanged: a maker takes what it read of one for the next.
+TEST(ComponentHeritage, OnlyHeirsThatHoldTheSameValuesGivenInOneStepTellTheSameSource) {
+    Family family;
+    std::vector<std::unique_ptr<Component>> heirs;
+    const auto next = [&] {
+        Component& heir = *heirs.emplace_back(std::make_unique<Component>());
+        heir.InheritParameters(family.lender, asked);
+        return &heir;
+    };
+    // The first two are served name by name, which the lender remembers when it is asked again.
+    EXPECT_EQ(next()->GivenValuesSource(), 0U);
+    EXPECT_EQ(next()->GivenValuesSource(), 0U);
+    const std::uint64_t source = next()->GivenValuesSource();
+    EXPECT_NE(source, 0U);
+    EXPECT_EQ(next()->GivenValuesSource(), source);
+
+    Component* owning = next();
+    owning->SetParameterValue(PN_SIZ, 2.0, PU_M, PM_ONE);
+    EXPECT_EQ(owning->GivenValuesSource(), 0U) << "a value of its own";
+    Component* inheritingMore = next();
+    static Component other;
+    other.SetParameterValue(PN_WID, 1.0, PU_M, PM_ONE);
+    constexpr eParamName width[] = {PN_WID};
+    inheritingMore->InheritParameters(other, width);
+    EXPECT_EQ(inheritingMore->GivenValuesSource(), 0U) << "a value from elsewhere";
+    EXPECT_EQ(next()->GivenValuesSource(), source) << "unchanged, for the next";
+
+    family.lender.SetParameterValue(PN_MED, "Glass");
+    std::uint64_t after = 0;
+    for (int turn = 0; turn < 3 && after == 0; ++turn)
+        after = next()->GivenValuesSource();
+    EXPECT_NE(after, 0U);
+    EXPECT_NE(after, source) << "the lender's value changed";
 }
 
 // A maker that has each new lender's heir inherit the same names takes what the last heir was given while the new

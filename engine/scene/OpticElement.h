@@ -3,6 +3,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/EditOptions.h"
 #include "engine/objects/SharedValues.h"
+#include "engine/structures/WallReadings.h"
 
 #include <map>
 #include <memory>
@@ -141,6 +142,8 @@ public:
     SharedValues pieceValues;
     /// What the pieces of its structures inherited last from their structure, list by list of names.
     Component::Inheritances pieceInheritances;
+    /// What the wall built last read of its settings, for the next wall given the same values.
+    WallReadings lastWallReadings;
 
     /// Shared by the sources of a source element, made by its first rebuild.
     std::unique_ptr<RadiationPattern> radPattern;

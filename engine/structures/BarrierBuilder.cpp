@@ -1,5 +1,6 @@
 #include "engine/structures/BarrierBuilder.h"
 
+#include "engine/scene/OpticElement.h"
 #include "engine/surfaces/Interface.h"
 #include "engine/surfaces/Volume.h"
 
@@ -9,27 +10,56 @@
 #include <utility>
 
 void BarrierBuilder::Build() {
-    const eParamValue orientation = m_barrier.GetParameterValueOr(PN_ORIENTATION, PV_ORIENTATION_VERTICAL);
-    m_horizontal = orientation == PV_ORIENTATION_HORIZONTAL;
+    const WallReadings read = Read();
+    m_horizontal = read.orientation == PV_ORIENTATION_HORIZONTAL;
     if (m_horizontal)
         BuildSlab();
-    else if (orientation == PV_ORIENTATION_VERTICAL && m_barrier.points.size() >= 2)
-        BuildWall();
+    else if (read.orientation == PV_ORIENTATION_VERTICAL && m_barrier.points.size() >= 2)
+        BuildWall(read);
+}
+
+WallReadings BarrierBuilder::Read() {
+    // Values given in one step are never changed in place, so the same source reads as the wall before read it.
+    WallReadings& kept = m_owner.lastWallReadings;
+    const std::uint64_t source = m_barrier.GivenValuesSource();
+    if (source != 0 && kept.source == source)
+        return kept;
+    WallReadings read;
+    read.source = source;
+    read.orientation = m_barrier.GetParameterValueOr(PN_ORIENTATION, PV_ORIENTATION_VERTICAL);
+    if (read.orientation == PV_ORIENTATION_VERTICAL) {
+        ReadCommonSettings();
+        read.reflect = m_structure.reflect;
+        read.transmit = m_structure.transmit;
+        read.reflectRatio = m_structure.reflectRatio;
+        read.transmitRatio = m_structure.transmitRatio;
+        read.renderDetail = m_renderDetail;
+        read.base = Length(PN_BARBSE);
+        read.height = Length(PN_BARHGT);
+        read.thickness = Length(PN_THICKNESS);
+        read.thin = IsThin(read.thickness);
+    }
+    kept = read;
+    return read;
 }
 
 bool BarrierBuilder::IsThin(double thickness) const {
     return thickness == 0.0 || m_barrier.TestParameterValue(PN_BARLOSMDL, PV_LOSS_CONDUCT_THICKNESS);
 }
 
-void BarrierBuilder::BuildWall() {
-    ReadCommonSettings();
-    m_base = Length(PN_BARBSE);
-    m_barrier.barrierHeight = Length(PN_BARHGT);
-    m_barrier.thickness = Length(PN_THICKNESS);
+void BarrierBuilder::BuildWall(const WallReadings& read) {
+    m_structure.reflect = read.reflect;
+    m_structure.transmit = read.transmit;
+    m_structure.reflectRatio = read.reflectRatio;
+    m_structure.transmitRatio = read.transmitRatio;
+    m_renderDetail = read.renderDetail;
+    m_base = read.base;
+    m_barrier.barrierHeight = read.height;
+    m_barrier.thickness = read.thickness;
     for (std::size_t i = 1; i < m_barrier.points.size(); ++i) {
         const CoordQUICK from(*m_barrier.points[i - 1]);
         const CoordQUICK to(*m_barrier.points[i]);
-        if (IsThin(m_barrier.thickness))
+        if (read.thin)
             BuildThinSegment(from, to);
         else
             BuildThickSegment(from, to, i, {m_base, m_barrier.barrierHeight, m_barrier.thickness});

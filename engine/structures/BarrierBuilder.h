@@ -2,6 +2,7 @@
 
 #include "engine/structures/Barrier.h"
 #include "engine/structures/StructureBuilder.h"
+#include "engine/structures/WallReadings.h"
 
 /// One build of a barrier: turns its points and parameters into interfaces and volumes of the owner.
 class BarrierBuilder : public StructureBuilder {
@@ -11,9 +12,11 @@ public:
     void Build();
 
 private:
+    /// What an upright wall reads of its settings before it makes a piece; a slab reads only the orientation here.
+    WallReadings Read();
     bool IsThin(double thickness) const;
 
-    void BuildWall();
+    void BuildWall(const WallReadings& read);
     void BuildThinSegment(const CoordQUICK& from, const CoordQUICK& to);
 
     void BuildSlab();
