@@ -392,16 +392,15 @@ void PlainPrinter::Line() {
         std::memset(p + 1, ' ', width);
 }
 
-void PlainPrinter::OpenElement(const char* name) {
+void PlainPrinter::OpenElement(std::string_view name) {
     if (m_justOpened)
         *Room(1) = '>';
     // Each element but the first starts a line.
     if (m_used > 0 || m_linesFirst)
         Line();
     *Room(1) = '<';
-    const std::string_view named(name);
-    Append(named);
-    m_open.push_back(named);
+    Append(name);
+    m_open.push_back(name);
     m_justOpened = true;
 }
 

@@ -20,7 +20,7 @@ using namespace SystemFields;
 namespace {
 
 template <typename Record, typename Printer>
-void Print(const Record& record, Printer& printer, const char* name);
+void Print(const Record& record, Printer& printer, std::string_view name);
 
 // More than a record and its points take to print as a rule, in room that is only claimed, not written: a page that
 // stays unwritten costs nothing, and a system of a thousand walls is printed without being copied as it grows.
@@ -115,19 +115,21 @@ public:
     void List(const char* name, const Record* head) const {
         if (m_pass != Pass::Children)
             return;
+        // Measured once for the list rather than once for each of its records.
+        const std::string_view named = name ? std::string_view(name) : std::string_view();
         if constexpr (std::is_same_v<Printer, PlainPrinter>) {
-            if (m_crew && PrintInParts(name, head))
+            if (m_crew && PrintInParts(named, head))
                 return;
         }
         for (const Record* record = head; record; record = record->next)
-            Print(*record, m_printer, name);
+            Print(*record, m_printer, named);
     }
 
 private:
     /// Prints a long list in parts on the crew's threads, each part into a text of its own, which are then taken in
     /// in turn. False, having printed nothing, for a list too short to be worth waking the threads for.
     template <typename Record>
-    bool PrintInParts(const char* name, const Record* head) const {
+    bool PrintInParts(std::string_view name, const Record* head) const {
         constexpr std::size_t fewestPerPart = 16;
         std::size_t count = 0;
         for (const Record* record = head; record; record = record->next)
@@ -201,17 +203,21 @@ private:
 
 /// One element called `name`, with what each of `fields` gives it.
 template <typename Record, typename Printer, typename... Fields>
-void PrintElement(const Record& record, Printer& printer, const char* name, const PrintingCrew* crew,
+void PrintElement(const Record& record, Printer& printer, std::string_view name, const PrintingCrew* crew,
                   Fields... fields) {
-    printer.OpenElement(name);
+    // TinyXML-2's printer takes a C string, and every name here ends in a NUL: a literal's, or the caller's.
+    if constexpr (std::is_same_v<Printer, PlainPrinter>)
+        printer.OpenElement(name);
+    else
+        printer.OpenElement(name.data());
     (fields(record, PrintingWriter(printer, Pass::Attributes, crew)), ...);
     (fields(record, PrintingWriter(printer, Pass::Children, crew)), ...);
     printer.CloseElement();
 }
 
 template <typename Record, typename Printer>
-void Print(const Record& record, Printer& printer, const char* name) {
-    PrintElement(record, printer, name ? name : KindName(record), nullptr,
+void Print(const Record& record, Printer& printer, std::string_view name) {
+    PrintElement(record, printer, name.data() ? name : std::string_view(KindName(record)), nullptr,
                  [](const Record& fieldsOf, const auto& xml) { RecordFields(fieldsOf, xml); });
 }
 
