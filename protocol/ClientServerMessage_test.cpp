@@ -8,6 +8,7 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -706,6 +707,42 @@ TEST(PlainXml, PrintsNamesValuesAndIndentsOfEveryLengthAsTheParserPrintsThem) {
             printer.CloseElement();
             reference.CloseElement();
         }
+    }
+    EXPECT_EQ(plain, std::string(reference.CStr()));
+}
+
+TEST(PlainXml, PrintsAValueFromItsBlockAsTheParserPrintsItsText) {
+    // A number's whole block is copied and only its length kept, at every length the block holds and wherever the
+    // text happens to grow: the characters past the value must never show, nor those of the value before.
+    std::string plain;
+    tinyxml2::XMLPrinter reference;
+    {
+        PlainPrinter printer(plain);
+        printer.OpenElement("e");
+        reference.OpenElement("e");
+        for (int round = 0; round < 400; ++round) {
+            std::array<char, 32> block{};
+            block.fill('#');
+            const std::size_t length = round % block.size();
+            for (std::size_t at = 0; at < length; ++at)
+                block[at] = static_cast<char>('0' + (round + at) % 10);
+            const std::string value(block.data(), length);
+            if (round % 3 == 0) {
+                printer.PushAttribute("x", block, length);
+                reference.PushAttribute("x", value.c_str());
+            } else {
+                printer.PushAttribute("receivedPower_dBW", block, length);
+                reference.PushAttribute("receivedPower_dBW", value.c_str());
+            }
+            if (round % 5 == 4) {
+                printer.CloseElement();
+                reference.CloseElement();
+                printer.OpenElement("e");
+                reference.OpenElement("e");
+            }
+        }
+        printer.CloseElement();
+        reference.CloseElement();
     }
     EXPECT_EQ(plain, std::string(reference.CStr()));
 }

@@ -93,6 +93,13 @@ char* SkipName(char* p) {
     return true;
 }
 
+/// The one of 64 bits that stands for an attribute's name of one or more characters.
+std::uint64_t NameBit(const char* name, std::size_t length) {
+    return std::uint64_t{1} << ((static_cast<unsigned char>(name[0]) +
+                                 3 * static_cast<unsigned char>(name[length - 1]) + length) &
+                                63);
+}
+
 /// The closing quote of the value that starts at `p`, or null when the value is not plain.
 char* ValueEnd(char* p, char quote) {
     for (;; ++p) {
@@ -260,8 +267,10 @@ bool PlainDocument::Read() {
             // One of 64 bits, chosen by a name's first and last characters and its length, for each name of the element
             // so far: only a name whose bit is set already can repeat one, and only then are the earlier names
             // compared. (The fields of a record often share a first character and a length, as the received powers
-            // in dBW and in dBm do.)
+            // in dBW and in dBm do.) The names read as the model's differ from one another, as the model's did, so
+            // their bits are set only once a name of another kind comes: those from `first` up to `seenUpTo` are set.
             std::uint64_t namesSeen = 0;
+            std::size_t seenUpTo = first;
             for (;;) {
                 while (Is(c, space))
                     c = *++p;
@@ -282,9 +291,6 @@ bool PlainDocument::Read() {
                         p[length + 1] == '"') {
                         p += length;
                         attribute.m_nameLength = static_cast<std::uint8_t>(length);
-                        namesSeen |= std::uint64_t{1} << ((static_cast<unsigned char>(*attribute.m_name) +
-                                                           3 * static_cast<unsigned char>(p[-1]) + length) &
-                                                          63);
                         attribute.m_nameEnd = '=';
                         *p = '\0';
                         char* const value = p + 2;
@@ -303,12 +309,15 @@ bool PlainDocument::Read() {
                 p = SkipName(p);
                 if (const std::size_t length = p - attribute.m_name; length <= 255)
                     attribute.m_nameLength = static_cast<std::uint8_t>(length);
-                const std::uint64_t nameBit = std::uint64_t{1}
-                                              << ((static_cast<unsigned char>(*attribute.m_name) +
-                                                   3 * static_cast<unsigned char>(p[-1]) + (p - attribute.m_name)) &
-                                                  63);
+                // Those read as the model's, whose lengths are their names' own.
+                for (; seenUpTo + 1 < m_attributes.size(); ++seenUpTo) {
+                    const PlainAttribute& earlier = m_attributes[seenUpTo];
+                    namesSeen |= NameBit(earlier.m_name, earlier.m_nameLength);
+                }
+                const std::uint64_t nameBit = NameBit(attribute.m_name, p - attribute.m_name);
                 const bool maybeTwice = (namesSeen & nameBit) != 0;
                 namesSeen |= nameBit;
+                seenUpTo = m_attributes.size();
                 c = *p;
                 attribute.m_nameEnd = c;
                 *p = '\0';
@@ -383,16 +392,15 @@ void PlainPrinter::Line() {
         std::memset(p + 1, ' ', width);
 }
 
-void PlainPrinter::OpenElement(const char* name) {
+void PlainPrinter::OpenElement(std::string_view name) {
     if (m_justOpened)
         *Room(1) = '>';
     // Each element but the first starts a line.
     if (m_used > 0 || m_linesFirst)
         Line();
     *Room(1) = '<';
-    const std::string_view named(name);
-    Append(named);
-    m_open.push_back(named);
+    Append(name);
+    m_open.push_back(name);
     m_justOpened = true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -153,7 +154,8 @@ public:
     PlainPrinter(const PlainPrinter&) = delete;
     PlainPrinter& operator=(const PlainPrinter&) = delete;
 
-    void OpenElement(const char* name);
+    void OpenElement(const char* name) { OpenElement(std::string_view(name)); }
+    void OpenElement(std::string_view name);
     /// A name written at the call has its length counted as the program is built.
     void PushAttribute(std::string_view name, std::string_view value) {
         char* p = Room(name.size() + value.size() + 4);
@@ -163,6 +165,23 @@ public:
         *p++ = '"';
         p = Copy(p, value.data(), value.size());
         *p = '"';
+    }
+    /// The same for a value whose text starts a block of `width` characters, as ValueText holds one: the name goes in
+    /// as a copy of a length known as the program is built, and the value as a copy of the whole block, of which only
+    /// its `length` characters stay. Most attributes of a system are numbers, and the copies of their lengths as they
+    /// come cost several times these.
+    template <std::size_t nameSize, std::size_t width>
+    void PushAttribute(const char (&name)[nameSize], const std::array<char, width>& value, std::size_t length) {
+        constexpr std::size_t nameLength = nameSize - 1;
+        char* p = Space(nameLength + 3 + width);
+        *p++ = ' ';
+        std::memcpy(p, name, nameLength);
+        p += nameLength;
+        *p++ = '=';
+        *p++ = '"';
+        std::memcpy(p, value.data(), width);
+        p[length] = '"';
+        m_used += nameLength + 4 + length;
     }
     void CloseElement();
     /// Makes room for `length` more characters at once, which spares the copies of the text as it doubles.
@@ -180,12 +199,16 @@ private:
     /// Where the next `length` characters go; the text grows by doubling, and its size is what it holds only once
     /// the printer is gone.
     char* Room(std::size_t length) {
+        char* at = Space(length);
+        m_used += length;
+        return at;
+    }
+    /// The same without taking the characters: those past what the caller then takes are written over next.
+    char* Space(std::size_t length) {
         // The growth stays out of line, so that this inlines into every call at the cost of a test.
         if (m_used + length > m_text.size()) [[unlikely]]
             Grow(length);
-        char* at = m_text.data() + m_used;
-        m_used += length;
-        return at;
+        return m_text.data() + m_used;
     }
     static char* Copy(char* to, const char* from, std::size_t length) {
         // Nearly every name and value is shorter than four words, where calling memcpy costs more than the copy: two

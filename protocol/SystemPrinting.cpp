@@ -20,7 +20,7 @@ using namespace SystemFields;
 namespace {
 
 template <typename Record, typename Printer>
-void Print(const Record& record, Printer& printer, const char* name);
+void Print(const Record& record, Printer& printer, std::string_view name);
 
 // More than a record and its points take to print as a rule, in room that is only claimed, not written: a page that
 // stays unwritten costs nothing, and a system of a thousand walls is printed without being copied as it grows.
@@ -67,20 +67,20 @@ struct KeptNumber {
 };
 
 /// Out of line and called last, so that finding a kept text saves and restores no registers.
-[[gnu::noinline]] std::string_view Keep(KeptNumber& place, std::uint64_t bits, double value) {
+[[gnu::noinline]] const KeptNumber& Keep(KeptNumber& place, std::uint64_t bits, double value) {
     const ValueText made(value);
     place.bits = bits;
     place.filled = true;
     place.text = made.text;
     place.length = made.length;
-    return {place.text.data(), place.length};
+    return place;
 }
 
 /// The text of the value, as ValueText gives it. Formatting a number to 17 digits costs more than all else in printing
 /// a system, and a building repeats its heights, thicknesses and corners many times over, so the texts of the values
 /// met last are kept, one for each of 256 places that the value's bits choose, with their lengths. The text is good
 /// until the next call, and ends in a NUL.
-std::string_view NumberText(double value) {
+const KeptNumber& NumberText(double value) {
     // The top bits of the value's bits times 2^64 over the golden ratio spread neighbouring values over the places.
     constexpr int placeBits = 8;
     constexpr std::uint64_t spreading = 0x9e3779b97f4a7c15U;
@@ -88,7 +88,7 @@ std::string_view NumberText(double value) {
     const auto bits = std::bit_cast<std::uint64_t>(value);
     KeptNumber& place = kept[(bits * spreading) >> (64 - placeBits)];
     if (place.filled && place.bits == bits) [[likely]]
-        return {place.text.data(), place.length};
+        return place;
     return Keep(place, bits, value);
 }
 
@@ -108,26 +108,28 @@ public:
     template <std::size_t size, typename Value>
     void Attribute(const char (&name)[size], Value value) const {
         if (m_pass == Pass::Attributes)
-            Push(std::string_view(name, size - 1), value);
+            Push(name, value);
     }
     void Embedded(const char* name, const e_Vector_& vector) const { List(name, &vector); }
     template <typename Record>
     void List(const char* name, const Record* head) const {
         if (m_pass != Pass::Children)
             return;
+        // Measured once for the list rather than once for each of its records.
+        const std::string_view named = name ? std::string_view(name) : std::string_view();
         if constexpr (std::is_same_v<Printer, PlainPrinter>) {
-            if (m_crew && PrintInParts(name, head))
+            if (m_crew && PrintInParts(named, head))
                 return;
         }
         for (const Record* record = head; record; record = record->next)
-            Print(*record, m_printer, name);
+            Print(*record, m_printer, named);
     }
 
 private:
     /// Prints a long list in parts on the crew's threads, each part into a text of its own, which are then taken in
     /// in turn. False, having printed nothing, for a list too short to be worth waking the threads for.
     template <typename Record>
-    bool PrintInParts(const char* name, const Record* head) const {
+    bool PrintInParts(std::string_view name, const Record* head) const {
         constexpr std::size_t fewestPerPart = 16;
         std::size_t count = 0;
         for (const Record* record = head; record; record = record->next)
@@ -158,16 +160,35 @@ private:
     }
 
     // The same overloads as WriteAttribute, so that every field takes the same one.
-    // Ours takes the texts with their lengths; TinyXML-2's takes C strings, and every text here ends in a NUL: the
-    // names are literals, and the values come from NumberText, ValueText, literals or a std::string.
-    void Push(std::string_view name, double value) const { Put(name, NumberText(value)); }
-    void Push(std::string_view name, int value) const {
-        const ValueText text(value);
-        Put(name, text.view());
+    // Ours takes the texts with their lengths, and a number as the whole block of its text; TinyXML-2's takes C
+    // strings, and every text here ends in a NUL: the names are literals, and the values come from NumberText,
+    // ValueText, literals or a std::string.
+    template <std::size_t size>
+    void Push(const char (&name)[size], double value) const {
+        const KeptNumber& text = NumberText(value);
+        PutNumber(name, text.text, text.length);
     }
-    void Push(std::string_view name, bool value) const { Put(name, BooleanText(value)); }
-    void Push(std::string_view name, const std::string& value) const { Put(name, value); }
+    template <std::size_t size>
+    void Push(const char (&name)[size], int value) const {
+        const ValueText text(value);
+        PutNumber(name, text.text, text.length);
+    }
+    template <std::size_t size>
+    void Push(const char (&name)[size], bool value) const {
+        Put(std::string_view(name, size - 1), BooleanText(value));
+    }
+    template <std::size_t size>
+    void Push(const char (&name)[size], const std::string& value) const {
+        Put(std::string_view(name, size - 1), value);
+    }
 
+    template <std::size_t size, std::size_t width>
+    void PutNumber(const char (&name)[size], const std::array<char, width>& text, std::size_t length) const {
+        if constexpr (std::is_same_v<Printer, PlainPrinter>)
+            m_printer.PushAttribute(name, text, length);
+        else
+            m_printer.PushAttribute(name, text.data());
+    }
     void Put(std::string_view name, std::string_view value) const {
         if constexpr (std::is_same_v<Printer, PlainPrinter>)
             m_printer.PushAttribute(name, value);
@@ -182,17 +203,21 @@ private:
 
 /// One element called `name`, with what each of `fields` gives it.
 template <typename Record, typename Printer, typename... Fields>
-void PrintElement(const Record& record, Printer& printer, const char* name, const PrintingCrew* crew,
+void PrintElement(const Record& record, Printer& printer, std::string_view name, const PrintingCrew* crew,
                   Fields... fields) {
-    printer.OpenElement(name);
+    // TinyXML-2's printer takes a C string, and every name here ends in a NUL: a literal's, or the caller's.
+    if constexpr (std::is_same_v<Printer, PlainPrinter>)
+        printer.OpenElement(name);
+    else
+        printer.OpenElement(name.data());
     (fields(record, PrintingWriter(printer, Pass::Attributes, crew)), ...);
     (fields(record, PrintingWriter(printer, Pass::Children, crew)), ...);
     printer.CloseElement();
 }
 
 template <typename Record, typename Printer>
-void Print(const Record& record, Printer& printer, const char* name) {
-    PrintElement(record, printer, name ? name : KindName(record), nullptr,
+void Print(const Record& record, Printer& printer, std::string_view name) {
+    PrintElement(record, printer, name.data() ? name : std::string_view(KindName(record)), nullptr,
                  [](const Record& fieldsOf, const auto& xml) { RecordFields(fieldsOf, xml); });
 }
 

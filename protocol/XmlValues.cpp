@@ -5,6 +5,7 @@
 #include <tinyxml2.h>
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 using tinyxml2::XMLElement;
 
@@ -155,6 +157,135 @@ XMLElement* FirstEntry(XMLElement* parent, const char* name) {
     return error != std::errc::invalid_argument;
 }
 
+/// The text of a normal double of magnitude from 10^-16 to below 10^17, as the general form with seventeen significant
+/// digits gives it, written at `out` with no NUL; null, having written nothing, for any other value. The standard
+/// formatter spends some 800 instructions on such a number, which a result of a thousand walls has a thousand of: here
+/// the magnitude, a 53-bit integer m times 2^e, is brought to seventeen digits before the point by a power of ten
+/// 10^p as m times 5^p, in 128 bits, shifted by e + p, so that both the digits and the remainder that decides their
+/// rounding are exact.
+char* PrintSeventeenDigits(double value, char* out) {
+    constexpr int significantDigits = 17;
+    constexpr int mostFives = 32; // 5^32 times a 53-bit integer stays below 2^128.
+    constexpr int mantissaBits = 52;
+    constexpr int exponentBias = 1023;
+    constexpr std::uint64_t lowest = 10'000'000'000'000'000U; // 10^16, the least number of seventeen digits
+    using Wide = unsigned __int128;
+    static constexpr std::array<Wide, mostFives + 1> powersOfFive = [] {
+        std::array<Wide, mostFives + 1> powers{};
+        powers[0] = 1;
+        for (std::size_t i = 1; i < powers.size(); ++i)
+            powers[i] = powers[i - 1] * 5;
+        return powers;
+    }();
+
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const int biased = static_cast<int>((bits >> mantissaBits) & 0x7ff);
+    const int binaryExponent = biased - exponentBias; // |value| lies in [2^binaryExponent, 2^(binaryExponent + 1))
+    // Zeros and subnormals (and infinities and NaNs, which lie beyond) are the standard formatter's.
+    if (biased == 0 || binaryExponent < -55 || binaryExponent > 56)
+        return nullptr;
+    const std::uint64_t mantissa =
+        (bits & ((std::uint64_t{1} << mantissaBits) - 1)) | (std::uint64_t{1} << mantissaBits);
+
+    /// |value| times 10^(16 - exponent): its whole part, and how its fraction compares with one half.
+    struct Scaled {
+        Wide whole = 0;
+        int fraction = 0; ///< -1, 0 or 1 for a fraction below, at or above one half.
+    };
+    const auto scale = [mantissa, binaryExponent](int exponent) -> std::optional<Scaled> {
+        const int fives = significantDigits - 1 - exponent;
+        if (fives < 0 || fives > mostFives)
+            return std::nullopt;
+        const Wide scaled = mantissa * powersOfFive[fives];
+        const int shift = binaryExponent - mantissaBits + fives; // within -75 and 4 for this range of exponents
+        if (shift >= 0)
+            return Scaled{scaled << shift, -1};
+        const Wide rest = scaled & ((Wide{1} << -shift) - 1);
+        const Wide half = Wide{1} << (-shift - 1);
+        return Scaled{scaled >> -shift, rest < half ? -1 : rest == half ? 0 : 1};
+    };
+    // floor(log10 |value|) is that of 2^binaryExponent or one more; 78913 / 2^18 is log10 2 closely enough for every
+    // exponent of this range.
+    int decimalExponent = (binaryExponent * 78913) >> 18;
+    std::optional<Scaled> scaled = scale(decimalExponent);
+    if (scaled && scaled->whole >= 10 * lowest)
+        scaled = scale(++decimalExponent);
+    if (!scaled)
+        return nullptr;
+    auto digits = static_cast<std::uint64_t>(scaled->whole);
+    // To nearest, and a tie to the even digit, as the standard formatter rounds.
+    if (scaled->fraction > 0 || (scaled->fraction == 0 && (digits & 1) != 0))
+        ++digits;
+    if (digits == 10 * lowest) {
+        digits = lowest;
+        ++decimalExponent;
+    }
+
+    // Two digits at a time from a table of the hundred pairs, the last sixteen in two halves of eight, which 32 bits
+    // hold: dividing by ten for each digit cost more than all the rest.
+    static constexpr std::array<char, 200> pairs = [] {
+        std::array<char, 200> table{};
+        for (std::size_t pair = 0; pair < 100; ++pair) {
+            table[2 * pair] = static_cast<char>('0' + pair / 10);
+            table[2 * pair + 1] = static_cast<char>('0' + pair % 10);
+        }
+        return table;
+    }();
+    std::array<char, significantDigits> text{};
+    const auto eightDigits = [&text](int at, std::uint32_t eight) {
+        const auto pair = [&text](int to, std::uint32_t twoDigits) {
+            std::memcpy(&text[to], &pairs[2 * twoDigits], 2);
+        };
+        const std::uint32_t high = eight / 10000;
+        const std::uint32_t low = eight % 10000;
+        pair(at, high / 100);
+        pair(at + 2, high % 100);
+        pair(at + 4, low / 100);
+        pair(at + 6, low % 100);
+    };
+    constexpr std::uint64_t eightUnit = 100'000'000;
+    text[0] = static_cast<char>('0' + digits / (eightUnit * eightUnit));
+    eightDigits(1, static_cast<std::uint32_t>(digits / eightUnit % eightUnit));
+    eightDigits(9, static_cast<std::uint32_t>(digits % eightUnit));
+    int length = significantDigits; // Without the zeros that end the digits, which the general form leaves out.
+    while (length > 1 && text[length - 1] == '0')
+        --length;
+
+    if (bits >> 63)
+        *out++ = '-';
+    const auto copy = [&out, &text](int from, int to) {
+        std::memcpy(out, &text[from], to - from);
+        out += to - from;
+    };
+    if (decimalExponent < -4 || decimalExponent >= significantDigits) {
+        *out++ = text[0];
+        if (length > 1) {
+            *out++ = '.';
+            copy(1, length);
+        }
+        // Two digits, which every exponent of this range has.
+        const int magnitude = decimalExponent < 0 ? -decimalExponent : decimalExponent;
+        *out++ = 'e';
+        *out++ = decimalExponent < 0 ? '-' : '+';
+        *out++ = static_cast<char>('0' + magnitude / 10);
+        *out++ = static_cast<char>('0' + magnitude % 10);
+    } else if (decimalExponent < 0) {
+        *out++ = '0';
+        *out++ = '.';
+        for (int zero = -1; zero > decimalExponent; --zero)
+            *out++ = '0';
+        copy(0, length);
+    } else {
+        const int wholeDigits = decimalExponent + 1;
+        copy(0, wholeDigits);
+        if (length > wholeDigits) {
+            *out++ = '.';
+            copy(wholeDigits, length);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 ValueText::ValueText(double value) {
@@ -168,6 +299,10 @@ ValueText::ValueText(double value) {
             length = std::to_chars(text.data(), text.data() + text.size() - 1, whole).ptr - text.data();
             return;
         }
+    }
+    if (const char* end = PrintSeventeenDigits(value, text.data())) {
+        length = end - text.data();
+        return;
     }
     length = std::to_chars(text.data(), text.data() + text.size() - 1, value, std::chars_format::general,
                            std::numeric_limits<double>::max_digits10)

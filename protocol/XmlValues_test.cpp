@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <random>
@@ -180,6 +181,70 @@ TEST(XmlValues, WholeNumbersPrintAsTheFullFormPrintsThem) {
     }
     for (const int value : {0, 7, -7, 12345, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()})
         EXPECT_EQ(ValueText(value).view(), std::to_string(value));
+}
+
+TEST(XmlValues, FractionsPrintAsTheFullFormPrintsThem) {
+    // Ties at the seventeenth digit, which go to the even one, and the edges between the fixed and the exponent forms
+    // and of the range that ValueText formats itself; the texts are those of printf's %.17g.
+    const std::vector<std::pair<double, std::string>> known = {
+        {1000000000000000.25, "1000000000000000.2"},
+        {1000000000000000.75, "1000000000000000.8"},
+        {-1000000000000000.25, "-1000000000000000.2"},
+        {100000000000000.125, "100000000000000.12"},
+        {100000000000000.375, "100000000000000.38"},
+        {0.1, "0.10000000000000001"},
+        {-94.666666666666671, "-94.666666666666671"},
+        {0.0001, "0.0001"},
+        {0.00001, "1.0000000000000001e-05"},
+        {0.00012, "0.00012"},
+        {1.5e-16, "1.5e-16"},
+        {1e-17, "1.0000000000000001e-17"},
+        {12345678901234567.0, "12345678901234568"},
+        {1.25e16 + 2, "12500000000000002"},
+        {99999999999999984.0, "99999999999999984"},
+        {5e-324, "4.9406564584124654e-324"},
+    };
+    for (const auto& [value, text] : known)
+        EXPECT_EQ(ValueText(value).view(), text);
+
+    std::vector<double> values;
+    // Every bit pattern, which is mostly of magnitudes far beyond ours, then values of the magnitudes of a building.
+    std::mt19937_64 random(11);
+    for (int i = 0; i < 200000; ++i)
+        values.push_back(std::bit_cast<double>(random()));
+    for (int i = 0; i < 200000; ++i) {
+        const double fraction = 1 + static_cast<double>(random() >> 11) * 0x1p-53;
+        values.push_back(std::ldexp(fraction, static_cast<int>(random() % 140) - 70));
+    }
+    // Short decimals, as a user types them, with the values just beside them.
+    for (int i = 0; i < 50000; ++i) {
+        const double decimal = static_cast<double>(random() % 1000000000) / std::pow(10.0, random() % 14);
+        values.insert(values.end(), {decimal, std::nextafter(decimal, 0.0), std::nextafter(decimal, 1e300)});
+    }
+    // Around each power of ten, where the count of digits before the point changes.
+    for (int exponent = -20; exponent <= 20; ++exponent) {
+        double value = std::pow(10.0, exponent);
+        for (int step = 0; step < 40; ++step)
+            value = std::nextafter(value, 0.0);
+        for (int step = 0; step < 80; ++step, value = std::nextafter(value, 1e300))
+            values.push_back(value);
+    }
+    // Halves of the last digit: a whole number of 18 - k digits and an odd number of 2^-k, held exactly.
+    for (int k = 1; k <= 12; ++k) {
+        for (int i = 0; i < 2000; ++i) {
+            const double whole = std::floor(std::pow(10.0, 17 - k) * (1 + static_cast<double>(random() % 8999) / 1000));
+            const double fraction = std::ldexp(static_cast<double>((random() % (std::uint64_t{1} << k)) | 1), -k);
+            if (whole + fraction - whole == fraction)
+                values.push_back(whole + fraction);
+        }
+    }
+    for (const double value : values) {
+        for (const double signed_ : {value, -value}) {
+            const ValueText text(signed_);
+            ASSERT_EQ(text.view(), General17(signed_)) << std::hexfloat << signed_;
+            ASSERT_EQ(std::strlen(text.c_str()), text.length) << General17(signed_);
+        }
+    }
 }
 
 TEST(XmlValues, FlagsAndIntegersReadAsWordsOrNumbersWhateverTheirForm) {
