@@ -222,7 +222,7 @@ public:
     Interface* innerGuide1 = nullptr;
     Interface* innerGuide2 = nullptr;
     std::unique_ptr<Array> surfaceArray; ///< The points by which a closed surface is drawn.
-    std::vector<MeshGroup> meshGroups;
+    ObjectMemory::Vector<MeshGroup> meshGroups;
     bool exactPointSet = false; ///< meshGroups stands for the surface.
     bool pointSetChecked = false;
     bool needMesh = true;

@@ -142,7 +142,7 @@ TEST_F(InterfaceTest, AWallOfTwoPointsIsTwoRectanglesOfTwoTrianglesEachWayAlongI
         {wall.GetSimObjectID(), to + top, from + top, from + foot},
         {wall.GetSimObjectID(), to + top, to + foot, from + foot},
     };
-    const std::vector<MeshElement>& made = wall.meshGroups.front().Elements();
+    const std::span<const MeshElement> made = wall.meshGroups.front().Elements();
     ASSERT_EQ(made.size(), std::size(expected));
     for (std::size_t i = 0; i < made.size(); ++i) {
         EXPECT_EQ(made[i].Corners(), expected[i].Corners()) << i;
