@@ -72,7 +72,7 @@ bool Interface::checkParams() {
     InterfaceSettings read = InterfaceSettings::Read(*this);
     // Settings that other interfaces share stay theirs. Either way a reference to the settings held meanwhile stays
     // valid: to these, read again in place, or to the shared ones, which their other holders keep.
-    if (m_settings.use_count() == 1)
+    if (m_settings && m_settings.use_count() == 1)
         *m_settings = std::move(read);
     else
         m_settings = std::make_shared<InterfaceSettings>(std::move(read));

@@ -308,10 +308,10 @@ private:
     void MarkParentChanged();
 
     LiveList<Interface>::Entry m_listEntry{this};
-    /// Never null. Walls that take the settings of another (TakeSettingsOf) share that one's: a thousand walls of a
-    /// floor then hold one copy, and taking them copies no text. Only settings that no other interface holds are
-    /// written in place.
-    std::shared_ptr<InterfaceSettings> m_settings = InterfaceSettings::Defaults();
+    /// Null until they are first read, which paramsUpToDate tells. Walls that take the settings of another
+    /// (TakeSettingsOf) share that one's: a thousand walls of a floor then hold one copy, and taking them copies no
+    /// text. Only settings that no other interface holds are written in place.
+    std::shared_ptr<InterfaceSettings> m_settings;
     const Medium* m_medium = nullptr; ///< The one that the settings name.
     MediumMemos m_mediumMemos;
     std::uint64_t m_meshRevision = 0;

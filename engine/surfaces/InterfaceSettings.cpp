@@ -30,9 +30,3 @@ InterfaceSettings InterfaceSettings::Read(const Component& interface) {
     ReadOptional(interface, PN_HEIGHT, settings.heightM);
     return settings;
 }
-
-const std::shared_ptr<InterfaceSettings>& InterfaceSettings::Defaults() {
-    // Never destroyed, as interfaces of static lifetime may outlive it; this holder keeps it shared.
-    static const auto* const defaults = new std::shared_ptr<InterfaceSettings>(std::make_shared<InterfaceSettings>());
-    return *defaults;
-}

@@ -2,7 +2,6 @@
 
 #include "engine/parameters/ParamValue.h"
 
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,9 +13,6 @@ constexpr double defaultTraceFloorDB = -200.0;
 /// The parameters of an interface that rays depend on, read once instead of once per ray.
 struct InterfaceSettings {
     static InterfaceSettings Read(const Component& interface);
-    /// The settings of no parameters at all, shared by every interface that has not read its own yet, and so never
-    /// written in place (see Interface::checkParams).
-    static const std::shared_ptr<InterfaceSettings>& Defaults();
 
     bool ReflectsDiffusely() const {
         return reflectModel >= PV_REFLECT_UNIFORM_DIFFUSE && reflectModel <= PV_REFLECT_SCATTERING;
