@@ -1,6 +1,9 @@
 #include "engine/propagation/TestPoint.h"
 
+#include "engine/geometry/Layout.h"
 #include "engine/geometry/Transformation.h"
+
+#include <cmath>
 
 namespace {
 
@@ -27,7 +30,24 @@ TestPoint::TestPoint(std::size_t expectedChildren) : Component("TestPoint") {
     centrePoint.Initialize();
 }
 
+bool TestPoint::ApplyTransformation(bool flag) {
+    SimObject::ApplyTransformation(flag);
+    // The layout is built first and the children placed after it; an array's change may release the hold meanwhile.
+    const bool placedByLayout = layout && !layout->array && layout->BuiltWhileHeld();
+    m_centrePlacedInHold = placedByLayout ? PlacementsHeld::Current() : 0;
+    return true;
+}
+
 void TestPoint::PlaceCentre() {
+    // The scene is placed and then the test points read their centres, all in one hold. Where placing the point
+    // carried the origin already, what it left is what carrying it again would give, to the bit.
+    const double* raw = centrePoint.RawData();
+    const auto zero = [](double value) { return value == 0 && !std::signbit(value); };
+    const bool carriedOrigin = m_centrePlacedInHold != 0 && m_centrePlacedInHold == PlacementsHeld::Current() &&
+                               centrePoint.Rows() == 3 && centrePoint.Columns() == 1 && centrePoint.IsTransformed() &&
+                               zero(raw[0]) && zero(raw[1]) && zero(raw[2]);
+    if (carriedOrigin)
+        return;
     centrePoint.Transformed(false);
     centrePoint.SetValues(0, 0, 0);
     GetGlobalTransformation()->Transform(centrePoint);

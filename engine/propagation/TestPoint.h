@@ -49,6 +49,8 @@ public:
 
     /// Takes the centre from the placement and reads the parameters, after any of them has changed.
     bool checkParams() override;
+    /// Also notes the placements hold, if any, in which the centre was placed by the layout built just then.
+    bool ApplyTransformation(bool flag) override;
     /// In the scene's frame.
     Coordinates& GetCentre();
     double GetRayCatchSize();
@@ -143,6 +145,9 @@ private:
     std::vector<PlotSample> ArrivalDirections();
 
     Coordinates centrePoint; ///< A child, so that it follows the scene's transformations.
+    /// The placements hold in which placing the point carried its centre to where its layout, built in that hold, puts
+    /// it; 0 for none.
+    unsigned long m_centrePlacedInHold = 0;
     std::vector<Ray*> caughtRays;
     double rayCatchSize = 1;
     double rxTargetPower = 0;

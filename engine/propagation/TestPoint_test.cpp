@@ -258,6 +258,45 @@ TEST_F(Catching, HasAMarkerOnlyInABuildingCityOrRegion) {
     EXPECT_EQ(std::ranges::count(record.textureData, 1.0F), 56);
 }
 
+std::array<double, 3> Values(Coordinates& point) {
+    return {*point.Get(0), *point.Get(1), *point.Get(2)};
+}
+
+// A scene is placed and its test points then read their centres in one hold: the centre that placing a point left
+// serves then, and only then. It must be the one that placing the centre anew gives, to the bit.
+TEST(TestPoint, ReadsTheCentreThatPlacingItLeftOnlyWithinTheSameHold) {
+    TestPoint point;
+    point.Initialize();
+    point.GetLayout()->setToCentre(Coordinates(0.1, -2.3, 0.7));
+    point.QuickSetToChildren(true);
+    const std::array<double, 3> placedAnew = Values(point.GetCentre());
+    EXPECT_NEAR(placedAnew[0] + placedAnew[1] + placedAnew[2], 0.1 - 2.3 + 0.7, 1e-12);
+    {
+        const SimObject::PlacementsHeld held;
+        point.ApplyTransformation(true);
+        point.QuickSetToChildren(true);
+        EXPECT_EQ(Values(point.GetCentre()), placedAnew);
+
+        // A centre moved since it was placed is placed anew.
+        Coordinates& centre = point.GetCentre();
+        centre.Transformed(false);
+        centre.SetValues(1, 1, 1);
+        point.QuickSetToChildren(true);
+        EXPECT_EQ(Values(point.GetCentre()), placedAnew);
+    }
+
+    // Moved after that hold and not placed since, the point is where its layout puts it now.
+    point.GetLayout()->setToCentre(Coordinates(4.0, 5.0, 6.0));
+    point.QuickSetToChildren(true);
+    {
+        const SimObject::PlacementsHeld held;
+        EXPECT_EQ(Values(point.GetCentre()), (std::array{4.0, 5.0, 6.0}));
+    }
+    point.GetLayout()->setToCentre(Coordinates(-1.0, 0.0, 2.0));
+    point.QuickSetToChildren(true);
+    EXPECT_EQ(Values(point.GetCentre()), (std::array{-1.0, 0.0, 2.0})) << "outside any hold";
+}
+
 TEST(TestPoint, TheListKeepsItsOrderAsPointsGo) {
     std::vector<std::unique_ptr<TestPoint>> points(7);
     std::ranges::generate(points, std::make_unique<TestPoint>);

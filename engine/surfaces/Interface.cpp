@@ -69,8 +69,14 @@ void Interface::ChildrenRemoved() {
 bool Interface::checkParams() {
     if (paramsUpToDate)
         return false;
-    m_settings = InterfaceSettings::Read(*this);
-    m_medium = resources().GetMedium(m_settings.mediumName);
+    InterfaceSettings read = InterfaceSettings::Read(*this);
+    // Settings that other interfaces share stay theirs. Either way a reference to the settings held meanwhile stays
+    // valid: to these, read again in place, or to the shared ones, which their other holders keep.
+    if (m_settings && m_settings.use_count() == 1)
+        *m_settings = std::move(read);
+    else
+        m_settings = std::make_shared<InterfaceSettings>(std::move(read));
+    m_medium = resources().GetMedium(m_settings->mediumName);
     scatterArray.reset();
     m_mediumMemos = {};
     paramsUpToDate = true;

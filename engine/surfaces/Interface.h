@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -69,7 +70,7 @@ public:
     const InterfaceSettings& Settings() {
         if (!paramsUpToDate)
             checkParams();
-        return m_settings;
+        return *m_settings;
     }
     /// Brings the settings up to date as those of `like`, which are, and were read from its parameters as they are now:
     /// where this interface finds every parameter where `like` does, they are the same. False, doing nothing, where
@@ -221,7 +222,7 @@ public:
     Interface* innerGuide1 = nullptr;
     Interface* innerGuide2 = nullptr;
     std::unique_ptr<Array> surfaceArray; ///< The points by which a closed surface is drawn.
-    std::vector<MeshGroup> meshGroups;
+    ObjectMemory::Vector<MeshGroup> meshGroups;
     bool exactPointSet = false; ///< meshGroups stands for the surface.
     bool pointSetChecked = false;
     bool needMesh = true;
@@ -307,7 +308,10 @@ private:
     void MarkParentChanged();
 
     LiveList<Interface>::Entry m_listEntry{this};
-    InterfaceSettings m_settings;
+    /// Null until they are first read, which paramsUpToDate tells. Walls that take the settings of another
+    /// (TakeSettingsOf) share that one's: a thousand walls of a floor then hold one copy, and taking them copies no
+    /// text. Only settings that no other interface holds are written in place.
+    std::shared_ptr<InterfaceSettings> m_settings;
     const Medium* m_medium = nullptr; ///< The one that the settings name.
     MediumMemos m_mediumMemos;
     std::uint64_t m_meshRevision = 0;

@@ -64,8 +64,8 @@ MeshGroup CubeMesh(int owner, double side) {
     return group;
 }
 
-std::vector<MeshGroup> ModelMesh(int owner, SurfaceModel& model) {
-    std::vector<MeshGroup> groups;
+ObjectMemory::Vector<MeshGroup> ModelMesh(int owner, SurfaceModel& model) {
+    ObjectMemory::Vector<MeshGroup> groups;
     for (const SurfaceModel::Object& object : model.PlacedObjects()) {
         groups.emplace_back();
         for (const auto& [a, b, c] : object) {

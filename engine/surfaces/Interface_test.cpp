@@ -142,7 +142,7 @@ TEST_F(InterfaceTest, AWallOfTwoPointsIsTwoRectanglesOfTwoTrianglesEachWayAlongI
         {wall.GetSimObjectID(), to + top, from + top, from + foot},
         {wall.GetSimObjectID(), to + top, to + foot, from + foot},
     };
-    const std::vector<MeshElement>& made = wall.meshGroups.front().Elements();
+    const std::span<const MeshElement> made = wall.meshGroups.front().Elements();
     ASSERT_EQ(made.size(), std::size(expected));
     for (std::size_t i = 0; i < made.size(); ++i) {
         EXPECT_EQ(made[i].Corners(), expected[i].Corners()) << i;
@@ -479,4 +479,37 @@ TEST(InterfaceSettings, FollowAValueInheritedAgainFromElsewhere) {
     wall.InheritParameters(wood, names);
     EXPECT_EQ(wall.Settings().mediumName, "Wood (ITU)");
     EXPECT_EQ(wall.Settings().heightM, 3.0);
+}
+
+// Walls that took the settings of another share them: a wall that comes to read values of its own must change its
+// settings alone, and settings that a caller holds while they are read again must stay readable.
+TEST(InterfaceSettings, AWallThatReadsItsOwnValuesLeavesTheSettingsThatItSharedToTheOthers) {
+    constexpr eParamName names[] = {PN_TYP, PN_MED, PN_THICKNESS};
+    Component lender;
+    lender.SetParameterValue(PN_TYP, PV_TYPE_POINT_POINT_HEIGHT);
+    lender.SetParameterValue(PN_MED, "Plasterboard (ITU)");
+    lender.SetParameterValue(PN_THICKNESS, 100.0, PU_M, PM_MILLI);
+    std::vector<std::unique_ptr<Interface>> walls;
+    for (int i = 0; i < 3; ++i) {
+        walls.push_back(std::make_unique<Interface>());
+        walls.back()->InheritParameters(lender, names);
+    }
+    const InterfaceSettings& first = walls[0]->Settings();
+    ASSERT_TRUE(walls[1]->TakeSettingsOf(*walls[0]));
+    ASSERT_TRUE(walls[2]->TakeSettingsOf(*walls[0]));
+    const InterfaceSettings& shared = walls[1]->Settings();
+
+    walls[1]->SetParameterValue(PN_MED, "Wood (ITU)");
+    EXPECT_EQ(walls[1]->Settings().mediumName, "Wood (ITU)");
+    for (const InterfaceSettings* kept : {&walls[0]->Settings(), &walls[2]->Settings(), &first, &shared}) {
+        EXPECT_EQ(kept->mediumName, "Plasterboard (ITU)");
+        EXPECT_EQ(kept->thickness, 0.1);
+    }
+
+    // Settings of its own are read again in place.
+    const InterfaceSettings& own = walls[1]->Settings();
+    walls[1]->SetParameterValue(PN_THICKNESS, 50.0, PU_M, PM_MILLI);
+    EXPECT_EQ(walls[1]->Settings().thickness, 0.05);
+    EXPECT_EQ(own.thickness, 0.05);
+    EXPECT_EQ(walls[2]->Settings().thickness, 0.1);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/objects/ObjectMemory.h"
 #include "engine/surfaces/MeshElement.h"
+
+#include <span>
 
 /// Triangles within one bounding sphere. Once the bounds are up to date, the tests change nothing.
 class MeshGroup {
@@ -14,7 +17,7 @@ public:
     /// Room for this many more triangles, for a maker that knows how many it is about to add.
     void Reserve(std::size_t more) { elements.reserve(elements.size() + more); }
     int count() const { return static_cast<int>(elements.size()); }
-    const std::vector<MeshElement>& Elements() const { return elements; }
+    std::span<const MeshElement> Elements() const { return elements; }
     /// Recomputes the bounds; the tests do so when a triangle has been added.
     void update();
     void UpdateIfStale() {
@@ -36,6 +39,8 @@ public:
 private:
     bool MayBeHit(const Vec3& origin, const Vec3& direction, double reach) const;
 
-    std::vector<MeshElement> elements;
+    /// A wall's few triangles come from the scene's small blocks: its mesh is made as the first ray asks, one wall
+    /// after another on one thread, where the heap took longer for the room than the triangles took to work out.
+    ObjectMemory::Vector<MeshElement> elements;
     bool boundsStale = true;
 };
