@@ -49,6 +49,10 @@ public:
 
     /// Takes the centre from the placement and reads the parameters, after any of them has changed.
     bool checkParams() override;
+    /// What checkParams reads but the centre, for a maker that places the point right after: the walk that places
+    /// its children carries the centre from the same origin by the same matrix, so taking it here as well was done
+    /// twice. Leaves the next checkParams to read everything again.
+    void ReadParameters();
     /// In the scene's frame.
     Coordinates& GetCentre();
     double GetRayCatchSize();
