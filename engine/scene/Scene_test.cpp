@@ -65,6 +65,13 @@ TEST(OpticElement, ATestPointTakesTheSmallestFreeNumber) {
     floor.AddPoint(1, -1);
     floor.AddPoint(1, -1);
     EXPECT_EQ(Names(points), "testPoint5 testPoint3 testPoint2 testPoint4 testPoint1 testPoint6");
+
+    // Past one digit, and past a taken number that has more digits than the free one before it.
+    points[2]->SetName("testPoint10");
+    for (int count = 0; count < 5; ++count)
+        floor.AddPoint(1, -1);
+    EXPECT_EQ(Names(points), "testPoint5 testPoint3 testPoint10 testPoint4 testPoint1 testPoint6 testPoint2 testPoint7 "
+                             "testPoint8 testPoint9 testPoint11");
 }
 
 TEST(OpticElement, ATestPointIsPlacedAsAWalkOfThePlacementsWouldPlaceIt) {
