@@ -47,11 +47,15 @@ void SimObject::ForEachChild(const std::function<void(SimObject*)>& visit) {
 }
 
 bool SimObject::AddChild(SimObject* child) {
-    if (!child || IsChild(child))
+    if (!child || IsChild(child) || child == this)
         return false;
-    for (const SimObject* above = this; above; above = above->m_owner) {
-        if (above == child)
-            return false;
+    // Whatever lies above this object holds a child, so one that holds none, as each object just made, is not
+    // looked for up there: a scene makes its objects deep down, one after another.
+    if (!child->m_children.empty()) {
+        for (const SimObject* above = m_owner; above; above = above->m_owner) {
+            if (above == child)
+                return false;
+        }
     }
     if (child->m_owner)
         child->m_owner->RemoveFromChildren(child);

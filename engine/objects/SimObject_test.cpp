@@ -67,6 +67,10 @@ TEST(SimObject, AChildHasOneOwner) {
     SimObject* grandchild = AddNamed(*child, "grandchild");
     EXPECT_FALSE(root.AddChild(child));
     EXPECT_FALSE(grandchild->AddChild(child));
+    // Neither itself nor the top of its own tree, which has no owner, may go below an object.
+    EXPECT_FALSE(grandchild->AddChild(grandchild));
+    EXPECT_FALSE(grandchild->AddChild(&root));
+    EXPECT_EQ(root.GetParent(), nullptr);
     EXPECT_EQ(root.GetChildWithId(grandchild->GetSimObjectID(), true), grandchild);
     EXPECT_EQ(root.GetChildWithId(grandchild->GetSimObjectID(), false), nullptr);
 

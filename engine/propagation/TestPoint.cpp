@@ -57,11 +57,15 @@ bool TestPoint::checkParams() {
     if (paramsUpToDate)
         return true;
     PlaceCentre();
+    ReadParameters();
+    paramsUpToDate = true;
+    return true;
+}
+
+void TestPoint::ReadParameters() {
     GetParameterValue(PN_RXSIZ, rayCatchSize);
     GetParameterValue(PN_RXPWR, rxTargetPower);
     GetParameterValue(PN_GAINRX, gainRx);
-    paramsUpToDate = true;
-    return true;
 }
 
 Coordinates& TestPoint::GetCentre() {

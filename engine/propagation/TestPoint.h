@@ -51,6 +51,10 @@ public:
     bool checkParams() override;
     /// Also notes the placements hold, if any, in which the centre was placed by the layout built just then.
     bool ApplyTransformation(bool flag) override;
+    /// What checkParams reads but the centre, for a maker that places the point right after: the walk that places
+    /// its children carries the centre from the same origin by the same matrix, so taking it here as well was done
+    /// twice. Leaves the next checkParams to read everything again.
+    void ReadParameters();
     /// In the scene's frame.
     Coordinates& GetCentre();
     double GetRayCatchSize();

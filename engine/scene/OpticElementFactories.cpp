@@ -138,8 +138,8 @@ int OpticElement::NewTestPoint(const Coordinates* position) {
     PassParameter(passed[0], this, &point);
     ApplySettings(point, power);
     PassParameter(passed[1], this, &point);
-    point.checkParams();
-    // Placed above, and moved in no way since.
+    point.ReadParameters();
+    // Placed above, and moved in no way since. Placing its children takes the centre too.
     point.ApplyBuiltTransformation(true);
     Publish(point);
 

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 TEST(SceneObjects, EachKindIsSavedUnderItsOwnTypeAndSoAreItsCopies) {
     // The type is the tag that a saved scene is read back by.
     std::vector<std::pair<std::unique_ptr<SimObject>, const char*>> made;
@@ -63,6 +65,13 @@ TEST(OpticElement, ATestPointTakesTheSmallestFreeNumber) {
     floor.AddPoint(1, -1);
     floor.AddPoint(1, -1);
     EXPECT_EQ(Names(points), "testPoint5 testPoint3 testPoint2 testPoint4 testPoint1 testPoint6");
+
+    // Past one digit, and past a taken number that has more digits than the free one before it.
+    points[2]->SetName("testPoint10");
+    for (int count = 0; count < 5; ++count)
+        floor.AddPoint(1, -1);
+    EXPECT_EQ(Names(points), "testPoint5 testPoint3 testPoint10 testPoint4 testPoint1 testPoint6 testPoint2 testPoint7 "
+                             "testPoint8 testPoint9 testPoint11");
 }
 
 TEST(OpticElement, ATestPointIsPlacedAsAWalkOfThePlacementsWouldPlaceIt) {
@@ -86,6 +95,21 @@ TEST(OpticElement, ATestPointIsPlacedAsAWalkOfThePlacementsWouldPlaceIt) {
     point.ApplyTransformation(true);
     EXPECT_EQ(matrixOf(), placed);
     EXPECT_EQ(centreOf(), centre);
+}
+
+// Rays are caught at the centre as the point holds it, which nothing asks it to take again before the catch.
+TEST(OpticElement, AMadeTestPointHoldsItsPlacedCentreBeforeAnythingReadsIt) {
+    TestFloor floor;
+    floor.building.GetLayout()->setToCentre(Coordinates(10.0, -20.0, 0.5));
+    floor.building.ApplyTransformation(true);
+    const TestPoint& point = *floor.AddPoint(1.5, -2.25, 1);
+    const auto held = std::find_if(point.Children().begin(), point.Children().end(),
+                                   [](const SimObject* child) { return child->GetName() == "centrePoint"; });
+    ASSERT_NE(held, point.Children().end());
+    const auto& centre = dynamic_cast<const Coordinates&>(**held);
+    EXPECT_TRUE(centre.IsTransformed());
+    EXPECT_EQ(std::vector<double>(centre.getData(true), centre.getData(true) + centre.Rows()),
+              (std::vector<double>{11.5, -22.25, 1.5}));
 }
 
 // Placing builds the placement anew, so leaving it out of the initialisation before must change nothing.

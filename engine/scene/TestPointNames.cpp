@@ -2,6 +2,11 @@
 
 #include "engine/propagation/TestPoint.h"
 
+#include <array>
+#include <charconv>
+#include <limits>
+#include <string_view>
+
 TestPointNames::Census TestPointNames::TakeCensus() {
     return {TestPoint::testPointList().size(), SimObject::NamingCount()};
 }
@@ -13,8 +18,14 @@ std::string TestPointNames::NextFree() {
             m_taken.insert(point->GetName());
         m_lowestFree = 1;
     }
+    constexpr std::string_view prefix = "testPoint";
     for (;; ++m_lowestFree) {
-        std::string name = "testPoint" + std::to_string(m_lowestFree);
+        // Written straight into the one text, as every point made asks for a name.
+        std::array<char, std::numeric_limits<int>::digits10 + 2> digits;
+        char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), m_lowestFree).ptr;
+        std::string name;
+        name.reserve(prefix.size() + static_cast<std::size_t>(end - digits.data()));
+        name.append(prefix).append(digits.data(), end);
         if (!m_taken.contains(name))
             return name;
     }
