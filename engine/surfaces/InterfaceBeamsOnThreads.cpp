@@ -334,10 +334,15 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
     // beams and make new ones. The threads also read the interfaces' lists: with a thousand walls, each list's place
     // and size had been one wait after another for this thread alone.
     std::vector<std::size_t> firstWaiting(interfaces.size() + 1, 0);
+    // Whether the interface has diffraction sources to send on, read with its lists.
+    std::vector<char> diffracts(interfaces.size(), 0);
     pool.ForShares(interfaces.size(), pool.SharesForReading(interfaces.size()),
                    [&](std::size_t first, std::size_t end, std::size_t) {
-                       for (std::size_t turn = first; turn < end; ++turn)
-                           firstWaiting[turn + 1] = interfaces[turn]->beamIds.size() - interfaces[turn]->m_beamsSent;
+                       for (std::size_t turn = first; turn < end; ++turn) {
+                           const Interface& interface = *interfaces[turn];
+                           firstWaiting[turn + 1] = interface.beamIds.size() - interface.m_beamsSent;
+                           diffracts[turn] = !interface.diffractSources.empty();
+                       }
                    });
     std::partial_sum(firstWaiting.begin(), firstWaiting.end(), firstWaiting.begin());
     // Written by the threads that read the beams, each record whole.
@@ -351,6 +356,11 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
     bool notAlone = false; ///< Found of the turn `turn`, which waits for the end of the reading.
     const auto takeTurns = [&](std::size_t readEnd, bool reading) {
         for (; turn < interfaces.size() && firstWaiting[turn + 1] <= readEnd && !stopped; ++turn) {
+            // Most walls of a large floor have nothing waiting in a step. The turn of one with no beam waiting and
+            // nothing to diffract changes nothing, whether its beams would go on with the pool's threads or in its own
+            // loop: it is passed over without touching the interface.
+            if (firstWaiting[turn + 1] == firstWaiting[turn] && !diffracts[turn])
+                continue;
             Interface* interface = interfaces[turn];
             if (StopRequest::Pending()) {
                 stopped = true;
