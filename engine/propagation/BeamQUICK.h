@@ -153,9 +153,10 @@ public:
     /// group, with room for their rays, and TakeOver adds the rays, each to the beam of its group (-1 for none), and
     /// gives the takers what they have of this beam. So beams can be taken over on several threads, and the beams'
     /// ids come in the order of the calls to OpenTakers. Not for interfaces that detect or diffract. `started` tells
-    /// for each taker whether OpenTakers started it.
-    void OpenTakers(InterfaceIndex& index, std::span<const int> positions, std::span<const std::size_t> sizes,
-                    std::span<BeamQUICK*> takers, std::span<char> started);
+    /// for each taker whether OpenTakers started it. `volume` is the incoming beam's, which the takers collect for: the
+    /// caller passes it in so that it can be read on a thread that has the beam in its cache.
+    static void OpenTakers(InterfaceIndex& index, Volume* volume, std::span<const int> positions,
+                           std::span<const std::size_t> sizes, std::span<BeamQUICK*> takers, std::span<char> started);
     /// `boxFitted` where CheckRayLimits was called once all the rays were searched.
     void TakeOver(std::span<const int> groups, std::span<BeamQUICK* const> takers, std::span<const char> started,
                   bool boxFitted = false);

@@ -96,8 +96,8 @@ bool BeamQUICK::TransmitToInterfaces(InterfaceIndex& index, std::span<const Foun
     return anyHit;
 }
 
-void BeamQUICK::OpenTakers(InterfaceIndex& index, std::span<const int> positions, std::span<const std::size_t> sizes,
-                           std::span<BeamQUICK*> takers, std::span<char> started) {
+void BeamQUICK::OpenTakers(InterfaceIndex& index, Volume* volume, std::span<const int> positions,
+                           std::span<const std::size_t> sizes, std::span<BeamQUICK*> takers, std::span<char> started) {
     for (std::size_t group = 0; group < positions.size(); ++group) {
         index.NoteReached(positions[group]);
         Interface* interface = index.InterfaceAt(positions[group]);

@@ -165,6 +165,7 @@ public:
         m_sizes.Resize(rayCount);
         m_takers.Resize(rayCount);
         m_started.Resize(rayCount);
+        m_volumes.Resize(round.beams.size());
         m_counts.assign(round.beams.size(), notGrouped);
         m_hits.assign(round.beams.size(), false);
         m_boxed.assign(round.beams.size(), false);
@@ -198,6 +199,9 @@ public:
             scratch[static_cast<std::size_t>(position)] = -1;
         m_hits[beam] = hit;
         m_counts[beam] = count;
+        // Read here, where a thread that searched the rays has just been at the beam: the thread that opens the
+        // takers would otherwise wait for the beam's line to come from that thread's cache, beam after beam.
+        m_volumes[beam] = count > 0 ? round.beams[beam]->volume : nullptr;
     }
     /// Fits the box of a beam whose rays are all searched, on the thread that searched them and holds them in its
     /// cache, in place of TakeOver. Only the test-point pass reads the box, and a stop request, which may keep the
@@ -210,6 +214,8 @@ public:
     bool IsGrouped(std::size_t beam) const { return m_counts[beam] != notGrouped; }
     bool AnyHit(std::size_t beam) const { return m_hits[beam]; }
     int GroupCount(std::size_t beam) const { return m_counts[beam]; }
+    /// The volume of a beam with groups.
+    Volume* VolumeOf(std::size_t beam) const { return m_volumes[beam]; }
 
     std::span<const int> Positions(const Round& round, std::size_t beam) const {
         return m_positions.All().subspan(round.FirstRay(beam), static_cast<std::size_t>(m_counts[beam]));
@@ -235,10 +241,11 @@ private:
     WrittenFirst<int> m_positions;
     WrittenFirst<std::size_t> m_sizes;
     WrittenFirst<BeamQUICK*> m_takers;
-    WrittenFirst<char> m_started; ///< Whether the taker of the group was started for it.
-    std::vector<int> m_counts;    ///< Of each beam.
-    std::vector<char> m_hits;     ///< Whether any ray of the beam hit.
-    std::vector<char> m_boxed;    ///< Whether FitBox was called for the beam.
+    WrittenFirst<char> m_started;    ///< Whether the taker of the group was started for it.
+    WrittenFirst<Volume*> m_volumes; ///< Of each beam that has groups.
+    std::vector<int> m_counts;       ///< Of each beam.
+    std::vector<char> m_hits;        ///< Whether any ray of the beam hit.
+    std::vector<char> m_boxed;       ///< Whether FitBox was called for the beam.
     std::size_t m_interfaceCount = 0;
 };
 
@@ -330,8 +337,9 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
                     if (index.AnyReached())
                         index.ResetReached();
                     if (groups.GroupCount(beam) > 0)
-                        beams[beam]->OpenTakers(index, groups.Positions(round, beam), groups.Sizes(round, beam),
-                                                groups.Takers(round, beam), groups.Started(round, beam));
+                        BeamQUICK::OpenTakers(index, groups.VolumeOf(beam), groups.Positions(round, beam),
+                                              groups.Sizes(round, beam), groups.Takers(round, beam),
+                                              groups.Started(round, beam));
                     hit = groups.AnyHit(beam) || hit;
                 }
                 planned = beam;

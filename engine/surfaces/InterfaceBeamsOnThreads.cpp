@@ -156,12 +156,17 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
                 }
             }
         };
+        // Where each share begins, and the end of the last, as the rounds below share the rays out: asked for every
+        // beam as it is opened and filled, each had been a division on the thread that opens the beams.
+        const std::size_t rayCount = raysBefore();
+        std::vector<std::size_t> shareStarts(shareCount + 1);
+        for (std::size_t share = 0; share <= shareCount; ++share)
+            shareStarts[share] = WorkerPool::ShareStart(rayCount, share, shareCount);
         // Calls `visit(lists, from, to)` for each part of what went one way from the beam, in their order.
         const auto forEachPart = [&](const WaitingBeam& beam, bool reflected, const auto& visit) {
-            const std::size_t count = raysBefore();
             std::size_t share = beam.share != WaitingBeam::notBegun
                                     ? beam.share
-                                    : WorkerPool::ShareHolding(beam.firstRay, count, shareCount);
+                                    : WorkerPool::ShareHolding(beam.firstRay, rayCount, shareCount);
             const ContinuedPart& part = reflected ? beam.reflected : beam.transmitted;
             const auto listsOf = [&made, reflected](std::size_t share) -> NewRays& {
                 ContinuedRays& rays = made[share].value.rays;
@@ -169,8 +174,7 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
             };
             visit(listsOf(share), part.from, part.to);
             // The later shares that hold any of its rays.
-            for (++share; share < shareCount && WorkerPool::ShareStart(count, share, shareCount) < beam.EndPosition();
-                 ++share) {
+            for (++share; share < shareCount && shareStarts[share] < beam.EndPosition(); ++share) {
                 const ShareMade& later = made[share].value;
                 visit(listsOf(share), 0, reflected ? later.leadingReflected : later.leadingTransmitted);
             }
@@ -279,14 +283,14 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
             if (waiting.empty()) {
                 openMade(0);
             } else if (diffracted) {
-                pool.ForShares(raysBefore(), shareCount, continueShare);
-                openMade(raysBefore());
+                pool.ForShares(rayCount, shareCount, continueShare);
+                openMade(rayCount);
             } else {
                 filled = true;
                 // A share's beams can take their rays once they are opened, and those of the first shares are opened
                 // while the threads make the rays of the last: the threads fill them meanwhile.
                 MakeOpenAndFill(
-                    pool, raysBefore(), shareCount, continueShare, openMade, fillShare,
+                    pool, rayCount, shareCount, continueShare, openMade, fillShare,
                     [&](std::size_t end) {
                         return static_cast<std::size_t>(std::lower_bound(waiting.begin(), waiting.end(), end, begins) -
                                                         waiting.begin());
@@ -313,7 +317,7 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
         }
         if (!filled) {
             // Shares of equal numbers of rays again, each with the beams that begin in it.
-            pool.ForShares(raysBefore(), shareCount,
+            pool.ForShares(rayCount, shareCount,
                            [&](std::size_t first, std::size_t end, std::size_t) { fillShare(first, end); });
         }
         // Every ray now belongs to a beam.
@@ -330,10 +334,15 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
     // beams and make new ones. The threads also read the interfaces' lists: with a thousand walls, each list's place
     // and size had been one wait after another for this thread alone.
     std::vector<std::size_t> firstWaiting(interfaces.size() + 1, 0);
+    // Whether the interface has diffraction sources to send on, read with its lists.
+    std::vector<char> diffracts(interfaces.size(), 0);
     pool.ForShares(interfaces.size(), pool.SharesForReading(interfaces.size()),
                    [&](std::size_t first, std::size_t end, std::size_t) {
-                       for (std::size_t turn = first; turn < end; ++turn)
-                           firstWaiting[turn + 1] = interfaces[turn]->beamIds.size() - interfaces[turn]->m_beamsSent;
+                       for (std::size_t turn = first; turn < end; ++turn) {
+                           const Interface& interface = *interfaces[turn];
+                           firstWaiting[turn + 1] = interface.beamIds.size() - interface.m_beamsSent;
+                           diffracts[turn] = !interface.diffractSources.empty();
+                       }
                    });
     std::partial_sum(firstWaiting.begin(), firstWaiting.end(), firstWaiting.begin());
     // Written by the threads that read the beams, each record whole.
@@ -347,6 +356,11 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
     bool notAlone = false; ///< Found of the turn `turn`, which waits for the end of the reading.
     const auto takeTurns = [&](std::size_t readEnd, bool reading) {
         for (; turn < interfaces.size() && firstWaiting[turn + 1] <= readEnd && !stopped; ++turn) {
+            // Most walls of a large floor have nothing waiting in a step. The turn of one with no beam waiting and
+            // nothing to diffract changes nothing, whether its beams would go on with the pool's threads or in its own
+            // loop: it is passed over without touching the interface.
+            if (firstWaiting[turn + 1] == firstWaiting[turn] && !diffracts[turn])
+                continue;
             Interface* interface = interfaces[turn];
             if (StopRequest::Pending()) {
                 stopped = true;
