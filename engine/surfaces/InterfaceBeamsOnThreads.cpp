@@ -156,11 +156,11 @@ bool Interface::TransmitRadiation(std::span<Interface* const> interfaces, Worker
                 }
             }
         };
-        // Where each share begins, and the end of the last, as the rounds below share the rays out: asked for every
-        // beam as it is opened and filled, each had been a division on the thread that opens the beams.
+        // Where each share begins, as the rounds below share the rays out: asked for every beam as it is opened and
+        // filled, each had been a division on the thread that opens the beams.
         const std::size_t rayCount = raysBefore();
-        std::vector<std::size_t> shareStarts(shareCount + 1);
-        for (std::size_t share = 0; share <= shareCount; ++share)
+        std::vector<std::size_t> shareStarts(shareCount);
+        for (std::size_t share = 0; share < shareCount; ++share)
             shareStarts[share] = WorkerPool::ShareStart(rayCount, share, shareCount);
         // Calls `visit(lists, from, to)` for each part of what went one way from the beam, in their order.
         const auto forEachPart = [&](const WaitingBeam& beam, bool reflected, const auto& visit) {
