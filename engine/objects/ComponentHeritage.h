@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <span>
 #include <utility>
@@ -103,7 +104,7 @@ struct Component::Heritage {
         if (hint < lending.size() && lending[hint].first == name)
             return lending.begin() + hint;
         const auto found = std::ranges::find(lending, name, &Lending::first);
-        if (const auto at = static_cast<std::size_t>(found - lending.begin()); at < lending.size() && at < noHint)
+        if (const auto at = static_cast<std::size_t>(found - lending.begin()); at < lending.size() && at < hintEnd)
             hint = static_cast<std::uint16_t>(at);
         return found;
     }
@@ -180,9 +181,10 @@ struct Component::Heritage {
     std::uint32_t nextLending = 0; ///< Where FindLendingInTurn looks first; any value is safe, as it is checked.
     std::uint32_t nextLent = 0;    ///< Where FindInTurn looks first; any value is safe, as it is checked.
     std::uint32_t lastAsked = 0;   ///< The fingerprint of the names that heirs asked for last.
-    static constexpr std::uint16_t noHint = 0xffff;
     /// Where FindLending found a name last, by the name's low bits; any value is safe, as it is checked.
     std::array<std::uint16_t, 16> lendingHints = {};
+    /// Past the places that a hint can hold: an entry further on is found without one.
+    static constexpr std::size_t hintEnd = std::numeric_limits<std::uint16_t>::max();
     /// Changes with every change of lent or lending, which is all that finding a name reads here.
     std::uint64_t revision = 0;
     /// The value handed out last, which may be lent again if the change turns out to leave it as it was.

@@ -97,9 +97,10 @@ protected:
     OpticElement& m_owner;
     bool m_horizontal = false; ///< The structure draws horizontal pieces itself.
     eParamValue m_renderDetail = PV_DETAIL_MEDIUM;
-    std::optional<std::string> m_medium;
 
 private:
     Interface& BuildFootprint(const char* name, const CoordQUICK& from, const CoordQUICK& to, double level,
                               double thickness, Volume& block);
+
+    std::optional<std::string> m_medium; ///< Unread until Medium() first asks for it.
 };
