@@ -247,7 +247,6 @@ bool PlainDocument::Read() {
                 (last ? earlier->m_nextSibling : earlier->m_firstChild) = static_cast<std::int32_t>(&element - earlier);
                 last = &element;
             }
-            // The character that ends a name or a value is kept in `c` while a NUL takes its place.
             Model& model = models[depth];
             const PlainAttribute* expected = nullptr;
             if (model.element && SameName(p, model.element->m_name, model.nameLength) &&
@@ -258,6 +257,7 @@ bool PlainDocument::Read() {
                 p = SkipName(p);
             }
             model = {&element, static_cast<std::size_t>(p - element.m_name)};
+            // The character that ends a name or a value is kept in `c` while a NUL takes its place.
             char c = *p;
             m_nameEnds[m_elements.size() - 1] = c;
             *p = '\0';
