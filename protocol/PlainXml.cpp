@@ -206,14 +206,14 @@ bool PlainDocument::Read() {
     // The text ends in NULs, which every scan below stops at: no test of the end is needed but the last.
     char* p = m_text.data();
     const char* const end = p + m_textLength;
-    std::array<PlainElement*, maxDepth> open{};
     std::array<PlainElement*, maxDepth + 1> lastChild{}; ///< Of the element open one level up, at each depth.
-    // The element that started last at each depth, with the length of its name. A record's elements follow one
-    // another, each with the names of the one before in the same order, so the reader expects those names, and
-    // compares them as a whole rather than passing them a character at a time. A name that differs, or any other
-    // form than `name="`, goes the general way, which takes whatever the expected way takes.
+    // The element that started last at each depth, with the length of its name: below the depth reached, the element
+    // open there. A record's elements follow one another, each with the names of the one before in the same order, so
+    // the reader expects those names, and compares them as a whole rather than passing them a character at a time. A
+    // name that differs, or any other form than `name="`, goes the general way, which takes whatever the expected way
+    // takes.
     struct Model {
-        const PlainElement* element = nullptr;
+        PlainElement* element = nullptr;
         std::size_t nameLength = 0;
     };
     std::array<Model, maxDepth> models{};
@@ -243,11 +243,10 @@ bool PlainDocument::Read() {
             element.m_name = p;
             if (depth > 0) {
                 PlainElement*& last = lastChild[depth];
-                PlainElement* const earlier = last ? last : open[depth - 1];
+                PlainElement* const earlier = last ? last : models[depth - 1].element;
                 (last ? earlier->m_nextSibling : earlier->m_firstChild) = static_cast<std::int32_t>(&element - earlier);
                 last = &element;
             }
-            // The character that ends a name or a value is kept in `c` while a NUL takes its place.
             Model& model = models[depth];
             const PlainAttribute* expected = nullptr;
             if (model.element && SameName(p, model.element->m_name, model.nameLength) &&
@@ -258,6 +257,7 @@ bool PlainDocument::Read() {
                 p = SkipName(p);
             }
             model = {&element, static_cast<std::size_t>(p - element.m_name)};
+            // The character that ends a name or a value is kept in `c` while a NUL takes its place.
             char c = *p;
             m_nameEnds[m_elements.size() - 1] = c;
             *p = '\0';
@@ -354,7 +354,6 @@ bool PlainDocument::Read() {
                 p += 2;
             } else {
                 ++p;
-                open[depth] = &element;
                 lastChild[++depth] = nullptr;
             }
         }

@@ -154,7 +154,6 @@ public:
     PlainPrinter(const PlainPrinter&) = delete;
     PlainPrinter& operator=(const PlainPrinter&) = delete;
 
-    void OpenElement(const char* name) { OpenElement(std::string_view(name)); }
     void OpenElement(std::string_view name);
     /// A name written at the call has its length counted as the program is built.
     void PushAttribute(std::string_view name, std::string_view value) {

@@ -64,9 +64,10 @@ std::string_view NumberText(const char* attribute) {
     return true;
 }
 
-/// The value of a short decimal such as "-12.5", which most numbers of a system are, or false for any other text.
-/// With at most fifteen digits, both the digits as a whole number and the power of ten are doubles exactly, so their
-/// quotient is the double nearest to the decimal, which is what from_chars gives.
+/// The value of a short decimal such as "-12.5", which most numbers of a system are, or of a decimal of sixteen to
+/// nineteen digits without an exponent, or false for any other text. With at most fifteen digits, both the digits as a
+/// whole number and the power of ten are doubles exactly, so their quotient is the double nearest to the decimal, which
+/// is what from_chars gives; the longer ones are ReadKeptDecimal's.
 bool ReadShortDecimal(const char* text, double& value) {
     constexpr int maxDigits = 15;
     // Static, or the table is built on the stack at every call.
@@ -117,13 +118,13 @@ XMLElement* FirstEntry(XMLElement* parent, const char* name) {
     return list ? list->FirstChildElement(entryName) : nullptr;
 }
 
-/// Any number that is not a short decimal. Out of line, so that reading a short one saves no registers.
+/// Any number that ReadShortDecimal does not read. Out of line, so that reading a short one saves no registers.
 [[gnu::noinline]] bool ReadLongValue(const char* attribute, double& value) {
     const std::string_view text = NumberText(attribute);
-    // A value of seventeen digits, such as a thickness of 0.1 that has been through a double, is read in full, which
-    // costs several times a short one; a building repeats its thicknesses and the rows and columns of its test
-    // points many times over. So the readings of the long texts met last are kept, one for each of 64 places that
-    // the first and last eight characters choose, and a text read before takes the value it gave then.
+    // A value of seventeen digits with an exponent, as our writers give a double below 10^-4 or of 10^17 and more, is
+    // read in full, which costs several times a short one (the decimals of seventeen digits without one are kept by
+    // their digits before they come here). So the readings of the long texts met last are kept, one for each of 64
+    // places that the first and last eight characters choose, and a text read before takes the value it gave then.
     struct Kept {
         std::array<char, 32> text{};
         std::size_t length = 0;
