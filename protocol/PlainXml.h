@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -171,6 +172,8 @@ public:
     /// come cost several times these.
     template <std::size_t nameSize, std::size_t width>
     void PushAttribute(const char (&name)[nameSize], const std::array<char, width>& value, std::size_t length) {
+        // The closing quote goes within the block's room, just after the value.
+        assert(length < width && "the value must leave room in its block for the closing quote");
         constexpr std::size_t nameLength = nameSize - 1;
         char* p = Space(nameLength + 3 + width);
         *p++ = ' ';
