@@ -3,6 +3,7 @@
 #include "engine/propagation/BeamTracing.h"
 
 #include "engine/base/CacheLineApart.h"
+#include "engine/base/MakeOpenAndFill.h"
 #include "engine/base/StopRequest.h"
 #include "engine/base/WorkerPool.h"
 #include "engine/base/WrittenFirst.h"
@@ -13,6 +14,7 @@
 #include "engine/surfaces/InterfaceIndex.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -260,6 +262,12 @@ struct Shared {
     const SpentRays* spent;
 };
 
+/// Gives the rays of a searched beam whose takers are started to them.
+void HandOverToTakers(Round& round, Groups& groups, std::size_t beam) {
+    round.beams[beam]->TakeOver(groups.OfRays(round, beam), groups.Takers(round, beam), groups.Started(round, beam),
+                                groups.BoxFitted(beam));
+}
+
 /// TransmitBeamsToInterfaces for interfaces that neither detect nor diffract, in rounds and shares of the same sizes.
 bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, WorkerPool& pool) {
     const std::size_t shareCount = pool.SharesForUnevenItems();
@@ -284,10 +292,16 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
         groups.Reset(round, index.Interfaces().size());
         // Each ray is ended where it hits, by the thread that searched it, which also groups the hits of the beams
         // that lie wholly in its share; this thread groups the others, and starts the collecting beams in the order
-        // of the beams, as soon as a beam's rays are searched.
+        // of the beams, as soon as a beam's rays are searched. Meanwhile the threads give the rays of each beam whose
+        // takers are started to them, each share of rays those of the beams that begin in it, as a beam's rays take
+        // most of that time: in a round of their own they waited for this thread to start the last beams' takers.
+        // That needs no order. A beam's takers are its own, as the collecting beams of a beam are ended before those
+        // of the next are started, so starting a later beam's takers touches nothing that handing it over writes.
         std::size_t planned = 0;
-        pool.ForSharesInOrder(
-            round.RayCount(), shareCount,
+        std::atomic<std::size_t> opened = 0; ///< planned, for the threads that hand beams over
+        const std::size_t rayCount = round.RayCount();
+        MakeOpenAndFill(
+            pool, rayCount, shareCount,
             [&](std::size_t first, std::size_t end, std::size_t share) {
                 const Shared here = {round.RaysOf(), found.All(), index, candidates[share].value, spent};
                 bool stopped = false;
@@ -344,26 +358,21 @@ bool TakeOverOnThreads(std::span<const int> beamIds, InterfaceIndex& index, Work
                 }
                 planned = beam;
                 anyHit = hit;
-            });
-        // Shares of equal numbers of rays, each with the beams that begin in it: a beam's rays take most of the time
-        // of handing it over. Each beam has a place of its own in front of its rays, so that one without rays, even
-        // after the last ray, lies in a share too.
-        const auto placeOf = [&round](std::size_t beam) { return round.FirstRay(beam) + beam; };
-        const std::size_t places = planned == 0 ? 0 : placeOf(planned - 1) + 1 + round.RayCount(planned - 1);
-        pool.ForShares(places, shareCount, [&](std::size_t first, std::size_t end, std::size_t) {
-            // The first beam whose place is at or after the share's first.
-            std::size_t beam = 0;
-            for (std::size_t after = planned; beam < after;) {
-                const std::size_t middle = beam + (after - beam) / 2;
-                if (placeOf(middle) < first)
-                    beam = middle + 1;
-                else
-                    after = middle;
-            }
-            for (; beam < planned && placeOf(beam) < end; ++beam)
-                beams[beam]->TakeOver(groups.OfRays(round, beam), groups.Takers(round, beam),
-                                      groups.Started(round, beam), groups.BoxFitted(beam));
-        });
+                opened.store(beam, std::memory_order_release);
+            },
+            [&](std::size_t first, std::size_t end) {
+                // What a stop request left unopened is not handed over, in this round or in the one for the shares
+                // that waited too long.
+                const std::size_t openedEnd = opened.load(std::memory_order_acquire);
+                for (std::size_t beam = round.FirstBeamFrom(first);
+                     beam < std::min(round.FirstBeamFrom(end), openedEnd); ++beam)
+                    HandOverToTakers(round, groups, beam);
+            },
+            [&round](std::size_t end) { return round.FirstBeamFrom(end); },
+            [&planned](std::size_t) { return planned; });
+        // The beams without rays after the last ray begin in no share.
+        for (std::size_t beam = round.FirstBeamFrom(rayCount); beam < planned; ++beam)
+            HandOverToTakers(round, groups, beam);
     }
     return anyHit;
 }

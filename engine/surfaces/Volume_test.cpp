@@ -6,8 +6,10 @@
 #include "engine/surfaces/Near_test.h"
 #include "engine/surfaces/Scene_test.h"
 
+#include <array>
 #include <atomic>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -158,6 +160,69 @@ TEST_F(VolumeTest, OnThePoolABeamIsHandedOverInOrderAndOnlyWhenAllItsRaysAreSear
             Clear();
         }
     }
+}
+
+/// Beams of every size, with empty ones first, among the others and after the last ray, and some far larger than a
+/// thread's share of the rays: on the pool each ray joins the beam that its wall opens for its beam, as on one thread,
+/// each beam's box is fitted as there, and what the walls collected before the step takes nothing of it.
+TEST_F(VolumeTest, OnThePoolBeamsOfEverySizeAreHandedOverAsOnOneThread) {
+    Interface& east = AddWall({5, -100, 0}, {5, 100, 0});
+    Interface& west = AddWall({-5, -100, 0}, {-5, 100, 0});
+    std::vector<int> sizes = {0, 0, 3};
+    for (int beam = 0; beam < 400; ++beam)
+        sizes.push_back(beam % 7 == 0 ? 0 : beam * 37 % 23 + (beam % 50 == 1 ? 300 : 0));
+    sizes.insert(sizes.end(), {0, 0});
+
+    struct Outcome {
+        bool operator==(const Outcome&) const = default;
+
+        std::vector<std::array<double, 6>> boxes; ///< Of each beam.
+        /// Of each wall, the ends of the rays of each beam that it collects, in order.
+        std::vector<std::vector<std::vector<double>>> collected;
+    };
+    const auto run = [&](int threads) {
+        std::vector<BeamQUICK*> beams;
+        int rayCount = 0;
+        for (const int size : sizes) {
+            std::vector<Vec3> directions;
+            // Turning by 0.7 rad: east, west and along the walls, where a ray hits neither, all come in turn.
+            for (int ray = 0; ray < size; ++ray, ++rayCount)
+                directions.push_back({std::cos(rayCount * 0.7), std::sin(rayCount * 0.7), 0});
+            beams.push_back(&Emit({0, 0, 1}, directions));
+        }
+        // A beam left collecting by an earlier step.
+        bool started = false;
+        const BeamQUICK& stale = east.CollectingFor(air, 4, started);
+        EXPECT_TRUE(started);
+        {
+            WorkerPool pool(threads);
+            const WorkerPool::Scope onPool(&pool);
+            EXPECT_TRUE(air->TransmitRadiation(nullptr)) << threads;
+        }
+        EXPECT_EQ(stale.GetRaysCount(), 0) << threads;
+
+        Outcome outcome;
+        for (const BeamQUICK* beam : beams)
+            outcome.boxes.push_back({beam->minX, beam->maxX, beam->minY, beam->maxY, beam->minZ, beam->maxZ});
+        for (const Interface* wall : {&east, &west}) {
+            auto& ofWall = outcome.collected.emplace_back();
+            for (const int id : wall->beamIds) {
+                const BeamQUICK* collecting = GETBEAM(id);
+                auto& ends = ofWall.emplace_back();
+                for (const auto& [key, ray] : *collecting->GetRaysp()) {
+                    EXPECT_EQ(GETBEAM(ray->beamId), collecting) << threads;
+                    ends.push_back(ray->End().Quick().y);
+                }
+            }
+        }
+        Clear();
+        return outcome;
+    };
+    const Outcome alone = run(1);
+    ASSERT_GT(alone.collected[0].size(), 300u);
+    ASSERT_GT(alone.collected[1].size(), 300u);
+    for (const int threads : {2, 8})
+        EXPECT_TRUE(run(threads) == alone) << threads << " threads";
 }
 
 TEST_F(VolumeTest, TellsInsideFromOutsideByItsBoundary) {
