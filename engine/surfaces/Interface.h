@@ -104,6 +104,16 @@ public:
     bool HasExactPointSet() const { return exactPointSet; }
     /// Differs for every mesh that any interface has had.
     std::uint64_t MeshRevision() const { return m_meshRevision; }
+    /// Asks for the cache lines of what the index reads of the interface as each step begins, the collecting beam
+    /// among them: the members lie far apart, and other threads wrote most of them last.
+    void PrefetchStepState() const {
+        __builtin_prefetch(&paramsUpToDate);
+        __builtin_prefetch(&exactPointSet);
+        __builtin_prefetch(&hitTestOff);
+        __builtin_prefetch(&currentBeam);
+        __builtin_prefetch(&m_settings);
+        __builtin_prefetch(&m_meshRevision);
+    }
     /// Up for `pointList` running clockwise seen from above, else down; nothing without points.
     std::optional<Vec3> getOutlineNormal() const;
     /// A sphere around the mesh. Always 0.

@@ -24,6 +24,10 @@ bool Ask(Interface& interface, Ray& ray, InterfaceHit& best) {
     return true;
 }
 
+/// How many interfaces ahead the pass that begins a step asks for their lines: enough to cover the time of a line
+/// that another core holds.
+constexpr std::size_t stepStateAhead = 8;
+
 bool Diffracts(Interface& interface) {
     return interface.Settings().diffractModel.value_or(PV_DIFFRACT_OFF) != PV_DIFFRACT_OFF &&
            !interface.TestName(outerLimitName);
@@ -46,13 +50,25 @@ void InterfaceIndex::Refresh(std::span<Interface* const> interfaces) {
         BuildTree();
 }
 
+void InterfaceIndex::RefreshAndEndCollecting(std::span<Interface* const> interfaces) {
+    if (CatchUp(interfaces, true))
+        BuildTree();
+}
+
 bool InterfaceIndex::RefreshAllButTree(std::span<Interface* const> interfaces) {
+    return CatchUp(interfaces, false);
+}
+
+bool InterfaceIndex::CatchUp(std::span<Interface* const> interfaces, bool endCollecting) {
     std::vector<Interface*> present;
     std::vector<State> states;
     present.reserve(interfaces.size());
     states.reserve(interfaces.size());
     m_diffractionOn = false;
-    for (Interface* interface : interfaces) {
+    for (std::size_t position = 0; position < interfaces.size(); ++position) {
+        if (position + stepStateAhead < interfaces.size() && interfaces[position + stepStateAhead])
+            interfaces[position + stepStateAhead]->PrefetchStepState();
+        Interface* interface = interfaces[position];
         if (!interface)
             continue;
         const Role role = interface->hitTestOff      ? Role::Ignored
@@ -61,6 +77,9 @@ bool InterfaceIndex::RefreshAllButTree(std::span<Interface* const> interfaces) {
         present.push_back(interface);
         states.push_back({role, role == Role::Mesh ? interface->MeshRevision() : 0});
         m_diffractionOn = m_diffractionOn || Diffracts(*interface);
+        // Most have none: a store would take the line from the thread that last wrote it, for nothing.
+        if (endCollecting && interface->currentBeam)
+            interface->EndCollecting();
     }
     m_interfaces = std::move(present);
     m_reached.clear();

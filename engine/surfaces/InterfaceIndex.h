@@ -41,6 +41,9 @@ public:
     /// Catches up with the interfaces, which must then stay as they are while rays are traced. Builds the meshes that
     /// are due, and a new tree only if the list or a mesh has changed.
     void Refresh(std::span<Interface* const> interfaces);
+    /// Refresh, and ends the collecting beam of every interface, as a step whose beams collect afresh begins: in the
+    /// same pass over the interfaces, of which a large floor has thousands, each on lines of its own.
+    void RefreshAndEndCollecting(std::span<Interface* const> interfaces);
     /// Refresh without building the tree; true when BuildTree has a tree to build. BuildTree reads only the meshes
     /// and writes only the index, so another thread can build the tree while this one goes on, as long as nothing
     /// changes a mesh or uses the index meanwhile. Until the tree is built, the next Refresh builds it.
@@ -100,6 +103,8 @@ private:
         DirXYZ normal;
     };
 
+    /// RefreshAllButTree, also ending the collecting beams where asked.
+    bool CatchUp(std::span<Interface* const> interfaces, bool endCollecting);
     /// The triangles of the meshes for the tree, with the faces and the analytic interfaces listed beside them.
     std::vector<Triangle> GatherTriangles();
     /// Find where the candidates and the analytic surfaces take turns: out of line, so that the common case keeps a

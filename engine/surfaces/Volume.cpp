@@ -154,9 +154,7 @@ bool Volume::TransmitRadiation(std::vector<EMRadiation*>* collected) {
     }
     if (!m_index)
         m_index = std::make_unique<InterfaceIndex>();
-    m_index->Refresh(interfaces);
-    for (Interface* interface : interfaces)
-        interface->NextBeam(nullptr);
+    m_index->RefreshAndEndCollecting(interfaces);
 
     bool moved = false;
     if (WorkerPool* pool = WorkerPool::Current(); pool && pool->Size() > 1) {
