@@ -1,8 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <climits>
+#include <cstddef>
 #include <memory>
+#include <span>
 #include <unordered_map>
 
 /// Finds objects by id. Ids are issued in sequence, so neighbours share a page: a scene of many objects is registered
@@ -48,6 +51,36 @@ public:
     }
 
     static int Following(int id) { return id == INT_MAX ? 1 : id + 1; }
+
+    /// Fills `ids` with the ids that FirstFree would give in turn from `start` on, each search starting just after the
+    /// id found before, and answers where the next search would start. Nothing is inserted. A page is found once for
+    /// all its ids, where FirstFree would look it up for each: a scene reserves its ids by the thousand.
+    int FirstFree(int start, std::span<int> ids) {
+        int* out = ids.data();
+        int* const outEnd = out + ids.size();
+        // Unsigned, so that stepping past the largest int, which ends the last page, wraps to 1 without overflow.
+        auto next = static_cast<unsigned>(start);
+        while (out != outEnd) {
+            const Page* page = FindPage(static_cast<int>(next));
+            const unsigned pageStart = next - Slot(static_cast<int>(next));
+            unsigned slot = Slot(static_cast<int>(next));
+            if (!page) {
+                const auto run = std::min<std::size_t>(pageSize - slot, static_cast<std::size_t>(outEnd - out));
+                for (std::size_t i = 0; i < run; ++i)
+                    *out++ = static_cast<int>(next + i);
+                slot += static_cast<unsigned>(run);
+            } else {
+                for (; slot < pageSize && out != outEnd; ++slot) {
+                    if (!page->entries[slot])
+                        *out++ = static_cast<int>(pageStart + slot);
+                }
+            }
+            next = pageStart + slot;
+            if (next > static_cast<unsigned>(INT_MAX))
+                next = 1;
+        }
+        return static_cast<int>(next);
+    }
 
 private:
     static constexpr unsigned pageSize = 256;
