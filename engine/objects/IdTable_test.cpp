@@ -43,6 +43,7 @@ TEST(IdTable, FreeIdsFoundTogetherAreThoseFoundOneByOne) {
         std::size_t count;
         int takenRunFrom = 0; ///< With takenRunTo, a run of taken ids besides those listed.
         int takenRunTo = 0;
+        std::vector<int> erased = {}; ///< Taken and then given back.
     };
     const Case cases[] = {
         {"an empty table", {}, 1, 40},
@@ -54,6 +55,9 @@ TEST(IdTable, FreeIdsFoundTogetherAreThoseFoundOneByOne) {
         {"past the largest id, on from 1", {INT_MAX - 1, 1, 3}, INT_MAX - 3, 6},
         {"the largest id taken, on from 1", {INT_MAX, 2}, INT_MAX - 1, 4},
         {"nothing asked", {4}, 4, 0},
+        {"ids taken out of turn", {8, 2}, 1, 10},
+        {"ids given back ahead of and behind the start", {8, 2, 6, 4}, 3, 8, 0, 0, {2, 6, 8}},
+        {"ids given back among a page of taken ones", {}, 1, 300, 10, 256, {10, 11, 255}},
     };
     for (const Case& test : cases) {
         IdTable<Holder> table;
@@ -61,6 +65,8 @@ TEST(IdTable, FreeIdsFoundTogetherAreThoseFoundOneByOne) {
             table.Insert(id, &holder);
         for (int id = test.takenRunFrom; id < test.takenRunTo; ++id)
             table.Insert(id, &holder);
+        for (const int id : test.erased)
+            table.Erase(id);
         const Issued expected = OneByOne(table, test.start, test.count);
         const Issued actual = Together(table, test.start, test.count);
         EXPECT_EQ(actual.ids, expected.ids) << test.what;
