@@ -25,7 +25,6 @@ public:
         T*& entry = page->entries[Slot(id)];
         page->used += entry ? 0 : 1;
         entry = object;
-        page->end = std::max(page->end, Slot(id) + 1);
     }
 
     void Erase(int id) {
@@ -65,17 +64,17 @@ public:
             const Page* page = FindPage(static_cast<int>(next));
             const unsigned pageStart = next - Slot(static_cast<int>(next));
             unsigned slot = Slot(static_cast<int>(next));
-            // Ids are issued in turn, so the entries ahead are most often all free: those are taken without a look.
-            if (page) {
-                for (; slot < page->end && out != outEnd; ++slot) {
+            if (!page) {
+                const auto run = std::min<std::size_t>(pageSize - slot, static_cast<std::size_t>(outEnd - out));
+                for (std::size_t i = 0; i < run; ++i)
+                    *out++ = static_cast<int>(next + i);
+                slot += static_cast<unsigned>(run);
+            } else {
+                for (; slot < pageSize && out != outEnd; ++slot) {
                     if (!page->entries[slot])
                         *out++ = static_cast<int>(pageStart + slot);
                 }
             }
-            const auto run = std::min<std::size_t>(pageSize - slot, static_cast<std::size_t>(outEnd - out));
-            for (std::size_t i = 0; i < run; ++i)
-                *out++ = static_cast<int>(pageStart + slot + i);
-            slot += static_cast<unsigned>(run);
             next = pageStart + slot;
             if (next > static_cast<unsigned>(INT_MAX))
                 next = 1;
@@ -89,8 +88,6 @@ private:
     struct Page {
         std::array<T*, pageSize> entries = {};
         unsigned used = 0;
-        /// Past every slot that has been filled: all from here on are free.
-        unsigned end = 0;
     };
 
     static unsigned PageNumber(int id) { return static_cast<unsigned>(id) / pageSize; }
