@@ -9,7 +9,8 @@
 #include <unordered_map>
 
 /// Finds objects by id. Ids are issued in sequence, so neighbours share a page: a scene of many objects is registered
-/// and unregistered with few allocations, and a page goes when its last entry does. Not locked.
+/// and unregistered with few allocations, and a page goes when its last entry does. And as almost every id is issued
+/// above all that were ever inserted, a search for a free one there ends without a look. Not locked.
 template <class T>
 class IdTable {
 public:
@@ -25,6 +26,7 @@ public:
         T*& entry = page->entries[Slot(id)];
         page->used += entry ? 0 : 1;
         entry = object;
+        m_highest = std::max(m_highest, id);
     }
 
     void Erase(int id) {
@@ -41,11 +43,12 @@ public:
     void Clear() {
         m_pages.clear();
         m_lastPage = nullptr;
+        m_highest = INT_MIN;
     }
 
     /// The first free id from `start` on; after the largest int the search goes on at 1.
     int FirstFree(int start) {
-        while (Find(start))
+        while (start <= m_highest && Find(start))
             start = Following(start);
         return start;
     }
@@ -56,6 +59,13 @@ public:
     /// id found before, and answers where the next search would start. Nothing is inserted. A page is found once for
     /// all its ids, where FirstFree would look it up for each: a scene reserves its ids by the thousand.
     int FirstFree(int start, std::span<int> ids) {
+        if (ids.empty())
+            return start;
+        if (start > m_highest && ids.size() <= static_cast<std::size_t>(INT_MAX - start) + 1) {
+            for (std::size_t i = 0; i < ids.size(); ++i)
+                ids[i] = start + static_cast<int>(i);
+            return Following(ids.back());
+        }
         int* out = ids.data();
         int* const outEnd = out + ids.size();
         // Unsigned, so that stepping past the largest int, which ends the last page, wraps to 1 without overflow.
@@ -105,4 +115,6 @@ private:
     std::unordered_map<unsigned, std::unique_ptr<Page>> m_pages;
     Page* m_lastPage = nullptr;
     unsigned m_lastPageNumber = 0;
+    /// The largest id inserted since the table was made or cleared: every id above it is free. Erasing leaves it.
+    int m_highest = INT_MIN;
 };

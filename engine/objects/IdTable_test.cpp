@@ -10,7 +10,8 @@ namespace {
 
 struct Holder {};
 
-/// The ids that a run of single searches gives, each starting just after the one before, and where the next starts.
+/// The ids that a run of searches gives, each starting just after the one before and asking the table of every id in
+/// turn, and where the next starts.
 struct Issued {
     std::vector<int> ids;
     int next = 0;
@@ -19,9 +20,21 @@ struct Issued {
 Issued OneByOne(IdTable<Holder>& table, int start, std::size_t count) {
     Issued issued;
     for (std::size_t i = 0; i < count; ++i) {
-        const int id = table.FirstFree(start);
+        int id = start;
+        while (table.Find(id))
+            id = IdTable<Holder>::Following(id);
         issued.ids.push_back(id);
         start = IdTable<Holder>::Following(id);
+    }
+    issued.next = start;
+    return issued;
+}
+
+Issued Single(IdTable<Holder>& table, int start, std::size_t count) {
+    Issued issued;
+    for (std::size_t i = 0; i < count; ++i) {
+        issued.ids.push_back(table.FirstFree(start));
+        start = IdTable<Holder>::Following(issued.ids.back());
     }
     issued.next = start;
     return issued;
@@ -34,7 +47,7 @@ Issued Together(IdTable<Holder>& table, int start, std::size_t count) {
     return issued;
 }
 
-TEST(IdTable, FreeIdsFoundTogetherAreThoseFoundOneByOne) {
+TEST(IdTable, FreeIdsFoundOneOrManyAtATimeAreThoseThatEveryIdAskedInTurnGives) {
     Holder holder;
     struct Case {
         const char* what;
@@ -55,6 +68,8 @@ TEST(IdTable, FreeIdsFoundTogetherAreThoseFoundOneByOne) {
         {"past the largest id, on from 1", {INT_MAX - 1, 1, 3}, INT_MAX - 3, 6},
         {"the largest id taken, on from 1", {INT_MAX, 2}, INT_MAX - 1, 4},
         {"nothing asked", {4}, 4, 0},
+        {"taken ids below the start only", {1, 5, 300}, 301, 600},
+        {"an empty table, past the largest id", {}, INT_MAX - 2, 5},
         {"ids taken out of turn", {8, 2}, 1, 10},
         {"ids given back ahead of and behind the start", {8, 2, 6, 4}, 3, 8, 0, 0, {2, 6, 8}},
         {"ids given back among a page of taken ones", {}, 1, 300, 10, 256, {10, 11, 255}},
@@ -71,6 +86,9 @@ TEST(IdTable, FreeIdsFoundTogetherAreThoseFoundOneByOne) {
         const Issued actual = Together(table, test.start, test.count);
         EXPECT_EQ(actual.ids, expected.ids) << test.what;
         EXPECT_EQ(actual.next, expected.next) << test.what;
+        const Issued single = Single(table, test.start, test.count);
+        EXPECT_EQ(single.ids, expected.ids) << test.what;
+        EXPECT_EQ(single.next, expected.next) << test.what;
         for (const int id : actual.ids)
             EXPECT_EQ(table.Find(id), nullptr) << test.what << ": " << id << " is taken";
     }

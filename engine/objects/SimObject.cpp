@@ -7,45 +7,16 @@
 #include "engine/objects/SimObjectExtras.h"
 #include "engine/structures/SimulationResources.h"
 
-#include <algorithm>
-#include <climits>
-#include <cstddef>
 #include <mutex>
-#include <span>
 #include <utility>
 
 namespace {
 
 struct Registry {
     int IssueId() {
-        const int id = AllFreeFromNext(1) ? nextSimObjectID : IDSimObjectMap.FirstFree(nextSimObjectID);
+        const int id = IDSimObjectMap.FirstFree(nextSimObjectID);
         nextSimObjectID = IdTable<SimObject>::Following(id);
         return id;
-    }
-
-    /// The ids that IssueId would give `ids.size()` times in a row.
-    void IssueIds(std::span<int> ids) {
-        if (ids.empty())
-            return;
-        if (!AllFreeFromNext(ids.size())) {
-            nextSimObjectID = IDSimObjectMap.FirstFree(nextSimObjectID, ids);
-            return;
-        }
-        for (std::size_t i = 0; i < ids.size(); ++i)
-            ids[i] = nextSimObjectID + static_cast<int>(i);
-        nextSimObjectID = IdTable<SimObject>::Following(ids.back());
-    }
-
-    void Take(int id, SimObject* object) {
-        IDSimObjectMap.Insert(id, object);
-        highestTaken = std::max(highestTaken, id);
-    }
-
-    /// Whether the next `count` ids are free without a look at the table: every id above all those ever taken is,
-    /// and ids are issued in turn, so that a scene is numbered almost wholly above them. Not where the numbering
-    /// would pass the largest id and go on at 1.
-    bool AllFreeFromNext(std::size_t count) const {
-        return nextSimObjectID > highestTaken && count <= static_cast<std::size_t>(INT_MAX - nextSimObjectID) + 1;
     }
 
     bool MayTake(const SimObject* object, int id) {
@@ -60,8 +31,6 @@ struct Registry {
     ShortLock simObjLock;
     IdTable<SimObject> IDSimObjectMap;
     int nextSimObjectID = 1;
-    /// The largest id that any object has taken since the table was last cleared; ids given back leave it.
-    int highestTaken = 0;
 };
 
 Registry& TheRegistry() {
@@ -128,7 +97,7 @@ void SimObject::TakeId(int wantedId) {
         Registry& registry = TheRegistry();
         const std::lock_guard lock(registry.simObjLock);
         simObjectId = registry.MayTake(this, wantedId) ? wantedId : registry.IssueId();
-        registry.Take(simObjectId, this);
+        registry.IDSimObjectMap.Insert(simObjectId, this);
     }
     if (earlierId != noId && earlierId != simObjectId)
         MakeExtras().earlierIds.push_back(earlierId);
@@ -164,7 +133,7 @@ void SimObject::ReserveIds(std::span<int> ids) {
         return;
     Registry& registry = TheRegistry();
     const std::lock_guard lock(registry.simObjLock);
-    registry.IssueIds(ids);
+    registry.nextSimObjectID = registry.IDSimObjectMap.FirstFree(registry.nextSimObjectID, ids);
 }
 
 bool SimObject::ClearStaticSpace() {
@@ -172,7 +141,6 @@ bool SimObject::ClearStaticSpace() {
     const std::lock_guard lock(TheRegistry().simObjLock);
     TheRegistry().IDSimObjectMap.Clear();
     TheRegistry().nextSimObjectID = 1;
-    TheRegistry().highestTaken = 0;
     return true;
 }
 
