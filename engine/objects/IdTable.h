@@ -61,7 +61,8 @@ public:
     int FirstFree(int start, std::span<int> ids) {
         if (ids.empty())
             return start;
-        if (start > m_highest && ids.size() <= static_cast<std::size_t>(INT_MAX - start) + 1) {
+        // Above every id held, and not so near the largest that the numbering goes on at 1: the next ones in turn.
+        if (start > m_highest && start >= 0 && ids.size() <= static_cast<std::size_t>(INT_MAX - start) + 1) {
             for (std::size_t i = 0; i < ids.size(); ++i)
                 ids[i] = start + static_cast<int>(i);
             return Following(ids.back());
