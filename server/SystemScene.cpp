@@ -57,6 +57,10 @@ public:
         SetBuilding();
         SetTracing();
         m_network.QuickSetToChildren(true);
+        std::size_t wallCount = 0;
+        for (const e_Barrier_* wall = m_system.barriers; wall; wall = wall->next)
+            ++wallCount;
+        m_network.ExpectBarriers(wallCount);
         for (const e_Barrier_* wall = m_system.barriers; wall; wall = wall->next)
             AddWall(*wall);
         SetRadioDefaults();

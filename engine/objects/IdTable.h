@@ -1,12 +1,16 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <climits>
+#include <cstddef>
 #include <memory>
+#include <span>
 #include <unordered_map>
 
 /// Finds objects by id. Ids are issued in sequence, so neighbours share a page: a scene of many objects is registered
-/// and unregistered with few allocations, and a page goes when its last entry does. Not locked.
+/// and unregistered with few allocations, and a page goes when its last entry does. And as almost every id is issued
+/// above all that were ever inserted, a search for a free one there ends without a look. Not locked.
 template <class T>
 class IdTable {
 public:
@@ -22,6 +26,7 @@ public:
         T*& entry = page->entries[Slot(id)];
         page->used += entry ? 0 : 1;
         entry = object;
+        m_highest = std::max(m_highest, id);
     }
 
     void Erase(int id) {
@@ -38,16 +43,55 @@ public:
     void Clear() {
         m_pages.clear();
         m_lastPage = nullptr;
+        m_highest = INT_MIN;
     }
 
     /// The first free id from `start` on; after the largest int the search goes on at 1.
     int FirstFree(int start) {
-        while (Find(start))
+        while (start <= m_highest && Find(start))
             start = Following(start);
         return start;
     }
 
     static int Following(int id) { return id == INT_MAX ? 1 : id + 1; }
+
+    /// Fills `ids` with the ids that FirstFree would give in turn from `start` on, each search starting just after the
+    /// id found before, and answers where the next search would start. Nothing is inserted. A page is found once for
+    /// all its ids, where FirstFree would look it up for each: a scene reserves its ids by the thousand.
+    int FirstFree(int start, std::span<int> ids) {
+        if (ids.empty())
+            return start;
+        // Above every id held, and not so near the largest that the numbering goes on at 1: the next ones in turn.
+        if (start > m_highest && start >= 0 && ids.size() <= static_cast<std::size_t>(INT_MAX - start) + 1) {
+            for (std::size_t i = 0; i < ids.size(); ++i)
+                ids[i] = start + static_cast<int>(i);
+            return Following(ids.back());
+        }
+        int* out = ids.data();
+        int* const outEnd = out + ids.size();
+        // Unsigned, so that stepping past the largest int, which ends the last page, wraps to 1 without overflow.
+        auto next = static_cast<unsigned>(start);
+        while (out != outEnd) {
+            const Page* page = FindPage(static_cast<int>(next));
+            const unsigned pageStart = next - Slot(static_cast<int>(next));
+            unsigned slot = Slot(static_cast<int>(next));
+            if (!page) {
+                const auto run = std::min<std::size_t>(pageSize - slot, static_cast<std::size_t>(outEnd - out));
+                for (std::size_t i = 0; i < run; ++i)
+                    *out++ = static_cast<int>(next + i);
+                slot += static_cast<unsigned>(run);
+            } else {
+                for (; slot < pageSize && out != outEnd; ++slot) {
+                    if (!page->entries[slot])
+                        *out++ = static_cast<int>(pageStart + slot);
+                }
+            }
+            next = pageStart + slot;
+            if (next > static_cast<unsigned>(INT_MAX))
+                next = 1;
+        }
+        return static_cast<int>(next);
+    }
 
 private:
     static constexpr unsigned pageSize = 256;
@@ -72,4 +116,6 @@ private:
     std::unordered_map<unsigned, std::unique_ptr<Page>> m_pages;
     Page* m_lastPage = nullptr;
     unsigned m_lastPageNumber = 0;
+    /// The largest id inserted since the table was made or cleared: every id above it is free. Erasing leaves it.
+    int m_highest = INT_MIN;
 };

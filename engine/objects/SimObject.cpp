@@ -133,8 +133,7 @@ void SimObject::ReserveIds(std::span<int> ids) {
         return;
     Registry& registry = TheRegistry();
     const std::lock_guard lock(registry.simObjLock);
-    for (int& id : ids)
-        id = registry.IssueId();
+    registry.nextSimObjectID = registry.IDSimObjectMap.FirstFree(registry.nextSimObjectID, ids);
 }
 
 bool SimObject::ClearStaticSpace() {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 
 namespace {
@@ -35,6 +36,30 @@ TEST(SimObject, AnswersToEveryIdItTookUntilItIsDestroyed) {
     object.reset();
     EXPECT_EQ(SimObject::GetObjectGlobally(first), nullptr);
     EXPECT_EQ(SimObject::GetObjectGlobally(second), nullptr);
+}
+
+// Ids are issued in turn, and an object may take one further on, as one read back with its saved id does: what is
+// issued after it passes over that id, one at a time or many together, and takes up the count again behind it.
+TEST(SimObject, IdsIssuedInTurnPassOverOnesTakenFurtherOn) {
+    std::array<int, 2> before{};
+    SimObject::ReserveIds(before);
+    ASSERT_EQ(before[1], before[0] + 1);
+    const int next = before[1] + 1;
+
+    auto ahead = std::make_unique<SimObject>();
+    ahead->InitializeReserved(next + 2);
+    ASSERT_EQ(ahead->GetSimObjectID(), next + 2);
+    std::array<int, 4> together{};
+    SimObject::ReserveIds(together);
+    EXPECT_EQ(together, (std::array<int, 4>{next, next + 1, next + 3, next + 4}));
+
+    auto further = std::make_unique<SimObject>();
+    further->InitializeReserved(next + 6);
+    EXPECT_EQ(SimObject::ReserveId(), next + 5);
+    EXPECT_EQ(SimObject::ReserveId(), next + 7);
+    auto plain = std::make_unique<SimObject>();
+    plain->Initialize();
+    EXPECT_EQ(plain->GetSimObjectID(), next + 8);
 }
 
 // The mark of a maker that places the object next lasts for one initialisation, whether or not it makes a layout then:

@@ -71,6 +71,9 @@ public:
     /// A source event without a point gives 0.
     int ReceiveAPIEvent(const APIEvent* event);
     int NewBarrier(const std::vector<Coordinates>& corners);
+    /// Room for this many more walls, and for a face of each in the open space, for a maker that knows how many it is
+    /// about to add.
+    void ExpectBarriers(std::size_t count);
     int NewEMSource(const Coordinates* position);
     int NewTestPoint(const Coordinates* position);
     /// The next point that is drawn starts a new wall.

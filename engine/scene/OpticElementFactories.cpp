@@ -9,6 +9,7 @@
 #include "engine/scene/ParameterSetting.h"
 #include "engine/scene/TestPointNames.h"
 #include "engine/structures/Barrier.h"
+#include "engine/surfaces/Volume.h"
 
 namespace {
 
@@ -77,6 +78,12 @@ int OpticElement::NewBarrier(const std::vector<Coordinates>& corners) {
     wall.SetUpdateQuickSet(true, false);
     wall.QuickSetToChildren(true);
     return wall.GetSimObjectID();
+}
+
+void OpticElement::ExpectBarriers(std::size_t count) {
+    barriers.reserve(barriers.size() + count);
+    if (Volume* open = Volume::Default())
+        open->ExpectInterfaces(count);
 }
 
 bool OpticElement::processPointSet() {

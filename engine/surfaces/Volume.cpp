@@ -74,6 +74,11 @@ bool Volume::AddInterface(Interface* interface) {
     return true;
 }
 
+void Volume::ExpectInterfaces(std::size_t count) {
+    interfaces.reserve(interfaces.size() + count);
+    m_listed.reserve(m_listed.size() + count);
+}
+
 bool Volume::RemoveInterface(Interface* interface, bool tell) {
     if (!interface) {
         const std::vector<Interface*> leaving = std::exchange(interfaces, {});

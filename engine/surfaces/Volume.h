@@ -7,6 +7,7 @@
 #include "engine/propagation/VolumeOptics.h"
 #include "engine/surfaces/TriangleTree.h"
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <unordered_set>
@@ -42,6 +43,9 @@ public:
 
     /// Also attaches this volume to a free side of the interface.
     bool AddInterface(Interface* interface);
+    /// Room for this many more interfaces, for a maker that knows about how many it is about to add: the open space
+    /// takes every face of a building, and its lists would otherwise grow, and be rebuilt, step by step.
+    void ExpectInterfaces(std::size_t count);
     /// Null removes all. With `tell` the interfaces forget this volume too.
     bool RemoveInterface(Interface* interface, bool tell);
     /// In the order in which they were added. Of two at the same distance, the earlier takes the ray.
