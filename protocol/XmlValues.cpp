@@ -324,7 +324,7 @@ void WriteAttribute(XMLElement* element, const char* name, int value) {
 }
 
 void WriteAttribute(XMLElement* element, const char* name, bool value) {
-    element->SetAttribute(name, BooleanText(value));
+    element->SetAttribute(name, BooleanText(value).data());
 }
 
 void WriteAttribute(XMLElement* element, const char* name, const std::string& value) {
