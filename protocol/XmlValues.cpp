@@ -332,6 +332,16 @@ void WriteAttribute(XMLElement* element, const char* name, const std::string& va
 }
 
 bool ReadValue(const char* attribute, double& value) {
+    // A lone digit, as most of a building's numbers are (its zeros, heights and gains), before anything that the
+    // general reading of a short decimal saves and tests. The character after a digit is there to read, as the text
+    // goes on at least to its NUL.
+    if (attribute) {
+        if (const unsigned digit = static_cast<unsigned char>(attribute[0]) - unsigned{'0'};
+            digit < 10 && attribute[1] == '\0') {
+            value = static_cast<double>(digit);
+            return true;
+        }
+    }
     if (attribute && ReadShortDecimal(attribute, value))
         return true;
     return ReadLongValue(attribute, value);
