@@ -79,8 +79,9 @@ bool ReadShortDecimal(const char* text, double& value) {
     // digits the sum wraps round, but the count then refuses it.
     std::uint64_t digits = 0;
     const auto readDigits = [&digits](const char* from) {
-        for (; static_cast<unsigned>(*from - '0') < 10; ++from)
-            digits = digits * 10 + static_cast<unsigned>(*from - '0');
+        // The digit of an unsigned character, which then needs no widening with its sign.
+        for (unsigned digit = 0; (digit = static_cast<unsigned char>(*from) - unsigned{'0'}) < 10; ++from)
+            digits = digits * 10 + digit;
         return from;
     };
     const char* const wholeStart = p;
