@@ -702,6 +702,12 @@ TEST(PlainXml, PrintsNamesValuesAndIndentsOfEveryLengthAsTheParserPrintsThem) {
                 printer.PushAttribute(name + std::to_string(length), value);
                 reference.PushAttribute((name + std::to_string(length)).c_str(), value.c_str());
             }
+            // An empty element within each, which closes as it opened.
+            const std::string& empty = names[depth * 3 + 1];
+            printer.OpenElement(empty);
+            reference.OpenElement(empty.c_str());
+            printer.CloseElement();
+            reference.CloseElement();
         }
         for (std::size_t depth = 0; depth < 12; ++depth) {
             printer.CloseElement();

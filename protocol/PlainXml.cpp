@@ -371,34 +371,47 @@ void PlainPrinter::Grow(std::size_t length) {
     // The text is cleared as it grows, which a run of reserved room spares only its copy: within that room it grows
     // by a little more than it needs, so that it clears hardly more than it holds; beyond, it doubles.
     constexpr std::size_t step = 16 << 10;
-    const std::size_t needed = m_used + length;
+    const std::size_t used = Used();
+    const std::size_t needed = used + length;
     if (needed <= m_text.capacity())
         m_text.resize(std::min(m_text.capacity(), needed + step));
     else
         m_text.resize(std::max(2 * m_text.size(), needed + 256));
+    m_end = m_text.data() + used;
+    m_limit = m_text.data() + m_text.size();
 }
 
-void PlainPrinter::Line() {
-    constexpr std::size_t indent = 4;
-    // Deep enough for every message of ours, so that an indentation is copied as a name is.
-    static constexpr char spaces[] = "                                ";
-    const std::size_t width = indent * m_open.size();
-    char* p = Room(1 + width);
-    *p = '\n';
-    if (width < sizeof spaces)
-        Copy(p + 1, spaces, width);
-    else
-        std::memset(p + 1, ' ', width);
+void PlainPrinter::Reserve(std::size_t length) {
+    const std::size_t used = Used();
+    m_text.reserve(used + length);
+    m_end = m_text.data() + used;
+    m_limit = m_text.data() + m_text.size();
+}
+
+char* PlainPrinter::Indent(char* at, std::size_t width) {
+    // Space() has given room for the whole block of spaces; the characters past the indentation are written over next.
+    if (width <= sizeof spaces) {
+        std::memcpy(at, spaces.data(), sizeof spaces);
+    } else {
+        std::memset(at, ' ', width);
+    }
+    return at + width;
 }
 
 void PlainPrinter::OpenElement(std::string_view name) {
+    const std::size_t width = indent * m_open.size();
+    // The ">" of the start tag before, the line feed and indentation that each element but the first starts with, and
+    // the "<" and the name, in room taken at once.
+    char* p = Space(3 + std::max(width, sizeof spaces) + name.size());
     if (m_justOpened)
-        *Room(1) = '>';
-    // Each element but the first starts a line.
-    if (m_used > 0 || m_linesFirst)
-        Line();
-    *Room(1) = '<';
-    Append(name);
+        *p++ = '>';
+    if (m_end != m_text.data() || m_linesFirst) {
+        *p++ = '\n';
+        p = Indent(p, width);
+    }
+    *p++ = '<';
+    p = Copy(p, name.data(), name.size());
+    m_end = p;
     m_open.push_back(name);
     m_justOpened = true;
 }
@@ -406,15 +419,23 @@ void PlainPrinter::OpenElement(std::string_view name) {
 void PlainPrinter::CloseElement() {
     const std::string_view name = m_open.back();
     m_open.pop_back();
+    // The outermost element's end ends the text's last line.
+    const bool outermost = m_open.empty();
     if (m_justOpened) {
-        Append("/>");
+        char* const p = Space(3);
+        std::memcpy(p, "/>\n", 3);
+        m_end = p + (outermost ? 3 : 2);
     } else {
-        Line();
-        Append("</");
-        Append(name);
-        *Room(1) = '>';
+        const std::size_t width = indent * m_open.size();
+        char* p = Space(5 + std::max(width, sizeof spaces) + name.size());
+        *p++ = '\n';
+        p = Indent(p, width);
+        *p++ = '<';
+        *p++ = '/';
+        p = Copy(p, name.data(), name.size());
+        *p++ = '>';
+        *p = '\n';
+        m_end = p + (outermost ? 1 : 0);
     }
-    if (m_open.empty())
-        *Room(1) = '\n';
     m_justOpened = false;
 }

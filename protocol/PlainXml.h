@@ -142,16 +142,16 @@ private:
 /// It does not escape: every value must be free of the characters that the printer would escape (PlainValue).
 class PlainPrinter {
 public:
-    explicit PlainPrinter(std::string& text) : m_text(text) { m_text.clear(); }
+    explicit PlainPrinter(std::string& text) : m_text(text) { Restart(); }
     /// A printer of a part of what `whole` prints next: elements within those that it has open, each on a line of its
     /// own, for the whole to take in with AppendPart. Parts printed at once on several threads and taken in in turn
     /// give the text that the whole would have printed itself. The whole must outlive it and stay as it is meanwhile.
     PlainPrinter(std::string& text, const PlainPrinter& whole)
         : m_text(text), m_open(whole.m_open), m_linesFirst(true) {
-        m_text.clear();
+        Restart();
     }
     /// The text ends at what was printed.
-    ~PlainPrinter() { m_text.resize(m_used); }
+    ~PlainPrinter() { m_text.resize(Used()); }
     PlainPrinter(const PlainPrinter&) = delete;
     PlainPrinter& operator=(const PlainPrinter&) = delete;
 
@@ -183,11 +183,11 @@ public:
         *p++ = '"';
         std::memcpy(p, value.data(), width);
         p[length] = '"';
-        m_used += nameLength + 4 + length;
+        m_end = p + length + 1;
     }
     void CloseElement();
     /// Makes room for `length` more characters at once, which spares the copies of the text as it doubles.
-    void Reserve(std::size_t length) { m_text.reserve(m_used + length); }
+    void Reserve(std::size_t length);
     /// Goes on with what a part printer of this one printed, as though it had printed that itself.
     void AppendPart(std::string_view part) {
         if (part.empty())
@@ -202,15 +202,21 @@ private:
     /// the printer is gone.
     char* Room(std::size_t length) {
         char* at = Space(length);
-        m_used += length;
+        m_end = at + length;
         return at;
     }
     /// The same without taking the characters: those past what the caller then takes are written over next.
     char* Space(std::size_t length) {
         // The growth stays out of line, so that this inlines into every call at the cost of a test.
-        if (m_used + length > m_text.size()) [[unlikely]]
+        if (static_cast<std::size_t>(m_limit - m_end) < length) [[unlikely]]
             Grow(length);
-        return m_text.data() + m_used;
+        return m_end;
+    }
+    std::size_t Used() const { return static_cast<std::size_t>(m_end - m_text.data()); }
+    /// Empties the text, to be printed from its start.
+    void Restart() {
+        m_text.clear();
+        m_end = m_limit = m_text.data();
     }
     static char* Copy(char* to, const char* from, std::size_t length) {
         // Nearly every name and value is shorter than four words, where calling memcpy costs more than the copy: two
@@ -241,11 +247,25 @@ private:
         std::memcpy(to + length - width, tail, width);
     }
     [[gnu::noinline]] void Grow(std::size_t length);
-    void Line(); ///< Starts a line indented by the depth of the open elements.
+    /// Writes the indentation of `width` spaces at `at`, where there is room for the whole of `spaces` or for `width`,
+    /// whichever is more, and gives the end of the indentation.
+    static char* Indent(char* at, std::size_t width);
+
+    /// The spaces of each open element's indentation.
+    static constexpr std::size_t indent = 4;
+    /// Deep enough for every message of ours, so that an indentation is one copy of a fixed length.
+    static constexpr std::array<char, 32> spaces = [] {
+        std::array<char, 32> blanks{};
+        blanks.fill(' ');
+        return blanks;
+    }();
     void Append(std::string_view text) { Copy(Room(text.size()), text.data(), text.size()); }
 
     std::string& m_text;
-    std::size_t m_used = 0;
+    // Where the next character goes and the end of the text's size, rather than a count that would be read again, as
+    // would the text's size, after each character stored through a pointer that might alias them.
+    char* m_end = nullptr;
+    char* m_limit = nullptr;
     /// The names of the open elements, outermost first, with their lengths for the end tags.
     std::vector<std::string_view> m_open;
     bool m_justOpened = false; ///< The last start tag still waits for its ">" or "/>".

@@ -79,8 +79,9 @@ bool ReadShortDecimal(const char* text, double& value) {
     // digits the sum wraps round, but the count then refuses it.
     std::uint64_t digits = 0;
     const auto readDigits = [&digits](const char* from) {
-        for (; static_cast<unsigned>(*from - '0') < 10; ++from)
-            digits = digits * 10 + static_cast<unsigned>(*from - '0');
+        // The digit of an unsigned character, which then needs no widening with its sign.
+        for (unsigned digit = 0; (digit = static_cast<unsigned char>(*from) - unsigned{'0'}) < 10; ++from)
+            digits = digits * 10 + digit;
         return from;
     };
     const char* const wholeStart = p;
@@ -324,7 +325,7 @@ void WriteAttribute(XMLElement* element, const char* name, int value) {
 }
 
 void WriteAttribute(XMLElement* element, const char* name, bool value) {
-    element->SetAttribute(name, BooleanText(value));
+    element->SetAttribute(name, BooleanText(value).data());
 }
 
 void WriteAttribute(XMLElement* element, const char* name, const std::string& value) {
@@ -332,6 +333,16 @@ void WriteAttribute(XMLElement* element, const char* name, const std::string& va
 }
 
 bool ReadValue(const char* attribute, double& value) {
+    // A lone digit, as most of a building's numbers are (its zeros, heights and gains), before anything that the
+    // general reading of a short decimal saves and tests. The character after a digit is there to read, as the text
+    // goes on at least to its NUL.
+    if (attribute) {
+        if (const unsigned digit = static_cast<unsigned char>(attribute[0]) - unsigned{'0'};
+            digit < 10 && attribute[1] == '\0') {
+            value = static_cast<double>(digit);
+            return true;
+        }
+    }
     if (attribute && ReadShortDecimal(attribute, value))
         return true;
     return ReadLongValue(attribute, value);

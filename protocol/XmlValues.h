@@ -30,7 +30,8 @@ struct ValueText {
     std::array<char, 32> text{};
     std::size_t length = 0; ///< Of the text, before its NUL.
 };
-inline const char* BooleanText(bool value) {
+/// Of a literal, so that its data ends in a NUL.
+constexpr std::string_view BooleanText(bool value) {
     return value ? "true" : "false";
 }
 

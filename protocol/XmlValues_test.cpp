@@ -63,6 +63,9 @@ TEST(XmlValues, ShortDecimalsReadToTheBitsOfTheFullReading) {
                                    "3.14159265358979"}) {
         EXPECT_EQ(Read(text), FromChars(text)) << text;
     }
+    // A lone character at either end of the digits and just beyond, and a digit that is not alone.
+    for (const std::string text : {"9", "/", ":", "3x", "09"})
+        EXPECT_EQ(Read(text), FromChars(text)) << text;
     std::mt19937_64 random(77);
     for (int round = 0; round < 200000; ++round) {
         std::string text = random() % 4 == 0 ? "-" : "";
