@@ -360,6 +360,12 @@ private:
 
     /// Places the children where this object's layout, just brought up to date, puts them.
     void PlaceChildren(bool flag);
+    /// As PlaceChildren, in shares on the pool of the calling thread, where there are enough children to pay for the
+    /// threads and placing each writes nothing outside itself. False, having placed nothing, otherwise.
+    bool PlaceChildrenOnThreads(bool flag);
+    /// Whether placing the object and all below it writes nothing but them: no layout is made on the way, and no array
+    /// rebuilds its owner's children.
+    bool PlacesAlone() const;
 
     Extras& MakeExtras();
     /// Registers the wanted id or, when that is taken or not positive, a new one.

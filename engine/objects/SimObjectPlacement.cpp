@@ -2,13 +2,17 @@
 
 #include "engine/objects/SimObject.h"
 
+#include "engine/base/WorkerPool.h"
 #include "engine/geometry/Layout.h"
 #include "engine/geometry/Scale.h"
 #include "engine/objects/SimObjectExtras.h"
 
+#include <algorithm>
 #include <atomic>
 #include <optional>
+#include <span>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -28,6 +32,24 @@ public:
         return innermost && innermost->m_object == object ? innermost->m_global : nullptr;
     }
 
+    /// The placement that the children of the walk's innermost object take, for another thread that places some of
+    /// them.
+    static const FreshPlacement* Innermost() { return innermost; }
+
+    /// Lets a thread of the pool place children as the thread whose walk gave it them would: within the same hold,
+    /// taking the same fresh placement of their parent.
+    class Adopted {
+    public:
+        Adopted(const FreshPlacement* placement, unsigned long hold);
+        ~Adopted();
+        Adopted(const Adopted&) = delete;
+        Adopted& operator=(const Adopted&) = delete;
+
+    private:
+        const FreshPlacement* m_outer;
+        unsigned long m_outerHold;
+    };
+
 private:
     static inline thread_local const FreshPlacement* innermost = nullptr;
 
@@ -39,6 +61,14 @@ private:
 /// The hold of the calling thread, numbered apart from every other; 0 for none.
 thread_local unsigned long heldPlacements = 0;
 std::atomic<unsigned long> lastHold = 0;
+
+FreshPlacement::Adopted::Adopted(const FreshPlacement* placement, unsigned long hold)
+    : m_outer(std::exchange(innermost, placement)), m_outerHold(std::exchange(heldPlacements, hold)) {}
+
+FreshPlacement::Adopted::~Adopted() {
+    innermost = m_outer;
+    heldPlacements = m_outerHold;
+}
 
 } // namespace
 
@@ -130,7 +160,50 @@ void SimObject::PlaceChildren(bool flag) {
     std::optional<FreshPlacement> fresh;
     if (!layout->array)
         fresh.emplace(*this, layout->globalTransformation);
+    if (fresh && PlaceChildrenOnThreads(flag))
+        return;
     ForEachChild([flag](SimObject* child) { child->ApplyTransformation(flag); });
+}
+
+bool SimObject::PlaceChildrenOnThreads(bool flag) {
+    // A scene element holds every wall, face and sample point of a floor, which another thread has just made: the walk
+    // over them waits on memory far more than it works, and threads that wait side by side wait less in all. Fewer
+    // children are not worth waking the threads.
+    constexpr std::size_t fewestForThreads = 512;
+    WorkerPool* const pool = WorkerPool::Current();
+    if (!pool || pool->Size() < 2 || m_children.size() < fewestForThreads)
+        return false;
+    const std::span<SimObject* const> children(m_children);
+    // Placing a child that writes elsewhere, or whose array may rebuild what the walk goes over, would race with its
+    // siblings: then none is placed here, and the plain walk places them all in order. Some children cost far more
+    // than others, a sample point more than a wall, so the shares are small.
+    const std::size_t shareCount = pool->SharesForUnevenItems();
+    std::vector<char> alone(shareCount, 0);
+    pool->ForShares(children.size(), shareCount, [&](std::size_t first, std::size_t end, std::size_t share) {
+        alone[share] = std::all_of(children.begin() + first, children.begin() + end,
+                                   [](const SimObject* child) { return child->PlacesAlone(); });
+    });
+    if (std::ranges::find(alone, 0) != alone.end())
+        return false;
+    // Every child is placed from the same parent placement, in the same hold, with the same arithmetic as in the
+    // plain walk, so the order between siblings changes no bit.
+    const FreshPlacement* const parentPlacement = FreshPlacement::Innermost();
+    const unsigned long hold = PlacementsHeld::Current();
+    pool->ForShares(children.size(), shareCount, [&](std::size_t first, std::size_t end, std::size_t) {
+        const FreshPlacement::Adopted adopted(parentPlacement, hold);
+        for (std::size_t i = first; i < end; ++i)
+            children[i]->ApplyTransformation(flag);
+    });
+    return true;
+}
+
+bool SimObject::PlacesAlone() const {
+    // EnsureLayout would make one, with a new child and an id.
+    if (hasLayout && !layoutOnDemand && !layout)
+        return false;
+    if (layout && layout->array)
+        return false;
+    return std::ranges::all_of(m_children, [](const SimObject* child) { return child->PlacesAlone(); });
 }
 
 Transformation* SimObject::GetGlobalTransformation() {
