@@ -175,26 +175,26 @@ bool SimObject::PlaceChildrenOnThreads(bool flag) {
         return false;
     const std::span<SimObject* const> children(m_children);
     // Placing a child that writes elsewhere, or whose array may rebuild what the walk goes over, would race with its
-    // siblings: then none is placed here, and the plain walk places them all in order. Some children cost far more
-    // than others, a sample point more than a wall, so the shares are small.
-    const std::size_t shareCount = pool->SharesForUnevenItems();
-    std::vector<char> alone(shareCount, 0);
-    pool->ForShares(children.size(), shareCount, [&](std::size_t first, std::size_t end, std::size_t share) {
-        alone[share] = std::all_of(children.begin() + first, children.begin() + end,
-                                   [](const SimObject* child) { return child->PlacesAlone(); });
-    });
-    if (std::ranges::find(alone, 0) != alone.end())
-        return false;
-    // Every child is placed from the same parent placement, in the same hold, with the same arithmetic as in the
-    // plain walk, so the order between siblings changes no bit.
+    // siblings. Each child is looked over just before it is placed, while the same thread has it in its caches; once
+    // one is found that may not be placed beside the others, no share places any more, and the plain walk places them
+    // all in order. Placing a child again builds what placing it once did, to the bit, so that walk gives what it
+    // would have given alone. Some children cost far more than others, a sample point more than a wall, so the shares
+    // are small.
+    std::atomic<bool> notAlone = false;
     const FreshPlacement* const parentPlacement = FreshPlacement::Innermost();
     const unsigned long hold = PlacementsHeld::Current();
-    pool->ForShares(children.size(), shareCount, [&](std::size_t first, std::size_t end, std::size_t) {
+    const auto place = [&](std::size_t first, std::size_t end, std::size_t) {
         const FreshPlacement::Adopted adopted(parentPlacement, hold);
-        for (std::size_t i = first; i < end; ++i)
+        for (std::size_t i = first; i < end && !notAlone.load(std::memory_order_relaxed); ++i) {
+            if (!children[i]->PlacesAlone()) {
+                notAlone.store(true, std::memory_order_relaxed);
+                return;
+            }
             children[i]->ApplyTransformation(flag);
-    });
-    return true;
+        }
+    };
+    pool->ForShares(children.size(), pool->SharesForUnevenItems(), place);
+    return !notAlone.load(std::memory_order_relaxed);
 }
 
 bool SimObject::PlacesAlone() const {

@@ -210,6 +210,12 @@ struct ManyChildren {
         for (int i = 0; i < count; ++i) {
             auto* child = root.AddChild(std::make_unique<PlacedOnThread>(placed, firstWaits));
             children.push_back(child);
+            if (late == Late::MakesItsLayout && i == count / 2) {
+                // Placed in space, and given no layout yet: among the others, which the threads may reach first.
+                child->hasLayout = true;
+                points.push_back(child->CreateChild<Coordinates>(4.0, 5.0, 6.0));
+                continue;
+            }
             if (i % 3 == 2)
                 continue;
             child->hasLayout = true;
@@ -218,13 +224,6 @@ struct ManyChildren {
             if (!child->layoutOnDemand)
                 child->GetLayout()->setToCentre({0.1 * i, 1.0 / (i + 1), -0.3 * i});
             points.push_back(child->CreateChild<Coordinates>(0.5 * i, 2.0 - i, 1.0 / 3));
-        }
-        if (late == Late::MakesItsLayout) {
-            // Placed in space, and given no layout yet.
-            auto* last = root.AddChild(std::make_unique<PlacedOnThread>(placed, firstWaits));
-            children.push_back(last);
-            last->hasLayout = true;
-            points.push_back(last->CreateChild<Coordinates>(4.0, 5.0, 6.0));
         }
     }
 
@@ -279,9 +278,9 @@ TEST(SimObject, ManyChildrenArePlacedOnThreadsToTheBitAsAlone) {
     EXPECT_EQ(alone.Placers().size(), 1u);
 }
 
-// A child that makes its layout as it is placed takes an id and adds a child, which no two threads may do at once: all
-// are then placed on the calling thread, and as they would be without threads.
-TEST(SimObject, ChildrenAreAllPlacedOnTheCallingThreadWhereOneMakesItsLayout) {
+// A child that makes its layout as it is placed takes an id and adds a child, which no two threads may do at once: it
+// is placed on the calling thread alone, and the others are placed there after all, as they would be without threads.
+TEST(SimObject, ChildrenArePlacedOnTheCallingThreadWhereOneMakesItsLayout) {
     ManyChildren alone(ManyChildren::Late::MakesItsLayout);
     alone.root.ApplyTransformation(true);
     ManyChildren onThreads(ManyChildren::Late::MakesItsLayout);
@@ -290,7 +289,7 @@ TEST(SimObject, ChildrenAreAllPlacedOnTheCallingThreadWhereOneMakesItsLayout) {
         const WorkerPool::Scope onPool(&pool);
         onThreads.root.ApplyTransformation(true);
     }
-    ASSERT_NE(onThreads.children.back()->GetLayout(), nullptr);
+    ASSERT_NE(onThreads.children[ManyChildren::count / 2]->GetLayout(), nullptr);
     EXPECT_EQ(onThreads.Placed(), alone.Placed());
     EXPECT_EQ(onThreads.Placers(), std::set{std::this_thread::get_id()});
 }
