@@ -112,7 +112,26 @@ Volume* VolumeAround(const CoordQUICK& point, Volume* openSpace) {
     return around;
 }
 
+/// Has the test points read their centres and parameters, in shares on the pool. Within the placements hold each
+/// point's centre is where the placing left it, so reading a point writes nothing but the point; one read otherwise
+/// is left to the calling thread. Most of the reading is finding the values, which the message thread left in its
+/// own caches: threads that find them side by side wait less in all.
+void ReadTestPoints(WorkerPool& pool) {
+    const std::vector<TestPoint*>& points = TestPoint::testPointList();
+    const unsigned long hold = SimObject::PlacementsHeld::Current();
+    const auto read = [&points, hold](std::size_t first, std::size_t end, std::size_t) {
+        const SimObject::PlacementsHeld::Joined joined(hold);
+        for (std::size_t i = first; i < end; ++i) {
+            if (points[i]->ReadsOnlyItself())
+                points[i]->GetCentre();
+        }
+    };
+    pool.ForShares(points.size(), pool.SharesForReading(points.size()), read);
+}
+
 SpentRays::WantedAt NearTestPoints() {
+    if (WorkerPool* const pool = WorkerPool::Current(); pool && pool->Size() > 1)
+        ReadTestPoints(*pool);
     // Twice their length leaves room for rounding.
     const auto reach = [](TestPoint&) { return 2 * Ray::untracedLength; };
     return [grid = CatchGrid::Of(TestPoint::testPointList(), reach)](const VectorQUICK& origin) {

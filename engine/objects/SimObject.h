@@ -177,6 +177,19 @@ public:
         /// Until the end of the innermost hold, placements are built as without one.
         static void Release();
 
+        /// Takes part, on the calling thread, in the hold `hold` (Current on the thread that holds it), for a share
+        /// of the work that that thread hands the pool meanwhile: the layouts built in that hold count as built here.
+        class Joined {
+        public:
+            explicit Joined(unsigned long hold);
+            ~Joined();
+            Joined(const Joined&) = delete;
+            Joined& operator=(const Joined&) = delete;
+
+        private:
+            unsigned long m_outer;
+        };
+
     private:
         unsigned long m_outer;
     };

@@ -47,7 +47,7 @@ public:
 
     private:
         const FreshPlacement* m_outer;
-        unsigned long m_outerHold;
+        SimObject::PlacementsHeld::Joined m_joined;
     };
 
 private:
@@ -63,14 +63,19 @@ thread_local unsigned long heldPlacements = 0;
 std::atomic<unsigned long> lastHold = 0;
 
 FreshPlacement::Adopted::Adopted(const FreshPlacement* placement, unsigned long hold)
-    : m_outer(std::exchange(innermost, placement)), m_outerHold(std::exchange(heldPlacements, hold)) {}
+    : m_outer(std::exchange(innermost, placement)), m_joined(hold) {}
 
 FreshPlacement::Adopted::~Adopted() {
     innermost = m_outer;
-    heldPlacements = m_outerHold;
 }
 
 } // namespace
+
+SimObject::PlacementsHeld::Joined::Joined(unsigned long hold) : m_outer(std::exchange(heldPlacements, hold)) {}
+
+SimObject::PlacementsHeld::Joined::~Joined() {
+    heldPlacements = m_outer;
+}
 
 SimObject::PlacementsHeld::PlacementsHeld() : m_outer(std::exchange(heldPlacements, ++lastHold)) {}
 
