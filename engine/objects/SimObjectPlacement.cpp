@@ -187,6 +187,9 @@ bool SimObject::PlaceChildrenOnThreads(bool flag) {
     // are small.
     std::atomic<bool> notAlone = false;
     const FreshPlacement* const parentPlacement = FreshPlacement::Innermost();
+    // Every child reads this placement, and the first reading of a matrix after a change brings it up to date: done
+    // here, the threads only read it.
+    layout->globalTransformation.transMatrix.getData();
     const unsigned long hold = PlacementsHeld::Current();
     const auto place = [&](std::size_t first, std::size_t end, std::size_t) {
         const FreshPlacement::Adopted adopted(parentPlacement, hold);
