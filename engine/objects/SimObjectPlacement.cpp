@@ -58,6 +58,9 @@ private:
     const FreshPlacement* m_outer;
 };
 
+/// Fewer children are placed sooner on the walk's own thread than the threads are woken.
+constexpr std::size_t childrenForThreads = 512;
+
 /// The hold of the calling thread, numbered apart from every other; 0 for none.
 thread_local unsigned long heldPlacements = 0;
 std::atomic<unsigned long> lastHold = 0;
@@ -165,18 +168,16 @@ void SimObject::PlaceChildren(bool flag) {
     std::optional<FreshPlacement> fresh;
     if (!layout->array)
         fresh.emplace(*this, layout->globalTransformation);
-    if (fresh && PlaceChildrenOnThreads(flag))
+    if (fresh && m_children.size() >= childrenForThreads && PlaceChildrenOnThreads(flag))
         return;
     ForEachChild([flag](SimObject* child) { child->ApplyTransformation(flag); });
 }
 
 bool SimObject::PlaceChildrenOnThreads(bool flag) {
     // A scene element holds every wall, face and sample point of a floor, which another thread has just made: the walk
-    // over them waits on memory far more than it works, and threads that wait side by side wait less in all. Fewer
-    // children are not worth waking the threads.
-    constexpr std::size_t fewestForThreads = 512;
+    // over them waits on memory far more than it works, and threads that wait side by side wait less in all.
     WorkerPool* const pool = WorkerPool::Current();
-    if (!pool || pool->Size() < 2 || m_children.size() < fewestForThreads)
+    if (!pool || pool->Size() < 2)
         return false;
     const std::span<SimObject* const> children(m_children);
     // Placing a child that writes elsewhere, or whose array may rebuild what the walk goes over, would race with its
