@@ -373,8 +373,9 @@ private:
 
     /// Places the children where this object's layout, just brought up to date, puts them.
     void PlaceChildren(bool flag);
-    /// As PlaceChildren, in shares on the pool of the calling thread, where there are enough children to pay for the
-    /// threads and placing each writes nothing outside itself. False, having placed nothing, otherwise.
+    /// Places the children in shares on the pool of the calling thread, where placing each writes nothing outside
+    /// itself. False without a pool, having placed none, or where a child is found whose placing may write elsewhere,
+    /// having placed some: the caller then places them all in order, as placing one again changes nothing.
     bool PlaceChildrenOnThreads(bool flag);
     /// Whether placing the object and all below it writes nothing but them: no layout is made on the way, and no array
     /// rebuilds its owner's children.
