@@ -65,6 +65,28 @@ Nearest NearestBelowAndAbove(const CoordQUICK& point) {
     return found;
 }
 
+/// Brings the settings of the interfaces up to date in shares on the pool. The first probe would read them one
+/// interface after another, and most of a wall's reading is finding its inherited values, which the message thread
+/// left in its own caches: threads that find them side by side wait less in all. Each interface reads the same values
+/// in any share, and either way: by name, or from the one before it in the share where that has the very same. Alone,
+/// the probe reads them as it comes to each interface, which then passes through the caches once.
+void ReadInterfaceSettings(WorkerPool& pool) {
+    const std::vector<Interface*>& interfaces = Interface::interfaceList();
+    const auto read = [&interfaces](std::size_t first, std::size_t end, std::size_t) {
+        const Interface* lastRead = nullptr;
+        for (std::size_t i = first; i < end; ++i) {
+            Interface* const interface = interfaces[i];
+            const std::lock_guard lock(*interface);
+            if (interface->paramsUpToDate)
+                continue;
+            if (!lastRead || !interface->TakeSettingsOf(*lastRead))
+                interface->Settings();
+            lastRead = interface;
+        }
+    };
+    pool.ForShares(interfaces.size(), pool.SharesForReading(interfaces.size()), read);
+}
+
 /// A thick wall has no faces above and below that a probe could meet.
 Volume* ThickWallAround(const CoordQUICK& point) {
     // In two dimensions everything lies level with the foot of the walls.
@@ -90,7 +112,26 @@ Volume* VolumeAround(const CoordQUICK& point, Volume* openSpace) {
     return around;
 }
 
+/// Has the test points read their centres and parameters, in shares on the pool. Within the placements hold each
+/// point's centre is where the placing left it, so reading a point writes nothing but the point; one read otherwise
+/// is left to the calling thread. Most of the reading is finding the values, which the message thread left in its
+/// own caches: threads that find them side by side wait less in all.
+void ReadTestPoints(WorkerPool& pool) {
+    const std::vector<TestPoint*>& points = TestPoint::testPointList();
+    const unsigned long hold = SimObject::PlacementsHeld::Current();
+    const auto read = [&points, hold](std::size_t first, std::size_t end, std::size_t) {
+        const SimObject::PlacementsHeld::Joined joined(hold);
+        for (std::size_t i = first; i < end; ++i) {
+            if (points[i]->ReadsOnlyItself())
+                points[i]->GetCentre();
+        }
+    };
+    pool.ForShares(points.size(), pool.SharesForReading(points.size()), read);
+}
+
 SpentRays::WantedAt NearTestPoints() {
+    if (WorkerPool* const pool = WorkerPool::Current(); pool && pool->Size() > 1)
+        ReadTestPoints(*pool);
     // Twice their length leaves room for rounding.
     const auto reach = [](TestPoint&) { return 2 * Ray::untracedLength; };
     return [grid = CatchGrid::Of(TestPoint::testPointList(), reach)](const VectorQUICK& origin) {
@@ -101,6 +142,8 @@ SpentRays::WantedAt NearTestPoints() {
 } // namespace
 
 bool SimEvaluation::AssignSourcesToVolumes() {
+    if (WorkerPool* const pool = WorkerPool::Current(); pool && pool->Size() > 1 && !EMSource::sourceList().empty())
+        ReadInterfaceSettings(*pool);
     for (EMSource* source : EMSource::sourceList()) {
         const CoordQUICK position = source->GetGlobalTransformation()->TransformPoint({0, 0, 0});
         Volume* wall = ThickWallAround(position);

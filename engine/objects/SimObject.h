@@ -177,6 +177,19 @@ public:
         /// Until the end of the innermost hold, placements are built as without one.
         static void Release();
 
+        /// Takes part, on the calling thread, in the hold `hold` (Current on the thread that holds it), for a share
+        /// of the work that that thread hands the pool meanwhile: the layouts built in that hold count as built here.
+        class Joined {
+        public:
+            explicit Joined(unsigned long hold);
+            ~Joined();
+            Joined(const Joined&) = delete;
+            Joined& operator=(const Joined&) = delete;
+
+        private:
+            unsigned long m_outer;
+        };
+
     private:
         unsigned long m_outer;
     };
@@ -360,6 +373,13 @@ private:
 
     /// Places the children where this object's layout, just brought up to date, puts them.
     void PlaceChildren(bool flag);
+    /// Places the children in shares on the pool of the calling thread, where placing each writes nothing outside
+    /// itself. False without a pool, having placed none, or where a child is found whose placing may write elsewhere,
+    /// having placed some: the caller then places them all in order, as placing one again changes nothing.
+    bool PlaceChildrenOnThreads(bool flag);
+    /// Whether placing the object and all below it writes nothing but them: no layout is made on the way, and no array
+    /// rebuilds its owner's children.
+    bool PlacesAlone() const;
 
     Extras& MakeExtras();
     /// Registers the wanted id or, when that is taken or not positive, a new one.

@@ -2,13 +2,17 @@
 
 #include "engine/objects/SimObject.h"
 
+#include "engine/base/WorkerPool.h"
 #include "engine/geometry/Layout.h"
 #include "engine/geometry/Scale.h"
 #include "engine/objects/SimObjectExtras.h"
 
+#include <algorithm>
 #include <atomic>
 #include <optional>
+#include <span>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -28,6 +32,24 @@ public:
         return innermost && innermost->m_object == object ? innermost->m_global : nullptr;
     }
 
+    /// The placement that the children of the walk's innermost object take, for another thread that places some of
+    /// them.
+    static const FreshPlacement* Innermost() { return innermost; }
+
+    /// Lets a thread of the pool place children as the thread whose walk gave it them would: within the same hold,
+    /// taking the same fresh placement of their parent.
+    class Adopted {
+    public:
+        Adopted(const FreshPlacement* placement, unsigned long hold);
+        ~Adopted();
+        Adopted(const Adopted&) = delete;
+        Adopted& operator=(const Adopted&) = delete;
+
+    private:
+        const FreshPlacement* m_outer;
+        SimObject::PlacementsHeld::Joined m_joined;
+    };
+
 private:
     static inline thread_local const FreshPlacement* innermost = nullptr;
 
@@ -36,11 +58,27 @@ private:
     const FreshPlacement* m_outer;
 };
 
+/// Fewer children are placed sooner on the walk's own thread than the threads are woken.
+constexpr std::size_t childrenForThreads = 512;
+
 /// The hold of the calling thread, numbered apart from every other; 0 for none.
 thread_local unsigned long heldPlacements = 0;
 std::atomic<unsigned long> lastHold = 0;
 
+FreshPlacement::Adopted::Adopted(const FreshPlacement* placement, unsigned long hold)
+    : m_outer(std::exchange(innermost, placement)), m_joined(hold) {}
+
+FreshPlacement::Adopted::~Adopted() {
+    innermost = m_outer;
+}
+
 } // namespace
+
+SimObject::PlacementsHeld::Joined::Joined(unsigned long hold) : m_outer(std::exchange(heldPlacements, hold)) {}
+
+SimObject::PlacementsHeld::Joined::~Joined() {
+    heldPlacements = m_outer;
+}
 
 SimObject::PlacementsHeld::PlacementsHeld() : m_outer(std::exchange(heldPlacements, ++lastHold)) {}
 
@@ -130,7 +168,51 @@ void SimObject::PlaceChildren(bool flag) {
     std::optional<FreshPlacement> fresh;
     if (!layout->array)
         fresh.emplace(*this, layout->globalTransformation);
+    if (fresh && m_children.size() >= childrenForThreads && PlaceChildrenOnThreads(flag))
+        return;
     ForEachChild([flag](SimObject* child) { child->ApplyTransformation(flag); });
+}
+
+bool SimObject::PlaceChildrenOnThreads(bool flag) {
+    // A scene element holds every wall, face and sample point of a floor, which another thread has just made: the walk
+    // over them waits on memory far more than it works, and threads that wait side by side wait less in all.
+    WorkerPool* const pool = WorkerPool::Current();
+    if (!pool || pool->Size() < 2)
+        return false;
+    const std::span<SimObject* const> children(m_children);
+    // Placing a child that writes elsewhere, or whose array may rebuild what the walk goes over, would race with its
+    // siblings. Each child is looked over just before it is placed, while the same thread has it in its caches; once
+    // one is found that may not be placed beside the others, no share places any more, and the plain walk places them
+    // all in order. Placing a child again builds what placing it once did, to the bit, so that walk gives what it
+    // would have given alone. Some children cost far more than others, a sample point more than a wall, so the shares
+    // are small.
+    std::atomic<bool> notAlone = false;
+    const FreshPlacement* const parentPlacement = FreshPlacement::Innermost();
+    // Every child reads this placement, and the first reading of a matrix after a change brings it up to date: done
+    // here, the threads only read it.
+    layout->globalTransformation.transMatrix.getData();
+    const unsigned long hold = PlacementsHeld::Current();
+    const auto place = [&](std::size_t first, std::size_t end, std::size_t) {
+        const FreshPlacement::Adopted adopted(parentPlacement, hold);
+        for (std::size_t i = first; i < end && !notAlone.load(std::memory_order_relaxed); ++i) {
+            if (!children[i]->PlacesAlone()) {
+                notAlone.store(true, std::memory_order_relaxed);
+                return;
+            }
+            children[i]->ApplyTransformation(flag);
+        }
+    };
+    pool->ForShares(children.size(), pool->SharesForUnevenItems(), place);
+    return !notAlone.load(std::memory_order_relaxed);
+}
+
+bool SimObject::PlacesAlone() const {
+    // EnsureLayout would make one, with a new child and an id.
+    if (hasLayout && !layoutOnDemand && !layout)
+        return false;
+    if (layout && layout->array)
+        return false;
+    return std::ranges::all_of(m_children, [](const SimObject* child) { return child->PlacesAlone(); });
 }
 
 Transformation* SimObject::GetGlobalTransformation() {

@@ -1,11 +1,21 @@
+#include "engine/base/WorkerPool.h"
+#include "engine/geometry/Coordinates.h"
 #include "engine/geometry/Layout.h"
+#include "engine/geometry/Rotation.h"
 #include "engine/objects/Action.h"
 #include "engine/objects/Component.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <bit>
+#include <chrono>
+#include <cstdint>
 #include <random>
+#include <set>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -180,6 +190,133 @@ TEST(SimObject, AChildIsPlacedInItsParentsFrame) {
 
     const CoordQUICK placed = child->GetLayout()->globalTransformation.TransformPoint({0, 1, 0});
     EXPECT_EQ(std::tuple(placed.x, placed.y, placed.z), std::tuple(1.0, 1.0, 2.0));
+}
+
+namespace {
+
+/// Notes the thread that placed it. Where asked to, the first of them to be placed waits, for a while, until another
+/// has been placed: as the waiting thread places none meanwhile, one placed on threads is then placed on more than one.
+class PlacedOnThread : public SimObject {
+public:
+    PlacedOnThread(std::atomic<int>& placed, bool firstWaits) : m_placed(&placed), m_firstWaits(firstWaits) {}
+
+    bool ApplyTransformation(bool flag) override {
+        SimObject::ApplyTransformation(flag);
+        placedBy = std::this_thread::get_id();
+        if (m_placed->fetch_add(1) == 0 && m_firstWaits) {
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (m_placed->load() < 2 && std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::yield();
+        }
+        return true;
+    }
+
+    std::thread::id placedBy;
+
+private:
+    std::atomic<int>* m_placed;
+    bool m_firstWaits;
+};
+
+/// A scene element of many children, turned and moved, as a floor's walls and sample points are: a third have a
+/// layout of their own, a third lie where it does until asked for one, and a third are not placed at all. Each placed
+/// child carries a point.
+struct ManyChildren {
+    static constexpr int count = 900;
+
+    enum class Late { None, MakesItsLayout };
+
+    explicit ManyChildren(Late late = Late::None, bool firstWaits = false) {
+        root.hasLayout = true;
+        root.Initialize();
+        Layout& frame = *root.GetLayout();
+        frame.rotation = frame.CreateChild<Rotation>(Coordinates(3), Direction(0.3, -0.4, 0.87), 37.5);
+        frame.setToCentre({1.25, -3.5, 0.125});
+        for (int i = 0; i < count; ++i) {
+            auto* child = root.AddChild(std::make_unique<PlacedOnThread>(placed, firstWaits));
+            children.push_back(child);
+            if (late == Late::MakesItsLayout && i == count / 2) {
+                // Placed in space, and given no layout yet: among the others, which the threads may reach first.
+                child->hasLayout = true;
+                points.push_back(child->CreateChild<Coordinates>(4.0, 5.0, 6.0));
+                continue;
+            }
+            if (i % 3 == 2)
+                continue;
+            child->hasLayout = true;
+            child->layoutOnDemand = i % 3 == 1;
+            child->Initialize();
+            if (!child->layoutOnDemand)
+                child->GetLayout()->setToCentre({0.1 * i, 1.0 / (i + 1), -0.3 * i});
+            points.push_back(child->CreateChild<Coordinates>(0.5 * i, 2.0 - i, 1.0 / 3));
+        }
+    }
+
+    /// Every value that placing wrote, bit for bit.
+    std::vector<std::uint64_t> Placed() const {
+        std::vector<std::uint64_t> bits;
+        const auto add = [&bits](const MatrixTemplate<double>& matrix) {
+            const double* values = matrix.getData();
+            for (int i = 0; i < matrix.Rows() * matrix.Columns(); ++i)
+                bits.push_back(std::bit_cast<std::uint64_t>(values[i]));
+        };
+        for (const Coordinates* point : points)
+            add(*point);
+        for (const SimObject* child : children) {
+            if (const Layout* layout = child->GetLayout())
+                add(layout->globalTransformation.transMatrix);
+        }
+        return bits;
+    }
+
+    std::set<std::thread::id> Placers() const {
+        std::set<std::thread::id> placers;
+        for (const PlacedOnThread* child : children)
+            placers.insert(child->placedBy);
+        return placers;
+    }
+
+    std::atomic<int> placed = 0;
+    SimObject root;
+    std::vector<PlacedOnThread*> children;
+    std::vector<Coordinates*> points;
+};
+
+} // namespace
+
+// The children of a large element are placed on the threads, and must come out as placed one after another.
+TEST(SimObject, ManyChildrenArePlacedOnThreadsToTheBitAsAlone) {
+    ManyChildren alone;
+    {
+        const SimObject::PlacementsHeld held;
+        alone.root.ApplyTransformation(true);
+    }
+    ManyChildren onThreads(ManyChildren::Late::None, true);
+    WorkerPool pool(4);
+    {
+        const WorkerPool::Scope onPool(&pool);
+        const SimObject::PlacementsHeld held;
+        onThreads.root.ApplyTransformation(true);
+    }
+    EXPECT_EQ(onThreads.Placed(), alone.Placed());
+    EXPECT_GT(onThreads.Placers().size(), 1u);
+    EXPECT_EQ(alone.Placers().size(), 1u);
+}
+
+// A child that makes its layout as it is placed takes an id and adds a child, which no two threads may do at once: it
+// is placed on the calling thread alone, and the others are placed there after all, as they would be without threads.
+TEST(SimObject, ChildrenArePlacedOnTheCallingThreadWhereOneMakesItsLayout) {
+    ManyChildren alone(ManyChildren::Late::MakesItsLayout);
+    alone.root.ApplyTransformation(true);
+    ManyChildren onThreads(ManyChildren::Late::MakesItsLayout);
+    WorkerPool pool(4);
+    {
+        const WorkerPool::Scope onPool(&pool);
+        onThreads.root.ApplyTransformation(true);
+    }
+    ASSERT_NE(onThreads.children[ManyChildren::count / 2]->GetLayout(), nullptr);
+    EXPECT_EQ(onThreads.Placed(), alone.Placed());
+    EXPECT_EQ(onThreads.Placers(), std::set{std::this_thread::get_id()});
 }
 
 TEST(Renderable, OnlyTheLastIdIsIssuedAgainAndACopySharesItsSources) {

@@ -38,15 +38,17 @@ bool TestPoint::ApplyTransformation(bool flag) {
     return true;
 }
 
+bool TestPoint::CentreCarried() const {
+    const double* raw = centrePoint.RawData();
+    const auto zero = [](double value) { return value == 0 && !std::signbit(value); };
+    return m_centrePlacedInHold != 0 && m_centrePlacedInHold == PlacementsHeld::Current() && centrePoint.Rows() == 3 &&
+           centrePoint.Columns() == 1 && centrePoint.IsTransformed() && zero(raw[0]) && zero(raw[1]) && zero(raw[2]);
+}
+
 void TestPoint::PlaceCentre() {
     // The scene is placed and then the test points read their centres, all in one hold. Where placing the point
     // carried the origin already, what it left is what carrying it again would give, to the bit.
-    const double* raw = centrePoint.RawData();
-    const auto zero = [](double value) { return value == 0 && !std::signbit(value); };
-    const bool carriedOrigin = m_centrePlacedInHold != 0 && m_centrePlacedInHold == PlacementsHeld::Current() &&
-                               centrePoint.Rows() == 3 && centrePoint.Columns() == 1 && centrePoint.IsTransformed() &&
-                               zero(raw[0]) && zero(raw[1]) && zero(raw[2]);
-    if (carriedOrigin)
+    if (CentreCarried())
         return;
     centrePoint.Transformed(false);
     centrePoint.SetValues(0, 0, 0);

@@ -57,6 +57,9 @@ public:
     void ReadParameters();
     /// In the scene's frame.
     Coordinates& GetCentre();
+    /// Whether checkParams now reads nothing but the point's own values and writes nothing but the point: its
+    /// parameters are read already, or the placing of the calling thread's hold left the centre as taking it would.
+    bool ReadsOnlyItself() const { return paramsUpToDate || CentreCarried(); }
     double GetRayCatchSize();
 
     /// Takes no lock; threads that catch in parallel hold the test point's own.
@@ -134,6 +137,8 @@ public:
 private:
     static ObjectRenderData* NewRecord(ObjectRenderList* records);
     void PlaceCentre();
+    /// Whether the placing of the calling thread's hold carried the origin to the centre already.
+    bool CentreCarried() const;
     /// As of the last checkParams or transformation.
     CoordQUICK Centre() const { return CoordQUICK(centrePoint); }
     double PowerAtCentreDb(Ray& ray, double offsetDb) const;

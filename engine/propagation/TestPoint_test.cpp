@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -295,6 +296,44 @@ TEST(TestPoint, ReadsTheCentreThatPlacingItLeftOnlyWithinTheSameHold) {
     point.GetLayout()->setToCentre(Coordinates(-1.0, 0.0, 2.0));
     point.QuickSetToChildren(true);
     EXPECT_EQ(Values(point.GetCentre()), (std::array{-1.0, 0.0, 2.0})) << "outside any hold";
+}
+
+// Threads of the pool read the points' centres within the hold of the thread that placed them. A point may be read
+// there only while reading it writes nothing but the point: where the placing of that hold left its centre, or once
+// its parameters are read.
+TEST(TestPoint, ReadsOnlyItselfOnAThreadThatJoinedTheHoldItWasPlacedIn) {
+    TestPoint point;
+    point.Initialize();
+    point.GetLayout()->setToCentre(Coordinates(0.1, -2.3, 0.7));
+    point.QuickSetToChildren(true);
+    const std::array<double, 3> placedAnew = Values(point.GetCentre());
+    point.QuickSetToChildren(true);
+    EXPECT_FALSE(point.ReadsOnlyItself()) << "placed in no hold";
+
+    {
+        const SimObject::PlacementsHeld held;
+        point.ApplyTransformation(true);
+        point.QuickSetToChildren(true);
+        EXPECT_TRUE(point.ReadsOnlyItself());
+        const unsigned long hold = SimObject::PlacementsHeld::Current();
+        bool alone = true;
+        bool joined = false;
+        std::array<double, 3> readThere = {};
+        std::thread([&] {
+            alone = point.ReadsOnlyItself();
+            const SimObject::PlacementsHeld::Joined join(hold);
+            joined = point.ReadsOnlyItself();
+            readThere = Values(point.GetCentre());
+        }).join();
+        EXPECT_FALSE(alone) << "outside the hold";
+        EXPECT_TRUE(joined);
+        EXPECT_EQ(readThere, placedAnew);
+        EXPECT_TRUE(point.ReadsOnlyItself()) << "read already";
+    }
+
+    // Once the hold is over, reading it places it anew, which reads its layout and the ones above.
+    point.QuickSetToChildren(true);
+    EXPECT_FALSE(point.ReadsOnlyItself());
 }
 
 TEST(TestPoint, TheListKeepsItsOrderAsPointsGo) {
