@@ -259,7 +259,6 @@ private:
         blanks.fill(' ');
         return blanks;
     }();
-    void Append(std::string_view text) { Copy(Room(text.size()), text.data(), text.size()); }
 
     std::string& m_text;
     // Where the next character goes and the end of the text's size, rather than a count that would be read again, as
