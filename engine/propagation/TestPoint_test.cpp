@@ -263,14 +263,19 @@ std::array<double, 3> Values(Coordinates& point) {
     return {*point.Get(0), *point.Get(1), *point.Get(2)};
 }
 
+/// Places the point off the origin with no hold, and gives the centre that placing it gives.
+std::array<double, 3> PlaceOutsideAnyHold(TestPoint& point) {
+    point.Initialize();
+    point.GetLayout()->setToCentre(Coordinates(0.1, -2.3, 0.7));
+    point.QuickSetToChildren(true);
+    return Values(point.GetCentre());
+}
+
 // A scene is placed and its test points then read their centres in one hold: the centre that placing a point left
 // serves then, and only then. It must be the one that placing the centre anew gives, to the bit.
 TEST(TestPoint, ReadsTheCentreThatPlacingItLeftOnlyWithinTheSameHold) {
     TestPoint point;
-    point.Initialize();
-    point.GetLayout()->setToCentre(Coordinates(0.1, -2.3, 0.7));
-    point.QuickSetToChildren(true);
-    const std::array<double, 3> placedAnew = Values(point.GetCentre());
+    const std::array<double, 3> placedAnew = PlaceOutsideAnyHold(point);
     EXPECT_NEAR(placedAnew[0] + placedAnew[1] + placedAnew[2], 0.1 - 2.3 + 0.7, 1e-12);
     {
         const SimObject::PlacementsHeld held;
@@ -303,10 +308,7 @@ TEST(TestPoint, ReadsTheCentreThatPlacingItLeftOnlyWithinTheSameHold) {
 // its parameters are read.
 TEST(TestPoint, ReadsOnlyItselfOnAThreadThatJoinedTheHoldItWasPlacedIn) {
     TestPoint point;
-    point.Initialize();
-    point.GetLayout()->setToCentre(Coordinates(0.1, -2.3, 0.7));
-    point.QuickSetToChildren(true);
-    const std::array<double, 3> placedAnew = Values(point.GetCentre());
+    const std::array<double, 3> placedAnew = PlaceOutsideAnyHold(point);
     point.QuickSetToChildren(true);
     EXPECT_FALSE(point.ReadsOnlyItself()) << "placed in no hold";
 
