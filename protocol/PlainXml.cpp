@@ -390,11 +390,10 @@ void PlainPrinter::Reserve(std::size_t length) {
 
 char* PlainPrinter::Indent(char* at, std::size_t width) {
     // Space() has given room for the whole block of spaces; the characters past the indentation are written over next.
-    if (width <= sizeof spaces) {
+    if (width <= sizeof spaces)
         std::memcpy(at, spaces.data(), sizeof spaces);
-    } else {
+    else
         std::memset(at, ' ', width);
-    }
     return at + width;
 }
 

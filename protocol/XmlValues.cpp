@@ -342,9 +342,9 @@ bool ReadValue(const char* attribute, double& value) {
             value = static_cast<double>(digit);
             return true;
         }
+        if (ReadShortDecimal(attribute, value))
+            return true;
     }
-    if (attribute && ReadShortDecimal(attribute, value))
-        return true;
     return ReadLongValue(attribute, value);
 }
 
