@@ -256,8 +256,8 @@ private:
     /// For the inherited values from `firstNew` on.
     void ReserveInheritedIds(std::size_t firstNew);
     /// Keeps what an heir was given for the names, when it was given all of them as new values: its lent values from
-    /// `firstNew` on.
-    void RememberGiven(std::span<const eParamName> names, const Heritage& heir, std::size_t firstNew);
+    /// `firstNew` on. False where it keeps nothing.
+    bool RememberGiven(std::span<const eParamName> names, const Heritage& heir, std::size_t firstNew);
     /// The value of its own parameter of the name, `own` (the first), as another component may read it.
     std::shared_ptr<LentValue> Lend(eParamName parameterName, Parameter* own);
     /// Stops inheriting the name.

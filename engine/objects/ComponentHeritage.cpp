@@ -74,8 +74,12 @@ void Component::InheritParameters(Component& from, std::span<const eParamName> n
     // Only this way in reads what a lender remembers of what it gave, whose values take their ids as they come.
     if (InheritGiven(from, names))
         return;
-    if (FindAndInherit(from, names) && &from != this && from.m_heritage)
-        from.RememberGiven(names, *m_heritage, firstNew);
+    if (FindAndInherit(from, names) && &from != this && from.m_heritage &&
+        from.RememberGiven(names, *m_heritage, firstNew) && firstNew == 0) {
+        // It inherits nothing but what the lender keeps now, as an heir given that list later will.
+        m_heritage->servedFrom = from.m_heritage->given->serial;
+        m_heritage->servedRevision = m_heritage->revision;
+    }
     ReserveInheritedIds(firstNew);
 }
 
@@ -190,13 +194,13 @@ bool Component::FindAndInherit(Component& from, std::span<const eParamName> name
     return onlyAdded;
 }
 
-void Component::RememberGiven(std::span<const eParamName> names, const Heritage& heir, std::size_t firstNew) {
+bool Component::RememberGiven(std::span<const eParamName> names, const Heritage& heir, std::size_t firstNew) {
     Heritage& heritage = *m_heritage;
     // Only a lender asked for the same names again keeps them, so that one asked once or for other names every time,
     // as a wall is by its faces, keeps nothing.
     const std::uint32_t print = Heritage::Fingerprint(names);
     if (std::exchange(heritage.lastAsked, print) != print && !heritage.given)
-        return;
+        return false;
     if (!heritage.given)
         heritage.given = std::make_unique<Heritage::Given>();
     Heritage::Given& given = *heritage.given;
@@ -204,6 +208,7 @@ void Component::RememberGiven(std::span<const eParamName> names, const Heritage&
     given.Keep(heir, firstNew);
     given.ownRevision = parList.Revision();
     given.revision = heritage.revision;
+    return true;
 }
 
 void Component::Heritage::Given::Keep(const Heritage& heir, std::size_t firstNew) {

@@ -147,11 +147,12 @@ TEST(ComponentHeritage, OnlyHeirsThatHoldTheSameValuesGivenInOneStepTellTheSameS
         heir.InheritParameters(family.lender, asked);
         return &heir;
     };
-    // The first two are served name by name, which the lender remembers when it is asked again.
-    EXPECT_EQ(next()->GivenValuesSource(), 0U);
+    // Both first heirs are served name by name; the lender, asked again, keeps what it gave the second, which is
+    // then all that that heir holds, as it is all that every heir after it is given.
     EXPECT_EQ(next()->GivenValuesSource(), 0U);
     const std::uint64_t source = next()->GivenValuesSource();
     EXPECT_NE(source, 0U);
+    EXPECT_EQ(next()->GivenValuesSource(), source);
     EXPECT_EQ(next()->GivenValuesSource(), source);
 
     Component* owning = next();
