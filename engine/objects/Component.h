@@ -4,6 +4,7 @@
 #include "engine/objects/SimObject.h"
 #include "engine/parameters/Parameter.h"
 
+#include <array>
 #include <cstdint>
 
 /// An object whose values are Parameter children, found by name. Where a name occurs several times, the operations that
@@ -82,6 +83,37 @@ public:
     /// The same as InheritParameters(from, names), done at once when `from` has none of the names of its own and was
     /// given what it inherits in the same way as the lender that `last` saw asked for these names last.
     void InheritParameters(Component& from, std::span<const eParamName> names, Inheritances& last);
+    /// All that one component inherits, for others that a maker knows to be given the very same values by the very
+    /// same steps: the faces of a building's walls take theirs in five, which this makes one. A copy holds nothing.
+    class InheritedValues {
+    public:
+        InheritedValues();
+        InheritedValues(const InheritedValues&);
+        InheritedValues& operator=(const InheritedValues&) = delete;
+        InheritedValues(InheritedValues&&) noexcept;
+        InheritedValues& operator=(InheritedValues&&) noexcept;
+        ~InheritedValues();
+
+        bool Holds() const { return m_held != nullptr; }
+        /// How many values it holds.
+        std::size_t Count() const;
+        void Clear();
+
+    private:
+        friend class Component;
+        struct Held;
+        std::unique_ptr<Held> m_held;
+    };
+    /// Keeps what the component inherits, in its order. False, keeping nothing, where it has a parameter of its own,
+    /// lends one or inherits nothing.
+    bool KeepInherited(InheritedValues& kept) const;
+    /// Inherits what `kept` holds, as the steps that gave it to the component that it was kept from would, where this
+    /// component has nothing of its own and inherits nothing yet: the same values in the same order, each with the id
+    /// that those steps would reserve for it here. False, having done nothing, otherwise.
+    bool InheritKept(const InheritedValues& kept);
+    /// Changes whenever what an heir would find here may have: a parameter of its own joined or left, or what it lends
+    /// or inherits changed. A value set in place on a parameter of its own that it lends to none does not count.
+    std::array<std::uint64_t, 2> FoundRevisions() const;
     /// The first parameter of the name, for changing it: one that is inherited becomes this component's own first.
     Parameter* OwnParameter(eParamName parameterName);
     /// Room for this many more parameters of its own, for a maker that knows how many it is about to add: each list

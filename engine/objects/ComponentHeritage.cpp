@@ -244,6 +244,48 @@ Component::Inheritances::Kept* Component::Inheritances::Add(std::span<const ePar
     return &kept;
 }
 
+Component::InheritedValues::InheritedValues() = default;
+
+Component::InheritedValues::InheritedValues(const InheritedValues&) {}
+
+Component::InheritedValues::InheritedValues(InheritedValues&&) noexcept = default;
+
+Component::InheritedValues& Component::InheritedValues::operator=(InheritedValues&&) noexcept = default;
+
+Component::InheritedValues::~InheritedValues() = default;
+
+std::size_t Component::InheritedValues::Count() const {
+    return m_held ? m_held->given.values.size() : 0;
+}
+
+void Component::InheritedValues::Clear() {
+    m_held.reset();
+}
+
+bool Component::KeepInherited(InheritedValues& kept) const {
+    kept.Clear();
+    // What it lends or has of its own would be missing from the heir, which could not tell.
+    if (!m_heritage || m_heritage->lent.empty() || !parList.All().empty() || !m_heritage->lending.empty() ||
+        m_heritage->handedOut)
+        return false;
+    kept.m_held = std::make_unique<InheritedValues::Held>();
+    kept.m_held->given.Keep(*m_heritage, 0);
+    return true;
+}
+
+bool Component::InheritKept(const InheritedValues& kept) {
+    if (!kept.m_held || !parList.All().empty() || (m_heritage && !m_heritage->lent.empty()))
+        return false;
+    // The steps would each reserve the ids of the values that they add, in their order, and take none of their own:
+    // so the ids come as one reservation gives them, and a value that a later step replaced keeps its first place.
+    MakeHeritage();
+    return Heritage::Give(*this, kept.m_held->given);
+}
+
+std::array<std::uint64_t, 2> Component::FoundRevisions() const {
+    return {parList.Revision(), m_heritage ? m_heritage->revision : 0};
+}
+
 void Component::ExpectInherited(std::size_t count) {
     Heritage::LentList& lent = MakeHeritage().lent;
     lent.reserve(lent.size() + count);

@@ -210,3 +210,7 @@ struct Component::Inheritances::Kept {
     std::uint64_t source = 0;
     Heritage::Given given; ///< What the heir was given; the revisions and the serial are not read.
 };
+
+struct Component::InheritedValues::Held {
+    Heritage::Given given; ///< Only the values and their names are read.
+};

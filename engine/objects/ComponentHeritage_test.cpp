@@ -174,6 +174,67 @@ TEST(ComponentHeritage, OnlyHeirsThatHoldTheSameValuesGivenInOneStepTellTheSameS
     EXPECT_NE(after, source) << "the lender's value changed";
 }
 
+// A maker that knows two components to be given the same values by the same steps gives the second what the first
+// holds at once: it must read the very same parameters in the same order, and each copy that it makes must take the
+// id that the steps would have reserved for it, a value that a later step replaced included.
+TEST(ComponentHeritage, AnHeirGivenWhatAnotherHoldsReadsItAndNumbersItAsTheStepsWould) {
+    Family family;
+    family.lender.Initialize();
+    Component other;
+    other.SetParameterValue(PN_THICKNESS, 0.5, PU_M, PM_ONE);
+    other.SetParameterValue(PN_WID, 1.5, PU_M, PM_ONE);
+    constexpr eParamName fromOther[] = {PN_WID, PN_THICKNESS};
+    const auto bySteps = [&](Component& heir) {
+        heir.InheritParameters(family.lender, asked);
+        heir.InheritParameters(other, fromOther);
+    };
+    constexpr eParamName read[] = {PN_MED, PN_THICKNESS, PN_COLOR, PN_BARHGT, PN_WID};
+    /// Where each copy falls in the numbering, from the heir's own id.
+    const auto copyPlaces = [&](Component& heir) {
+        std::vector<int> places;
+        for (const eParamName name : read)
+            places.push_back(heir.OwnParameter(name)->GetSimObjectID() - heir.GetSimObjectID());
+        return places;
+    };
+
+    Component first;
+    first.Initialize();
+    bySteps(first);
+    Component::InheritedValues kept;
+    ASSERT_TRUE(first.KeepInherited(kept));
+    EXPECT_EQ(kept.Count(), std::size(read));
+    Component stepped;
+    stepped.Initialize();
+    bySteps(stepped);
+    Component given;
+    given.Initialize();
+    ASSERT_TRUE(given.InheritKept(kept));
+    EXPECT_EQ(SimObject::ReserveId(), given.GetSimObjectID() + 1 + static_cast<int>(std::size(read)));
+    for (const eParamName name : read)
+        EXPECT_EQ(given.GetParameterp(name), first.GetParameterp(name)) << "name " << name;
+    EXPECT_EQ(given.GetParameterValueOr(PN_THICKNESS, 0.0), 0.5);
+    EXPECT_TRUE(given.FindsAsIn(first));
+    EXPECT_EQ(copyPlaces(given), copyPlaces(stepped));
+
+    // What it could not pass on whole is not kept, and an heir that holds something already takes nothing.
+    Component owning;
+    owning.SetParameterValue(PN_SIZ, 1.0, PU_M, PM_ONE);
+    bySteps(owning);
+    EXPECT_FALSE(owning.KeepInherited(kept));
+    EXPECT_FALSE(kept.Holds());
+    EXPECT_FALSE(family.lender.KeepInherited(kept)) << "it lends";
+    ASSERT_TRUE(first.KeepInherited(kept));
+    Component inheriting;
+    constexpr eParamName width[] = {PN_WID};
+    inheriting.InheritParameters(other, width);
+    EXPECT_FALSE(inheriting.InheritKept(kept));
+    EXPECT_EQ(inheriting.InheritedCount(), 1);
+    Component ownsOne;
+    ownsOne.SetParameterValue(PN_SIZ, 1.0, PU_M, PM_ONE);
+    EXPECT_FALSE(ownsOne.InheritKept(kept));
+    EXPECT_EQ(ownsOne.InheritedCount(), 0);
+}
+
 // A maker that has each new lender's heir inherit the same names takes what the last heir was given while the new
 // lender was given the same values: any change to what the lender reads them from must be seen by its heir.
 TEST(ComponentHeritage, HeirsOfLendersGivenTheSameValuesReadWhatTheirOwnLenderHas) {

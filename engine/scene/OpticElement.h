@@ -3,6 +3,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/EditOptions.h"
 #include "engine/objects/SharedValues.h"
+#include "engine/structures/FreqResponse.h"
 #include "engine/structures/WallReadings.h"
 
 #include <map>
@@ -147,6 +148,10 @@ public:
     Component::Inheritances pieceInheritances;
     /// What the wall built last read of its settings, for the next wall given the same values.
     WallReadings lastWallReadings;
+    /// What the face of the thin wall built last inherited, for the next such wall given the same values.
+    KeptThinFace lastThinFace;
+    /// What the responses of the wall made last were given from wallResponses, for the next wall.
+    FreqResponseArray::Kept lastWallResponses;
 
     /// Shared by the sources of a source element, made by its first rebuild.
     std::unique_ptr<RadiationPattern> radPattern;

@@ -66,7 +66,11 @@ Barrier& OpticElement::StartBarrier(bool withOrientation) {
         wall.InheritParameters(*this, withOrientationNames);
     else
         wall.InheritParameters(*this, withoutOrientationNames);
-    passLossValues(wallResponses.get(), &wall.responses(), &pieceValues);
+    // The table is most often as it stood for the wall before, which then gives this one what it gave that one.
+    if (wallResponses && !wall.responses().TakeKept(*wallResponses, lastWallResponses)) {
+        passLossValues(wallResponses.get(), &wall.responses(), &pieceValues);
+        wall.responses().Keep(*wallResponses, lastWallResponses);
+    }
     return wall;
 }
 

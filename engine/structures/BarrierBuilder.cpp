@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -86,11 +87,28 @@ constexpr auto thinFacePassed = [] {
 void BarrierBuilder::BuildThinSegment(const CoordQUICK& from, const CoordQUICK& to) {
     // The three values shared here and those passed on.
     constexpr std::size_t alsoInherited = 3 + std::size(thinFacePassed);
-    Interface& face = NewFace("face1", PV_TYPE_POINT_POINT_HEIGHT, alsoInherited);
+    Interface& face = StartFace("face1", newFaceInherited + alsoInherited);
+    // Every step below reads only the wall's values, which the source names, the shared values, which stay as they
+    // are once made, and the base, the height and the render detail: the same for the last wall, the same values.
+    KeptThinFace& kept = m_owner.lastThinFace;
+    const std::uint64_t source = m_barrier.GivenValuesSource();
+    const auto baseBits = std::bit_cast<std::uint64_t>(m_base);
+    const auto heightBits = std::bit_cast<std::uint64_t>(m_barrier.barrierHeight);
+    if (source != 0 && kept.source == source && kept.baseBits == baseBits && kept.heightBits == heightBits &&
+        kept.renderDetail == m_renderDetail && face.InheritKept(kept.values)) {
+        face.pointList = {from, to};
+        FinishFace(face, nullptr);
+        return;
+    }
+    TypeFace(face, PV_TYPE_POINT_POINT_HEIGHT);
     Share(face, {SharedValues::Value::Number(PN_BASE, m_base),
                  SharedValues::Value::Number(PN_HEIGHT, m_barrier.barrierHeight)});
     Share(face, PN_BARLOSMDL, PV_LOSS_CONDUCT_THICKNESS);
     Pass(thinFacePassed, face);
+    kept.source = source != 0 && face.KeepInherited(kept.values) ? source : 0;
+    kept.baseBits = baseBits;
+    kept.heightBits = heightBits;
+    kept.renderDetail = m_renderDetail;
     face.pointList = {from, to};
     FinishFace(face, nullptr);
 }

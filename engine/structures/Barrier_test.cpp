@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -231,6 +234,96 @@ TEST_F(Barriers, WallsReadWhatTheirFacesAndLossesSetAlikeFromOneHolderEach) {
     EXPECT_EQ(faces[0]->GetParameterValueOr(PN_HEIGHT, 0.0), 1.0);
     EXPECT_EQ(faces[1]->GetParameterValueOr(PN_HEIGHT, 0.0), 2.0);
     EXPECT_NEAR(Hit({0, 0.5, 2.4}, unitY), 0.5, 1e-9);
+}
+
+/// What a wall holds, to the bit, with every id counted from the wall's own: the ids of its face and of its losses,
+/// and for each value that they read the value and the id that its copy takes. Making the copies changes nothing
+/// that is read before them.
+std::vector<std::string> Described(Barrier& wall) {
+    std::vector<std::string> lines;
+    const auto describe = [&](const char* what, Component& piece) {
+        lines.push_back(std::string(what) + " " + std::to_string(piece.GetSimObjectID() - wall.GetSimObjectID()) +
+                        " inherits " + std::to_string(piece.InheritedCount()));
+        std::vector<eParamName> read;
+        for (int name = PN_UNK; name <= lastParamName; ++name) {
+            if (const Parameter* parameter = piece.GetParameterp(static_cast<eParamName>(name))) {
+                read.push_back(static_cast<eParamName>(name));
+                lines.push_back(std::string(ParamVocabulary::paramNameFILEStrings(name)) + " " +
+                                piece.GetParameterValueOr(static_cast<eParamName>(name), std::string()) + " mult " +
+                                std::to_string(parameter->getMult()));
+            }
+        }
+        for (const eParamName name : read)
+            lines.push_back(std::string(ParamVocabulary::paramNameFILEStrings(name)) + " copied at " +
+                            std::to_string(piece.OwnParameter(name)->GetSimObjectID() - wall.GetSimObjectID()));
+    };
+    for (const auto& response : wall.responses()) {
+        response->checkParams();
+        describe("loss", *response);
+    }
+    for (Interface* face : wall.interfaces())
+        describe("face", *face);
+    return lines;
+}
+
+// A wall given the same values as the wall before, from the same table of losses, gives its face and its losses what
+// that one gave its own at once: whatever changed in between, each wall must hold what building it step by step gives.
+TEST_F(Barriers, AWallMadeLikeTheOneBeforeHoldsWhatBuildingItStepByStepGives) {
+    const auto prepare = [](OpticElement& scene) {
+        scene.SetParameterValue(PN_BARLOSMDL, thin);
+        scene.SetParameterValue(PN_BARBSE, 0.5);
+        scene.SetParameterValue(PN_BARHGT, 2.0);
+        scene.wallResponses = std::make_unique<FreqResponseArray>();
+        scene.wallResponses->getResponse(NUM_FREQ_2400, PM_MEGA, true)->SetQuickParameterValue(PN_TRANSLOSS, 3.0);
+        scene.wallResponses->getResponse(NUM_FREQ_5000, PM_MEGA, true)->SetQuickParameterValue(PN_REFLOSS, 6.0);
+    };
+    const struct {
+        const char* change;
+        std::function<void(OpticElement&)> make;
+    } changes[] = {
+        {"nothing", [](OpticElement&) {}},
+        {"the height", [](OpticElement& scene) { scene.SetParameterValue(PN_BARHGT, 2.5); }},
+        {"the height set as it was", [](OpticElement& scene) { scene.SetParameterValue(PN_BARHGT, 2.0); }},
+        {"the base", [](OpticElement& scene) { scene.SetParameterValue(PN_BARBSE, 0.0); }},
+        {"a loss",
+         [](OpticElement& scene) { scene.wallResponses->front()->SetQuickParameterValue(PN_TRANSLOSS, 4.0); }},
+        {"a loss gained",
+         [](OpticElement& scene) { scene.wallResponses->back()->SetQuickParameterValue(PN_VOLLOSS, 1.0); }},
+        {"a frequency, in place",
+         [](OpticElement& scene) {
+             scene.wallResponses->back()->SetQuickParameterValue(PN_FREQ, NUM_FREQ_3500, PU_HZ, PM_MEGA);
+         }},
+        {"a frequency gained",
+         [](OpticElement& scene) { scene.wallResponses->getResponse(NUM_FREQ_3500, PM_MEGA, true); }},
+        {"the table replaced",
+         [](OpticElement& scene) {
+             scene.wallResponses = std::make_unique<FreqResponseArray>();
+             scene.wallResponses->getResponse(NUM_FREQ_2400, PM_MEGA, true)->SetQuickParameterValue(PN_TRANSLOSS, 3.0);
+         }},
+    };
+    for (const auto& [change, make] : changes) {
+        SCOPED_TRACE(change);
+        OpticElement stepByStep;
+        stepByStep.Initialize();
+        OpticElement scene;
+        scene.Initialize();
+        prepare(stepByStep);
+        prepare(scene);
+        for (int turn = 0; turn < 5; ++turn) {
+            if (turn == 3) {
+                make(stepByStep);
+                make(scene);
+            }
+            stepByStep.lastThinFace.source = 0;
+            stepByStep.lastWallResponses.Clear();
+            const std::vector<Coordinates> corners = {Coordinates(VectorQUICK(0, turn, 0)),
+                                                      Coordinates(VectorQUICK(4, turn, 0))};
+            stepByStep.NewBarrier(corners);
+            scene.NewBarrier(corners);
+        }
+        for (std::size_t turn = 0; turn < scene.barriers.size(); ++turn)
+            EXPECT_EQ(Described(*scene.barriers[turn]), Described(*stepByStep.barriers[turn])) << "turn " << turn;
+    }
 }
 
 TEST_F(Barriers, AThinFaceReadsItsLimitsLooksAndThicknessFromItsWallWhereverTheWallHasThem) {

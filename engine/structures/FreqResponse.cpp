@@ -3,6 +3,7 @@
 #include "engine/objects/SharedValues.h"
 #include "engine/structures/HeldObjects.h"
 
+#include <bit>
 #include <cmath>
 #include <ranges>
 
@@ -99,4 +100,75 @@ double FreqResponseArray::getParamAtFreq(eParamName name, double frequencyHz) co
 
 void FreqResponseArray::LoadResponses(SimObject& loader, std::string_view type) {
     LoadHeldObjects(loader, type, *this);
+}
+
+namespace {
+
+/// The frequency as the losses' passing reads it: the value as it was entered, and its multiplier.
+bool ReadEntered(const FreqResponse& response, Parameter*& frequency, double& entered, sParamDesc*& descriptor) {
+    frequency = response.GetParameterp(PN_FREQ);
+    return frequency && frequency->getValue(&entered, &descriptor);
+}
+
+/// What FreqResponseArray::Made looks for.
+double HertzOf(double entered, const sParamDesc& descriptor) {
+    return entered * Parameter::MultiplierFactor(descriptor.multiplier);
+}
+
+} // namespace
+
+void FreqResponseArray::Keep(const FreqResponseArray& from, Kept& kept) const {
+    kept.m_entries.clear();
+    if (size() != from.size())
+        return;
+    std::vector<Kept::Entry> entries;
+    entries.reserve(size());
+    for (std::size_t i = 0; i < size(); ++i) {
+        const FreqResponse& source = *from[i];
+        Parameter* frequency = nullptr;
+        double entered = 0.0;
+        sParamDesc* descriptor = nullptr;
+        if (!ReadEntered(source, frequency, entered, descriptor))
+            return;
+        Kept::Entry& entry = entries.emplace_back(Kept::Entry{&source,
+                                                              source.GetSimObjectID(),
+                                                              source.FoundRevisions(),
+                                                              frequency,
+                                                              std::bit_cast<std::uint64_t>(entered),
+                                                              frequency->getMult(),
+                                                              HertzOf(entered, *descriptor),
+                                                              {}});
+        if (!(*this)[i]->KeepInherited(entry.values))
+            return;
+    }
+    kept.m_entries = std::move(entries);
+}
+
+bool FreqResponseArray::TakeKept(const FreqResponseArray& from, const Kept& kept) {
+    if (!empty() || kept.m_entries.empty() || from.size() != kept.m_entries.size())
+        return false;
+    // The passing reads each response's own parameters and what it lends, which its revisions follow, and the value
+    // of its frequency, which it lends to none; the shared frequencies stay as they are once made.
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        const Kept::Entry& entry = kept.m_entries[i];
+        const FreqResponse& source = *from[i];
+        Parameter* frequency = nullptr;
+        double entered = 0.0;
+        sParamDesc* descriptor = nullptr;
+        if (&source != entry.from || source.GetSimObjectID() != entry.fromId ||
+            source.FoundRevisions() != entry.revisions || !ReadEntered(source, frequency, entered, descriptor) ||
+            frequency != entry.frequency || std::bit_cast<std::uint64_t>(entered) != entry.enteredBits ||
+            frequency->getMult() != entry.multiplier ||
+            std::bit_cast<std::uint64_t>(HertzOf(entered, *descriptor)) != std::bit_cast<std::uint64_t>(entry.hertz))
+            return false;
+    }
+    reserve(from.size());
+    for (const Kept::Entry& entry : kept.m_entries) {
+        // Looking for the frequency among those made before reads their frequencies, as the passing does.
+        FindExact(entry.hertz);
+        FreqResponse& response = Append();
+        response.ExpectInherited(entry.values.Count());
+        response.InheritKept(entry.values);
+    }
+    return true;
 }

@@ -3,6 +3,8 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/ObjectMemory.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -40,6 +42,39 @@ public:
 
     /// Replaces the responses by those that `loader`, in its FromXml, has filed under the type.
     void LoadResponses(SimObject& loader, std::string_view type = "FreqResponse");
+
+    /// What the responses of a wall were given from a table of losses, each of the table's responses having made one
+    /// of its own, with shared frequencies: a building's walls take the same values from the same table one after
+    /// another. A copy holds nothing.
+    class Kept {
+    public:
+        Kept() = default;
+        Kept(const Kept&) {}
+        Kept& operator=(const Kept&) = delete;
+
+        void Clear() { m_entries.clear(); }
+
+    private:
+        friend class FreqResponseArray;
+        /// A response of the table as it stood, and what the response made from it inherited.
+        struct Entry {
+            const FreqResponse* from;
+            int fromId;
+            std::array<std::uint64_t, 2> revisions;
+            const Parameter* frequency;
+            std::uint64_t enteredBits;
+            eParamMultiplier multiplier;
+            double hertz; ///< What the response is found by.
+            Component::InheritedValues values;
+        };
+        std::vector<Entry> m_entries;
+    };
+    /// Keeps what this array was given from `from` by OpticElement::passLossValues with shared values, where each
+    /// response of `from` made one here, in its order, that has nothing of its own; keeps nothing otherwise.
+    void Keep(const FreqResponseArray& from, Kept& kept) const;
+    /// Gives this array, which is empty, what `kept` holds, where `from` stands as it did when it was kept: each
+    /// response as that passing would make it, with the same ids. False, having done nothing, otherwise.
+    bool TakeKept(const FreqResponseArray& from, const Kept& kept);
 
 private:
     FreqResponse* FindExact(double frequencyHz) const;

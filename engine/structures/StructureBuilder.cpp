@@ -153,14 +153,23 @@ Volume& StructureBuilder::NewBlock(const std::string& name, const Block& block) 
 }
 
 Interface& StructureBuilder::NewFace(const char* name, eParamValue type, std::size_t alsoInherited) {
+    Interface& face = StartFace(name, newFaceInherited + alsoInherited);
+    TypeFace(face, type);
+    return face;
+}
+
+Interface& StructureBuilder::StartFace(const char* name, std::size_t inherited) {
     Interface& face = *m_owner.NewStructureFace();
-    // The type and the render detail, then the surface models.
-    face.ExpectInherited(2 + std::size(inherited::surfaceModels) + alsoInherited);
+    face.ExpectInherited(inherited);
     m_structure.m_pieces.push_back({face.GetSimObjectID(), &face});
     face.SetName(name);
+    return face;
+}
+
+void StructureBuilder::TypeFace(Interface& face, eParamValue type) const {
+    // The type and the render detail, then the surface models.
     Share(face, {SharedValues::Value::Keyword(PN_TYP, type), SharedValues::Value::Keyword(PN_RDET, m_renderDetail)});
     Pass(inherited::surfaceModels, face);
-    return face;
 }
 
 void StructureBuilder::FinishFace(Interface& face, Volume* block) {

@@ -90,6 +90,13 @@ protected:
     /// An interface of the owner with the structure's render detail and surface models, with room for as many more
     /// inherited names as the caller gives it.
     Interface& NewFace(const char* name, eParamValue type, std::size_t alsoInherited = 0);
+    /// The first part of NewFace: the interface, named and listed among the structure's pieces, with room for as many
+    /// inherited names, which reads nothing yet.
+    Interface& StartFace(const char* name, std::size_t inherited);
+    /// The rest: the type, the render detail and the surface models.
+    void TypeFace(Interface& face, eParamValue type) const;
+    /// How many names NewFace has the face inherit itself.
+    static constexpr std::size_t newFaceInherited = 2 + std::size(inherited::surfaceModels);
     /// Shapes the face and attaches it to the block, when there is one, and to the default volume.
     void FinishFace(Interface& face, Volume* block);
 

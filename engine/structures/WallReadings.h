@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/objects/Component.h"
 #include "engine/parameters/ParamValue.h"
 
 #include <cstdint>
@@ -21,4 +22,15 @@ struct WallReadings {
     double height = 0.0;
     double thickness = 0.0;
     bool thin = false; ///< Whether each segment is one surface, whose thickness acts only through its loss.
+};
+
+/// What the face of the thin wall built last inherited, with what decided it besides the wall's values: a wall given
+/// the same values, standing as high, gives its face the same values by the same steps, so it takes them from here.
+struct KeptThinFace {
+    /// The wall's values (see Component::GivenValuesSource); 0 for none.
+    std::uint64_t source = 0;
+    std::uint64_t baseBits = 0;
+    std::uint64_t heightBits = 0;
+    eParamValue renderDetail = PV_DETAIL_MEDIUM;
+    Component::InheritedValues values;
 };
