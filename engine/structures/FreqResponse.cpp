@@ -164,8 +164,10 @@ bool FreqResponseArray::TakeKept(const FreqResponseArray& from, const Kept& kept
     }
     reserve(from.size());
     for (const Kept::Entry& entry : kept.m_entries) {
-        // Looking for the frequency among those made before reads their frequencies, as the passing does.
-        FindExact(entry.hertz);
+        // The passing looks for each frequency among the responses made before it, which reads their frequencies, and
+        // finds none of them, as each made its own.
+        for (const auto& made : *this)
+            made->checkParams();
         FreqResponse& response = Append();
         response.ExpectInherited(entry.values.Count());
         response.InheritKept(entry.values);
