@@ -214,6 +214,7 @@ bool Component::RememberGiven(std::span<const eParamName> names, const Heritage&
 void Component::Heritage::Given::Keep(const Heritage& heir, std::size_t firstNew) {
     static std::atomic<std::uint64_t> serials = 0;
     values.clear();
+    values.reserve(heir.lent.size() - firstNew);
     names = {};
     for (const Lent& value : std::span(heir.lent).subspan(firstNew)) {
         values.emplace_back(value.name, value.value);
@@ -263,12 +264,15 @@ void Component::InheritedValues::Clear() {
 }
 
 bool Component::KeepInherited(InheritedValues& kept) const {
-    kept.Clear();
     // What it lends or has of its own would be missing from the heir, which could not tell.
     if (!m_heritage || m_heritage->lent.empty() || !parList.All().empty() || !m_heritage->lending.empty() ||
-        m_heritage->handedOut)
+        m_heritage->handedOut) {
+        kept.Clear();
         return false;
-    kept.m_held = std::make_unique<InheritedValues::Held>();
+    }
+    // The room of what was kept before serves again, as the next list is most often as long.
+    if (!kept.m_held)
+        kept.m_held = std::make_unique<InheritedValues::Held>();
     kept.m_held->given.Keep(*m_heritage, 0);
     return true;
 }
