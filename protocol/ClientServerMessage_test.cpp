@@ -484,6 +484,15 @@ TEST(PlainXml, TakesOnlyWhatTheParserReadsTheSameWay) {
          "<Vector_a x=\"2\"/></Barrier_></System_></m>",
          true},
         {"<m><System_ x=\"\"/></m>", true},
+        // Siblings read against the names of the one before: in its order, after other space, with the other quote,
+        // with a name that goes on, with more or fewer attributes, and with one of its names again.
+        {"<m><SP_ size=\"1\" gain=\"2\"/><SP_ size=\"3\" gain=\"4\"/><SP_ size=\"5\"\tgain='6' /></m>", true},
+        {"<m><SP_ size=\"1\" gain=\"2\"/><SP_ sizes=\"3\" gain=\"4\" size=\"5\"/><SP_ size=\"6\"/></m>", true},
+        {"<m><SP_ size=\"1\"/><SP_ size=\"2\" gain=\"3\" x=\"4\"/><SP_ size=\"5\" gain=\"6\"/></m>", true},
+        {"<m><SP_ size=\"1\" gain=\"2\"/><SP_ size=\"3\" gain=\"4\" size=\"5\"/></m>", false},
+        {"<m><SP_ size=\"1\" gain=\"2\"/><SP_ size=\"3\" gain=\"4\" gain=\"5\"/></m>", false},
+        {"<m><SP_ size=\"1\" gain=\"2\"/><SP_ size=\"3\" gain=\"&amp;\"/></m>", false},
+        {"<m><SP_ size=\"1\" gain=\"2\"/><SP_ size=\"3\" gain=\"4/></m>", false},
         // Plain in form, but the parser refuses them.
         {"<m a=\"1\" a=\"2\"/>", false},
         {"<m ab=\"1\" c=\"2\" ad=\"3\" ab=\"4\"/>", false},

@@ -166,25 +166,23 @@ bool PlainDocument::ParseText() {
     m_textLength = m_text.size();
     // So that a value is never further from its name than an attribute can tell; no frame is that long.
     if (m_textLength > std::numeric_limits<std::uint32_t>::max()) {
-        m_elements.clear();
-        m_attributes.clear();
+        m_elements.Release();
+        m_attributes.Release();
         return false;
     }
     m_text.append(PlainAttribute::namePadding, '\0');
-    m_elements.clear();
-    m_attributes.clear();
-    // Each element takes a "<" and each attribute an "=", so that neither list moves while it is filled and the
-    // links between their entries hold.
+    // Each element takes a "<" and each attribute an "=": there is room for that many from the start, filled in
+    // place, so that no entry moves and the links between them hold.
     const MarkCounts counts = CountMarks(Text());
-    m_elements.reserve(counts.elements);
-    m_attributes.reserve(counts.attributes);
+    m_elements.Make(counts.elements);
+    m_attributes.Make(counts.attributes);
     m_nameEnds = std::make_unique_for_overwrite<char[]>(counts.elements);
     if (Read())
         return true;
     // A text that is not plain goes on to the document reader, and what was parsed of it need not stay beside that
     // reader's tree: a large frame declined near its end leaves some 40 bytes an element.
-    std::vector<PlainElement>().swap(m_elements);
-    std::vector<PlainAttribute>().swap(m_attributes);
+    m_elements.Release();
+    m_attributes.Release();
     m_nameEnds.reset();
     return false;
 }
@@ -193,7 +191,7 @@ bool PlainDocument::NotPlain() {
     // Each name and value that has its NUL ends at the first NUL after its start; none holds one.
     const auto end = [](const char* start) { return const_cast<char*>(start) + std::strlen(start); };
     for (std::size_t element = 0; element < m_elements.size(); ++element)
-        *end(m_elements[element].m_name) = m_nameEnds[element];
+        *end(m_elements.data()[element].m_name) = m_nameEnds[element];
     for (const PlainAttribute& attribute : m_attributes) {
         if (attribute.m_valueOffset != 0)
             *end(attribute.Value()) = attribute.Value()[-1];
@@ -217,29 +215,43 @@ bool PlainDocument::Read() {
         std::size_t nameLength = 0;
     };
     std::array<Model, maxDepth> models{};
+    // The next entries to take, from the room for one for each mark counted. Each is written whole as it is taken, and
+    // what was not taken is dropped before the lists are looked at again, in success or not.
+    PlainElement* nextElement = m_elements.data();
+    PlainElement* const elementsEnd = nextElement + m_elements.size();
+    PlainAttribute* nextAttribute = m_attributes.data();
+    PlainAttribute* const attributesEnd = nextAttribute + m_attributes.size();
+    const auto notPlain = [&] {
+        m_elements.Shorten(static_cast<std::size_t>(nextElement - m_elements.data()));
+        m_attributes.Shorten(static_cast<std::size_t>(nextAttribute - m_attributes.data()));
+        return NotPlain();
+    };
     int depth = 0;
     p = SkipSpace(p);
     if (*p != '<')
-        return NotPlain();
+        return notPlain();
     for (;;) {
         ++p; // past the "<"
         if (*p == '/') {
             if (depth == 0)
-                return NotPlain();
+                return notPlain();
             // The element open at that depth is the one that started there last.
             const Model& model = models[depth - 1];
             ++p;
             if (!SameName(p, model.element->m_name, model.nameLength) || Is(p[model.nameLength], nameChar))
-                return NotPlain();
+                return notPlain();
             p = SkipSpace(p + model.nameLength);
             if (*p != '>')
-                return NotPlain();
+                return notPlain();
             ++p;
             --depth;
         } else {
-            if (!Is(*p, nameStart) || depth == maxDepth)
-                return NotPlain();
-            PlainElement& element = m_elements.emplace_back();
+            // Every element takes a "<" of those counted, so that the last test never fails; it stands guard all the
+            // same, as the entries are written through a pointer that nothing else bounds.
+            if (!Is(*p, nameStart) || depth == maxDepth || nextElement == elementsEnd)
+                return notPlain();
+            PlainElement& element = *nextElement++;
+            element = PlainElement{};
             element.m_name = p;
             if (depth > 0) {
                 PlainElement*& last = lastChild[depth];
@@ -259,30 +271,54 @@ bool PlainDocument::Read() {
             model = {&element, static_cast<std::size_t>(p - element.m_name)};
             // The character that ends a name or a value is kept in `c` while a NUL takes its place.
             char c = *p;
-            m_nameEnds[m_elements.size() - 1] = c;
+            m_nameEnds[nextElement - 1 - m_elements.data()] = c;
             *p = '\0';
             if (!Is(c, space) && c != '>' && c != '/')
-                return NotPlain();
-            const std::size_t first = m_attributes.size();
+                return notPlain();
+            PlainAttribute* const first = nextAttribute;
             // One of 64 bits, chosen by a name's first and last characters and its length, for each name of the element
             // so far: only a name whose bit is set already can repeat one, and only then are the earlier names
             // compared. (The fields of a record often share a first character and a length, as the received powers
             // in dBW and in dBm do.) The names read as the model's differ from one another, as the model's did, so
             // their bits are set only once a name of another kind comes: those from `first` up to `seenUpTo` are set.
             std::uint64_t namesSeen = 0;
-            std::size_t seenUpTo = first;
+            const PlainAttribute* seenUpTo = first;
+            // The attributes as the model's, each after one space, as our writers put them: such a name needs none of
+            // the tests below, which it passed in the model (or its model), and takes no more of the element's room
+            // than the model did. The first that is otherwise goes the way below, which may still expect it.
+            while (expected && c == ' ') {
+                char* const name = p + 1;
+                const std::size_t length = expected->m_nameLength;
+                if (length == 0 || !SameName(name, expected->m_name, length) || name[length] != '=' ||
+                    name[length + 1] != '"' || nextAttribute == attributesEnd)
+                    break;
+                PlainAttribute& attribute = *nextAttribute++;
+                attribute = PlainAttribute{};
+                attribute.m_name = name;
+                attribute.m_nameLength = static_cast<std::uint8_t>(length);
+                attribute.m_nameEnd = '=';
+                name[length] = '\0';
+                char* const value = name + length + 2;
+                p = ValueEnd(value, '"');
+                if (!p)
+                    return notPlain();
+                attribute.m_valueOffset = static_cast<std::uint32_t>(value - name);
+                *p = '\0';
+                expected = expected->Next();
+                c = *++p;
+            }
             for (;;) {
                 while (Is(c, space))
                     c = *++p;
                 if (c == '>' || c == '/')
                     break;
-                if (!Is(c, nameStart) || m_attributes.size() - first == maxAttributesPerElement)
-                    return NotPlain();
-                // Every attribute read so far took an "=" of those counted: one more has none left to take, and must
-                // not move the list that the expected names are found in.
-                if (m_attributes.size() == m_attributes.capacity())
-                    return NotPlain();
-                PlainAttribute& attribute = m_attributes.emplace_back();
+                if (!Is(c, nameStart) || nextAttribute - first == maxAttributesPerElement)
+                    return notPlain();
+                // Every attribute read so far took an "=" of those counted: one more has none left to take.
+                if (nextAttribute == attributesEnd)
+                    return notPlain();
+                PlainAttribute& attribute = *nextAttribute++;
+                attribute = PlainAttribute{};
                 attribute.m_name = p;
                 if (expected) {
                     // As the model's attribute at the same place: the same name, then `="`.
@@ -296,7 +332,7 @@ bool PlainDocument::Read() {
                         char* const value = p + 2;
                         p = ValueEnd(value, '"');
                         if (!p)
-                            return NotPlain();
+                            return notPlain();
                         attribute.m_valueOffset = static_cast<std::uint32_t>(value - attribute.m_name);
                         *p = '\0';
                         // The names so far are the model's first ones, in its order, which the model had but once.
@@ -310,47 +346,45 @@ bool PlainDocument::Read() {
                 if (const std::size_t length = p - attribute.m_name; length <= 255)
                     attribute.m_nameLength = static_cast<std::uint8_t>(length);
                 // Those read as the model's, whose lengths are their names' own.
-                for (; seenUpTo + 1 < m_attributes.size(); ++seenUpTo) {
-                    const PlainAttribute& earlier = m_attributes[seenUpTo];
-                    namesSeen |= NameBit(earlier.m_name, earlier.m_nameLength);
-                }
+                for (; seenUpTo + 1 < nextAttribute; ++seenUpTo)
+                    namesSeen |= NameBit(seenUpTo->m_name, seenUpTo->m_nameLength);
                 const std::uint64_t nameBit = NameBit(attribute.m_name, p - attribute.m_name);
                 const bool maybeTwice = (namesSeen & nameBit) != 0;
                 namesSeen |= nameBit;
-                seenUpTo = m_attributes.size();
+                seenUpTo = nextAttribute;
                 c = *p;
                 attribute.m_nameEnd = c;
                 *p = '\0';
                 while (Is(c, space))
                     c = *++p;
                 if (c != '=')
-                    return NotPlain();
+                    return notPlain();
                 c = *++p;
                 while (Is(c, space))
                     c = *++p;
                 if (c != '"' && c != '\'')
-                    return NotPlain();
+                    return notPlain();
                 char* const value = ++p;
                 p = ValueEnd(p, c);
                 if (!p)
-                    return NotPlain();
+                    return notPlain();
                 attribute.m_valueOffset = static_cast<std::uint32_t>(value - attribute.m_name);
                 *p = '\0';
                 // The parser refuses an element that names an attribute twice.
-                for (std::size_t earlier = first; maybeTwice && earlier + 1 < m_attributes.size(); ++earlier) {
-                    const char* earlierName = m_attributes[earlier].m_name;
+                for (const PlainAttribute* earlier = first; maybeTwice && earlier + 1 < nextAttribute; ++earlier) {
+                    const char* earlierName = earlier->m_name;
                     if (*earlierName == *attribute.m_name && std::strcmp(earlierName, attribute.m_name) == 0)
-                        return NotPlain();
+                        return notPlain();
                 }
                 c = *++p;
             }
-            if (m_attributes.size() > first) {
-                element.m_attributes = &m_attributes[first];
-                m_attributes.back().m_last = true;
+            if (nextAttribute != first) {
+                element.m_attributes = first;
+                nextAttribute[-1].m_last = true;
             }
             if (c == '/') {
                 if (p[1] != '>')
-                    return NotPlain();
+                    return notPlain();
                 p += 2;
             } else {
                 ++p;
@@ -362,9 +396,13 @@ bool PlainDocument::Read() {
         // Between elements only white space: text, comments and the like are not plain.
         p = SkipSpace(p);
         if (*p != '<' || p[1] == '!' || p[1] == '?')
-            return NotPlain();
+            return notPlain();
     }
-    return SkipSpace(p) == end || NotPlain();
+    if (SkipSpace(p) != end)
+        return notPlain();
+    m_elements.Shorten(static_cast<std::size_t>(nextElement - m_elements.data()));
+    m_attributes.Shorten(static_cast<std::size_t>(nextAttribute - m_attributes.data()));
+    return true;
 }
 
 void PlainPrinter::Grow(std::size_t length) {

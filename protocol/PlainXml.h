@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -35,18 +36,21 @@ public:
     static constexpr std::size_t namePadding = 32;
 
 private:
+    // No member has an initializer of its own, so that the document's room for a hundred thousand is made without
+    // being cleared: it writes each entry whole, from zeros, as it takes it.
     friend class PlainDocument;
-    const char* m_name = nullptr;
+    const char* m_name;
     /// The value follows the name within the text: an offset, and not a pointer, keeps an attribute of a system's
     /// hundred thousand in two words, which a client receiving a result has to find fresh memory for. Zero until the
     /// value has its NUL.
-    std::uint32_t m_valueOffset = 0;
-    bool m_last = false;
-    char m_nameEnd = 0; ///< What the NUL after the name took the place of.
+    std::uint32_t m_valueOffset;
+    bool m_last;
+    char m_nameEnd; ///< What the NUL after the name took the place of.
     /// The length of the name, or zero past 255, for the reader to expect the name again in a like element.
-    std::uint8_t m_nameLength = 0;
+    std::uint8_t m_nameLength;
 };
 static_assert(sizeof(PlainAttribute) <= 2 * sizeof(void*));
+static_assert(std::is_trivially_default_constructible_v<PlainAttribute>);
 
 class PlainElement {
 public:
@@ -90,14 +94,16 @@ private:
     }
     const PlainElement* Along(std::int32_t offset) const { return offset == 0 ? nullptr : this + offset; }
 
-    const char* m_name = nullptr;
-    const PlainAttribute* m_attributes = nullptr; ///< Null when there are none.
+    // Written whole as it is taken, as an attribute is.
+    const char* m_name;
+    const PlainAttribute* m_attributes; ///< Null when there are none.
     // The elements of a text lie in one block in the order of their start tags, and these count from this one to
     // its first child and its next sibling, or are zero where there is none: half the room of two pointers.
-    std::int32_t m_firstChild = 0;
-    std::int32_t m_nextSibling = 0;
+    std::int32_t m_firstChild;
+    std::int32_t m_nextSibling;
 };
 static_assert(sizeof(PlainElement) <= 3 * sizeof(void*));
+static_assert(std::is_trivially_default_constructible_v<PlainElement>);
 
 /// The characters that each element and each attribute of a text take one of.
 struct MarkCounts {
@@ -106,6 +112,34 @@ struct MarkCounts {
 };
 /// Both counts in one pass over the text, sixteen bytes at a time.
 [[nodiscard]] MarkCounts CountMarks(std::string_view text);
+
+/// Room for entries of a number fixed when it is made, which the reader writes in turn, each whole as it takes it,
+/// and then shortens to those it took. Neither the room nor the entries are cleared beforehand: a list that started
+/// each entry as it was made, and again as it grew, cost a tenth of a text's read in its bookkeeping.
+template <typename Entry>
+class EntryBlock {
+    static_assert(std::is_trivially_default_constructible_v<Entry> && std::is_trivially_destructible_v<Entry>);
+
+public:
+    void Make(std::size_t size) {
+        m_entries = std::make_unique_for_overwrite<Entry[]>(size);
+        m_size = size;
+    }
+    void Shorten(std::size_t size) { m_size = std::min(size, m_size); }
+    void Release() {
+        m_entries.reset();
+        m_size = 0;
+    }
+    Entry* data() const { return m_entries.get(); }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    Entry* begin() const { return data(); }
+    Entry* end() const { return data() + m_size; }
+
+private:
+    std::unique_ptr<Entry[]> m_entries;
+    std::size_t m_size = 0;
+};
 
 class PlainDocument {
 public:
@@ -134,8 +168,9 @@ private:
     /// NUL after its value stands for the quote before it. The only copy of what a text taken over had there, to be
     /// put back when the text is not plain and must be handed on as it came.
     std::unique_ptr<char[]> m_nameEnds;
-    std::vector<PlainElement> m_elements;
-    std::vector<PlainAttribute> m_attributes;
+    /// Those that a read took, once it is over.
+    EntryBlock<PlainElement> m_elements;
+    EntryBlock<PlainAttribute> m_attributes;
 };
 
 /// Prints elements and attributes as TinyXML-2's printer prints them in its indented layout, straight into a text.
