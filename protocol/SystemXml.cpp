@@ -45,7 +45,10 @@ public:
     // Every field is named by a literal, which a plain attribute's name is compared with as a whole.
     template <std::size_t size, typename Value>
     void Attribute(const char (&name)[size], Value& value) const {
-        ReadValue(Text(name), value);
+        if constexpr (std::is_same_v<Value, double>)
+            ReadNumber(Text(name), value);
+        else
+            ReadValue(Text(name), value);
     }
     template <std::size_t size>
     void Attribute(const char (&name)[size], eMedium& medium) const {
@@ -142,7 +145,8 @@ namespace {
 // Each reader serves both kinds of element.
 template <typename Element>
 void ReadRecord(e_System_* owner, e_Vector_& vector, Element* element) {
-    SetVec(&vector, 0, 0, 0);
+    // As SetVec(&vector, 0, 0, 0), which is a call to another file for each of a system's thousands of points.
+    vector.x = vector.y = vector.z = 0;
     VectorFields(vector, Reader(owner, element));
 }
 

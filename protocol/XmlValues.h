@@ -46,6 +46,18 @@ bool ReadValue(const char* text, double& value);
 bool ReadValue(const char* text, int& value);
 bool ReadValue(const char* text, bool& value);
 bool ReadValue(const char* text, std::string& value);
+/// ReadValue of a double, with the lone digit that most of a building's numbers are (its zeros, heights and gains)
+/// read at the call, where a call to the general reading cost more than the reading. The character after a digit is
+/// there to read, as the text goes on at least to its NUL.
+inline bool ReadNumber(const char* text, double& value) {
+    if (text) {
+        if (const unsigned digit = static_cast<unsigned char>(text[0]) - unsigned{'0'}; digit < 10 && text[1] == '\0') {
+            value = static_cast<double>(digit);
+            return true;
+        }
+    }
+    return ReadValue(text, value);
+}
 
 /// Appends a child; null gives it the empty name.
 tinyxml2::XMLElement* GetNewElement(tinyxml2::XMLElement* parent, const char* name);

@@ -23,9 +23,15 @@ std::pair<bool, std::uint64_t> FromChars(const std::string& text) {
     return {read, std::bit_cast<std::uint64_t>(value)};
 }
 
+/// What ReadValue makes of the text, which ReadNumber, reading a lone digit at the call, must make of it too.
 std::pair<bool, std::uint64_t> Read(const std::string& text) {
     double value = 0.25;
     const bool read = ReadValue(text.c_str(), value);
+    double atCall = 0.25;
+    const bool readAtCall = ReadNumber(text.c_str(), atCall);
+    EXPECT_EQ(std::pair(readAtCall, std::bit_cast<std::uint64_t>(atCall)),
+              std::pair(read, std::bit_cast<std::uint64_t>(value)))
+        << text;
     return {read, std::bit_cast<std::uint64_t>(value)};
 }
 
