@@ -45,7 +45,11 @@ public:
     // Every field is named by a literal, which a plain attribute's name is compared with as a whole.
     template <std::size_t size, typename Value>
     void Attribute(const char (&name)[size], Value& value) const {
-        if constexpr (std::is_same_v<Value, double>)
+        // A plain document's text ends in enough NULs for any of its values to be read as a padded one.
+        static_assert(PlainAttribute::namePadding >= paddedValueReach);
+        if constexpr (std::is_same_v<Value, double> && std::is_same_v<Attribute_, PlainAttribute>)
+            ReadPaddedNumber(Text(name), value);
+        else if constexpr (std::is_same_v<Value, double>)
             ReadNumber(Text(name), value);
         else
             ReadValue(Text(name), value);

@@ -58,6 +58,21 @@ inline bool ReadNumber(const char* text, double& value) {
     }
     return ReadValue(text, value);
 }
+/// The most characters from the start of a text that ReadPaddedValue reads at once.
+inline constexpr std::size_t paddedValueReach = 24;
+/// ReadValue of a double, of a text whose first paddedValueReach characters may all be read, whether or not it ends
+/// before them, as a plain document's are: a long text seen lately then gives the value it gave, found by its words.
+bool ReadPaddedValue(const char* text, double& value);
+/// The same, with a lone digit read at the call, as ReadNumber reads it.
+inline bool ReadPaddedNumber(const char* text, double& value) {
+    if (text) {
+        if (const unsigned digit = static_cast<unsigned char>(text[0]) - unsigned{'0'}; digit < 10 && text[1] == '\0') {
+            value = static_cast<double>(digit);
+            return true;
+        }
+    }
+    return ReadPaddedValue(text, value);
+}
 
 /// Appends a child; null gives it the empty name.
 tinyxml2::XMLElement* GetNewElement(tinyxml2::XMLElement* parent, const char* name);

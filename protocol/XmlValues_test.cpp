@@ -23,15 +23,19 @@ std::pair<bool, std::uint64_t> FromChars(const std::string& text) {
     return {read, std::bit_cast<std::uint64_t>(value)};
 }
 
-/// What ReadValue makes of the text, which ReadNumber, reading a lone digit at the call, must make of it too.
+/// What ReadValue makes of the text, which ReadNumber and the padded readings must make of it too. The padded text is
+/// followed by itself and a digit, as though it went on, which the words it is found by must not take in.
 std::pair<bool, std::uint64_t> Read(const std::string& text) {
     double value = 0.25;
     const bool read = ReadValue(text.c_str(), value);
-    double atCall = 0.25;
-    const bool readAtCall = ReadNumber(text.c_str(), atCall);
-    EXPECT_EQ(std::pair(readAtCall, std::bit_cast<std::uint64_t>(atCall)),
-              std::pair(read, std::bit_cast<std::uint64_t>(value)))
-        << text;
+    const std::string padded = text + '\0' + text + "5" + std::string(paddedValueReach, '\0');
+    for (bool (*reading)(const char*, double&) : {&ReadNumber, &ReadPaddedValue, &ReadPaddedNumber}) {
+        double other = 0.25;
+        const bool otherRead = reading(reading == &ReadNumber ? text.c_str() : padded.c_str(), other);
+        EXPECT_EQ(std::pair(otherRead, std::bit_cast<std::uint64_t>(other)),
+                  std::pair(read, std::bit_cast<std::uint64_t>(value)))
+            << text;
+    }
     return {read, std::bit_cast<std::uint64_t>(value)};
 }
 
@@ -90,12 +94,13 @@ TEST(XmlValues, ShortDecimalsReadToTheBitsOfTheFullReading) {
 
 TEST(XmlValues, LongDecimalsReadAgainGiveTheirOwnValueEveryTime) {
     // Long texts are kept with their readings in few places: texts that share a place, and texts alike but in the
-    // middle, in their length or past the number, must each still read as from_chars reads them.
+    // middle, in their length, past the number or only past the words that a padded text is found by, must each still
+    // read as from_chars reads them.
     std::vector<std::string> texts = {
-        "0.10000000000000001",   "0.20000000000000001",  "0.10000000000000001x",
-        "0.10000000000000001e5", "5.333333333333333",    "-5.333333333333333",
-        " 0.10000000000000001",  "+0.10000000000000001", "1234567890123456789012345678901",
-        "nan(0123456789abcdef)"};
+        "0.10000000000000001",   "0.20000000000000001",        "0.10000000000000001x",
+        "0.10000000000000001e5", "5.333333333333333",          "-5.333333333333333",
+        " 0.10000000000000001",  "+0.10000000000000001",       "1234567890123456789012345678901",
+        "nan(0123456789abcdef)", "100000000000000000000000e1", "100000000000000000000000e2"};
     for (std::string alike : {"0.10000000000000001", "0.100000000000000001"}) {
         for (char middle = '0'; middle <= '9'; ++middle) {
             alike[9] = middle;
