@@ -288,6 +288,26 @@ char* PrintSeventeenDigits(double value, char* out) {
     return out;
 }
 
+/// A text of a padded number, as the words that ReadPaddedValue finds it by, and its reading.
+struct KeptText {
+    using Word = std::uint64_t;
+    static constexpr std::size_t wordCount = 3;
+    std::array<Word, wordCount> words{};
+    double value = 0;
+};
+
+/// Reads the text in full and keeps the reading in the place, where a like text is found next. Out of line, so that
+/// finding one saves no registers.
+[[gnu::noinline]] bool ReadAndKeep(const char* text, double& value, KeptText& place,
+                                   const std::array<KeptText::Word, KeptText::wordCount>& words) {
+    double read = value;
+    if (!ReadValue(text, read))
+        return false;
+    place = {words, read};
+    value = read;
+    return true;
+}
+
 } // namespace
 
 ValueText::ValueText(double value) {
@@ -351,24 +371,29 @@ bool ReadValue(const char* attribute, double& value) {
 bool ReadPaddedValue(const char* attribute, double& value) {
     // The seventeen digits that our writers give most doubles, such as a thickness of 0.1 that has been through one or
     // the column of a test point, are read in full by ReadValue, at several times the cost of a short number, and a
-    // building repeats them many times over. A text of 8 to 23 characters is found here by its three words, those
-    // past its NUL cleared, among those met last: one for each of 128 places that the words choose. A text has no NUL
-    // within it, so that the words tell it from any other, and an empty place, whose first word is zero, from it.
+    // building repeats them many times over, as it does the short numbers of its corners. A text of up to 23
+    // characters is found here by its three words, those past its NUL cleared, among those met last: one for each of
+    // 128 places that the words choose. A text has no NUL within it, so that the words tell it from any other, and an
+    // empty place, whose first word is zero, from any but the empty text.
     if constexpr (std::endian::native == std::endian::little) {
-        using Word = std::uint64_t;
-        constexpr std::size_t wordCount = 3;
-        static_assert(paddedValueReach == wordCount * sizeof(Word));
+        using Word = KeptText::Word;
+        std::array<Word, KeptText::wordCount> words{};
+        static_assert(paddedValueReach == sizeof words);
         constexpr Word ones = 0x0101010101010101U;
         constexpr Word highBits = 0x80 * ones;
         // The lowest byte marked is the first NUL; those above it may be marked wrongly, which matters not.
         const auto nulBytes = [](Word word) { return (word - ones) & ~word & highBits; };
         // The bytes of the word before the first marked one.
         const auto before = [](Word marks) { return ((marks & (~marks + 1)) >> 7) - 1; };
-        std::array<Word, wordCount> words{};
         if (attribute)
             std::memcpy(words.data(), attribute, sizeof words);
-        if (attribute && nulBytes(words[0]) == 0) {
-            if (const Word marks = nulBytes(words[1]); marks != 0) {
+        // The empty text, the one whose words are all zero, is ReadValue's.
+        if (attribute && *attribute != '\0') {
+            if (const Word firstMarks = nulBytes(words[0]); firstMarks != 0) {
+                words[0] &= before(firstMarks);
+                words[1] = 0;
+                words[2] = 0;
+            } else if (const Word marks = nulBytes(words[1]); marks != 0) {
                 words[1] &= before(marks);
                 words[2] = 0;
             } else if (const Word lastMarks = nulBytes(words[2]); lastMarks != 0) {
@@ -376,25 +401,16 @@ bool ReadPaddedValue(const char* attribute, double& value) {
             } else {
                 return ReadValue(attribute, value);
             }
-            struct Kept {
-                std::array<Word, wordCount> words{};
-                double value = 0;
-            };
             constexpr int placeBits = 7;
             constexpr Word spreading = 0x9e3779b97f4a7c15U;
-            thread_local std::array<Kept, std::size_t{1} << placeBits> kept;
+            thread_local std::array<KeptText, std::size_t{1} << placeBits> kept;
             const Word mixed = words[0] ^ (words[1] * spreading) ^ (words[2] * spreading * spreading);
-            Kept& place = kept[(mixed * spreading) >> (64 - placeBits)];
+            KeptText& place = kept[(mixed * spreading) >> (64 - placeBits)];
             if (place.words == words) {
                 value = place.value;
                 return true;
             }
-            double read = value;
-            if (!ReadValue(attribute, read))
-                return false;
-            place = {words, read};
-            value = read;
-            return true;
+            return ReadAndKeep(attribute, value, place, words);
         }
     }
     return ReadValue(attribute, value);
