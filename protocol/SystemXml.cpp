@@ -49,6 +49,8 @@ public:
         static_assert(PlainAttribute::namePadding >= paddedValueReach);
         if constexpr (std::is_same_v<Value, double> && std::is_same_v<Attribute_, PlainAttribute>)
             ReadPaddedNumber(Text(name), value);
+        else if constexpr (std::is_same_v<Value, bool> && std::is_same_v<Attribute_, PlainAttribute>)
+            ReadPaddedFlag(Text(name), value);
         else if constexpr (std::is_same_v<Value, double>)
             ReadNumber(Text(name), value);
         else

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <string_view>
@@ -72,6 +75,26 @@ inline bool ReadPaddedNumber(const char* text, double& value) {
         }
     }
     return ReadPaddedValue(text, value);
+}
+/// ReadValue of a flag, of a text padded as ReadPaddedValue's: the two words, with their NULs, in a comparison of a
+/// word each.
+inline bool ReadPaddedFlag(const char* text, bool& value) {
+    static_assert(paddedValueReach >= sizeof(std::uint64_t));
+    if constexpr (std::endian::native == std::endian::little) {
+        if (text) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text, sizeof word);
+            // "true" and "false" with their NULs, first character lowest.
+            constexpr std::uint64_t trueWord = 0x65757274U;
+            constexpr std::uint64_t falseWord = 0x65736c6166U;
+            const bool isTrue = (word & 0xffffffffffU) == trueWord;
+            if (isTrue || (word & 0xffffffffffffU) == falseWord) {
+                value = isTrue;
+                return true;
+            }
+        }
+    }
+    return ReadValue(text, value);
 }
 
 /// Appends a child; null gives it the empty name.

@@ -310,6 +310,15 @@ TEST(XmlValues, FlagsAndIntegersReadAsWordsOrNumbersWhateverTheirForm) {
             EXPECT_EQ(ReadValue(text, value), flag.has_value()) << shown;
             EXPECT_EQ(value, flag.value_or(before)) << shown;
         }
+        // The same from a padded text, which goes on past its NUL as the words of the flags would.
+        if (text) {
+            const std::string padded = text + std::string(1, '\0') + "e\0" + std::string(paddedValueReach, '\0');
+            for (const bool before : {false, true}) {
+                bool value = before;
+                EXPECT_EQ(ReadPaddedFlag(padded.c_str(), value), flag.has_value()) << shown;
+                EXPECT_EQ(value, flag.value_or(before)) << shown;
+            }
+        }
     }
 }
 
