@@ -49,32 +49,30 @@ bool ReadValue(const char* text, double& value);
 bool ReadValue(const char* text, int& value);
 bool ReadValue(const char* text, bool& value);
 bool ReadValue(const char* text, std::string& value);
-/// ReadValue of a double, with the lone digit that most of a building's numbers are (its zeros, heights and gains)
-/// read at the call, where a call to the general reading cost more than the reading. The character after a digit is
-/// there to read, as the text goes on at least to its NUL.
+/// The lone digit that most of a building's numbers are (its zeros, heights and gains), read where it is asked for:
+/// a call to the general reading cost more than the reading. False, leaving `value` as it is, for any other text. The
+/// character after a digit is there to read, as the text goes on at least to its NUL.
+inline bool ReadLoneDigit(const char* text, double& value) {
+    if (!text)
+        return false;
+    const unsigned digit = static_cast<unsigned char>(text[0]) - unsigned{'0'};
+    if (digit >= 10 || text[1] != '\0')
+        return false;
+    value = static_cast<double>(digit);
+    return true;
+}
+/// ReadValue of a double, with a lone digit read at the call.
 inline bool ReadNumber(const char* text, double& value) {
-    if (text) {
-        if (const unsigned digit = static_cast<unsigned char>(text[0]) - unsigned{'0'}; digit < 10 && text[1] == '\0') {
-            value = static_cast<double>(digit);
-            return true;
-        }
-    }
-    return ReadValue(text, value);
+    return ReadLoneDigit(text, value) || ReadValue(text, value);
 }
 /// The most characters from the start of a text that ReadPaddedValue reads at once.
 inline constexpr std::size_t paddedValueReach = 24;
 /// ReadValue of a double, of a text whose first paddedValueReach characters may all be read, whether or not it ends
 /// before them, as a plain document's are: a long text seen lately then gives the value it gave, found by its words.
 bool ReadPaddedValue(const char* text, double& value);
-/// The same, with a lone digit read at the call, as ReadNumber reads it.
+/// The same, with a lone digit read at the call.
 inline bool ReadPaddedNumber(const char* text, double& value) {
-    if (text) {
-        if (const unsigned digit = static_cast<unsigned char>(text[0]) - unsigned{'0'}; digit < 10 && text[1] == '\0') {
-            value = static_cast<double>(digit);
-            return true;
-        }
-    }
-    return ReadPaddedValue(text, value);
+    return ReadLoneDigit(text, value) || ReadPaddedValue(text, value);
 }
 /// ReadValue of a flag, of a text padded as ReadPaddedValue's: the two words, with their NULs, in a comparison of a
 /// word each.
