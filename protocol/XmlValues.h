@@ -1,9 +1,7 @@
 #pragma once
 
-#include <array>
-#include <bit>
-#include <cstdint>
-#include <cstring>
+#include "protocol/ValueText.h"
+
 #include <map>
 #include <string>
 #include <string_view>
@@ -23,77 +21,12 @@ void WriteAttribute(tinyxml2::XMLElement* element, const char* name, int value);
 void WriteAttribute(tinyxml2::XMLElement* element, const char* name, bool value);
 void WriteAttribute(tinyxml2::XMLElement* element, const char* name, const std::string& value);
 
-/// The texts that WriteAttribute gives a value.
-struct ValueText {
-    explicit ValueText(double value);
-    explicit ValueText(int value);
-    const char* c_str() const { return text.data(); }
-    std::string_view view() const { return {text.data(), length}; }
-
-    std::array<char, 32> text{};
-    std::size_t length = 0; ///< Of the text, before its NUL.
-};
-/// Of a literal, so that its data ends in a NUL.
-constexpr std::string_view BooleanText(bool value) {
-    return value ? "true" : "false";
-}
-
 /// Reads the number at the start of the attribute. A missing or unreadable one leaves `value` as it is and gives false.
 bool ReadAttribute(const tinyxml2::XMLElement* element, const char* name, double& value);
 bool ReadAttribute(const tinyxml2::XMLElement* element, const char* name, int& value);
 /// Accepts "true", "false" or an integer.
 bool ReadAttribute(const tinyxml2::XMLElement* element, const char* name, bool& value);
 bool ReadAttribute(const tinyxml2::XMLElement* element, const char* name, std::string& value);
-/// The same readings of an attribute's text that has been found already; null stands for a missing attribute.
-bool ReadValue(const char* text, double& value);
-bool ReadValue(const char* text, int& value);
-bool ReadValue(const char* text, bool& value);
-bool ReadValue(const char* text, std::string& value);
-/// The lone digit that most of a building's numbers are (its zeros, heights and gains), read where it is asked for:
-/// a call to the general reading cost more than the reading. False, leaving `value` as it is, for any other text. The
-/// character after a digit is there to read, as the text goes on at least to its NUL.
-inline bool ReadLoneDigit(const char* text, double& value) {
-    if (!text)
-        return false;
-    const unsigned digit = static_cast<unsigned char>(text[0]) - unsigned{'0'};
-    if (digit >= 10 || text[1] != '\0')
-        return false;
-    value = static_cast<double>(digit);
-    return true;
-}
-/// ReadValue of a double, with a lone digit read at the call.
-inline bool ReadNumber(const char* text, double& value) {
-    return ReadLoneDigit(text, value) || ReadValue(text, value);
-}
-/// The most characters from the start of a text that ReadPaddedValue reads at once.
-inline constexpr std::size_t paddedValueReach = 24;
-/// ReadValue of a double, of a text whose first paddedValueReach characters may all be read, whether or not it ends
-/// before them, as a plain document's are: a long text seen lately then gives the value it gave, found by its words.
-bool ReadPaddedValue(const char* text, double& value);
-/// The same, with a lone digit read at the call.
-inline bool ReadPaddedNumber(const char* text, double& value) {
-    return ReadLoneDigit(text, value) || ReadPaddedValue(text, value);
-}
-/// ReadValue of a flag, of a text padded as ReadPaddedValue's: the two words, with their NULs, in a comparison of a
-/// word each.
-inline bool ReadPaddedFlag(const char* text, bool& value) {
-    static_assert(paddedValueReach >= sizeof(std::uint64_t));
-    if constexpr (std::endian::native == std::endian::little) {
-        if (text) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, text, sizeof word);
-            // "true" and "false" with their NULs, first character lowest.
-            constexpr std::uint64_t trueWord = 0x65757274U;
-            constexpr std::uint64_t falseWord = 0x65736c6166U;
-            const bool isTrue = (word & 0xffffffffffU) == trueWord;
-            if (isTrue || (word & 0xffffffffffffU) == falseWord) {
-                value = isTrue;
-                return true;
-            }
-        }
-    }
-    return ReadValue(text, value);
-}
 
 /// Appends a child; null gives it the empty name.
 tinyxml2::XMLElement* GetNewElement(tinyxml2::XMLElement* parent, const char* name);

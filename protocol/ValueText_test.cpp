@@ -1,4 +1,4 @@
-#include "protocol/XmlValues.h"
+#include "protocol/ValueText.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ std::pair<bool, std::uint64_t> Read(const std::string& text) {
     return {read, std::bit_cast<std::uint64_t>(value)};
 }
 
-TEST(XmlValues, ShortDecimalsReadToTheBitsOfTheFullReading) {
+TEST(ValueText, ShortDecimalsReadToTheBitsOfTheFullReading) {
     for (const std::string text : {"0",
                                    "-0",
                                    "5",
@@ -92,7 +92,7 @@ TEST(XmlValues, ShortDecimalsReadToTheBitsOfTheFullReading) {
     }
 }
 
-TEST(XmlValues, LongDecimalsReadAgainGiveTheirOwnValueEveryTime) {
+TEST(ValueText, LongDecimalsReadAgainGiveTheirOwnValueEveryTime) {
     // Long texts are kept with their readings in few places: texts that share a place, and texts alike but in the
     // middle, in their length, past the number or only past the words that a padded text is found by, must each still
     // read as from_chars reads them.
@@ -154,7 +154,7 @@ std::string General17(double value) {
     return text.data();
 }
 
-TEST(XmlValues, WholeNumbersPrintAsTheFullFormPrintsThem) {
+TEST(ValueText, WholeNumbersPrintAsTheFullFormPrintsThem) {
     constexpr double limit = 9007199254740992.0; // 2^53, the first whole number past which not all are held
     std::vector<double> values = {0.0,
                                   -0.0,
@@ -197,7 +197,7 @@ TEST(XmlValues, WholeNumbersPrintAsTheFullFormPrintsThem) {
         EXPECT_EQ(ValueText(value).view(), std::to_string(value));
 }
 
-TEST(XmlValues, FractionsPrintAsTheFullFormPrintsThem) {
+TEST(ValueText, FractionsPrintAsTheFullFormPrintsThem) {
     // Ties at the seventeenth digit, which go to the even one, and the edges between the fixed and the exponent forms
     // and of the range that ValueText formats itself; the texts are those of printf's %.17g.
     const std::vector<std::pair<double, std::string>> known = {
@@ -261,7 +261,7 @@ TEST(XmlValues, FractionsPrintAsTheFullFormPrintsThem) {
     }
 }
 
-TEST(XmlValues, FlagsAndIntegersReadAsWordsOrNumbersWhateverTheirForm) {
+TEST(ValueText, FlagsAndIntegersReadAsWordsOrNumbersWhateverTheirForm) {
     // What each text gives, or nothing where the text is refused and the value left as it was.
     const struct {
         const char* text;
