@@ -94,7 +94,6 @@ public:
         InheritedValues& operator=(InheritedValues&&) noexcept;
         ~InheritedValues();
 
-        bool Holds() const { return m_held != nullptr; }
         /// How many values it holds.
         std::size_t Count() const;
         void Clear();

@@ -221,7 +221,7 @@ TEST(ComponentHeritage, AnHeirGivenWhatAnotherHoldsReadsItAndNumbersItAsTheSteps
     owning.SetParameterValue(PN_SIZ, 1.0, PU_M, PM_ONE);
     bySteps(owning);
     EXPECT_FALSE(owning.KeepInherited(kept));
-    EXPECT_FALSE(kept.Holds());
+    EXPECT_EQ(kept.Count(), 0U);
     EXPECT_FALSE(family.lender.KeepInherited(kept)) << "it lends";
     ASSERT_TRUE(first.KeepInherited(kept));
     Component inheriting;
