@@ -36,6 +36,16 @@ bool Enable(const Descriptor& socket, int level, int option) {
     return setsockopt(socket.Number(), level, option, &on, sizeof on) == 0;
 }
 
+/// Room in the kernel for a system or an outcome of a large floor (1,332 walls take 440 KB) to pass at once. A fresh
+/// connection otherwise starts with some 64 KB of window and grows it only as the reader drains it, so such a frame
+/// crossed in several turns, each waiting for the far end's thread to wake; a run of 1,332 walls spent 0.3 ms a frame
+/// so. The system caps the size at its own maximum, and the room is only taken as bytes wait in it.
+void AskForRoomForLargeFrames(const Descriptor& socket) {
+    constexpr int bytes = 2 << 20;
+    setsockopt(socket.Number(), SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+    setsockopt(socket.Number(), SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
+}
+
 OpenedSocket Failure(const char* call, int error) {
     errno = error;
     return {{}, call};
@@ -50,6 +60,8 @@ OpenedSocket Bind(int port) {
     if (!Enable(listener, SOL_SOCKET, SO_REUSEADDR)) {
         return Failure("setsockopt", errno);
     }
+    // Before listening: a connection takes its window from the listener as it is accepted.
+    AskForRoomForLargeFrames(listener);
     const sockaddr_in address = LoopbackAddress(port);
     if (bind(listener.Number(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         return Failure("bind", errno);
@@ -140,6 +152,8 @@ OpenedSocket ConnectToLoopback(int port) {
     if (!connection) {
         return Failure("socket", errno);
     }
+    // Before connecting, when the window is agreed.
+    AskForRoomForLargeFrames(connection);
     const sockaddr_in address = LoopbackAddress(port);
     if (connect(connection.Number(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         return Failure("connect", errno);
