@@ -52,7 +52,9 @@ void WorkerPool::Keep(std::unique_ptr<WorkerPool> pool) {
 
 WorkerPool::~WorkerPool() {
     m_leaving.store(true);
-    m_state.store((RoundOf(m_state.load()) + 1) << roundShift);
+    // The leaving round is closed, as an ended round is: a thread that came late for the last round may have looked at
+    // the flag before it was set, and must find no share in this one, which has no work behind it.
+    m_state.store((RoundOf(m_state.load()) + 1) << roundShift | nextShareMask);
     Wake(m_started, m_idleSleepers);
     for (std::thread& thread : m_threads)
         thread.join();
@@ -234,7 +236,8 @@ void WorkerPool::TakeShares(std::uint64_t round) {
 void WorkerPool::Serve(std::size_t thread) {
     std::uint64_t served = 0;
     for (;;) {
-        Await(m_started, m_idleSleepers, [&] { return RoundOf(m_state.load()) != served; });
+        // That thread comes back here with the leaving round as the one it has served, and leaves by the flag.
+        Await(m_started, m_idleSleepers, [&] { return m_leaving.load() || RoundOf(m_state.load()) != served; });
         if (m_leaving.load())
             return;
         const std::uint64_t state = m_state.load(std::memory_order_acquire);

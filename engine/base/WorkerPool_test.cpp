@@ -264,6 +264,21 @@ TEST(WorkerPool, TellsNothingFromAFailingShareOnAndThrowsItsException) {
     EXPECT_EQ(items, 50);
 }
 
+TEST(WorkerPool, ThreadsThatComeLateForTheLastRoundLeaveWithoutWork) {
+    // A thread that wakes for a round once it is over may look at the leaving flag just before the pool's end sets it,
+    // and then read the state that the end leaves: it must find no share there, and still leave. Many pools that end
+    // right after a round, which crashed about every other run of 300 when the end's state was open.
+    for (int pool = 0; pool < 1000; ++pool) {
+        std::atomic<int> items = 0;
+        {
+            WorkerPool threads(8);
+            threads.ForShares(2, 2,
+                              [&](std::size_t first, std::size_t end, std::size_t) { items += int(end - first); });
+        }
+        ASSERT_EQ(items, 2) << "pool " << pool;
+    }
+}
+
 TEST(WorkerPool, EveryThreadSeesTheCallersStopRequest) {
     WorkerPool pool(4);
     const auto pendingInShares = [&pool] {
