@@ -7,6 +7,17 @@
 #include <cmath>
 #include <ranges>
 
+namespace {
+
+/// The value of a frequency as it was entered, before its multiplier: asking for the descriptor gives it, where
+/// dividing the value in hertz might miss it by a bit.
+bool ReadEntered(Parameter* frequency, double& entered) {
+    sParamDesc* descriptor = nullptr;
+    return frequency && frequency->getValue(&entered, &descriptor);
+}
+
+} // namespace
+
 FreqResponse::FreqResponse() : Component("FreqResponse") {
     setQuickSet(true);
 }
@@ -67,13 +78,11 @@ FreqResponse* FreqResponseArray::getResponse(Parameter* frequency, SharedValues&
 
 FreqResponse* FreqResponseArray::Made(Parameter* frequency, bool create, SharedValues* shared,
                                       std::size_t alsoInherited) {
-    // Asking for the descriptor gives the value as it was entered, which dividing the value in hertz might miss by a
-    // bit; the value in hertz is what getValue would scale it to.
     double entered = 0.0;
-    sParamDesc* descriptor = nullptr;
-    if (!frequency || !frequency->getValue(&entered, &descriptor))
+    if (!ReadEntered(frequency, entered))
         return nullptr;
-    const double frequencyHz = entered * Parameter::MultiplierFactor(descriptor->multiplier);
+    // What getValue would scale it to.
+    const double frequencyHz = entered * Parameter::MultiplierFactor(frequency->getMult());
     FreqResponse* response = FindExact(frequencyHz);
     if (response || !create)
         return response;
@@ -102,21 +111,6 @@ void FreqResponseArray::LoadResponses(SimObject& loader, std::string_view type) 
     LoadHeldObjects(loader, type, *this);
 }
 
-namespace {
-
-/// The frequency as the losses' passing reads it: the value as it was entered, and its multiplier.
-bool ReadEntered(const FreqResponse& response, Parameter*& frequency, double& entered, sParamDesc*& descriptor) {
-    frequency = response.GetParameterp(PN_FREQ);
-    return frequency && frequency->getValue(&entered, &descriptor);
-}
-
-/// What FreqResponseArray::Made looks for.
-double HertzOf(double entered, const sParamDesc& descriptor) {
-    return entered * Parameter::MultiplierFactor(descriptor.multiplier);
-}
-
-} // namespace
-
 void FreqResponseArray::Keep(const FreqResponseArray& from, Kept& kept) const {
     kept.m_entries.clear();
     if (size() != from.size())
@@ -125,10 +119,9 @@ void FreqResponseArray::Keep(const FreqResponseArray& from, Kept& kept) const {
     entries.reserve(size());
     for (std::size_t i = 0; i < size(); ++i) {
         const FreqResponse& source = *from[i];
-        Parameter* frequency = nullptr;
+        Parameter* frequency = source.GetParameterp(PN_FREQ);
         double entered = 0.0;
-        sParamDesc* descriptor = nullptr;
-        if (!ReadEntered(source, frequency, entered, descriptor))
+        if (!ReadEntered(frequency, entered))
             return;
         Kept::Entry& entry = entries.emplace_back(Kept::Entry{&source,
                                                               source.GetSimObjectID(),
@@ -136,7 +129,6 @@ void FreqResponseArray::Keep(const FreqResponseArray& from, Kept& kept) const {
                                                               frequency,
                                                               std::bit_cast<std::uint64_t>(entered),
                                                               frequency->getMult(),
-                                                              HertzOf(entered, *descriptor),
                                                               {}});
         if (!(*this)[i]->KeepInherited(entry.values))
             return;
@@ -152,14 +144,13 @@ bool FreqResponseArray::TakeKept(const FreqResponseArray& from, const Kept& kept
     for (std::size_t i = 0; i < from.size(); ++i) {
         const Kept::Entry& entry = kept.m_entries[i];
         const FreqResponse& source = *from[i];
-        Parameter* frequency = nullptr;
+        Parameter* frequency = source.GetParameterp(PN_FREQ);
         double entered = 0.0;
-        sParamDesc* descriptor = nullptr;
+        // The value in hertz that the passing looks for follows from the value as entered and the multiplier.
         if (&source != entry.from || source.GetSimObjectID() != entry.fromId ||
-            source.FoundRevisions() != entry.revisions || !ReadEntered(source, frequency, entered, descriptor) ||
+            source.FoundRevisions() != entry.revisions || !ReadEntered(frequency, entered) ||
             frequency != entry.frequency || std::bit_cast<std::uint64_t>(entered) != entry.enteredBits ||
-            frequency->getMult() != entry.multiplier ||
-            std::bit_cast<std::uint64_t>(HertzOf(entered, *descriptor)) != std::bit_cast<std::uint64_t>(entry.hertz))
+            frequency->getMult() != entry.multiplier)
             return false;
     }
     reserve(from.size());

@@ -64,7 +64,6 @@ public:
             const Parameter* frequency;
             std::uint64_t enteredBits;
             eParamMultiplier multiplier;
-            double hertz; ///< What the passing looks for the response by.
             Component::InheritedValues values;
         };
         std::vector<Entry> m_entries;
