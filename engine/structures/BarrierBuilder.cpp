@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -88,27 +87,19 @@ void BarrierBuilder::BuildThinSegment(const CoordQUICK& from, const CoordQUICK& 
     // The three values shared here and those passed on.
     constexpr std::size_t alsoInherited = 3 + std::size(thinFacePassed);
     Interface& face = StartFace("face1", newFaceInherited + alsoInherited);
-    // Every step below reads only the wall's values, which the source names, the shared values, which stay as they
-    // are once made, and the base, the height and the render detail: the same for the last wall, the same values.
+    // Every step below reads only the shared values, which stay as they are once made, and the wall's values, which
+    // the source names: the base, the height and the render detail are read from them too (see Read). So the face
+    // of a wall given the same values as the thin wall built last takes what that one's face was given.
     KeptThinFace& kept = m_owner.lastThinFace;
     const std::uint64_t source = m_barrier.GivenValuesSource();
-    const auto baseBits = std::bit_cast<std::uint64_t>(m_base);
-    const auto heightBits = std::bit_cast<std::uint64_t>(m_barrier.barrierHeight);
-    if (source != 0 && kept.source == source && kept.baseBits == baseBits && kept.heightBits == heightBits &&
-        kept.renderDetail == m_renderDetail && face.InheritKept(kept.values)) {
-        face.pointList = {from, to};
-        FinishFace(face, nullptr);
-        return;
+    if (source == 0 || kept.source != source || !face.InheritKept(kept.values)) {
+        TypeFace(face, PV_TYPE_POINT_POINT_HEIGHT);
+        Share(face, {SharedValues::Value::Number(PN_BASE, m_base),
+                     SharedValues::Value::Number(PN_HEIGHT, m_barrier.barrierHeight)});
+        Share(face, PN_BARLOSMDL, PV_LOSS_CONDUCT_THICKNESS);
+        Pass(thinFacePassed, face);
+        kept.source = source != 0 && face.KeepInherited(kept.values) ? source : 0;
     }
-    TypeFace(face, PV_TYPE_POINT_POINT_HEIGHT);
-    Share(face, {SharedValues::Value::Number(PN_BASE, m_base),
-                 SharedValues::Value::Number(PN_HEIGHT, m_barrier.barrierHeight)});
-    Share(face, PN_BARLOSMDL, PV_LOSS_CONDUCT_THICKNESS);
-    Pass(thinFacePassed, face);
-    kept.source = source != 0 && face.KeepInherited(kept.values) ? source : 0;
-    kept.baseBits = baseBits;
-    kept.heightBits = heightBits;
-    kept.renderDetail = m_renderDetail;
     face.pointList = {from, to};
     FinishFace(face, nullptr);
 }

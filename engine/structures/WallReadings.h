@@ -24,13 +24,11 @@ struct WallReadings {
     bool thin = false; ///< Whether each segment is one surface, whose thickness acts only through its loss.
 };
 
-/// What the face of the thin wall built last inherited, with what decided it besides the wall's values: a wall given
-/// the same values, standing as high, gives its face the same values by the same steps, so it takes them from here.
+/// What the face of the thin wall built last inherited: a wall given the same values gives its face the same values by
+/// the same steps, as all that they read besides the shared values is read from the wall's (see WallReadings), so the
+/// face takes them from here.
 struct KeptThinFace {
     /// The wall's values (see Component::GivenValuesSource); 0 for none.
     std::uint64_t source = 0;
-    std::uint64_t baseBits = 0;
-    std::uint64_t heightBits = 0;
-    eParamValue renderDetail = PV_DETAIL_MEDIUM;
     Component::InheritedValues values;
 };
