@@ -77,8 +77,7 @@ void Component::InheritParameters(Component& from, std::span<const eParamName> n
     if (FindAndInherit(from, names) && &from != this && from.m_heritage &&
         from.RememberGiven(names, *m_heritage, firstNew) && firstNew == 0) {
         // It inherits nothing but what the lender keeps now, as an heir given that list later will.
-        m_heritage->servedFrom = from.m_heritage->given->serial;
-        m_heritage->servedRevision = m_heritage->revision;
+        m_heritage->Served(*from.m_heritage->given);
     }
     ReserveInheritedIds(firstNew);
 }
@@ -113,11 +112,8 @@ bool Component::InheritGiven(const Component& from, std::span<const eParamName> 
     const bool first = heritage.lent.empty();
     if (!Heritage::Give(*this, given))
         return false;
-    // All that it inherits is that list of values, until it changes.
-    if (first) {
-        heritage.servedFrom = given.serial;
-        heritage.servedRevision = heritage.revision;
-    }
+    if (first)
+        heritage.Served(given);
     return true;
 }
 

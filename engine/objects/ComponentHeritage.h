@@ -165,6 +165,11 @@ struct Component::Heritage {
     /// The serial of the values that all of lent is, as it was given them at once and has not changed since; 0 when
     /// it is not known.
     std::uint64_t Source() const { return revision == servedRevision ? servedFrom : 0; }
+    /// Notes that all that it inherits is the list of values, until it changes.
+    void Served(const Given& given) {
+        servedFrom = given.serial;
+        servedRevision = revision;
+    }
     /// Tells one list of names from another well enough to see that a lender is asked for the same ones again: the
     /// makers that ask again and again ask with the same list each time. What the lender then keeps is checked name by
     /// name before it is given, so a list taken for another costs time only.
