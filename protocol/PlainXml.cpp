@@ -283,15 +283,16 @@ bool PlainDocument::Read() {
             // their bits are set only once a name of another kind comes: those from `first` up to `seenUpTo` are set.
             std::uint64_t namesSeen = 0;
             const PlainAttribute* seenUpTo = first;
-            // The attributes as the model's, each after one space, as our writers put them: such a name needs none of
-            // the tests below, which it passed in the model (or its model), and takes no more of the element's room
-            // than the model did. The first that is otherwise goes the way below, which may still expect it.
-            while (expected && c == ' ') {
-                char* const name = p + 1;
+            // The expected attribute starts at `name` when it has the model's name there and then `="`.
+            const auto isExpected = [&expected](const char* name) {
                 const std::size_t length = expected->m_nameLength;
-                if (length == 0 || !SameName(name, expected->m_name, length) || name[length] != '=' ||
-                    name[length + 1] != '"' || nextAttribute == attributesEnd)
-                    break;
+                return length != 0 && SameName(name, expected->m_name, length) && name[length] == '=' &&
+                       name[length + 1] == '"';
+            };
+            // Takes the expected attribute that starts at `name` and the model's next one as the one to expect: the
+            // closing quote of its value, or null when the value is not plain.
+            const auto takeExpected = [&](char* name) {
+                const std::size_t length = expected->m_nameLength;
                 PlainAttribute& attribute = *nextAttribute++;
                 attribute = PlainAttribute{};
                 attribute.m_name = name;
@@ -299,12 +300,21 @@ bool PlainDocument::Read() {
                 attribute.m_nameEnd = '=';
                 name[length] = '\0';
                 char* const value = name + length + 2;
-                p = ValueEnd(value, '"');
+                char* const quote = ValueEnd(value, '"');
+                if (quote) {
+                    attribute.m_valueOffset = static_cast<std::uint32_t>(value - name);
+                    *quote = '\0';
+                }
+                expected = expected->Next();
+                return quote;
+            };
+            // The attributes as the model's, each after one space, as our writers put them: such a name needs none of
+            // the tests below, which it passed in the model (or its model), and takes no more of the element's room
+            // than the model did. The first that is otherwise goes the way below, which may still expect it.
+            while (expected && c == ' ' && nextAttribute != attributesEnd && isExpected(p + 1)) {
+                p = takeExpected(p + 1);
                 if (!p)
                     return notPlain();
-                attribute.m_valueOffset = static_cast<std::uint32_t>(value - name);
-                *p = '\0';
-                expected = expected->Next();
                 c = *++p;
             }
             for (;;) {
@@ -317,31 +327,21 @@ bool PlainDocument::Read() {
                 // Every attribute read so far took an "=" of those counted: one more has none left to take.
                 if (nextAttribute == attributesEnd)
                     return notPlain();
-                PlainAttribute& attribute = *nextAttribute++;
-                attribute = PlainAttribute{};
-                attribute.m_name = p;
                 if (expected) {
-                    // As the model's attribute at the same place: the same name, then `="`.
-                    const std::size_t length = expected->m_nameLength;
-                    if (length != 0 && SameName(p, expected->m_name, length) && p[length] == '=' &&
-                        p[length + 1] == '"') {
-                        p += length;
-                        attribute.m_nameLength = static_cast<std::uint8_t>(length);
-                        attribute.m_nameEnd = '=';
-                        *p = '\0';
-                        char* const value = p + 2;
-                        p = ValueEnd(value, '"');
+                    // As the model's attribute at the same place. The names so far are the model's first ones, in its
+                    // order, which the model had but once.
+                    if (isExpected(p)) {
+                        p = takeExpected(p);
                         if (!p)
                             return notPlain();
-                        attribute.m_valueOffset = static_cast<std::uint32_t>(value - attribute.m_name);
-                        *p = '\0';
-                        // The names so far are the model's first ones, in its order, which the model had but once.
-                        expected = expected->Next();
                         c = *++p;
                         continue;
                     }
                     expected = nullptr;
                 }
+                PlainAttribute& attribute = *nextAttribute++;
+                attribute = PlainAttribute{};
+                attribute.m_name = p;
                 p = SkipName(p);
                 if (const std::size_t length = p - attribute.m_name; length <= 255)
                     attribute.m_nameLength = static_cast<std::uint8_t>(length);
