@@ -64,11 +64,24 @@ inline bool ReadPaddedFlag(const char* text, bool& value) {
         if (text) {
             std::uint64_t word = 0;
             std::memcpy(&word, text, sizeof word);
-            // "true" and "false" with their NULs, first character lowest.
-            constexpr std::uint64_t trueWord = 0x65757274U;
-            constexpr std::uint64_t falseWord = 0x65736c6166U;
-            const bool isTrue = (word & 0xffffffffffU) == trueWord;
-            if (isTrue || (word & 0xffffffffffffU) == falseWord) {
+            // "true" and "false" with their NULs, first character lowest, and the bytes of the word that each takes:
+            // those past them are what the text goes on with.
+            constexpr auto wordOf = [](std::string_view flag) {
+                std::uint64_t flagWord = 0;
+                for (std::size_t at = 0; at < flag.size(); ++at)
+                    flagWord |= std::uint64_t{static_cast<unsigned char>(flag[at])} << (8 * at);
+                return flagWord;
+            };
+            constexpr auto reachOf = [](std::string_view flag) {
+                return ~std::uint64_t{0} >> (8 * (sizeof(std::uint64_t) - flag.size() - 1));
+            };
+            static_assert(BooleanText(false).size() < sizeof word && BooleanText(true).size() < sizeof word);
+            constexpr std::uint64_t trueWord = wordOf(BooleanText(true));
+            constexpr std::uint64_t falseWord = wordOf(BooleanText(false));
+            constexpr std::uint64_t trueReach = reachOf(BooleanText(true));
+            constexpr std::uint64_t falseReach = reachOf(BooleanText(false));
+            const bool isTrue = (word & trueReach) == trueWord;
+            if (isTrue || (word & falseReach) == falseWord) {
                 value = isTrue;
                 return true;
             }
