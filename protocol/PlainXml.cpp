@@ -221,9 +221,12 @@ bool PlainDocument::Read() {
     PlainElement* const elementsEnd = nextElement + m_elements.size();
     PlainAttribute* nextAttribute = m_attributes.data();
     PlainAttribute* const attributesEnd = nextAttribute + m_attributes.size();
-    const auto notPlain = [&] {
+    const auto keepTaken = [&] {
         m_elements.Shorten(static_cast<std::size_t>(nextElement - m_elements.data()));
         m_attributes.Shorten(static_cast<std::size_t>(nextAttribute - m_attributes.data()));
+    };
+    const auto notPlain = [&] {
+        keepTaken();
         return NotPlain();
     };
     int depth = 0;
@@ -400,8 +403,7 @@ bool PlainDocument::Read() {
     }
     if (SkipSpace(p) != end)
         return notPlain();
-    m_elements.Shorten(static_cast<std::size_t>(nextElement - m_elements.data()));
-    m_attributes.Shorten(static_cast<std::size_t>(nextAttribute - m_attributes.data()));
+    keepTaken();
     return true;
 }
 
