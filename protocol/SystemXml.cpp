@@ -37,6 +37,7 @@ private:
 template <typename Element>
 class Reader {
     using Attribute_ = std::remove_cvref_t<decltype(*std::declval<Element&>().FirstAttribute())>;
+    static constexpr bool plain = std::is_same_v<Attribute_, PlainAttribute>;
 
 public:
     Reader(e_System_* owner, Element* element)
@@ -47,9 +48,9 @@ public:
     void Attribute(const char (&name)[size], Value& value) const {
         // A plain document's text ends in enough NULs for any of its values to be read as a padded one.
         static_assert(PlainAttribute::namePadding >= paddedValueReach);
-        if constexpr (std::is_same_v<Value, double> && std::is_same_v<Attribute_, PlainAttribute>)
+        if constexpr (plain && std::is_same_v<Value, double>)
             ReadPaddedNumber(Text(name), value);
-        else if constexpr (std::is_same_v<Value, bool> && std::is_same_v<Attribute_, PlainAttribute>)
+        else if constexpr (plain && std::is_same_v<Value, bool>)
             ReadPaddedFlag(Text(name), value);
         else if constexpr (std::is_same_v<Value, double>)
             ReadNumber(Text(name), value);
@@ -93,7 +94,7 @@ private:
     const char* Find(const char (&name)[size], const Attribute_* first, const Attribute_* end) const {
         for (const Attribute_* attribute = first; attribute != end; attribute = attribute->Next()) {
             bool named = false;
-            if constexpr (std::is_same_v<Attribute_, PlainAttribute>)
+            if constexpr (plain)
                 named = attribute->Named(name);
             else
                 named = std::strcmp(attribute->Name(), name) == 0;
