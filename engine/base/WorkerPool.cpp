@@ -236,7 +236,8 @@ void WorkerPool::TakeShares(std::uint64_t round) {
 void WorkerPool::Serve(std::size_t thread) {
     std::uint64_t served = 0;
     for (;;) {
-        // That thread comes back here with the leaving round as the one it has served, and leaves by the flag.
+        // A thread late for the last round comes back here having served the round that the pool's end closed, and
+        // leaves by the flag alone.
         Await(m_started, m_idleSleepers, [&] { return m_leaving.load() || RoundOf(m_state.load()) != served; });
         if (m_leaving.load())
             return;
