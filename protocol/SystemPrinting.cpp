@@ -2,6 +2,7 @@
 
 #include "protocol/SystemFields.h"
 #include "protocol/SystemXml.h"
+#include "protocol/ValueText.h"
 
 #include <tinyxml2.h>
 
@@ -81,12 +82,11 @@ struct KeptNumber {
 /// met last are kept, one for each of 256 places that the value's bits choose, with their lengths. The text is good
 /// until the next call, and ends in a NUL.
 const KeptNumber& NumberText(double value) {
-    // The top bits of the value's bits times 2^64 over the golden ratio spread neighbouring values over the places.
+    // The top bits of the value's bits, spread, set neighbouring values apart.
     constexpr int placeBits = 8;
-    constexpr std::uint64_t spreading = 0x9e3779b97f4a7c15U;
     thread_local std::array<KeptNumber, std::size_t{1} << placeBits> kept;
     const auto bits = std::bit_cast<std::uint64_t>(value);
-    KeptNumber& place = kept[(bits * spreading) >> (64 - placeBits)];
+    KeptNumber& place = kept[(bits * keySpreading) >> (64 - placeBits)];
     if (place.filled && place.bits == bits) [[likely]]
         return place;
     return Keep(place, bits, value);

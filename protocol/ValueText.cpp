@@ -13,9 +13,6 @@
 
 namespace {
 
-/// Spreads a key's bits over the high bits of a product, which choose a place in a table of readings kept.
-constexpr std::uint64_t spreading = 0x9e3779b97f4a7c15U;
-
 /// from_chars takes neither the leading blanks nor the plus sign that other writers may use.
 std::string_view NumberText(const char* attribute) {
     // What our writers send starts with a digit or a minus, and has nothing to strip.
@@ -45,7 +42,7 @@ std::string_view NumberText(const char* attribute) {
     };
     constexpr int placeBits = 7;
     thread_local std::array<Kept, std::size_t{1} << placeBits> kept;
-    Kept& place = kept[((digits ^ shape) * spreading) >> (64 - placeBits)];
+    Kept& place = kept[((digits ^ shape) * keySpreading) >> (64 - placeBits)];
     if (place.shape == shape && place.digits == digits) {
         value = place.value;
         return true;
@@ -129,7 +126,7 @@ double ReadBeyondRange(const char* text) {
         std::uint64_t tail = 0;
         std::memcpy(&head, text.data(), sizeof head);
         std::memcpy(&tail, text.data() + text.size() - sizeof tail, sizeof tail);
-        place = &kept[((head ^ (tail * spreading)) * spreading) >> (64 - placeBits)];
+        place = &kept[((head ^ (tail * keySpreading)) * keySpreading) >> (64 - placeBits)];
         if (place->length == text.size() && std::memcmp(place->text.data(), text.data(), text.size()) == 0) {
             value = place->value;
             return true;
@@ -366,8 +363,8 @@ bool ReadPaddedValue(const char* attribute, double& value) {
             }
             constexpr int placeBits = 7;
             thread_local std::array<KeptText, std::size_t{1} << placeBits> kept;
-            const Word mixed = words[0] ^ (words[1] * spreading) ^ (words[2] * spreading * spreading);
-            KeptText& place = kept[(mixed * spreading) >> (64 - placeBits)];
+            const Word mixed = words[0] ^ (words[1] * keySpreading) ^ (words[2] * keySpreading * keySpreading);
+            KeptText& place = kept[(mixed * keySpreading) >> (64 - placeBits)];
             if (place.words == words) {
                 value = place.value;
                 return true;

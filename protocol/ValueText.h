@@ -20,6 +20,10 @@ struct ValueText {
     std::array<char, 32> text{};
     std::size_t length = 0; ///< Of the text, before its NUL.
 };
+/// Spreads a key's bits over the high bits of a product, 2^64 over the golden ratio, which choose a place in a table of
+/// the texts or readings of values kept.
+inline constexpr std::uint64_t keySpreading = 0x9e3779b97f4a7c15U;
+
 /// Of a literal, so that its data ends in a NUL.
 constexpr std::string_view BooleanText(bool value) {
     return value ? "true" : "false";
