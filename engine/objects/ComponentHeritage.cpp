@@ -38,9 +38,11 @@ void Component::LendAgainIfUnchanged(Parameter* parameter) {
         return;
     const std::shared_ptr<LentValue> value = std::exchange(m_heritage->handedOut, nullptr);
     const eParamName name = parameter->getName();
-    // A building sets each wall's values on its template, most often to what they were already.
+    // A building sets each wall's values on its template, most often to what they were already. Heirs that read a
+    // negative zero must go on reading one.
     if (value->frozen && value->frozen->getName() == name && parList.Find(name).front() == parameter &&
-        m_heritage->FindLending(name) == m_heritage->lending.end() && value->frozen->CheckEq(parameter)) {
+        m_heritage->FindLending(name) == m_heritage->lending.end() && value->frozen->CheckEq(parameter) &&
+        value->frozen->StoresBitsOf(*parameter)) {
         value->current = parameter;
         value->frozen.reset();
         m_heritage->AddLending(name, value);

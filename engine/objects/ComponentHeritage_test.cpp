@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -69,6 +70,25 @@ TEST(ComponentHeritage, HeirsAskingForTheSameNamesReadWhatTheLenderHasAfterEvery
             heir.InheritParameters(family.lender, asked);
             ExpectReadsTheLender(heir, family.lender, std::string(change) + ", turn " + std::to_string(turn));
         }
+    }
+}
+
+// A lender that keeps lending its own parameter as it is set must see a negative zero and a zero apart: the heir read
+// the one before, and a copy of it keeps its sign. Both ways of setting that may lend the parameter again are tried.
+TEST(ComponentHeritage, AnHeirOfANegativeZeroReadsItAfterTheLenderTakesAZero) {
+    constexpr eParamName thickness[] = {PN_THICKNESS};
+    for (const bool restoring : {false, true}) {
+        Component lender, heir;
+        lender.SetParameterValue(PN_THICKNESS, 0.0, PU_M, PM_ONE);
+        lender.BackupParameters();
+        lender.SetParameterValue(PN_THICKNESS, -0.0, PU_M, PM_ONE);
+        heir.InheritParameters(lender, thickness);
+        if (restoring)
+            lender.RestoreParameters();
+        else
+            lender.SetParameterValue(PN_THICKNESS, 0.0, PU_M, PM_ONE);
+        EXPECT_FALSE(std::signbit(lender.GetParameterValueOr(PN_THICKNESS, -1.0))) << restoring;
+        EXPECT_TRUE(std::signbit(heir.GetParameterValueOr(PN_THICKNESS, 1.0))) << restoring;
     }
 }
 

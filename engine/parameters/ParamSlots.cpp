@@ -3,6 +3,9 @@
 #include "engine/base/NumberText.h"
 #include "engine/parameters/ParamVocabulary.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace {
 
 /// The highest key of the range with this text. The scan runs upwards from the first key, so a range whose ends are
@@ -80,6 +83,16 @@ bool ParamSlots::StoresSameAs(const ParamSlots& other) const {
     default:
         return true;
     }
+}
+
+bool ParamSlots::StoresBitsOf(const ParamSlots& other) const {
+    if (!StoresSameAs(other))
+        return false;
+    if (storeType == PS_DBL)
+        return std::bit_cast<std::uint64_t>(doubleValue) == std::bit_cast<std::uint64_t>(other.doubleValue);
+    if (storeType == PS_FLT)
+        return std::bit_cast<std::uint32_t>(floatValue) == std::bit_cast<std::uint32_t>(other.floatValue);
+    return true;
 }
 
 bool ParamSlots::HoldsText(std::string_view text) const {

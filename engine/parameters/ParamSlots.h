@@ -18,6 +18,9 @@ public:
     /// Takes over the other's stored value, and nothing that was derived from it.
     void StoreFrom(const ParamSlots& other);
     bool StoresSameAs(const ParamSlots& other) const;
+    /// The same, with numbers compared bit for bit: a negative zero reads as a negative zero, which == takes for a
+    /// zero.
+    bool StoresBitsOf(const ParamSlots& other) const;
     /// Whether StoreText would leave the slots as they are: the same text is stored already, with nothing that a store
     /// forgets.
     bool HoldsText(std::string_view text) const;

@@ -39,7 +39,7 @@ void ApplyDefaults(sParamDesc& desc, const ParamDefaults& defaults) {
 } // namespace
 
 bool Parameter::EqualsCopyOf(const Earlier& earlier) const {
-    if (GetChildCount() != 0 || options || index != earlier.index || !earlier.slots.StoresSameAs(m_slots))
+    if (GetChildCount() != 0 || options || index != earlier.index || !earlier.slots.StoresBitsOf(m_slots))
         return false;
     sParamDesc copied = earlier.desc;
     ApplyDefaults(copied, DefaultsOf(paramName));

@@ -101,9 +101,11 @@ public:
         int index;
     };
     Earlier Remember() const { return {m_slots, desc, index}; }
-    /// Whether a copy of the parameter as it was when `earlier` was taken would pass CheckEq against it now. A copy
-    /// has no children and no options, and takes the defaults of its name anew.
+    /// Whether a copy of the parameter as it was when `earlier` was taken would pass CheckEq against it now, and hold
+    /// the very bits of its number. A copy has no children and no options, and takes the defaults of its name anew.
     bool EqualsCopyOf(const Earlier& earlier) const;
+    /// Whether the other stores the same value in the same form, numbers to the bit.
+    bool StoresBitsOf(const Parameter& other) const { return m_slots.StoresBitsOf(other.m_slots); }
     /// Turns a copy of the parameter as it is now into the copy that it would have been when `earlier` was taken.
     void ReturnTo(const Earlier& earlier);
 
