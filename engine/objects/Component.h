@@ -259,6 +259,11 @@ protected:
 
     void ChildrenRemoved() override;
 
+    /// Set by a class whose parameters must stay in the order in which they were set or inherited, in its children
+    /// and so in its file, where all of them are inherited: the first inherited value that it makes its own makes all
+    /// the others its own too, in their order, which is also the order of their ids.
+    bool ownsInheritedTogether = false;
+
     ParameterTable parList;
     ParameterList parameterList; ///< In order of arrival.
     ParameterList quickParameterList;
@@ -295,7 +300,9 @@ private:
     void Forget(eParamName parameterName);
     /// After a setting: lets the heirs read the parameter itself again when it equals what was handed out.
     void LendAgainIfUnchanged(Parameter* parameter);
+    /// Makes the inherited value of the name its own, and all the others with it where ownsInheritedTogether is set.
     void Materialize(eParamName parameterName);
+    void MaterializeOne(eParamName parameterName);
     /// One that it makes has its name, without the name's defaults: the caller describes it (Describe) next.
     Parameter* FindOrMakeParameter(eParamName parameterName, int index);
     /// The parameter that others read under this name, when it is the one that a setting would change; null

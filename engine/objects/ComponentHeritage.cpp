@@ -320,8 +320,15 @@ std::uint64_t Component::GivenValuesSource() const {
 }
 
 void Component::Materialize(eParamName parameterName) {
-    if (!m_heritage)
+    if (!m_heritage || !m_heritage->Holds(parameterName))
         return;
+    if (!ownsInheritedTogether)
+        return MaterializeOne(parameterName);
+    while (!m_heritage->lent.empty())
+        MaterializeOne(m_heritage->lent.front().name);
+}
+
+void Component::MaterializeOne(eParamName parameterName) {
     const auto lent = m_heritage->Find(parameterName);
     if (lent == m_heritage->lent.end())
         return;

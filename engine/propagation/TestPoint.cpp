@@ -22,6 +22,8 @@ TestPoint::TestPoint(std::size_t expectedChildren) : Component("TestPoint") {
     hasLayout = true;
     renderWithParent = true;
     showInDataTree = false;
+    // Its maker may lend it all its values, which it then takes in the order that setting them would have given it.
+    ownsInheritedTogether = true;
     constexpr std::size_t centreChild = 1;
     if (expectedChildren > 0)
         ReserveChildren(centreChild + expectedChildren);

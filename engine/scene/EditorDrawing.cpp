@@ -111,10 +111,11 @@ void ElementEditor::DrawWayLine(const Coordinates& point, int kind) {
     if (!m_element.currentWayLine) {
         WayLine* line = m_element.wayLines.emplace_back(m_element.CreateChild<WayLine>());
         line->SetName(FreeWayLineName(m_element));
-        // Whatever may travel along a way line is offered the new one.
+        // Whatever may travel along a way line is offered the new one. A test point reads its route from a value
+        // that all points share until it changes one: the choice goes on a copy of its own.
         for (SimObject* child : m_element.Children()) {
             auto* component = dynamic_cast<Component*>(child);
-            if (Parameter* route = component ? component->GetParameterp(PN_ONWLNE) : nullptr)
+            if (Parameter* route = component ? component->OwnParameter(PN_ONWLNE) : nullptr)
                 route->AddOption(line->GetName());
         }
         PassParameters(m_element, *line, {PN_SHOW, PN_WHOWAS, PN_COLOR, PN_BRGHT});

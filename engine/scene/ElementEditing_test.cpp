@@ -305,6 +305,33 @@ TEST_F(Editing, WayLinesTakeTheSmallestFreeNumber) {
     EXPECT_EQ(offered, (std::vector<std::string>{"WayLine_1", "WayLine_2"}));
 }
 
+// Test points read their route from one value that they share until one changes it.
+TEST_F(Editing, AWayLineIsOfferedOnceToEachTestPointThatThereIsAndToNoLaterOne) {
+    Command(EDIT_BUILDING_ADD_TEST_POINT);
+    Click(0, 0);
+    Click(5, 0);
+    Command(EDIT_BUILDING_ADD_WAYLINE);
+    Click(0, 1);
+    Click(10, 1);
+    Click(99, 99, GUI_TRANSITION_CLICKRIGHT);
+    Command(EDIT_BUILDING_ADD_TEST_POINT);
+    Click(0, 5);
+    ASSERT_EQ(building.testPoints.size(), 3U);
+    const auto offered = [](const Parameter* route) {
+        std::vector<std::string> texts;
+        bool editable = false;
+        if (route)
+            route->GetValueOptions(texts, editable);
+        return texts;
+    };
+    const std::vector<std::string> line{"WayLine_1"};
+    EXPECT_EQ(offered(building.testPoints[0]->GetParameterp(PN_ONWLNE)), line);
+    EXPECT_EQ(offered(building.testPoints[1]->GetParameterp(PN_ONWLNE)), line);
+    Parameter unoffered;
+    unoffered.setParName(PN_ONWLNE);
+    EXPECT_EQ(offered(building.testPoints[2]->GetParameterp(PN_ONWLNE)), offered(&unoffered));
+}
+
 std::vector<Vec3> Corners(const std::vector<Coordinates*>& points) {
     std::vector<Vec3> corners;
     for (const Coordinates* point : points)

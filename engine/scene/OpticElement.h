@@ -3,6 +3,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/EditOptions.h"
 #include "engine/objects/SharedValues.h"
+#include "engine/scene/TestPointValues.h"
 #include "engine/structures/FreqResponse.h"
 #include "engine/structures/WallReadings.h"
 
@@ -152,6 +153,8 @@ public:
     KeptThinFace lastThinFace;
     /// What the responses of the wall made last were given from wallResponses, for the next wall.
     FreqResponseArray::Kept lastWallResponses;
+    /// What its new test points are given, and what the one made last was given.
+    TestPointValues testPointValues;
 
     /// Shared by the sources of a source element, made by its first rebuild.
     std::unique_ptr<RadiationPattern> radPattern;

@@ -127,17 +127,11 @@ int OpticElement::NewTestPoint(const Coordinates* position) {
     static TestPointNames names;
     const std::string pointName = names.NextFree();
 
-    static constexpr ParameterSetting path[] = {
-        {PN_ONWLNE, "WayLine"}, {PN_SPD, 3}, {PN_DLY, 0.01}, {PN_TYP, PV_SOURCE_POINT}};
-    static constexpr ParameterSetting power[] = {{PN_RXPWR, NUM_SIGNED100_MINUS_20, PU_DB}};
-    static constexpr eParamName passed[] = {PN_RXSIZ, PN_GAINRX};
-
-    // Reserved as the point is made, before it is initialised, which gives it its layout as a child: one more place,
-    // so that the list of children grows once and not at the centre, at the layout and again at the parameters.
+    // Reserved as the point is made, before it is initialised, which gives it its layout as a child: so the list of
+    // children grows once and not at the centre and again at the layout. Its values are lent to it, and are no
+    // children.
     constexpr std::size_t layoutChild = 1;
-    constexpr std::size_t expected = std::size(path) + std::size(power) + std::size(passed) + layoutChild;
-    auto made = std::make_unique<TestPoint>(expected);
-    made->ExpectParameters(expected);
+    auto made = std::make_unique<TestPoint>(layoutChild);
     // Placed just below, which builds its placement anew.
     made->placedByMaker = true;
     TestPoint& point = *testPoints.emplace_back(AddChild(std::move(made)));
@@ -145,10 +139,7 @@ int OpticElement::NewTestPoint(const Coordinates* position) {
     point.startPoint.Copy(*position);
     Place(point, *position);
     point.SetName(pointName);
-    ApplySettings(point, path);
-    PassParameter(passed[0], this, &point);
-    ApplySettings(point, power);
-    PassParameter(passed[1], this, &point);
+    testPointValues.Give(point, *this);
     point.ReadParameters();
     // Placed above, and moved in no way since. Placing its children takes the centre too.
     point.ApplyBuiltTransformation(true);
