@@ -7,7 +7,18 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <utility>
+
+namespace {
+
+/// Whether two lists of names are the same, compared as their bytes: each wall asks its element for some twenty names,
+/// and a name is a plain number.
+bool SameNames(std::span<const eParamName> kept, std::span<const eParamName> asked) {
+    return kept.size() == asked.size() && std::memcmp(kept.data(), asked.data(), kept.size_bytes()) == 0;
+}
+
+} // namespace
 
 void Component::Forget(eParamName parameterName) {
     if (!m_heritage)
@@ -108,7 +119,7 @@ bool Component::InheritGiven(const Component& from, std::span<const eParamName> 
         return false;
     const Heritage::Given& given = *lender->given;
     if (given.revision != lender->revision || given.ownRevision != from.parList.Revision() ||
-        !std::ranges::equal(given.asked, names))
+        !SameNames(given.asked, names))
         return false;
     Heritage& heritage = *m_heritage;
     const bool first = heritage.lent.empty();
@@ -127,15 +138,15 @@ bool Component::Heritage::Give(Component& heir, const Given& given) {
     if (given.values.empty())
         return true;
     // What Add does for each, with the names marked at once, and what ReserveInheritedIds would do next: the values
-    // take their ids together, in their order, each as it is added rather than after all.
-    std::array<int, 32> ids;
-    for (auto next = given.values.begin(); next != given.values.end();) {
-        const std::span taken(ids.data(), std::min<std::size_t>(ids.size(), given.values.end() - next));
-        ReserveIds(taken);
-        for (const int id : taken) {
-            heritage.lent.emplace_back(next->first, id, next->second);
-            ++next;
-        }
+    // take their ids together, in their order, most often a run of ids that each takes as it is added.
+    LentList& lent = heritage.lent;
+    const std::size_t firstNew = lent.size();
+    lent.insert(lent.end(), given.values.begin(), given.values.end());
+    if (int id = ReserveIdRun(given.values.size()); id != noId) {
+        for (Lent& value : std::span(lent).subspan(firstNew))
+            value.reservedId = id++;
+    } else {
+        heir.ReserveInheritedIds(firstNew);
     }
     for (std::size_t word = 0; word < given.names.size(); ++word)
         heritage.lentNames[word] |= given.names[word];
@@ -215,7 +226,7 @@ void Component::Heritage::Given::Keep(const Heritage& heir, std::size_t firstNew
     values.reserve(heir.lent.size() - firstNew);
     names = {};
     for (const Lent& value : std::span(heir.lent).subspan(firstNew)) {
-        values.emplace_back(value.name, value.value);
+        values.push_back({value.name, noId, value.value});
         Set(names, value.name);
     }
     serial = ++serials;
@@ -229,7 +240,7 @@ Component::Inheritances::~Inheritances() = default;
 
 Component::Inheritances::Kept* Component::Inheritances::Find(std::span<const eParamName> names) {
     for (const auto& kept : m_kept) {
-        if (std::ranges::equal(kept->asked, names))
+        if (SameNames(kept->asked, names))
             return kept.get();
     }
     return nullptr;

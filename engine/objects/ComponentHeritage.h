@@ -148,8 +148,10 @@ struct Component::Heritage {
     /// values: the walls of a building and their pieces ask the same lender for the same names one after another.
     struct Given {
         std::vector<eParamName> asked;
-        std::vector<Lending> values; ///< In the order asked; a name that the lender had no value of is not among them.
-        NameBits names = {};         ///< Those of values, a bit each.
+        /// In the order asked; a name that the lender had no value of is not among them. Kept as an heir holds them,
+        /// without ids, so that giving them is one copy of the list, and the ids are written in after.
+        std::vector<Lent> values;
+        NameBits names = {}; ///< Those of values, a bit each.
         std::uint64_t ownRevision = 0;
         std::uint64_t revision = 0;
         /// Different for every list of values kept anywhere, so that an heir can tell which it was given.

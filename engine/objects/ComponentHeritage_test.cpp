@@ -235,6 +235,20 @@ TEST(ComponentHeritage, AnHeirGivenWhatAnotherHoldsReadsItAndNumbersItAsTheSteps
     EXPECT_EQ(given.GetParameterValueOr(PN_THICKNESS, 0.0), 0.5);
     EXPECT_TRUE(given.FindsAsIn(first));
     EXPECT_EQ(copyPlaces(given), copyPlaces(stepped));
+    // Where an object holds an id among those that the values would take, both ways pass over it alike.
+    const auto placesPastAHeldId = [&](const auto& give) {
+        Component heir;
+        heir.Initialize();
+        Component holder;
+        holder.InitializeReserved(heir.GetSimObjectID() + 3);
+        give(heir);
+        return copyPlaces(heir);
+    };
+    std::vector<int> pastHeld = copyPlaces(stepped);
+    for (int& place : pastHeld)
+        place += place >= 3 ? 1 : 0;
+    EXPECT_EQ(placesPastAHeldId(bySteps), pastHeld);
+    EXPECT_EQ(placesPastAHeldId([&](Component& heir) { ASSERT_TRUE(heir.InheritKept(kept)); }), pastHeld);
 
     // What it could not pass on whole is not kept, and an heir that holds something already takes nothing.
     Component owning;

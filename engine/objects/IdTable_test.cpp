@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -89,6 +90,12 @@ TEST(IdTable, FreeIdsFoundOneOrManyAtATimeAreThoseThatEveryIdAskedInTurnGives) {
         const Issued single = Single(table, test.start, test.count);
         EXPECT_EQ(single.ids, expected.ids) << test.what;
         EXPECT_EQ(single.next, expected.next) << test.what;
+        // A run, where one is answered, is the same ids.
+        if (const std::optional<int> run = table.FreeRun(test.start, test.count)) {
+            for (std::size_t i = 0; i < test.count; ++i)
+                EXPECT_EQ(*run + static_cast<int>(i), expected.ids[i]) << test.what;
+            EXPECT_EQ(IdTable<Holder>::Following(*run + static_cast<int>(test.count - 1)), expected.next) << test.what;
+        }
         for (const int id : actual.ids)
             EXPECT_EQ(table.Find(id), nullptr) << test.what << ": " << id << " is taken";
     }

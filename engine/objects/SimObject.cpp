@@ -136,6 +136,17 @@ void SimObject::ReserveIds(std::span<int> ids) {
     registry.nextSimObjectID = registry.IDSimObjectMap.FirstFree(registry.nextSimObjectID, ids);
 }
 
+int SimObject::ReserveIdRun(std::size_t count) {
+    Registry& registry = TheRegistry();
+    const std::lock_guard lock(registry.simObjLock);
+    const std::optional<int> first = registry.IDSimObjectMap.FreeRun(registry.nextSimObjectID, count);
+    if (!first)
+        return noId;
+    // As FirstFree would answer after the last of them.
+    registry.nextSimObjectID = IdTable<SimObject>::Following(*first + static_cast<int>(count - 1));
+    return *first;
+}
+
 bool SimObject::ClearStaticSpace() {
     resources().Clear();
     const std::lock_guard lock(TheRegistry().simObjLock);

@@ -62,6 +62,9 @@ public:
     static int ReserveId();
     /// As many calls of ReserveId in a row, under one lock.
     static void ReserveIds(std::span<int> ids);
+    /// The same for `count` ids where they come in a row, as they most often do: the first of them. noId, having
+    /// reserved none, where they might not.
+    static int ReserveIdRun(std::size_t count);
 
     /// The catalogue of materials, antennas and access points.
     static SimulationResources& resources();
