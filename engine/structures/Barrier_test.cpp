@@ -258,6 +258,8 @@ std::vector<std::string> Described(Barrier& wall) {
                             std::to_string(piece.OwnParameter(name)->GetSimObjectID() - wall.GetSimObjectID()));
     };
     for (const auto& response : wall.responses()) {
+        // The frequency as the building left it read, and then as it reads now.
+        lines.push_back("loss frequency " + std::to_string(response->frequency));
         response->checkParams();
         describe("loss", *response);
     }

@@ -3,6 +3,7 @@
 #include "engine/objects/SharedValues.h"
 #include "engine/structures/HeldObjects.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <ranges>
@@ -123,15 +124,19 @@ void FreqResponseArray::Keep(const FreqResponseArray& from, Kept& kept) const {
         double entered = 0.0;
         if (!ReadEntered(frequency, entered))
             return;
+        const bool own = std::ranges::find(source.GetParameters(), frequency) != source.GetParameters().end();
         Kept::Entry& entry = entries.emplace_back(Kept::Entry{&source,
                                                               source.GetSimObjectID(),
                                                               source.FoundRevisions(),
                                                               frequency,
+                                                              own,
                                                               std::bit_cast<std::uint64_t>(entered),
                                                               frequency->getMult(),
-                                                              {}});
+                                                              {},
+                                                              0.0});
         if (!(*this)[i]->KeepInherited(entry.values))
             return;
+        (*this)[i]->GetParameterValue(PN_FREQ, entry.frequencyHz);
     }
     kept.m_entries = std::move(entries);
 }
@@ -144,21 +149,25 @@ bool FreqResponseArray::TakeKept(const FreqResponseArray& from, const Kept& kept
     for (std::size_t i = 0; i < from.size(); ++i) {
         const Kept::Entry& entry = kept.m_entries[i];
         const FreqResponse& source = *from[i];
-        Parameter* frequency = source.GetParameterp(PN_FREQ);
+        if (&source != entry.from || source.GetSimObjectID() != entry.fromId ||
+            source.FoundRevisions() != entry.revisions)
+            return false;
+        // Its own parameters as they were, its own frequency is found as it was; one that it inherits may have been
+        // handed out since, and is looked for again.
+        Parameter* frequency = entry.ownFrequency ? entry.frequency : source.GetParameterp(PN_FREQ);
         double entered = 0.0;
         // The value in hertz that the passing looks for follows from the value as entered and the multiplier.
-        if (&source != entry.from || source.GetSimObjectID() != entry.fromId ||
-            source.FoundRevisions() != entry.revisions || !ReadEntered(frequency, entered) ||
-            frequency != entry.frequency || std::bit_cast<std::uint64_t>(entered) != entry.enteredBits ||
-            frequency->getMult() != entry.multiplier)
+        if (!ReadEntered(frequency, entered) || frequency != entry.frequency ||
+            std::bit_cast<std::uint64_t>(entered) != entry.enteredBits || frequency->getMult() != entry.multiplier)
             return false;
     }
     reserve(from.size());
     for (const Kept::Entry& entry : kept.m_entries) {
         // The passing looks for each frequency among the responses made before it, which reads their frequencies, and
-        // finds none of them, as each made its own.
-        for (const auto& made : *this)
-            made->checkParams();
+        // finds none of them, as each made its own. Each of them reads its frequency anew whenever asked, and reads
+        // what the shared values held when they were kept.
+        for (std::size_t made = 0; made < size(); ++made)
+            (*this)[made]->frequency = kept.m_entries[made].frequencyHz;
         FreqResponse& response = Append();
         response.ExpectInherited(entry.values.Count());
         response.InheritKept(entry.values);

@@ -61,10 +61,16 @@ public:
             const FreqResponse* from;
             int fromId;
             std::array<std::uint64_t, 2> revisions;
-            const Parameter* frequency;
+            Parameter* frequency;
+            /// The frequency is the response's own parameter, which only a change to its own parameters, which its
+            /// revisions follow, can replace as the one found.
+            bool ownFrequency;
             std::uint64_t enteredBits;
             eParamMultiplier multiplier;
             Component::InheritedValues values;
+            /// What the response made from it reads as its frequency (see FreqResponse::checkParams), from the shared
+            /// values, which stay as they are; 0, as a new response holds, where it reads none.
+            double frequencyHz;
         };
         std::vector<Entry> m_entries;
     };
