@@ -10,10 +10,10 @@
 class ShortLock {
 public:
     void lock() {
-        while (m_held.exchange(true, std::memory_order_acquire)) {
-            while (m_held.load(std::memory_order_relaxed))
-                std::this_thread::yield();
-        }
+        // The wait is out of line, so that a taker that finds the lock free, as nearly every one does, calls nothing
+        // and keeps nothing aside for a call.
+        if (m_held.exchange(true, std::memory_order_acquire))
+            WaitAndLock();
     }
 
     bool try_lock() {
@@ -23,5 +23,12 @@ public:
     void unlock() { m_held.store(false, std::memory_order_release); }
 
 private:
+    [[gnu::noinline, gnu::cold]] void WaitAndLock() {
+        do {
+            while (m_held.load(std::memory_order_relaxed))
+                std::this_thread::yield();
+        } while (m_held.exchange(true, std::memory_order_acquire));
+    }
+
     std::atomic<bool> m_held = false;
 };
