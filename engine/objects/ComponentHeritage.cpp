@@ -222,11 +222,12 @@ bool Component::RememberGiven(std::span<const eParamName> names, const Heritage&
 
 void Component::Heritage::Given::Keep(const Heritage& heir, std::size_t firstNew) {
     static std::atomic<std::uint64_t> serials = 0;
-    values.clear();
-    values.reserve(heir.lent.size() - firstNew);
+    // Copied whole, and then stripped of the heir's ids.
+    const auto taken = std::span(heir.lent).subspan(firstNew);
+    values.assign(taken.begin(), taken.end());
     names = {};
-    for (const Lent& value : std::span(heir.lent).subspan(firstNew)) {
-        values.push_back({value.name, noId, value.value});
+    for (Lent& value : values) {
+        value.reservedId = noId;
         Set(names, value.name);
     }
     serial = ++serials;
