@@ -138,7 +138,7 @@ bool Component::Heritage::Give(Component& heir, const Given& given) {
     if (given.values.empty())
         return true;
     // What Add does for each, with the names marked at once, and what ReserveInheritedIds would do next: the values
-    // take their ids together, in their order, most often a run of ids that each takes as it is added.
+    // take their ids together, in their order: most often one run, written in once they are copied.
     LentList& lent = heritage.lent;
     const std::size_t firstNew = lent.size();
     lent.insert(lent.end(), given.values.begin(), given.values.end());

@@ -57,7 +57,7 @@ public:
     static int Following(int id) { return id == INT_MAX ? 1 : id + 1; }
 
     /// The first of `count` ids that FirstFree(start, ids) would give, where they are known at once to be `count`
-    /// ids in a row: all lie above every id held, short of the largest int. Null otherwise, as then they may not be.
+    /// ids in a row: all lie above every id held, short of the largest int. None otherwise, as then they may not be.
     std::optional<int> FreeRun(int start, std::size_t count) const {
         if (count == 0 || start <= m_highest || start < 0 || count > static_cast<std::size_t>(INT_MAX - start))
             return std::nullopt;
