@@ -28,6 +28,7 @@ struct Nearest {
 
 Nearest NearestBelowAndAbove(const CoordQUICK& point) {
     constexpr std::size_t fetchDistance = 4;
+    constexpr std::size_t lineFetchDistance = 2;
     struct Probe {
         Interface*& nearest;
         double distance = 0;
@@ -45,6 +46,10 @@ Nearest NearestBelowAndAbove(const CoordQUICK& point) {
         // are tested while the interface is at hand, and a mesh is walked once for both.
         if (i + fetchDistance < interfaces.size())
             PrefetchForWriting<sizeof(Interface)>(interfaces[i + fetchDistance]);
+        // A wall's mesh is made from its line, whose points lie apart from the wall: asked for once the wall itself
+        // has come, and while the walls before it are made.
+        if (i + lineFetchDistance < interfaces.size() && !interfaces[i + lineFetchDistance]->pointList.empty())
+            __builtin_prefetch(interfaces[i + lineFetchDistance]->pointList.data());
         const std::lock_guard lock(*interface);
         // A wall most often inherits all that the wall before it does, and takes the settings read for that one.
         const bool unread = !interface->paramsUpToDate;

@@ -325,7 +325,9 @@ private:
     const Medium* m_medium = nullptr; ///< The one that the settings name.
     MediumMemos m_mediumMemos;
     std::uint64_t m_meshRevision = 0;
-    bool m_meshFailed = false;        ///< The last check failed, and nothing has moved since.
+    bool m_meshFailed = false; ///< The last check failed, and nothing has moved since.
+    /// The mesh is the upright faces of a wall, which no vertical line crosses.
+    bool m_meshUpright = false;
     std::vector<Interface*> m_guided; ///< The interfaces that have this one as a guide.
     std::unique_ptr<Array> scatterArray;
     std::size_t m_beamsSent = 0;

@@ -100,6 +100,13 @@ double Interface::TestHitDistance(const Vec3& start, const Vec3& direction, DirQ
 std::array<double, 2> Interface::TestVerticalDistances(const Vec3& point) {
     if (!PrepareMesh())
         return {TestHitDistance(point, {0, 0, -1}), TestHitDistance(point, unitZ)};
+    // The first probe of a run meets the thousand walls of a large floor, and crosses none of them. Of each triangle
+    // of a wall, one edge from the first corner stands upright, or the two run alike across the floor to the bit, as
+    // AddWall raises both ends of a stretch by the same. For a vertical line the product that the triangle test
+    // divides by is then 0, or not a number, which it takes for no crossing: the answer is known without the
+    // group's bounds, which the probe worked out for every wall.
+    if (m_meshUpright)
+        return {noHit, noHit};
     // As MeshDistance does for each direction: of equal hits, the earlier group's.
     std::array<double, 2> nearest = {noHit, noHit};
     for (MeshGroup& group : meshGroups) {

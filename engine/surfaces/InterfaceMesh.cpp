@@ -100,6 +100,7 @@ bool Interface::PrepareMesh() {
 void Interface::ClearMesh() {
     static std::atomic<std::uint64_t> revisions = 0;
     meshGroups.clear();
+    m_meshUpright = false;
     m_meshRevision = ++revisions;
 }
 
@@ -148,6 +149,7 @@ Interface::MeshResult Interface::BuildExactMesh() {
             return MeshResult::None;
         AddWall(meshGroups.emplace_back(), owner, pointList, Settings().baseM.value_or(0.0),
                 Settings().heightM.value_or(0.1));
+        m_meshUpright = true;
         return MeshResult::Built;
     case PV_TYPE_APERTURE_FUNCTION:
         if (!aperture || !shape || !aperture->HasExactPointSet() || !shape->HasExactPointSet())

@@ -187,9 +187,19 @@ TEST_F(InterfaceTest, TheVerticalProbeFindsWhatTheTestsDownAndUpFindToTheBit) {
     imported.SetModel(&scatter);
     Interface& ell = Add(PV_TYPE_POLYGON_FACE, {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}});
     Set(ell, PN_HEIGHT, 2.0);
+    // Walls, which the probe passes over, along an axis and aslant, from below the floor, upside down, and closed
+    // around a room whose corners lie at different levels.
+    Interface& room = Add(PV_TYPE_POINT_POINT_HEIGHT, {{-1, -1, 0.5}, {1, -1, 0}, {1, 1, 0.25}, {-1, 1, 0}});
+    Set(room, PN_BASE, 0.3);
+    Set(room, PN_HEIGHT, 2.0);
+    Interface* const walls[] = {&AddWall({-2, -1, 0}, {2, 1, 0}), &AddWall({0, 0, 0}, {3, 0, 0}, -1, 2),
+                                &AddWall({1, -3, 0}, {-1, 3, 0}, 2, -3), &room};
     Interface* const kinds[] = {&imported,
                                 &ell,
-                                &AddWall({-2, -1, 0}, {2, 1, 0}),
+                                walls[0],
+                                walls[1],
+                                walls[2],
+                                walls[3],
                                 &AddPlate(PV_APERTURE_SQUARE, 2, 1),
                                 &AddPlate(PV_APERTURE_CIRCLE, 3, -1),
                                 &AddClosed(PV_SURFACE_CUBE, 4),
@@ -199,6 +209,18 @@ TEST_F(InterfaceTest, TheVerticalProbeFindsWhatTheTestsDownAndUpFindToTheBit) {
     std::vector<Vec3> points = {{0, 0, 0}, {0.5, 0.5, 1.5}, {1, 1, -5}, {2, 0, 7}, {0, 0, 2}};
     for (const Vec3& corner : scatter.corners)
         points.push_back({corner.x, corner.y, corner.z + (points.size() % 2 ? 0.5 : -0.5)});
+    // Lines in the walls' faces and through their ends.
+    for (const Interface* wall : walls) {
+        const auto& line = wall->pointList;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const Vec3& from = line[i];
+            const Vec3& to = line[(i + 1) % line.size()];
+            for (const double along : {0.0, 0.25, 0.5, 1.0}) {
+                for (const double z : {-1.5, 0.0, 0.7, 2.5})
+                    points.push_back({from.x + along * (to.x - from.x), from.y + along * (to.y - from.y), z});
+            }
+        }
+    }
     std::mt19937 random(3);
     std::uniform_real_distribution<double> coordinate(-3.5, 3.5);
     for (int i = 0; i < 300; ++i)
