@@ -88,6 +88,16 @@ void TracingFields(auto& system, const auto& xml) {
     xml.Attribute("failPowerValue", system.failPowerValue);
 }
 
+// What a reader sets before it reads a record's fields, whatever the text then holds of them.
+inline void ClearBeforeReading(e_Vector_& vector) {
+    // As SetVec(&vector, 0, 0, 0), which is a call to another file for each of a system's thousands of points.
+    vector.x = vector.y = vector.z = 0;
+}
+inline void ClearBeforeReading(e_Barrier_& barrier) {
+    barrier.thickness = 0;
+}
+inline void ClearBeforeReading(const auto&) {}
+
 // A record's element is called after its kind where its list gives it no name.
 constexpr const char* KindName(const e_Vector_&) {
     return vectorName;

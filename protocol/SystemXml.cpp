@@ -46,21 +46,15 @@ public:
     // Every field is named by a literal, which a plain attribute's name is compared with as a whole.
     template <std::size_t size, typename Value>
     void Attribute(const char (&name)[size], Value& value) const {
-        // A plain document's text ends in enough NULs for any of its values to be read as a padded one.
-        static_assert(PlainAttribute::namePadding >= paddedValueReach);
-        if constexpr (plain && std::is_same_v<Value, double>)
-            ReadPaddedNumber(Text(name), value);
-        else if constexpr (plain && std::is_same_v<Value, bool>)
-            ReadPaddedFlag(Text(name), value);
-        else if constexpr (std::is_same_v<Value, double>)
+        if constexpr (plain) {
+            ReadPlainField(Text(name), value);
+        } else if constexpr (std::is_same_v<Value, double>) {
             ReadNumber(Text(name), value);
-        else
+        } else if constexpr (std::is_same_v<Value, eMedium>) {
+            if (int id = 0; ReadValue(Text(name), id))
+                value = eMedium(id);
+        } else {
             ReadValue(Text(name), value);
-    }
-    template <std::size_t size>
-    void Attribute(const char (&name)[size], eMedium& medium) const {
-        if (int id = 0; ReadValue(Text(name), id)) {
-            medium = eMedium(id);
         }
     }
     template <std::size_t size>
@@ -152,14 +146,13 @@ namespace {
 // Each reader serves both kinds of element.
 template <typename Element>
 void ReadRecord(e_System_* owner, e_Vector_& vector, Element* element) {
-    // As SetVec(&vector, 0, 0, 0), which is a call to another file for each of a system's thousands of points.
-    vector.x = vector.y = vector.z = 0;
+    ClearBeforeReading(vector);
     VectorFields(vector, Reader(owner, element));
 }
 
 template <typename Element>
 void ReadRecord(e_System_* owner, e_Barrier_& barrier, Element* element) {
-    barrier.thickness = 0;
+    ClearBeforeReading(barrier);
     BarrierFields(barrier, Reader(owner, element));
 }
 

@@ -4,6 +4,8 @@
 #include "protocol/SystemRecords.h"
 #include "protocol/XmlValues.h"
 
+#include <type_traits>
+
 // The XML form of the system records; docs/protocol.md lists it. Readers never reject a record: what is missing or
 // unreadable keeps its default, and what is unknown is skipped. All of these return true unless stated.
 
@@ -27,6 +29,25 @@ void PrintSystem(const e_System_& system, PlainPrinter& printer, const char* nam
 /// the element that TinyXML-2 makes of the same text. Made for those six records and those two kinds of element only.
 template <typename Record, typename Element>
 bool ObjFromXML(e_System_* owner, Record* record, Element* element, const char* unused = nullptr);
+
+/// Reads the value of a field from the text of a plain attribute, as every reader of plain text does: the text ends in
+/// a NUL, and the padding after it lets a number or flag be read a word at a time. A missing or unreadable text (null
+/// stands for a missing one) leaves the value as it is.
+template <typename Value>
+void ReadPlainField(const char* text, Value& value) {
+    // A plain document's text ends in enough NULs for any of its values to be read as a padded one.
+    static_assert(PlainAttribute::namePadding >= paddedValueReach);
+    if constexpr (std::is_same_v<Value, double>) {
+        ReadPaddedNumber(text, value);
+    } else if constexpr (std::is_same_v<Value, bool>) {
+        ReadPaddedFlag(text, value);
+    } else if constexpr (std::is_same_v<Value, eMedium>) {
+        if (int id = 0; ReadValue(text, id))
+            value = eMedium(id);
+    } else {
+        ReadValue(text, value);
+    }
+}
 
 // Of a plain element, by a literal name only, which is compared as a whole; of TinyXML-2's, by any.
 template <std::size_t size>
