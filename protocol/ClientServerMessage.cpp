@@ -1,6 +1,7 @@
 #include "protocol/ClientServerMessage.h"
 
 #include "protocol/PlainXml.h"
+#include "protocol/SystemMessageReader.h"
 #include "protocol/SystemXml.h"
 #include "protocol/XmlReferences.h"
 
@@ -16,7 +17,6 @@ namespace {
 // Literals, which a plain element's name is compared with as a whole.
 constexpr char listName[] = "stringList";
 constexpr char itemName[] = "string";
-constexpr char systemName[] = "System_";
 constexpr const char* printIndent = "________";
 
 template <typename Option>
@@ -179,7 +179,7 @@ bool ClientServerMessage::ToString(std::string& text, const PrintingCrew* crew) 
 
 template <typename Printer>
 void ClientServerMessage::Write(Printer& printer, const PrintingCrew* crew) const {
-    printer.OpenElement("libKestraneMessage");
+    printer.OpenElement(messageElementName);
     printer.PushAttribute("type", ValueText(static_cast<int>(type)).c_str());
     printer.PushAttribute("msg", ValueText(static_cast<int>(msg)).c_str());
     printer.PushAttribute("string", msgString.c_str());
@@ -194,9 +194,9 @@ void ClientServerMessage::Write(Printer& printer, const PrintingCrew* crew) cons
     }
     if (msgSystem) {
         if constexpr (std::is_same_v<Printer, PlainPrinter>)
-            PrintSystem(*msgSystem, printer, systemName, crew);
+            PrintSystem(*msgSystem, printer, systemElementName, crew);
         else
-            PrintSystem(*msgSystem, printer, systemName);
+            PrintSystem(*msgSystem, printer, systemElementName);
     }
     printer.CloseElement();
 }
@@ -222,22 +222,30 @@ void ClientServerMessage::Read(Element* root) {
             }
         }
     }
-    if (Element* system = GetFirstChild(root, systemName)) {
+    if (Element* system = GetFirstChild(root, systemElementName)) {
         msgSystem.reset(NewSystem());
         ObjFromXML(nullptr, msgSystem.get(), system);
     }
 }
 
 bool ClientServerMessage::FromString(std::string_view text) {
-    // What our own writers send is plain, and reads as the parser would read it without a document being made.
-    if (PlainDocument plain; plain.Parse(text)) {
-        Read(plain.RootElement());
-        return true;
-    }
-    return FromDocument(text);
+    // Read in a copy, with room for what the readers append.
+    std::string copy;
+    copy.reserve(text.size() + PlainAttribute::namePadding);
+    copy.assign(text);
+    return FromString(std::move(copy));
 }
 
 bool ClientServerMessage::FromString(std::string&& text) {
+    // A system as our own writers lay it out is read straight into its records. Any other text that our writers send
+    // is plain, and reads as the parser would read it without a document being made.
+    if (std::optional<WrittenSystemMessage> written = ReadWrittenSystemMessage(text)) {
+        type = eMsgType(written->type);
+        msg = eMsg(written->code);
+        msgString = std::move(written->string);
+        msgSystem = std::move(written->system);
+        return true;
+    }
     PlainDocument plain;
     if (plain.Parse(std::move(text))) {
         Read(plain.RootElement());
