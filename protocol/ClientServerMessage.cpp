@@ -244,6 +244,8 @@ bool ClientServerMessage::FromString(std::string&& text) {
         msg = eMsg(written->code);
         msgString = std::move(written->string);
         msgSystem = std::move(written->system);
+        // Given up by the caller, and half a megabyte for a large system: gone as soon as it has been read.
+        std::string().swap(text);
         return true;
     }
     PlainDocument plain;

@@ -9,16 +9,15 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <string_view>
 #include <utility>
 
 using namespace SystemFields;
 
 // The plain document's reader lists every element and attribute of a text and then looks each field up among them,
-// which for the system of a thousand walls is half of the reading, and its lists are a megabyte of fresh memory for a
-// client. The layout of our own writers is known beforehand, field by field: this reads the text in that order and
-// nothing else, and leaves every other text to the general readers. It accepts only what the plain document's reader
-// accepts, and reads the values with the same calls, so that it gives the same records.
+// which for the system of a thousand walls is half of the reading, and its lists take half a megabyte of memory
+// beside the text. The layout of our own writers is known beforehand, field by field: this reads the text in that order
+// and nothing else, and leaves every other text to the general readers. It accepts only what the plain document's
+// reader accepts, and reads the values with the same calls, so that it gives the same records.
 
 namespace {
 
@@ -48,29 +47,45 @@ char* SkipSpace(char* at) {
     return at;
 }
 
-/// The first character from `at` on that ends the scan of a value, as for the plain document's reader: either quote,
-/// or what a plain value may not hold (a reference, a carriage return, markup, the end of the text). Sixteen
-/// characters at a time, in vectors of the compiler's own; the NULs after the text hold more than that.
+/// Whether the character ends the scan of a value, as for the plain document's reader: either quote, or what a plain
+/// value may not hold (a reference, a carriage return, markup, the end of the text).
+bool IsValueStop(char c) {
+    static constexpr std::array<bool, 256> stops = [] {
+        std::array<bool, 256> table{};
+        for (const char stop : {'"', '\'', '&', '\r', '<', '\0'})
+            table[static_cast<unsigned char>(stop)] = true;
+        return table;
+    }();
+    return stops[static_cast<unsigned char>(c)];
+}
+
+/// The first character from `at` on that ends the scan of a value. Sixteen characters at a time, in vectors of the
+/// compiler's own, for what may be one: every stop but "<" lies below "+", and the digits, points, signs and letters
+/// of numbers and flags lie above it. The NULs after the text hold more than sixteen.
 [[gnu::always_inline]] inline char* ValueStop(char* at) {
     if constexpr (std::endian::native == std::endian::little) {
         using Bytes = std::uint8_t __attribute__((vector_size(16)));
         static_assert(PlainAttribute::namePadding >= sizeof(Bytes));
-        for (;; at += sizeof(Bytes)) {
+        for (;;) {
             Bytes bytes;
             std::memcpy(&bytes, at, sizeof bytes);
-            const auto stops =
-                (bytes == '"') | (bytes == '\'') | (bytes == '&') | (bytes == '\r') | (bytes == '<') | (bytes == '\0');
-            // A stop's lane is all ones; the first in the text is the lowest of the words.
+            const auto maybe = (bytes < '+') | (bytes == '<');
+            // A candidate's lane is all ones; the first in the text is the lowest of the words.
             std::array<std::uint64_t, 2> words;
-            static_assert(sizeof words == sizeof stops);
-            std::memcpy(words.data(), &stops, sizeof words);
-            if (words[0] != 0)
-                return at + std::countr_zero(words[0]) / 8;
-            if (words[1] != 0)
-                return at + sizeof(std::uint64_t) + std::countr_zero(words[1]) / 8;
+            static_assert(sizeof words == sizeof maybe);
+            std::memcpy(words.data(), &maybe, sizeof words);
+            if (words[0] == 0 && words[1] == 0) {
+                at += sizeof(Bytes);
+                continue;
+            }
+            at +=
+                words[0] != 0 ? std::countr_zero(words[0]) / 8 : sizeof(std::uint64_t) + std::countr_zero(words[1]) / 8;
+            if (IsValueStop(*at))
+                return at;
+            ++at;
         }
     }
-    while (*at != '\0' && std::string_view("\"'&\r<").find(*at) == std::string_view::npos)
+    while (!IsValueStop(*at))
         ++at;
     return at;
 }
@@ -123,9 +138,9 @@ void PutBackQuotes(char* start, const char* end) {
     }
 }
 
-/// The values of an element's start tag, in their order. All of them are found before any is read, so that the finding,
-/// which the place in the text alone drives, keeps that place in a register, apart from the calls that read numbers
-/// and make records: kept in memory across them, it cost more time than the instructions that this reading saves.
+/// The values of an element's start tag, in their order. All of them are found before any is read, so that the place in
+/// the text stays in a register while they are found, apart from the calls that read numbers and make records: kept in
+/// memory across those calls, it made this reading slower than the plain document's, for all its fewer instructions.
 struct TagValues {
     /// More than the most attributes of a record of ours, the system's.
     static constexpr std::size_t most = 16;
