@@ -11,6 +11,7 @@
 #include "engine/propagation/SpentRays.h"
 #include "engine/propagation/TestPoint.h"
 #include "engine/surfaces/Interface.h"
+#include "engine/surfaces/InterfaceIndex.h"
 #include "engine/surfaces/Tolerances.h"
 #include "engine/surfaces/Volume.h"
 
@@ -207,6 +208,9 @@ bool SimEvaluation::UpdateRayTracing() {
     }
     AssignSourcesToVolumes();
     RunStage(&SimulationData::ResetDetection);
+    // From the sources' rays on, the interfaces change only what they collect: their parameters were read and their
+    // meshes made due as they were placed, and nothing in tracing writes either, or their switches and names.
+    const InterfaceIndex::StepsHeld steps;
     TransmitSourcesToVolumes();
     const SpentRays spentRays(std::move(nearTestPoints));
     Propagate(Volume::Default());

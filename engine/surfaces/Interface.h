@@ -114,6 +114,8 @@ public:
         __builtin_prefetch(&m_settings);
         __builtin_prefetch(&m_meshRevision);
     }
+    /// Asks for the line of the collecting beam alone, for a step that reads nothing else of the interface.
+    void PrefetchCollecting() const { __builtin_prefetch(&currentBeam); }
     /// Up for `pointList` running clockwise seen from above, else down; nothing without points.
     std::optional<Vec3> getOutlineNormal() const;
     /// A sphere around the mesh. Always 0.

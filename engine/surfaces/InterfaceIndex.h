@@ -38,6 +38,23 @@ public:
     InterfaceIndex() = default;
     explicit InterfaceIndex(std::span<Interface* const> interfaces) { Refresh(interfaces); }
 
+    /// Promises, while it lasts on the calling thread, that of all a catch-up reads of the interfaces only their
+    /// collecting beams change: their meshes, settings, names and hitTestOff stay as they are. An index that has caught
+    /// up in full within the hold then only ends the collecting beams, as long as it is given the same list. The
+    /// tracing of a run holds one: it reads the walls' parameters and builds their meshes as it begins, and changes
+    /// neither until it ends, yet a large floor's thousands of walls, each on lines of its own, would be read afresh
+    /// at every step.
+    class StepsHeld {
+    public:
+        StepsHeld();
+        ~StepsHeld();
+        StepsHeld(const StepsHeld&) = delete;
+        StepsHeld& operator=(const StepsHeld&) = delete;
+
+    private:
+        unsigned long m_outer;
+    };
+
     /// Catches up with the interfaces, which must then stay as they are while rays are traced. Builds the meshes that
     /// are due, and a new tree only if the list or a mesh has changed.
     void Refresh(std::span<Interface* const> interfaces);
@@ -113,6 +130,10 @@ private:
 
     std::vector<Interface*> m_interfaces;
     std::vector<State> m_states;
+    /// The list as the last full catch-up was given it, null entries and all, and the hold it was made in (0 for
+    /// none).
+    std::vector<Interface*> m_given;
+    unsigned long m_caughtUpIn = 0;
     bool m_diffractionOn = false;
     bool m_treeDue = false; ///< m_states has changed since the tree was built.
 

@@ -139,6 +139,30 @@ TEST_F(IndexTest, OfTwoSurfacesInOnePlaceTheEarlierActsAndChangesAreFollowed) {
     EXPECT_EQ(nearest(), &first);
 }
 
+TEST_F(IndexTest, WithinAHoldOfTheStepsCollectingEndsAtEachStepAndANewListIsFollowed) {
+    Interface& first = AddWall({5, -1, 0}, {5, 1, 0});
+    InterfaceIndex index;
+    const auto nearest = [&] { return index.Nearest(*MakeRay({0, 0, 1}, unitX)).interface; };
+    BeamQUICK collecting;
+    Interface* nearer = nullptr;
+    {
+        const InterfaceIndex::StepsHeld steps;
+        index.RefreshAndEndCollecting(interfaces);
+        EXPECT_EQ(nearest(), &first);
+        // The steps after the first read nothing else of the walls, but their beams collect afresh all the same.
+        first.currentBeam = &collecting;
+        index.RefreshAndEndCollecting(interfaces);
+        EXPECT_EQ(first.currentBeam, nullptr);
+        nearer = &AddWall({4, -1, 0}, {4, 1, 0});
+        index.RefreshAndEndCollecting(interfaces);
+        EXPECT_EQ(nearest(), nearer);
+    }
+    // Once the hold is over, changes are followed again.
+    nearer->hitTestOff = true;
+    index.Refresh(interfaces);
+    EXPECT_EQ(nearest(), &first);
+}
+
 TEST_F(IndexTest, ATreeLeftForLaterIsBuiltByBuildTreeOrElseByTheNextRefresh) {
     AddRoom();
     InterfaceIndex separately;
