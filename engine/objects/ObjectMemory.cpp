@@ -33,17 +33,11 @@ public:
         const std::size_t size = SizeClass(bytes);
         if (size >= sizes)
             return ::operator new(bytes);
-        const std::lock_guard lock(m_lock);
-        if (Free* block = m_free[size]) {
-            m_free[size] = block->next;
-            return block;
-        }
-        const std::size_t blockBytes = size * granule;
-        if (static_cast<std::size_t>(m_end - m_next) < blockBytes) {
-            m_next = static_cast<std::byte*>(::operator new(pieceBytes));
-            m_end = m_next + pieceBytes;
-        }
-        return std::exchange(m_next, m_next + blockBytes);
+        // A scene takes some twenty blocks for each of its walls. Where the lock is free and the block is one given
+        // back or cut from the piece in hand, as nearly always, nothing is called, so nothing is kept aside for a call.
+        if (!m_lock.try_lock()) [[unlikely]]
+            return TakeOnceFree(size);
+        return TakeLocked(size);
     }
 
     void Give(void* object, std::size_t bytes) {
@@ -60,6 +54,33 @@ private:
     struct Free {
         Free* next;
     };
+
+    /// Take's work with the lock held, which it releases.
+    [[gnu::always_inline]] void* TakeLocked(std::size_t size) {
+        if (Free* block = m_free[size]) {
+            m_free[size] = block->next;
+            m_lock.unlock();
+            return block;
+        }
+        const std::size_t blockBytes = size * granule;
+        if (static_cast<std::size_t>(m_end - m_next) < blockBytes) [[unlikely]]
+            return TakeFromNewPiece(blockBytes);
+        void* block = std::exchange(m_next, m_next + blockBytes);
+        m_lock.unlock();
+        return block;
+    }
+    /// Where another thread holds the lock: waits for it, out of the way of the common path.
+    [[gnu::noinline]] void* TakeOnceFree(std::size_t size) {
+        m_lock.lock();
+        return TakeLocked(size);
+    }
+    /// Where the piece in hand is used up; the lock is released also where the heap has no room left.
+    [[gnu::noinline]] void* TakeFromNewPiece(std::size_t blockBytes) {
+        const std::lock_guard lock(m_lock, std::adopt_lock);
+        m_next = static_cast<std::byte*>(::operator new(pieceBytes));
+        m_end = m_next + pieceBytes;
+        return std::exchange(m_next, m_next + blockBytes);
+    }
     static constexpr std::size_t granule = alignof(std::max_align_t);
     static constexpr std::size_t sizes = 4096 / granule + 1; ///< The largest objects of a scene go to the heap.
     static constexpr std::size_t pieceBytes = std::size_t{256} << 10;
