@@ -17,9 +17,11 @@ constexpr int modelGroupSize = 51;
 
 enum class Diagonal { Smooth, Diffracts };
 
-/// The quadrilateral with the diagonal from `start` to `opposite`.
-void AddQuad(MeshGroup& group, int owner, const Vec3& start, const Vec3& side1, const Vec3& opposite, const Vec3& side2,
-             Diagonal diagonal, bool repeatsFace = false) {
+/// The quadrilateral with the diagonal from `start` to `opposite`. Inline: a large floor's walls make thousands, and
+/// the call took a fair part of each.
+[[gnu::always_inline]] inline void AddQuad(MeshGroup& group, int owner, const Vec3& start, const Vec3& side1,
+                                           const Vec3& opposite, const Vec3& side2, Diagonal diagonal,
+                                           bool repeatsFace = false) {
     for (const Vec3* side : {&side1, &side2}) {
         MeshElement& triangle = group.Emplace(owner, start, *side, opposite);
         triangle.diffractEdges = {true, true, diagonal == Diagonal::Diffracts};
@@ -32,11 +34,19 @@ void AddWall(MeshGroup& group, int owner, std::span<const Vec3> line, double bas
     const Vec3 toFoot = base * unitZ;
     const Vec3 toTop = (base + height) * unitZ;
     group.Reserve(2 * line.size());
+    // Each point's top and foot serve the quads on both sides of it, and are worked out once.
+    const Vec3 firstTop = line[0] + toTop;
+    const Vec3 firstFoot = line[0] + toFoot;
+    Vec3 fromTop = firstTop;
+    Vec3 fromFoot = firstFoot;
     for (std::size_t i = 0; i < line.size(); ++i) {
-        const Vec3& from = line[i];
-        const Vec3& to = line[i + 1 < line.size() ? i + 1 : 0];
+        const bool closing = i + 1 == line.size();
+        const Vec3 nextTop = closing ? firstTop : line[i + 1] + toTop;
+        const Vec3 nextFoot = closing ? firstFoot : line[i + 1] + toFoot;
         const bool wayBack = line.size() == 2 && i == 1;
-        AddQuad(group, owner, from + toTop, to + toTop, to + toFoot, from + toFoot, Diagonal::Smooth, wayBack);
+        AddQuad(group, owner, fromTop, nextTop, nextFoot, fromFoot, Diagonal::Smooth, wayBack);
+        fromTop = nextTop;
+        fromFoot = nextFoot;
     }
 }
 
@@ -147,6 +157,8 @@ Interface::MeshResult Interface::BuildExactMesh() {
     case PV_TYPE_POINT_POINT_HEIGHT:
         if (pointList.size() < 2)
             return MeshResult::None;
+        // Room for the one group first: growing an empty list takes the general path, which costs more per wall.
+        meshGroups.reserve(1);
         AddWall(meshGroups.emplace_back(), owner, pointList, Settings().baseM.value_or(0.0),
                 Settings().heightM.value_or(0.1));
         m_meshUpright = true;
