@@ -52,6 +52,61 @@ private:
 static_assert(sizeof(PlainAttribute) <= 2 * sizeof(void*));
 static_assert(std::is_trivially_default_constructible_v<PlainAttribute>);
 
+/// The scanning that the readers of plain text share, inline for their loops.
+namespace PlainScan {
+
+enum CharacterClass : std::uint8_t {
+    nameStart = 1,
+    nameChar = 2,
+    space = 4,
+    /// Ends the scan of a value: either quote, and what a plain value may not hold (a reference to translate, a
+    /// carriage return to turn into a line feed, markup, the end of the text).
+    valueStop = 8,
+};
+
+/// Only ASCII: TinyXML-2 takes every byte above 127 for a name character, which a plain text never needs.
+inline constexpr std::array<std::uint8_t, 256> characterClasses = [] {
+    std::array<std::uint8_t, 256> classes{};
+    for (int c = 'a'; c <= 'z'; ++c)
+        classes[c] = classes[c - 'a' + 'A'] = nameStart | nameChar;
+    classes[':'] = classes['_'] = nameStart | nameChar;
+    for (int c = '0'; c <= '9'; ++c)
+        classes[c] = nameChar;
+    classes['.'] = classes['-'] = nameChar;
+    for (const char c : {' ', '\t', '\n', '\r'})
+        classes[static_cast<unsigned char>(c)] = space;
+    for (const char c : {'"', '\'', '&', '\r', '<', '\0'})
+        classes[static_cast<unsigned char>(c)] |= valueStop;
+    return classes;
+}();
+
+[[nodiscard]] inline bool Is(char c, CharacterClass kind) {
+    return (characterClasses[static_cast<unsigned char>(c)] & kind) != 0;
+}
+
+[[nodiscard]] inline bool IsValueStop(char c) {
+    return Is(c, valueStop);
+}
+
+/// Past the white space at `p`, in a text followed by PlainAttribute::namePadding NULs.
+[[nodiscard]] inline char* SkipSpace(char* p) {
+    // Between the elements of an indented text, a line feed and then spaces in fours, eight and then four at a time: a
+    // text ends in more NULs than that.
+    static_assert(PlainAttribute::namePadding >= sizeof(std::uint64_t));
+    constexpr std::uint64_t eightSpaces = 0x2020202020202020U;
+    constexpr std::uint32_t fourSpaces = 0x20202020U;
+    p += *p == '\n';
+    for (std::uint64_t eight = 0; std::memcpy(&eight, p, sizeof eight), eight == eightSpaces;)
+        p += sizeof eight;
+    if (std::uint32_t four = 0; std::memcpy(&four, p, sizeof four), four == fourSpaces)
+        p += sizeof four;
+    while (Is(*p, space))
+        ++p;
+    return p;
+}
+
+} // namespace PlainScan
+
 class PlainElement {
 public:
     const char* Name() const { return m_name; }

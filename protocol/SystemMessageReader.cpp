@@ -21,43 +21,8 @@ using namespace SystemFields;
 
 namespace {
 
-/// The white space that the plain document's reader passes between elements.
-bool IsSpace(char c) {
-    static constexpr std::array<bool, 256> spaces = [] {
-        std::array<bool, 256> table{};
-        for (const char space : {' ', '\n', '\t', '\r'})
-            table[static_cast<unsigned char>(space)] = true;
-        return table;
-    }();
-    return spaces[static_cast<unsigned char>(c)];
-}
-
-/// Past the white space at `at`. Between the elements of an indented text come a line feed and then spaces in fours,
-/// passed eight and then four at a time: the text ends in more NULs than that.
-char* SkipSpace(char* at) {
-    constexpr std::uint64_t eightSpaces = 0x2020202020202020U;
-    constexpr std::uint32_t fourSpaces = 0x20202020U;
-    at += *at == '\n';
-    for (std::uint64_t eight = 0; std::memcpy(&eight, at, sizeof eight), eight == eightSpaces;)
-        at += sizeof eight;
-    if (std::uint32_t four = 0; std::memcpy(&four, at, sizeof four), four == fourSpaces)
-        at += sizeof four;
-    while (IsSpace(*at))
-        ++at;
-    return at;
-}
-
-/// Whether the character ends the scan of a value, as for the plain document's reader: either quote, or what a plain
-/// value may not hold (a reference, a carriage return, markup, the end of the text).
-bool IsValueStop(char c) {
-    static constexpr std::array<bool, 256> stops = [] {
-        std::array<bool, 256> table{};
-        for (const char stop : {'"', '\'', '&', '\r', '<', '\0'})
-            table[static_cast<unsigned char>(stop)] = true;
-        return table;
-    }();
-    return stops[static_cast<unsigned char>(c)];
-}
+using PlainScan::IsValueStop;
+using PlainScan::SkipSpace;
 
 /// The first character from `at` on that ends the scan of a value. Sixteen characters at a time, in vectors of the
 /// compiler's own, for what may be one: every stop but "<" lies below "+", and the digits, points, signs and letters
