@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Element.h"
+#include "engine/base/ThreadHold.h"
 #include "engine/objects/ActionAble.h"
 #include "engine/objects/ObjectMemory.h"
 #include "engine/objects/ObjectRenderData.h"
@@ -168,33 +169,25 @@ public:
     /// While one is held on a thread, a layout built there stays as built: asking for an object's placement again does
     /// not build it, and every layout above it, once more. For a stretch of work that places the objects and then only
     /// reads their placements. An array that moves its children ends it, as they may move while they are placed.
-    class PlacementsHeld {
+    class PlacementsHeld : public ThreadHold<PlacementsHeld> {
     public:
-        PlacementsHeld();
-        ~PlacementsHeld();
-        PlacementsHeld(const PlacementsHeld&) = delete;
-        PlacementsHeld& operator=(const PlacementsHeld&) = delete;
+        // Current() is what a layout built now keeps, to be known as built while the hold lasts.
 
-        /// What a layout built now keeps to be known as built while held; 0 while none is held.
-        static unsigned long Current();
         /// Until the end of the innermost hold, placements are built as without one.
-        static void Release();
+        static void Release() { Enter(0); }
 
         /// Takes part, on the calling thread, in the hold `hold` (Current on the thread that holds it), for a share
         /// of the work that that thread hands the pool meanwhile: the layouts built in that hold count as built here.
         class Joined {
         public:
-            explicit Joined(unsigned long hold);
-            ~Joined();
+            explicit Joined(unsigned long hold) : m_outer(Enter(hold)) {}
+            ~Joined() { Enter(m_outer); }
             Joined(const Joined&) = delete;
             Joined& operator=(const Joined&) = delete;
 
         private:
             unsigned long m_outer;
         };
-
-    private:
-        unsigned long m_outer;
     };
     Transformation* GetLocalTransformation();
     int GetLayoutPositionCount();

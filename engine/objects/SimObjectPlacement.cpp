@@ -61,10 +61,6 @@ private:
 /// Fewer children are placed sooner on the walk's own thread than the threads are woken.
 constexpr std::size_t childrenForThreads = 512;
 
-/// The hold of the calling thread, numbered apart from every other; 0 for none.
-thread_local unsigned long heldPlacements = 0;
-std::atomic<unsigned long> lastHold = 0;
-
 FreshPlacement::Adopted::Adopted(const FreshPlacement* placement, unsigned long hold)
     : m_outer(std::exchange(innermost, placement)), m_joined(hold) {}
 
@@ -73,26 +69,6 @@ FreshPlacement::Adopted::~Adopted() {
 }
 
 } // namespace
-
-SimObject::PlacementsHeld::Joined::Joined(unsigned long hold) : m_outer(std::exchange(heldPlacements, hold)) {}
-
-SimObject::PlacementsHeld::Joined::~Joined() {
-    heldPlacements = m_outer;
-}
-
-SimObject::PlacementsHeld::PlacementsHeld() : m_outer(std::exchange(heldPlacements, ++lastHold)) {}
-
-SimObject::PlacementsHeld::~PlacementsHeld() {
-    heldPlacements = m_outer;
-}
-
-unsigned long SimObject::PlacementsHeld::Current() {
-    return heldPlacements;
-}
-
-void SimObject::PlacementsHeld::Release() {
-    heldPlacements = 0;
-}
 
 Layout* SimObject::EnsureLayout() {
     if (!hasLayout)

@@ -4,7 +4,6 @@
 #include "engine/surfaces/Interface.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cassert>
 #include <utility>
 
@@ -29,10 +28,6 @@ bool Ask(Interface& interface, Ray& ray, InterfaceHit& best) {
 /// How many interfaces ahead the pass that begins a step asks for their lines: enough to cover the time of a line
 /// that another core holds.
 constexpr std::size_t stepStateAhead = 8;
-
-/// The hold of the calling thread, numbered apart from every other; 0 for none.
-thread_local unsigned long heldSteps = 0;
-std::atomic<unsigned long> lastStepsHold = 0;
 
 bool Diffracts(Interface& interface) {
     return interface.Settings().diffractModel.value_or(PV_DIFFRACT_OFF) != PV_DIFFRACT_OFF &&
@@ -65,13 +60,8 @@ bool InterfaceIndex::RefreshAllButTree(std::span<Interface* const> interfaces) {
     return CatchUp(interfaces, false);
 }
 
-InterfaceIndex::StepsHeld::StepsHeld() : m_outer(std::exchange(heldSteps, ++lastStepsHold)) {}
-
-InterfaceIndex::StepsHeld::~StepsHeld() {
-    heldSteps = m_outer;
-}
-
 bool InterfaceIndex::CatchUp(std::span<Interface* const> interfaces, bool endCollecting) {
+    const unsigned long heldSteps = StepsHeld::Current();
     if (heldSteps != 0 && m_caughtUpIn == heldSteps && std::ranges::equal(interfaces, m_given)) {
         // The roles, the mesh revisions and the diffraction models are as the full catch-up found them, and so is
         // m_interfaces, which lists the same entries.

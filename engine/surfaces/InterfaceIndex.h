@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/CacheLineApart.h"
+#include "engine/base/ThreadHold.h"
 #include "engine/surfaces/TriangleTree.h"
 
 #include <cstddef>
@@ -44,16 +45,7 @@ public:
     /// tracing of a run holds one: it reads the walls' parameters and builds their meshes as it begins, and changes
     /// neither until it ends, yet a large floor's thousands of walls, each on lines of its own, would be read afresh
     /// at every step.
-    class StepsHeld {
-    public:
-        StepsHeld();
-        ~StepsHeld();
-        StepsHeld(const StepsHeld&) = delete;
-        StepsHeld& operator=(const StepsHeld&) = delete;
-
-    private:
-        unsigned long m_outer;
-    };
+    class StepsHeld : public ThreadHold<StepsHeld> {};
 
     /// Catches up with the interfaces, which must then stay as they are while rays are traced. Builds the meshes that
     /// are due, and a new tree only if the list or a mesh has changed.
