@@ -2,6 +2,8 @@
 
 #include "protocol/SystemRecords.h"
 
+#include <type_traits>
+
 // Each record's fields are listed once, in the order of the wire, and handed to whatever writes or reads them: a
 // document's filler, a printer or a reader. `xml.Attribute(name, value)` takes a number or flag,
 // `xml.Embedded(name, vector)` a vector within the record, `xml.List(name, head)` a list of records.
@@ -115,20 +117,24 @@ constexpr const char* KindName(const e_Furniture_&) {
     return furnitureName;
 }
 
-// The fields of a record of any of those kinds, for the writers.
-void RecordFields(const e_Vector_& record, const auto& xml) {
+/// A record of the kind `Kind`, to be written (const) or read.
+template <typename Record, typename Kind>
+concept RecordOf = std::is_same_v<std::remove_const_t<Record>, Kind>;
+
+// The fields of a record of any of those kinds, for the writers and the readers.
+void RecordFields(RecordOf<e_Vector_> auto& record, const auto& xml) {
     VectorFields(record, xml);
 }
-void RecordFields(const e_Barrier_& record, const auto& xml) {
+void RecordFields(RecordOf<e_Barrier_> auto& record, const auto& xml) {
     BarrierFields(record, xml);
 }
-void RecordFields(const e_AccessPoint_& record, const auto& xml) {
+void RecordFields(RecordOf<e_AccessPoint_> auto& record, const auto& xml) {
     AccessPointFields(record, xml);
 }
-void RecordFields(const e_SamplePoint_& record, const auto& xml) {
+void RecordFields(RecordOf<e_SamplePoint_> auto& record, const auto& xml) {
     SamplePointFields(record, xml);
 }
-void RecordFields(const e_Furniture_& record, const auto& xml) {
+void RecordFields(RecordOf<e_Furniture_> auto& record, const auto& xml) {
     FurnitureFields(record, xml);
 }
 

@@ -199,21 +199,10 @@ private:
     bool m_hasChildren;
 };
 
-// The fields of each record, for each pass.
-void Fields(e_Vector_& record, const auto& xml) {
-    VectorFields(record, xml);
-}
-void Fields(e_Barrier_& record, const auto& xml) {
-    BarrierFields(record, xml);
-}
-void Fields(e_AccessPoint_& record, const auto& xml) {
-    AccessPointFields(record, xml);
-}
-void Fields(e_SamplePoint_& record, const auto& xml) {
-    SamplePointFields(record, xml);
-}
-void Fields(e_Furniture_& record, const auto& xml) {
-    FurnitureFields(record, xml);
+// The fields of each record, for each pass: a system's start tag holds those of its layout and then those of its
+// tracing.
+void Fields(auto& record, const auto& xml) {
+    RecordFields(record, xml);
 }
 void Fields(e_System_& record, const auto& xml) {
     LayoutFields(record, xml);
