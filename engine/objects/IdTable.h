@@ -57,9 +57,9 @@ public:
     static int Following(int id) { return id == INT_MAX ? 1 : id + 1; }
 
     /// The first of `count` ids that FirstFree(start, ids) would give, where they are known at once to be `count`
-    /// ids in a row: all lie above every id held, short of the largest int. None otherwise, as then they may not be.
+    /// ids in a row. None otherwise, as then they may not be.
     std::optional<int> FreeRun(int start, std::size_t count) const {
-        if (count == 0 || start <= m_highest || start < 0 || count > static_cast<std::size_t>(INT_MAX - start))
+        if (count == 0 || !InTurnFrom(start, count))
             return std::nullopt;
         return start;
     }
@@ -70,8 +70,7 @@ public:
     int FirstFree(int start, std::span<int> ids) {
         if (ids.empty())
             return start;
-        // Above every id held, and not so near the largest that the numbering goes on at 1: the next ones in turn.
-        if (start > m_highest && start >= 0 && ids.size() <= static_cast<std::size_t>(INT_MAX - start) + 1) {
+        if (InTurnFrom(start, ids.size())) {
             for (std::size_t i = 0; i < ids.size(); ++i)
                 ids[i] = start + static_cast<int>(i);
             return Following(ids.back());
@@ -104,6 +103,12 @@ public:
 
 private:
     static constexpr unsigned pageSize = 256;
+
+    /// Whether the `count` free ids from `start` on are the next ones in turn: they lie above every id held, and not
+    /// so near the largest int that the numbering goes on at 1.
+    bool InTurnFrom(int start, std::size_t count) const {
+        return start > m_highest && start >= 0 && count <= static_cast<std::size_t>(INT_MAX - start) + 1;
+    }
 
     struct Page {
         std::array<T*, pageSize> entries = {};
