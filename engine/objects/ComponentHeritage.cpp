@@ -71,7 +71,13 @@ inline std::size_t Component::PrepareToInherit(std::size_t count) {
 
 inline void Component::ReserveInheritedIds(std::size_t firstNew) {
     Heritage& heritage = *m_heritage;
-    // Nothing above takes an id, so the new values take theirs together, in the order that they came.
+    // Nothing above takes an id, so the new values take theirs together, in the order that they came: most often one
+    // run, written in at once.
+    if (int id = ReserveIdRun(heritage.lent.size() - firstNew); id != noId) {
+        for (Heritage::Lent& value : std::span(heritage.lent).subspan(firstNew))
+            value.reservedId = id++;
+        return;
+    }
     std::array<int, 32> ids;
     for (std::size_t next = firstNew; next < heritage.lent.size();) {
         const std::size_t count = std::min(ids.size(), heritage.lent.size() - next);
@@ -138,16 +144,11 @@ bool Component::Heritage::Give(Component& heir, const Given& given) {
     if (given.values.empty())
         return true;
     // What Add does for each, with the names marked at once, and what ReserveInheritedIds would do next: the values
-    // take their ids together, in their order: most often one run, written in once they are copied.
+    // take their ids together, in their order, once they are copied.
     LentList& lent = heritage.lent;
     const std::size_t firstNew = lent.size();
     lent.insert(lent.end(), given.values.begin(), given.values.end());
-    if (int id = ReserveIdRun(given.values.size()); id != noId) {
-        for (Lent& value : std::span(lent).subspan(firstNew))
-            value.reservedId = id++;
-    } else {
-        heir.ReserveInheritedIds(firstNew);
-    }
+    heir.ReserveInheritedIds(firstNew);
     for (std::size_t word = 0; word < given.names.size(); ++word)
         heritage.lentNames[word] |= given.names[word];
     ++heritage.revision;

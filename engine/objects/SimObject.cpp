@@ -137,6 +137,8 @@ void SimObject::ReserveIds(std::span<int> ids) {
 }
 
 int SimObject::ReserveIdRun(std::size_t count) {
+    if (count == 0)
+        return noId;
     Registry& registry = TheRegistry();
     const std::lock_guard lock(registry.simObjLock);
     const std::optional<int> first = registry.IDSimObjectMap.FreeRun(registry.nextSimObjectID, count);
