@@ -208,8 +208,9 @@ bool SimEvaluation::UpdateRayTracing() {
     }
     AssignSourcesToVolumes();
     RunStage(&SimulationData::ResetDetection);
-    // From the sources' rays on, the interfaces change only what they collect: their parameters were read and their
-    // meshes made due as they were placed, and nothing in tracing writes either, or their switches and names.
+    // From the sources' rays on, the interfaces change only what they collect: their settings are read and their
+    // meshes made as the radios' volumes are found, or else by the first catch-up of each index, placing having left
+    // the meshes due; nothing in tracing writes either, or their switches and names.
     const InterfaceIndex::StepsHeld steps;
     TransmitSourcesToVolumes();
     const SpentRays spentRays(std::move(nearTestPoints));
