@@ -1,8 +1,9 @@
 #include "app/mapview/CSaveAsDlg.h"
 
+#include "app/shell/base/Files.h"
+
 #include <QApplication>
 #include <QMessageBox>
-#include <QStandardPaths>
 
 CSaveAsDlg::CSaveAsDlg(const QString& currentPath, QWidget* parent) : QFileDialog(parent, tr("Save As")) {
     setAcceptMode(AcceptSave);
@@ -11,7 +12,7 @@ CSaveAsDlg::CSaveAsDlg(const QString& currentPath, QWidget* parent) : QFileDialo
     setNameFilters({tr("Survey File (*.hqs)"), tr("All Files (*)")});
     setDefaultSuffix("hqs");
     if (currentPath.isEmpty())
-        setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        setDirectory(DocumentsFolder());
     selectFile(currentPath.isEmpty() ? QStringLiteral("Untitled.hqs") : currentPath);
 }
 

@@ -11,6 +11,7 @@
 #include "app/mapview/tables/CNoiseDetails.h"
 #include "app/mapview/tables/CWiFiDetails.h"
 #include "app/shell/base/CConfig.h"
+#include "app/shell/base/Files.h"
 #include "app/shell/base/MasterAPNames.h"
 #include "app/shell/widgets/CMyStatusBar.h"
 
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSplitter>
-#include <QStandardPaths>
 
 namespace {
 
@@ -236,8 +236,8 @@ void SurveyWorkspace::OnExportSurveyData() {
     chooser.setNameFilters({tr("CSV Files (*.csv)"), tr("All Files (*)")});
     chooser.setDefaultSuffix("csv");
     const QString surveyPath = m_shell.document.FilePath();
-    chooser.setDirectory(surveyPath.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                                              : QFileInfo(surveyPath).absolutePath());
+    chooser.setDirectory(surveyPath.isEmpty() ? DocumentsFolder()
+                                              : FolderOrDocuments(QFileInfo(surveyPath).absolutePath()));
     if (const QString name = CExportImage::DefaultName(surveyPath); !name.isEmpty())
         chooser.selectFile(name + ".csv");
     if (auto* grid = qobject_cast<QGridLayout*>(chooser.layout())) {

@@ -3,11 +3,11 @@
 #include "app/document/CZubDoc.h"
 #include "app/mapview/CSaveAsDlg.h"
 #include "app/shell/base/CConfig.h"
+#include "app/shell/base/Files.h"
 #include "app/shell/widgets/Messages.h"
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QStandardPaths>
 
 namespace {
 
@@ -77,8 +77,9 @@ bool CDocBasic::OnFileClose() {
 }
 
 bool CDocBasic::OnFileOpen() {
-    const QString folder = RecentFiles().isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                                                   : QFileInfo(RecentFiles().front()).path();
+    // The last survey's folder may have gone since.
+    const QString folder =
+        RecentFiles().isEmpty() ? DocumentsFolder() : FolderOrDocuments(QFileInfo(RecentFiles().front()).path());
     const QString path =
         QFileDialog::getOpenFileName(&m_window, tr("Open Survey"), folder, tr("Survey File (*.hqs);;All Files (*)"));
     return !path.isEmpty() && OpenFile(path);

@@ -6,8 +6,7 @@
 #include "app/reports/output/ItemRenderer.h"
 #include "app/reports/output/KmzWriter.h"
 #include "app/reports/output/PdfWriter.h"
-
-#include <QStandardPaths>
+#include "app/shell/base/Files.h"
 
 #include <algorithm>
 
@@ -71,11 +70,8 @@ QString ResolveReportPath(const QString& typedName, ReportFormat format, const Q
     QDir folder = QFileInfo(surveyPath).absoluteDir();
     const bool hidden = std::ranges::any_of(folder.absolutePath().split('/', Qt::SkipEmptyParts),
                                             [](const QString& part) { return part.startsWith('.'); });
-    if (surveyPath.isEmpty() || hidden) {
-        folder.setPath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-        if (!folder.exists())
-            folder = QDir::home();
-    }
+    if (surveyPath.isEmpty() || hidden)
+        folder.setPath(DocumentsFolder());
     return QDir::cleanPath(folder.absoluteFilePath(name));
 }
 

@@ -67,6 +67,26 @@ TEST(Files, TemporaryFilesAreNewPrivateAndStayInTheirFolder) {
     EXPECT_TRUE(FileExists(second));
 }
 
+TEST(Files, DialogsOpenInAFolderThatExists) {
+    // The tests' home is a fresh folder, without the documents folder that a desktop makes.
+    const QDir home = QDir::home();
+    const QString documents = home.filePath("Documents");
+    ASSERT_FALSE(QFileInfo::exists(documents));
+    EXPECT_EQ(DocumentsFolder(), QDir::homePath());
+    EXPECT_EQ(FolderOrDocuments(home.filePath("gone")), QDir::homePath());
+    EXPECT_EQ(FolderOrDocuments(""), QDir::homePath());
+
+    ASSERT_TRUE(home.mkdir("Documents"));
+    EXPECT_EQ(DocumentsFolder(), documents);
+    EXPECT_EQ(FolderOrDocuments(home.filePath("gone")), documents);
+    EXPECT_EQ(FolderOrDocuments(QDir::tempPath()), QDir::tempPath());
+    // A file where the folder should be is no folder to open in.
+    QFile file(home.filePath("plan.png"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    EXPECT_EQ(FolderOrDocuments(file.fileName()), documents);
+    ASSERT_TRUE(home.rmdir("Documents"));
+}
+
 TEST(Files, AFailedSaveKeepsTheOldFileAndSaysWhatTheSystemSaid) {
     const ScratchFolder folder;
     const QString path = QString::fromStdString(folder.File("survey.zip"));

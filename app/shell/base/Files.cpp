@@ -126,6 +126,15 @@ QString AppDataFolder() {
     return folder;
 }
 
+QString DocumentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+QString FolderOrDocuments(const QString& folder) {
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : DocumentsFolder();
+}
+
 QString InstalledFile(const QString& name) {
     return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/halvern/" + name);
 }

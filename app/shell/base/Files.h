@@ -33,6 +33,13 @@ void DeleteLeftoverTempFiles();
 /// The folder for the user's own lists, created on demand.
 QString AppDataFolder();
 
+/// Where a file dialog opens when nothing nearer is known: the user's documents folder, or the home folder on a system
+/// that has none. Given a folder that does not exist, the dialog would open elsewhere with that folder's name already
+/// typed in as the file's.
+QString DocumentsFolder();
+/// The folder, where it still exists; else DocumentsFolder().
+QString FolderOrDocuments(const QString& folder);
+
 /// The path of a data file that ships beside the program, in the build folder or an installation.
 QString InstalledFile(const QString& name);
 
