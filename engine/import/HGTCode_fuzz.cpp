@@ -119,7 +119,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     HGTCode model;
     Load(model, path, window);
     const double across = (window[1] - window[0]) / 2, up = (window[3] - window[2]) / 2;
-    Load(model, path, {window[0] + across, window[1] + across, window[2] + up, window[3] + up});
+    std::array<double, 4> moved{window[0] + across, window[1] + across, window[2] + up, window[3] + up};
+    // Moved by half of a window a few units of the last place wide, its edges can round to one value, and a window of
+    // no width is the whole tile.
+    Narrow(moved[0], moved[1], tile.west);
+    Narrow(moved[2], moved[3], tile.south);
+    Load(model, path, moved);
     std::remove(path.c_str());
     return 0;
 }
