@@ -137,5 +137,10 @@ void RecordFields(RecordOf<e_SamplePoint_> auto& record, const auto& xml) {
 void RecordFields(RecordOf<e_Furniture_> auto& record, const auto& xml) {
     FurnitureFields(record, xml);
 }
+/// A system's start tag holds the fields of its layout and then those of its tracing.
+void RecordFields(RecordOf<e_System_> auto& record, const auto& xml) {
+    LayoutFields(record, xml);
+    TracingFields(record, xml);
+}
 
 } // namespace SystemFields

@@ -199,16 +199,6 @@ private:
     bool m_hasChildren;
 };
 
-// The fields of each record, for each pass: a system's start tag holds those of its layout and then those of its
-// tracing.
-void Fields(auto& record, const auto& xml) {
-    RecordFields(record, xml);
-}
-void Fields(e_System_& record, const auto& xml) {
-    LayoutFields(record, xml);
-    TracingFields(record, xml);
-}
-
 /// Reads the element called `name` that starts at the cursor into the record, and passes its end tag.
 template <std::size_t size, typename Record>
 void ReadElement(Cursor& cursor, const char (&name)[size], Record& record) {
@@ -216,7 +206,7 @@ void ReadElement(Cursor& cursor, const char (&name)[size], Record& record) {
     char* at = cursor.at + size; // past the "<" and the name
     bool astray = false;
     TagValues values;
-    Fields(record, ValueFinder{at, astray, values});
+    RecordFields(record, ValueFinder{at, astray, values});
     if (astray) {
         cursor.at = at;
         cursor.astray = true;
@@ -224,7 +214,7 @@ void ReadElement(Cursor& cursor, const char (&name)[size], Record& record) {
     }
     ClearBeforeReading(record);
     std::size_t next = 0;
-    Fields(record, ValueReader{values, next});
+    RecordFields(record, ValueReader{values, next});
     const bool hasChildren = at[0] == '>';
     if (hasChildren) {
         cursor.at = at + 1;
@@ -235,7 +225,7 @@ void ReadElement(Cursor& cursor, const char (&name)[size], Record& record) {
         cursor.astray = true;
         return;
     }
-    Fields(record, ChildReader(cursor, hasChildren));
+    RecordFields(record, ChildReader(cursor, hasChildren));
     if (!hasChildren || cursor.astray)
         return;
     // Any child not read by then is one that the layout does not have there.

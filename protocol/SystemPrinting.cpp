@@ -227,9 +227,7 @@ namespace {
 
 template <typename Printer>
 void PrintAnySystem(const e_System_& system, Printer& printer, const char* name, const PrintingCrew* crew = nullptr) {
-    PrintElement(
-        system, printer, name, crew, [](auto& record, const auto& xml) { LayoutFields(record, xml); },
-        [](auto& record, const auto& xml) { TracingFields(record, xml); });
+    PrintElement(system, printer, name, crew, [](auto& record, const auto& xml) { RecordFields(record, xml); });
 }
 
 } // namespace

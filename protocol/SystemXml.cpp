@@ -136,55 +136,27 @@ bool ObjToXML(const e_Furniture_* furniture, XMLElement* element, const char* na
 }
 
 bool ObjToXML(const e_System_* system, XMLElement* element, const char*) {
-    LayoutToXML(*system, element);
-    TracingFields(*system, Writer(element));
+    RecordFields(*system, Writer(element));
     return true;
 }
 
 namespace {
 
-// Each reader serves both kinds of element.
-template <typename Element>
-void ReadRecord(e_System_* owner, e_Vector_& vector, Element* element) {
-    ClearBeforeReading(vector);
-    VectorFields(vector, Reader(owner, element));
+/// The system whose lists the lists that a record holds join: a system holds its own.
+e_System_* ListsOwner(e_System_*, e_System_* system) {
+    return system;
 }
-
-template <typename Element>
-void ReadRecord(e_System_* owner, e_Barrier_& barrier, Element* element) {
-    ClearBeforeReading(barrier);
-    BarrierFields(barrier, Reader(owner, element));
-}
-
-template <typename Element>
-void ReadRecord(e_System_* owner, e_AccessPoint_& accessPoint, Element* element) {
-    AccessPointFields(accessPoint, Reader(owner, element));
-}
-
-template <typename Element>
-void ReadRecord(e_System_* owner, e_SamplePoint_& sample, Element* element) {
-    SamplePointFields(sample, Reader(owner, element));
-}
-
-template <typename Element>
-void ReadRecord(e_System_* owner, e_Furniture_& furniture, Element* element) {
-    FurnitureFields(furniture, Reader(owner, element));
-}
-
-template <typename Element>
-void ReadSystem(e_System_& system, Element* element) {
-    LayoutFields(system, Reader(&system, element));
-    TracingFields(system, Reader(&system, element));
+e_System_* ListsOwner(e_System_* owner, const void*) {
+    return owner;
 }
 
 } // namespace
 
+// One reader serves both kinds of element.
 template <typename Record, typename Element>
 bool ObjFromXML(e_System_* owner, Record* record, Element* element, const char*) {
-    if constexpr (std::is_same_v<Record, e_System_>)
-        ReadSystem(*record, element);
-    else
-        ReadRecord(owner, *record, element);
+    ClearBeforeReading(*record);
+    RecordFields(*record, Reader(ListsOwner(owner, record), element));
     return true;
 }
 
