@@ -128,11 +128,11 @@ QString AppDataFolder() {
 
 QString DocumentsFolder() {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 QString FolderOrDocuments(const QString& folder) {
-    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : DocumentsFolder();
+    return QFileInfo(folder).isDir() ? folder : DocumentsFolder();
 }
 
 QString InstalledFile(const QString& name) {
