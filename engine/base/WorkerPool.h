@@ -30,7 +30,7 @@ public:
     /// A number of shares for items that differ in cost: small shares let the other threads make up for a costly item
     /// or a thread that is held up.
     std::size_t SharesForUnevenItems() const {
-        constexpr std::size_t sharesPerThread = 8;
+        constexpr std::size_t sharesPerThread = 6;
         return sharesPerThread * static_cast<std::size_t>(Size());
     }
     /// A number of shares for reading one small record of each of `count` items that other threads wrote last: one

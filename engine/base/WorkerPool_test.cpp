@@ -328,10 +328,10 @@ TEST(WorkerPool, SharesOutOnThePoolInScopeInSharesOfAtLeastTheFewestItems) {
         std::size_t fewest;
         std::size_t shares;
     };
-    // Eight threads would take 64 shares; alone, or with too few items for two shares, there is one.
+    // Eight threads would take 48 shares, six each; alone, or with too few items for two shares, there is one.
     for (const auto& [threads, count, fewest, shares] : {Case{0, 1000, 10, 1},
                                                          {1, 1000, 10, 1},
-                                                         {8, 1000, 10, 64},
+                                                         {8, 1000, 10, 48},
                                                          {8, 1000, 100, 10},
                                                          {8, 150, 100, 1},
                                                          {8, 0, 100, 1},
