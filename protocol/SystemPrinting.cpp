@@ -201,24 +201,22 @@ private:
     const PrintingCrew* m_crew; ///< For the element's own lists only: their records print theirs alone.
 };
 
-/// One element called `name`, with what each of `fields` gives it.
-template <typename Record, typename Printer, typename... Fields>
-void PrintElement(const Record& record, Printer& printer, std::string_view name, const PrintingCrew* crew,
-                  Fields... fields) {
+/// One element called `name`, with the record's fields.
+template <typename Record, typename Printer>
+void PrintElement(const Record& record, Printer& printer, std::string_view name, const PrintingCrew* crew) {
     // TinyXML-2's printer takes a C string, and every name here ends in a NUL: a literal's, or the caller's.
     if constexpr (std::is_same_v<Printer, PlainPrinter>)
         printer.OpenElement(name);
     else
         printer.OpenElement(name.data());
-    (fields(record, PrintingWriter(printer, Pass::Attributes, crew)), ...);
-    (fields(record, PrintingWriter(printer, Pass::Children, crew)), ...);
+    RecordFields(record, PrintingWriter(printer, Pass::Attributes, crew));
+    RecordFields(record, PrintingWriter(printer, Pass::Children, crew));
     printer.CloseElement();
 }
 
 template <typename Record, typename Printer>
 void Print(const Record& record, Printer& printer, std::string_view name) {
-    PrintElement(record, printer, name.data() ? name : std::string_view(KindName(record)), nullptr,
-                 [](const Record& fieldsOf, const auto& xml) { RecordFields(fieldsOf, xml); });
+    PrintElement(record, printer, name.data() ? name : std::string_view(KindName(record)), nullptr);
 }
 
 } // namespace
@@ -227,7 +225,7 @@ namespace {
 
 template <typename Printer>
 void PrintAnySystem(const e_System_& system, Printer& printer, const char* name, const PrintingCrew* crew = nullptr) {
-    PrintElement(system, printer, name, crew, [](auto& record, const auto& xml) { RecordFields(record, xml); });
+    PrintElement(system, printer, name, crew);
 }
 
 } // namespace
