@@ -140,23 +140,14 @@ bool ObjToXML(const e_System_* system, XMLElement* element, const char*) {
     return true;
 }
 
-namespace {
-
-/// The system whose lists the lists that a record holds join: a system holds its own.
-e_System_* ListsOwner(e_System_*, e_System_* system) {
-    return system;
-}
-e_System_* ListsOwner(e_System_* owner, const void*) {
-    return owner;
-}
-
-} // namespace
-
 // One reader serves both kinds of element.
 template <typename Record, typename Element>
 bool ObjFromXML(e_System_* owner, Record* record, Element* element, const char*) {
+    // The lists that a record holds join its owner's, but a system's are its own.
+    if constexpr (std::is_same_v<Record, e_System_>)
+        owner = record;
     ClearBeforeReading(*record);
-    RecordFields(*record, Reader(ListsOwner(owner, record), element));
+    RecordFields(*record, Reader(owner, element));
     return true;
 }
 
